@@ -1,0 +1,45 @@
+# Top-level entry points. `make test` and `make run` work on a fresh Debian 12 machine:
+# they install what is missing, configure, build and then test or start the program.
+
+JOBS        ?= $(shell nproc)
+BUILD       ?= build
+BUILD_ASAN  ?= build-asan
+BUILD_BENCH ?= build-bench
+GENERATOR   := -G Ninja
+
+.PHONY: all deps configure build test test-sanitize bench run clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+$(BUILD)/build.ninja: | deps
+	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+configure: deps $(BUILD)/build.ninja
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+test-sanitize: deps
+	cmake -S . -B $(BUILD_ASAN) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DTVX_SANITIZE=ON
+	cmake --build $(BUILD_ASAN) -j $(JOBS)
+	cd $(BUILD_ASAN) && QT_QPA_PLATFORM=offscreen \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	cmake -S . -B $(BUILD_BENCH) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DTVX_BENCH=ON
+	cmake --build $(BUILD_BENCH) -j $(JOBS)
+	bench/run-all $(BUILD_BENCH)
+
+run: build
+	@if [ -x $(BUILD)/bin/TavrixPhotoOzm3 ]; then exec $(BUILD)/bin/TavrixPhotoOzm3; \
+	 else echo "The program TavrixPhotoOzm3 is not part of this build yet."; fi
+
+clean:
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH)

@@ -1,0 +1,53 @@
+// The few things long operations need of the user interface: a progress bar, a message pump that
+// reports Esc, the mouse cursor and message boxes. Headless code gets a silent default; the program
+// installs its own implementation at start.
+#pragma once
+
+#include <string>
+
+namespace tvx::os {
+
+// Cursor numbers as the program uses them.
+enum : int { kCursorDefault = 0, kCursorHourglass = -11 };
+
+// An integer progress bar. The bar itself ignores positions outside [min, max].
+class ProgressSink {
+ public:
+  virtual ~ProgressSink() = default;
+  virtual void SetMin(int value) = 0;
+  virtual void SetMax(int value) = 0;
+  virtual void SetPosition(int value) = 0;
+  virtual void SetVisible(bool visible) = 0;
+};
+
+class UiHooks {
+ public:
+  virtual ~UiHooks() = default;
+
+  // The main window's progress bar, or null when there is none (headless).
+  virtual ProgressSink* MainProgressBar() { return nullptr; }
+
+  // Handles every pending user-interface event. Returns 1 when an Esc key press was among them.
+  // A quit request is left pending for the application's own loop.
+  virtual int PumpMessages() { return 0; }
+
+  virtual int GetCursor() { return cursor_; }
+  virtual void SetCursor(int cursor) { cursor_ = cursor; }
+
+  // A modal message box with an OK button.
+  virtual void MessageBox(const std::string& text, const std::string& caption) {
+    (void)text;
+    (void)caption;
+  }
+
+ private:
+  int cursor_ = kCursorDefault;
+};
+
+// The hooks in force (the silent default until SetUiHooks).
+UiHooks& Ui();
+
+// Installs `hooks` (not owned); null restores the silent default. Returns the previous hooks.
+UiHooks* SetUiHooks(UiHooks* hooks);
+
+}  // namespace tvx::os

@@ -1,0 +1,44 @@
+#include "surface/progress_bar.h"
+
+#include <climits>
+
+#include "surface/global_param.h"
+
+CProgressBar::CProgressBar(tvx::os::ProgressSink* bar) : bar_(bar) {
+  if (bar_) {
+    bar_->SetMin(0);
+    bar_->SetMax(100);
+    bar_->SetPosition(0);
+  }
+}
+
+void CProgressBar::Begin() {
+  if (bar_) bar_->SetVisible(true);
+  savedCursor_ = static_cast<int16_t>(tvx::os::Ui().GetCursor());
+  tvx::os::Ui().SetCursor(tvx::os::kCursorHourglass);
+}
+
+void CProgressBar::End() {
+  if (bar_) bar_->SetVisible(false);
+  tvx::os::Ui().SetCursor(savedCursor_);
+}
+
+void CProgressBar::SetPosition(int done, int total) {
+  if (total == 0) total = 1;
+  const long long position = static_cast<long long>(done) * 100 / total;
+  // Values beyond an int are outside the bar's range anyway.
+  if (position >= INT_MIN && position <= INT_MAX) bar_->SetPosition(static_cast<int>(position));
+}
+
+void CProgressBar::SetProgress(int done, int total) {
+  if (bar_) SetPosition(done, total);
+}
+
+int CProgressBar::StepAndPump(int done, int total) {
+  if (!bar_) return 0;
+  SetPosition(done, total);
+  return PumpMessagesCheckEsc();
+}
+
+CProgressBarLoading::CProgressBarLoading() : CProgressBar(tvx::os::Ui().MainProgressBar()) {}
+CProgressBarFilter::CProgressBarFilter() : CProgressBar(tvx::os::Ui().MainProgressBar()) {}

@@ -1,0 +1,39 @@
+// Progress shown on the main window's progress bar during long operations, and the Esc cancel.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/os/ui_hooks.h"
+
+class CProgressBar {
+ public:
+  explicit CProgressBar(tvx::os::ProgressSink* bar);
+  ~CProgressBar() = default;
+
+  void Begin();  // shows the bar, remembers the cursor and shows the hourglass
+  void End();    // hides the bar and puts the cursor back
+  void SetProgress(int done, int total);
+  // Sets the position, then pumps the user interface; 1 when the user pressed Esc (cancel).
+  // Without a bar nothing is pumped and the answer is 0.
+  int StepAndPump(int done, int total);
+
+  tvx::os::ProgressSink* GetBar() const { return bar_; }
+
+ private:
+  void SetPosition(int done, int total);
+
+  tvx::os::ProgressSink* bar_;
+  int16_t savedCursor_ = tvx::os::kCursorDefault;
+};
+
+// Created by every format class; bound to the main window's bar.
+class CProgressBarLoading : public CProgressBar {
+ public:
+  CProgressBarLoading();
+};
+
+// Created by the filter registry, resize and rotation; bound to the main window's bar.
+class CProgressBarFilter : public CProgressBar {
+ public:
+  CProgressBarFilter();
+};

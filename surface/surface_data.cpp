@@ -1,0 +1,314 @@
+#include "surface/surface_data.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "platform/os/ui_hooks.h"
+#include "surface/bezier_curva.h"
+#include "surface/copy_rect.h"
+#include "surface/surface_math.h"
+#include "surface/view_surface_data.h"
+
+CSurfaceData::CSurfaceData(int width, int height, int bytesPerPixel, uint8_t memoryMode) {
+  if (Init(width, height, bytesPerPixel, memoryMode) != kSurfaceOk) {
+    Free();
+    throw 1;
+  }
+}
+
+CSurfaceData::CSurfaceData(CSurfaceData*& source) {
+  if (!source || Init(source->width_, source->height_, source->bytesPerPixel_, source->GetMemoryMode()) != kSurfaceOk) {
+    Free();
+    throw 1;
+  }
+}
+
+CSurfaceData::~CSurfaceData() { Free(); }
+
+bool CSurfaceData::SizeAllowed(int64_t width, int64_t height) {
+  return width >= 0 && height >= 0 && width <= kMaxSurfaceSide && height <= kMaxSurfaceSide &&
+         width * height <= kMaxSurfacePixels;
+}
+
+int CSurfaceData::Init(int width, int height, int bytesPerPixel, uint8_t memoryMode) {
+  Free();
+  if (width < 0 || height < 0 || (bytesPerPixel != 1 && bytesPerPixel != 4)) return 0;
+  if (!SizeAllowed(width, height)) return kSurfaceNoMemory;
+
+  width_ = width;
+  height_ = height;
+  stride_ = ComputeStride(width);
+  bytesPerPixel_ = static_cast<uint8_t>(bytesPerPixel);
+  formatCode_ = 0;
+  cancelled_ = 0;
+  memoryMode_ = memoryMode;
+
+  const uint32_t rowBytes = static_cast<uint32_t>(stride_) * bytesPerPixel_;
+  memory_ = new (std::nothrow) CMemManager(memoryMode, rowBytes, static_cast<uint32_t>(height));
+  if (!memory_ || !memory_->HasStorage()) return kSurfaceNoMemory;
+
+  copyRect_ = new (std::nothrow) CCopyRect(this);
+  curve_ = new (std::nothrow) cBezierCurva(width, height, bytesPerPixel_);
+  spans_ = new (std::nothrow) CViewSurfaceData(width, height);
+  if (!copyRect_ || !curve_ || !spans_ || !spans_->IsValid()) return kSurfaceNoMemory;
+
+  SetDpi(0, 0);
+  memoryMode_ = memory_->IsReady();
+  return kSurfaceOk;
+}
+
+void CSurfaceData::Free() {
+  delete memory_;
+  delete copyRect_;
+  delete curve_;
+  delete spans_;
+  memory_ = nullptr;
+  copyRect_ = nullptr;
+  curve_ = nullptr;
+  spans_ = nullptr;
+}
+
+void CSurfaceData::SetDpi(float x, float y) {
+  if (x > 0 && y > 0) {
+    dpiX_ = x;
+    dpiY_ = y;
+  } else {
+    dpiX_ = dpiY_ = 96.0f;
+  }
+}
+
+void CSurfaceData::CopyFrom(const CSurfaceData& source) {
+  if (source.bytesPerPixel_ == bytesPerPixel_) CopyPixels(source);
+  else ConvertFrom(source);
+}
+
+void CSurfaceData::CopyPixels(const CSurfaceData& source) {
+  if (&source == this) return;
+  AssignDpi(source.dpiX_, source.dpiY_);
+  // Callers pass a buffer of the same geometry; anything else copies only what both rows hold.
+  const int rows = std::min(height_, source.height_);
+  const size_t bytes = std::min(GetRowBytes(), source.GetRowBytes());
+  MapPixels();
+  source.MapPixels();
+  for (int y = 0; y < rows; ++y) std::memcpy(GetRowPtr(y), source.GetRowPtr(y), bytes);
+  UnmapPixels();
+  source.UnmapPixels();
+}
+
+void CSurfaceData::ConvertFrom(const CSurfaceData& source) {
+  if (&source == this) return;
+  const int w = std::min(width_, source.width_);
+  const int h = std::min(height_, source.height_);
+  MapPixels();
+  source.MapPixels();
+  for (int y = 0; y < h; ++y) {
+    uint8_t* d = GetRowPtr(y);
+    const uint8_t* s = source.GetRowPtr(y);
+    if (bytesPerPixel_ == source.bytesPerPixel_) {
+      std::memcpy(d, s, static_cast<size_t>(w) * bytesPerPixel_);
+    } else if (bytesPerPixel_ == 4) {
+      for (int x = 0; x < w; ++x) std::memset(d + 4 * x, s[x], 4);
+    } else {
+      for (int x = 0; x < w; ++x) d[x] = GreyOf(s[4 * x + 2], s[4 * x + 1], s[4 * x]);
+    }
+  }
+  UnmapPixels();
+  source.UnmapPixels();
+}
+
+void CSurfaceData::ConvertDepthWith(int target, bool fromAlpha) {
+  if (target == bytesPerPixel_ || target != 1 || bytesPerPixel_ != 4) return;
+  CMemManager* old = memory_;
+  CMemManager* fresh = new (std::nothrow) CMemManager(CMemManager::ModeAuto, static_cast<uint32_t>(stride_),
+                                                      static_cast<uint32_t>(height_));
+  if (!fresh || !fresh->HasStorage()) {
+    delete fresh;
+    tvx::os::Ui().MessageBox("OUT OF MEMORY", "WARNING");
+    return;
+  }
+  old->MapIfFile();
+  fresh->MapIfFile();
+  for (int y = 0; y < height_; ++y) {
+    const uint8_t* s = old->GetRowPtr(y);
+    uint8_t* d = fresh->GetRowPtr8(y);
+    for (int x = 0; x < width_; ++x)
+      d[x] = fromAlpha ? s[4 * x + 3] : GreyOf(s[4 * x + 2], s[4 * x + 1], s[4 * x]);
+  }
+  fresh->UnmapIfFile();
+  memory_ = fresh;
+  bytesPerPixel_ = 1;
+  delete old;
+}
+
+void CSurfaceData::ConvertDepth(int target) { ConvertDepthWith(target, false); }
+void CSurfaceData::ConvertDepthFromAlpha(int target) { ConvertDepthWith(target, true); }
+
+void CSurfaceData::Fill(uint8_t r, uint8_t g, uint8_t b, uint8_t a) { FillArea(r, g, b, a, 0, 0, width_, height_); }
+
+void CSurfaceData::Fill(uint8_t r, uint8_t g, uint8_t b, uint8_t a, s_ViewRect& rect) {
+  rect.Normalise();
+  FillArea(r, g, b, a, std::max(rect.x0, 0), std::max(rect.y0, 0), std::min(rect.x1, width_),
+           std::min(rect.y1, height_));
+}
+
+void CSurfaceData::FillArea(uint8_t r, uint8_t g, uint8_t b, uint8_t a, int x0, int y0, int x1, int y1) {
+  if (x0 >= x1 || y0 >= y1) return;
+  if (bytesPerPixel_ == 4 && a == 0) return;
+  MapPixels();
+  const int n = x1 - x0;
+  if (bytesPerPixel_ == 1) {
+    for (int y = y0; y < y1; ++y) std::memset(GetRowPtr(y) + x0, r, n);
+  } else if (a == 255) {
+    const uint32_t px = 0xFF000000u | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
+    for (int y = y0; y < y1; ++y) {
+      uint8_t* row = GetRowPtr(y) + 4 * x0;
+      for (int i = 0; i < n; ++i) std::memcpy(row + 4 * i, &px, 4);
+    }
+  } else {
+    // byte += (target - byte) * A / 255, truncated toward zero: one table per channel.
+    const int target[3] = {b, g, r};
+    uint8_t table[3][256];
+    for (int c = 0; c < 3; ++c)
+      for (int v = 0; v < 256; ++v) table[c][v] = static_cast<uint8_t>(v + (target[c] - v) * a / 255);
+    for (int y = y0; y < y1; ++y) {
+      uint8_t* p = GetRowPtr(y) + 4 * x0;
+      for (int i = 0; i < n; ++i, p += 4) {
+        p[0] = table[0][p[0]];
+        p[1] = table[1][p[1]];
+        p[2] = table[2][p[2]];
+      }
+    }
+  }
+  UnmapPixels();
+}
+
+void CSurfaceData::Flip() {
+  const size_t bytes = GetRowBytes();
+  uint8_t* temp = static_cast<uint8_t*>(std::calloc(1, bytes ? bytes : 1));
+  if (!temp) {
+    tvx::os::Ui().MessageBox("OUT OF MEMORY", "WARNING");
+    return;
+  }
+  MapPixels();
+  for (int i = 0; i < (height_ + 1) / 2; ++i) {
+    uint8_t* top = GetRowPtr(i);
+    uint8_t* bottom = GetRowPtr(height_ - 1 - i);
+    if (top == bottom) continue;
+    std::memcpy(temp, top, bytes);
+    std::memcpy(top, bottom, bytes);
+    std::memcpy(bottom, temp, bytes);
+  }
+  UnmapPixels();
+  std::free(temp);
+}
+
+void CSurfaceData::Mirror() {
+  MapPixels();
+  for (int y = 0; y < height_; ++y) {
+    uint8_t* row = GetRowPtr(y);
+    if (bytesPerPixel_ == 4) {
+      uint32_t* p = reinterpret_cast<uint32_t*>(row);
+      std::reverse(p, p + width_);
+    } else {
+      std::reverse(row, row + width_);
+    }
+  }
+  UnmapPixels();
+}
+
+void CSurfaceData::ResizeCanvas(CSurfaceData*& out, int x, int y, int newWidth, int newHeight, uint32_t colour,
+                                uint8_t anchor) const {
+  delete out;
+  out = nullptr;
+  try {
+    out = new CSurfaceData(newWidth, newHeight, bytesPerPixel_, CMemManager::ModeAuto);
+  } catch (...) {
+    out = nullptr;
+    return;
+  }
+  out->Fill(static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8), static_cast<uint8_t>(colour), 255);
+
+  const int dW = width_ - newWidth;
+  const int dH = height_ - newHeight;
+  switch (static_cast<int8_t>(anchor)) {
+    case 1: x = dW / 2; y = dH / 2; break;
+    case 2: x = 0; y = dH / 2; break;
+    case 4: x = dW / 2; y = 0; break;
+    case 6: x = 0; y = 0; break;
+    case 8: x = dW; y = dH / 2; break;
+    case 12: x = dW; y = 0; break;
+    case 16: x = dW / 2; y = dH; break;
+    case 18: x = 0; y = dH; break;
+    case 24: x = dW; y = dH; break;
+    default: break;  // the caller's own offsets
+  }
+  // (x, y) is the new canvas's origin in this buffer; clip the copy to both buffers.
+  const int64_t sx = std::max(x, 0), sy = std::max(y, 0);
+  const int64_t dx = std::max(-static_cast<int64_t>(x), int64_t(0));
+  const int64_t dy = std::max(-static_cast<int64_t>(y), int64_t(0));
+  const int64_t cw = std::min<int64_t>(width_ - sx, newWidth - dx);
+  const int64_t ch = std::min<int64_t>(height_ - sy, newHeight - dy);
+  if (cw <= 0 || ch <= 0) return;
+  MapPixels();
+  out->MapPixels();
+  for (int64_t i = 0; i < ch; ++i) {
+    std::memcpy(out->GetRowPtr(static_cast<int>(dy + i)) + dx * bytesPerPixel_,
+                GetRowPtr(static_cast<int>(sy + i)) + sx * bytesPerPixel_, static_cast<size_t>(cw) * bytesPerPixel_);
+  }
+  UnmapPixels();
+  out->UnmapPixels();
+}
+
+void CSurfaceData::MaskBlend(const CSurfaceData& reference, const CSurfaceData& mask) {
+  if (mask.bytesPerPixel_ != 1 || reference.bytesPerPixel_ != bytesPerPixel_) return;
+  const int w = Min3Int(width_, reference.width_, mask.width_);
+  const int h = Min3Int(height_, reference.height_, mask.height_);
+  const int channels = bytesPerPixel_ == 4 ? 3 : 1;
+  MapPixels();
+  reference.MapPixels();
+  mask.MapPixels();
+  for (int y = 0; y < h; ++y) {
+    uint8_t* d = GetRowPtr(y);
+    const uint8_t* r = reference.GetRowPtr(y);
+    const uint8_t* m = mask.GetRowPtr(y);
+    for (int x = 0; x < w; ++x) {
+      const int mv = m[x];
+      for (int c = 0; c < channels; ++c) {
+        const int i = x * bytesPerPixel_ + c;
+        d[i] = static_cast<uint8_t>((mv * d[i] + (255 - mv) * r[i]) / 255);
+      }
+    }
+  }
+  UnmapPixels();
+  reference.UnmapPixels();
+  mask.UnmapPixels();
+}
+
+void CSurfaceData::SetAlpha(uint8_t alpha) {
+  if (bytesPerPixel_ != 4) return;
+  MapPixels();
+  for (int y = 0; y < height_; ++y) {
+    uint8_t* p = GetRowPtr(y);
+    for (int x = 0; x < width_; ++x) p[4 * x + 3] = alpha;
+  }
+  UnmapPixels();
+}
+
+void CSurfaceData::CopyAlphaFrom(const CSurfaceData& source) {
+  if (bytesPerPixel_ != 4) return;
+  const int w = std::min(width_, source.width_);
+  const int h = std::min(height_, source.height_);
+  const int step = source.bytesPerPixel_;
+  const int offset = step == 4 ? 3 : 0;
+  MapPixels();
+  source.MapPixels();
+  for (int y = 0; y < h; ++y) {
+    uint8_t* d = GetRowPtr(y);
+    const uint8_t* s = source.GetRowPtr(y);
+    for (int x = 0; x < w; ++x) d[4 * x + 3] = s[x * step + offset];
+  }
+  UnmapPixels();
+  source.UnmapPixels();
+}

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <clocale>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <vector>
+
+#include "platform/os/mapped_file.h"
+#include "platform/os/number_text.h"
+#include "platform/os/program_folder.h"
+#include "platform/os/random.h"
+#include "platform/os/system_info.h"
+#include "platform/os/workers.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using namespace tvx::os;
+
+TEST(NumberText, UsesThePointWhateverTheLocale) {
+  // A locale with a decimal comma, when the machine has one, must not change the file texts.
+  const char* old = std::setlocale(LC_ALL, nullptr);
+  std::string saved = old ? old : "C";
+  std::setlocale(LC_ALL, "it_IT.UTF-8");
+  EXPECT_EQ(FormatFixed(1.5), "1.500000");
+  EXPECT_EQ(FormatFixed(-0.125, 2), "-0.12");
+  EXPECT_EQ(FormatInt(-42), "-42");
+  double d = 0;
+  EXPECT_TRUE(ParseDouble("3.25", d));
+  EXPECT_DOUBLE_EQ(d, 3.25);
+  std::setlocale(LC_ALL, saved.c_str());
+}
+
+TEST(NumberText, ParsesOnlyWholeNumbers) {
+  struct Case { const char* text; bool trailing; bool ok; long long value; };
+  const Case cases[] = {
+      {"12", false, true, 12},   {"  +7", false, true, 7}, {"-3", false, true, -3},
+      {"12abc", false, false, 0}, {"12abc", true, true, 12}, {"", false, false, 0},
+      {"x1", false, false, 0},   {"99999999999999999999", false, false, 0},
+  };
+  for (const auto& c : cases) {
+    long long v = 0;
+    EXPECT_EQ(ParseInt(c.text, v, c.trailing), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
+  }
+  double d = 0;
+  EXPECT_FALSE(ParseDouble("3,25", d));
+  int small = 0;
+  EXPECT_FALSE(ParseInt("4294967296", small));
+}
+
+TEST(Random, FollowsTheClassicSequenceAndRange) {
+  Srand(1);
+  const int expected[] = {41, 18467, 6334, 26500, 19169};
+  for (int e : expected) EXPECT_EQ(Rand(), e);
+  RandomStream own(1);
+  for (int e : expected) EXPECT_EQ(own.Next(), e);
+}
+
+TEST(Random, IsSafeFromManyThreads) {
+  Srand(7);
+  std::vector<int> seen(8 * 1000);
+  RunOnWorkers(8, [&](int i) {
+    for (int k = 0; k < 1000; ++k) seen[i * 1000 + k] = Rand();
+  });
+  // Every draw of the single sequence is handed out exactly once.
+  Srand(7);
+  std::multiset<int> expected, got(seen.begin(), seen.end());
+  for (int k = 0; k < 8000; ++k) expected.insert(Rand());
+  EXPECT_EQ(got, expected);
+}
+
+TEST(SystemInfo, MemoryLoadCanBeForced) {
+  EXPECT_GE(ProcessorCount(), 1);
+  int real = MemoryLoadPercent();
+  EXPECT_GE(real, 0);
+  EXPECT_LE(real, 100);
+  SetMemoryLoadOverride(80);
+  EXPECT_EQ(MemoryLoadPercent(), 80);
+  SetMemoryLoadOverride(-1);
+  EXPECT_EQ(MemoryLoadPercent() >= 0, true);
+}
+
+TEST(MappedFile, NumberedNamesSkipTakenNamesAndLinks) {
+  tvx::test::TempFolder dir;
+  std::ofstream(dir.Path() + "5.tmp") << "x";
+  std::ofstream(dir.Path() + "victim") << "keep";
+  std::filesystem::create_symlink(dir.Path() + "victim", dir.Path() + "6.tmp");
+  std::string path;
+  int fd = CreateNumberedTempFile(dir.Path(), 5, path);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(path, dir.Path() + "7.tmp");
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  MappedFile f;
+  ASSERT_TRUE(f.Attach(fd, 4096));
+  ASSERT_TRUE(f.Map());
+  EXPECT_EQ(f.View()[4095], 0);
+  f.View()[0] = 9;
+  f.Close();
+  std::ifstream in(dir.Path() + "victim");
+  std::string text;
+  in >> text;
+  EXPECT_EQ(text, "keep");
+}
+
+TEST(ProgramFolder, CanBeRedirected) {
+  std::string before = ProgramFolder();
+  {
+    tvx::test::TempFolder dir;
+    dir.MakeProgramFolder();
+    EXPECT_EQ(ProgramFolder(), dir.Path());
+    EXPECT_EQ(TempFolder(), dir.Path() + "tmp/");
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() + "tmp"));
+  }
+  EXPECT_EQ(ProgramFolder(), before);
+}
+
+TEST(Workers, ParallelRowsCoversEveryRowOnce) {
+  for (int workers : {1, 3, 8, 20}) {
+    std::vector<std::atomic<int>> hits(101);
+    ParallelRows(0, 101, workers, [&](int a, int b) {
+      for (int y = a; y < b; ++y) hits[y]++;
+    });
+    for (int y = 0; y < 101; ++y) EXPECT_EQ(hits[y].load(), 1) << "workers " << workers << " row " << y;
+  }
+}
+
+}  // namespace
