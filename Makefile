@@ -7,7 +7,10 @@ BUILD_ASAN  ?= build-asan
 BUILD_BENCH ?= build-bench
 GENERATOR   := -G Ninja
 
-.PHONY: all deps configure build test test-sanitize bench run clean
+BUILD_FUZZ  ?= build-fuzz
+FUZZ_SECONDS ?= 120
+
+.PHONY: all deps configure build test test-sanitize bench fuzz run clean
 
 all: build
 
@@ -37,9 +40,18 @@ bench: deps
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
 	bench/run-all $(BUILD_BENCH)
 
+# make fuzz FUZZ_TARGET=<name>: runs tests/fuzz/<name>_fuzz.cpp under libFuzzer for FUZZ_SECONDS,
+# starting from its seeds; new findings go to build-fuzz/corpus-<name>/.
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTVX_FUZZ=ON
+	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_$(FUZZ_TARGET)
+	mkdir -p $(BUILD_FUZZ)/corpus-$(FUZZ_TARGET)
+	$(BUILD_FUZZ)/fuzz/fuzz_$(FUZZ_TARGET) -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=4096 \
+	  $(BUILD_FUZZ)/corpus-$(FUZZ_TARGET) tests/fuzz/seeds/$(FUZZ_TARGET)
+
 run: build
 	@if [ -x $(BUILD)/bin/TavrixPhotoOzm3 ]; then exec $(BUILD)/bin/TavrixPhotoOzm3; \
 	 else echo "The program TavrixPhotoOzm3 is not part of this build yet."; fi
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH) $(BUILD_FUZZ)
