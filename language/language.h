@@ -3,8 +3,8 @@
 //
 // Start-up order: construct (key names only, every text is the error text), ScanCatalogs(ProgramFolder() +
 // "cat/"), GetLanguageNames for the language menu, SelectLanguageById with the code of the options file (or
-// tvx::language::DefaultLanguageCode()). GetText and IsItalian may be read at any time afterwards.
-// Everything runs on the user-interface thread.
+// DefaultLanguageCode() of language/default_language.h). GetText and IsItalian may be read at any time
+// afterwards. Everything runs on the user-interface thread.
 #pragma once
 
 #include <array>
