@@ -18,12 +18,25 @@ double MulConst(double a, long double c) { return static_cast<double>(static_cas
 
 uint8_t TruncByte(double v) { return static_cast<uint8_t>(static_cast<int>(v)); }
 
+// Byte x (1/255) and byte x 360 x (1/255), the same values as MulConst, looked up.
+struct ByteScales {
+  ByteScales() {
+    for (int i = 0; i < 256; ++i) {
+      unit[i] = MulConst(i, kInv255);
+      degrees[i] = MulConst(i * 360.0, kInv255);
+    }
+  }
+  double unit[256];
+  double degrees[256];
+};
+const ByteScales kScales;
+
 }  // namespace
 
 s_Pixel32 HsvToRgb(const s_Hsv8& hsv) {
-  float hd = static_cast<float>(MulConst(hsv.H, kInv255) * 360.0);
-  const float sf = static_cast<float>(MulConst(hsv.S, kInv255));
-  const float vf = static_cast<float>(MulConst(hsv.V, kInv255));
+  float hd = static_cast<float>(kScales.unit[hsv.H] * 360.0);
+  const float sf = static_cast<float>(kScales.unit[hsv.S]);
+  const float vf = static_cast<float>(kScales.unit[hsv.V]);
   s_Pixel32 out;
   out.A = hsv.A;
   if (hsv.S == 0) {
@@ -54,9 +67,9 @@ s_Pixel32 HsvToRgb(const s_Hsv8& hsv) {
 }
 
 s_Hsv8 RgbToHsv(const s_Pixel32& pixel) {
-  const float r = static_cast<float>(MulConst(pixel.R, kInv255));
-  const float g = static_cast<float>(MulConst(pixel.G, kInv255));
-  const float b = static_cast<float>(MulConst(pixel.B, kInv255));
+  const float r = static_cast<float>(kScales.unit[pixel.R]);
+  const float g = static_cast<float>(kScales.unit[pixel.G]);
+  const float b = static_cast<float>(kScales.unit[pixel.B]);
   const float mx = Max3(r, g, b), mn = Min3(r, g, b);
   const float d = static_cast<float>(double(mx) - mn);
   const float sf = mx != 0.0f ? static_cast<float>(double(d) / mx) : 0.0f;
@@ -117,9 +130,9 @@ float HlsChannel(float m1, float m2, float h) {
 }  // namespace
 
 s_Pixel32 HlsToRgb(const s_Hls8& hls) {
-  const float hd = static_cast<float>(MulConst(double(hls.H) * 360.0, kInv255));
-  const float lf = static_cast<float>(MulConst(hls.L, kInv255));
-  const float sf = static_cast<float>(MulConst(hls.S, kInv255));
+  const float hd = static_cast<float>(kScales.degrees[hls.H]);
+  const float lf = static_cast<float>(kScales.unit[hls.L]);
+  const float sf = static_cast<float>(kScales.unit[hls.S]);
   const float m2 = lf <= 0.5f ? static_cast<float>(double(lf) * (1.0 + sf))
                               : static_cast<float>(double(lf) + sf - double(lf) * sf);
   const float m1 = static_cast<float>(2.0 * lf - m2);
