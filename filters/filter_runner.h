@@ -1,0 +1,40 @@
+// Runs a filter's Apply on worker threads, one part of the region each.
+#pragma once
+
+#include <atomic>
+#include <functional>
+
+#include "filters/filter_progress.h"
+#include "filters/filter_region.h"
+#include "filters/filter_template.h"
+
+class CSurfaceData;
+
+// The block of one worker.
+struct s_FilterWorker {
+  CFilterTemplateBase* Filter = nullptr;
+  CFilterProgress Progress;
+  s_FilterRegion Region;
+  int ThreadIndex = 0;
+};
+
+// Runs Apply of an already set-up filter on `count` workers (clamped to 1..8), each with its part of
+// `whole` by the filter's partition mode. Every worker sees `stop` through its progress. Source,
+// destination and mask surfaces are mapped first. `poll(worker0Progress)` is called on the calling
+// thread now and then while the workers run, and once more after they have all finished; when it
+// returns true the stop flag is raised. Returns once every worker has ended (a worker that could not
+// be started has run its part on the calling thread).
+void RunFilterWorkers(CFilterTemplateBase* filter, int count, const s_FilterRegion& whole,
+                      std::atomic<bool>& stop, const std::function<bool(float)>& poll);
+
+// `region` limited to the surface's columns and rows.
+s_FilterRegion ClipRegionToSurface(const s_FilterRegion& region, const CSurfaceData& surface);
+
+// The runner of composite filters: Setup, `count` workers, Cleanup, without cancel of its own and
+// without the user interface. Worker 0's progress is copied into `progress` while it runs and the
+// sub-run honours the stop request that `progress` carries, so the caller's Esc reaches nested
+// stages. `owner` is not read. Source and destination may be the same surface for filters that
+// change each pixel on its own. Nothing happens for a null filter.
+void RunFilterThreaded(CFilterTemplate32* owner, int count, CFilterTemplate32* filter, CSurfaceData* source,
+                       CSurfaceData* destination, s_FilterRegion* region, s_FiltriValues* values,
+                       CFilterProgress* progress);

@@ -1,0 +1,106 @@
+#include "filters/filter_template.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+#include "platform/os/clock.h"
+#include "surface/surface_data.h"
+
+namespace {
+std::atomic<int64_t> g_runSeed{-1};
+}
+
+void SetFilterRunSeed(int64_t seed) { g_runSeed.store(seed < 0 ? -1 : seed); }
+
+CFilterTemplateBase::~CFilterTemplateBase() {
+  option.ClearParameterList();
+}
+
+void CFilterTemplateBase::SetIdentity(FilterId id, const char* version) {
+  option.FilterId = id;
+  std::strncpy(Version, version ? version : "", sizeof(Version) - 1);
+  Version[sizeof(Version) - 1] = '\0';
+}
+
+void CFilterTemplateBase::SplitRegion(int count, s_FilterRegion* whole, int index, s_FilterRegion* part) {
+  SplitRegionGrid(count, *whole, index, *part);
+}
+
+void CFilterTemplateBase::SplitRegionRows(int count, s_FilterRegion* whole, int index, s_FilterRegion* part) {
+  SplitRegionBands(count, *whole, index, *part);
+}
+
+void CFilterTemplateBase::Setup(CSurfaceData** source, CSurfaceData** destination, const s_FiltriValues* values) {
+  Source = source;
+  Destination = destination;
+  Temp = nullptr;
+  Work = values ? *values : s_FiltriValues();
+  const int64_t fixed = g_runSeed.load();
+  const uint32_t seed = fixed >= 0 ? static_cast<uint32_t>(fixed) : static_cast<uint32_t>(tvx::os::NowSeconds());
+  for (int i = 0; i < kMaxFilterWorkers; ++i) random_[i].Seed(seed + 0x9E3779B9u * static_cast<uint32_t>(i));
+}
+
+void CFilterTemplateBase::Cleanup() {
+  delete Temp;
+  Temp = nullptr;
+}
+
+void CFilterTemplateBase::Apply(CFilterProgress* progress, s_FilterRegion*, int) { progress->Finish(); }
+
+CFilterTemplate32::~CFilterTemplate32() = default;
+
+void CFilterTemplate32::SplitRegionByMode(int count, s_FilterRegion* whole, int index, s_FilterRegion* part) {
+  switch (PartitionMode) {
+    case kPartitionGrid: SplitRegion(count, whole, index, part); break;
+    case kPartitionRows: SplitRegionRows(count, whole, index, part); break;
+    case kPartitionColumns: SplitRegionColumns(count, whole, index, part); break;
+    default: break;
+  }
+}
+
+void CFilterTemplate32::SplitRegionColumns(int count, s_FilterRegion* whole, int index, s_FilterRegion* part) {
+  SplitRegionStrips(count, *whole, index, *part);
+}
+
+void CFilterTemplate32::ApplyFast(CFilterProgress* progress, s_FilterRegion*, int) { progress->Finish(); }
+
+CFilterTemplate32::CFilterTemplate32Color* CFilterTemplate32::ColorHelperFor(int threadIndex) {
+  auto& slot = ColorHelper[threadIndex];
+  if (!slot) slot = std::make_unique<CFilterTemplate32Color>();
+  return slot.get();
+}
+
+void CFilterTemplate8::SplitRegionByMode(int count, s_FilterRegion* whole, int index, s_FilterRegion* part) {
+  switch (PartitionMode) {
+    case kPartitionGrid: SplitRegion(count, whole, index, part); break;
+    case kPartitionRows: SplitRegionRows(count, whole, index, part); break;
+    default: break;
+  }
+}
+
+CFilterTemplate32::CFilterTemplate32Color::CFilterTemplate32Color()
+    : Epsilon(216.0 / 24389.0),
+      Kappa(24389.0 / 27.0),
+      Working{},
+      ProPhotoToXYZ{{0.7976748465, 0.1351917082, 0.0313534088},
+                    {0.2880402025, 0.7118741325, 0.0000856651},
+                    {0.0, 0.0, 0.8252114389}} {}
+
+void CFilterTemplate32::CFilterTemplate32Color::RgbToLab8(const uint8_t* pixel, uint8_t& L, uint8_t& a,
+                                                          uint8_t& b) const {
+  auto linear = [](double c) { return c > 0.04045 ? std::pow((c + 0.055) / 1.055, 2.4) : c / 12.92; };
+  const double r = linear(pixel[2] / 255.0), g = linear(pixel[1] / 255.0), bl = linear(pixel[0] / 255.0);
+  const double X = (0.4124 * r + 0.3576 * g + 0.1805 * bl) * 1.0521110608435826;
+  const double Y = 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+  const double Z = (0.0193 * r + 0.1192 * g + 0.9505 * bl) * 0.9184170164304805;
+  auto f = [this](double t) { return t > Epsilon ? std::pow(t, 1.0 / 3.0) : 7.787 * t + 0.13793103448275862; };
+  const double fx = f(X), fy = f(Y), fz = f(Z);
+  // Truncated to an int, then kept in a byte (modulo 256).
+  const auto l8 = static_cast<uint8_t>(static_cast<int>(116.0 * fy - 16.0));
+  const auto a8 = static_cast<uint8_t>(static_cast<int>(500.0 * (fx - fy)) + 120);
+  const auto b8 = static_cast<uint8_t>(static_cast<int>(200.0 * (fy - fz)) + 120);
+  L = static_cast<uint8_t>(static_cast<int>(l8 * 2.55));
+  a = static_cast<uint8_t>(static_cast<int>(a8 * 1.0625));
+  b = static_cast<uint8_t>(static_cast<int>(b8 * 1.0625));
+}

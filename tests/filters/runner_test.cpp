@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+#include "filters/colour_models.h"
+#include "filters/filter_runner.h"
+#include "filters/filtri.h"
+#include "filter_test_support.h"
+#include "support/recording_ui.h"
+#include "surface/global_param.h"
+
+namespace {
+
+using tvx::test::Bytes;
+using tvx::test::PatternSurface;
+
+// Restores the global worker count after a test.
+struct WorkerCount {
+  explicit WorkerCount(int n) : saved(GlobalParam.WorkerThreadCount) { GlobalParam.WorkerThreadCount = uint8_t(n); }
+  ~WorkerCount() { GlobalParam.WorkerThreadCount = saved; }
+  uint8_t saved;
+};
+
+// A point filter: an HSV round trip and a Lab lookup per pixel, so that shared state between
+// workers would show in the bytes.
+class PointFilter : public CFilterTemplate32 {
+ public:
+  void Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) override {
+    auto* helper = ColorHelperFor(threadIndex);
+    ForEachRow(*progress, *region, [&](int y) {
+      const uint8_t* s = (*Source)->GetPixelPtr(region->Left, y);
+      uint8_t* d = (*Destination)->GetPixelPtr(region->Left, y);
+      for (int x = region->Left; x < region->Right; ++x, s += 4, d += 4) {
+        s_Pixel32 p = HsvToRgb(RgbToHsv(s_Pixel32::From(s)));
+        uint8_t L, a, b;
+        helper->RgbToLab8(s, L, a, b);
+        p.A = static_cast<uint8_t>(L ^ a ^ b);
+        p.To(d);
+      }
+    });
+  }
+};
+
+TEST(Runner, OneAndEightWorkersGiveTheSameBytes) {
+  std::unique_ptr<CSurfaceData> src(PatternSurface(37, 29, 4));
+  for (int mode : {kPartitionGrid, kPartitionRows, kPartitionColumns}) {
+    PointFilter f;
+    f.PartitionMode = static_cast<uint8_t>(mode);
+    std::vector<uint8_t> results[2];
+    for (int k = 0; k < 2; ++k) {
+      CSurfaceData* s = src.get();
+      CSurfaceData* d = new CSurfaceData(s);
+      s_FilterRegion whole{0, 0, 37, 29, 37, 29};
+      CFilterProgress progress;
+      RunFilterThreaded(nullptr, k == 0 ? 1 : 8, &f, s, d, &whole, nullptr, &progress);
+      EXPECT_EQ(progress.Get(), 100.0f);
+      results[k] = Bytes(*d);
+      delete d;
+    }
+    EXPECT_EQ(results[0], results[1]) << "mode " << mode;
+  }
+}
+
+TEST(Runner, EveryWorkerGetsItsPartAndEndsAt100) {
+  std::unique_ptr<CSurfaceData> src(PatternSurface(9, 5, 4)), dst(new CSurfaceData(9, 5, 4, CMemManager::ModeRam));
+  for (int n : {1, 2, 3, 5, 7, 8}) {
+    tvx::test::CoverageFilter f;
+    tvx::test::SetAll(*dst, 0, 0, 0, 0);
+    s_FilterRegion whole{0, 0, 9, 5, 9, 5};
+    CFilterProgress progress;
+    RunFilterThreaded(nullptr, n, &f, src.get(), dst.get(), &whole, nullptr, &progress);
+    EXPECT_EQ(f.applies, n);
+    for (int i = 0; i < n; ++i) EXPECT_EQ(f.finalProgress[i], 100.0f) << n << " workers, worker " << i;
+    if (n == 3) {
+      EXPECT_TRUE(f.regions[2].IsEmpty());  // the grid has two columns: the third part is empty
+    }
+    if (n == 1) {
+      EXPECT_EQ(f.regions[0].Right * f.regions[0].Bottom, 45);
+    }
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 9; ++x) ASSERT_EQ(dst->GetPixelPtr(x, y)[0], 1) << n << " workers at " << x << "," << y;
+  }
+}
+
+TEST(Runner, NullFilterLeavesTheProgressAlone) {
+  CFilterProgress progress;
+  progress.Set(42.0f);
+  s_FilterRegion whole{0, 0, 1, 1, 1, 1};
+  RunFilterThreaded(nullptr, 4, nullptr, nullptr, nullptr, &whole, nullptr, &progress);
+  EXPECT_EQ(progress.Get(), 42.0f);
+}
+
+TEST(Runner, ZeroHeightRegionWritesNothingAndReaches100) {
+  std::unique_ptr<CSurfaceData> src(PatternSurface(4, 4, 4)), dst(new CSurfaceData(4, 4, 4, CMemManager::ModeRam));
+  tvx::test::CoverageFilter f;
+  s_FilterRegion whole{0, 2, 4, 2, 4, 4};
+  CFilterProgress progress;
+  RunFilterThreaded(nullptr, 4, &f, src.get(), dst.get(), &whole, nullptr, &progress);
+  EXPECT_EQ(progress.Get(), 100.0f);
+  EXPECT_EQ(Bytes(*dst), std::vector<uint8_t>(64, 0));
+}
+
+TEST(Runner, ColourHelperOfAWorkerIsKeptBetweenRuns) {
+  std::unique_ptr<CSurfaceData> src(PatternSurface(8, 8, 4)), dst(new CSurfaceData(8, 8, 4, CMemManager::ModeRam));
+  PointFilter f;
+  s_FilterRegion whole{0, 0, 8, 8, 8, 8};
+  RunFilterThreaded(nullptr, 4, &f, src.get(), dst.get(), &whole, nullptr, nullptr);
+  auto* helper3 = f.ColorHelper[3].get();
+  ASSERT_NE(helper3, nullptr);
+  EXPECT_EQ(f.ColorHelper[4], nullptr);
+  RunFilterThreaded(nullptr, 4, &f, src.get(), dst.get(), &whole, nullptr, nullptr);
+  EXPECT_EQ(f.ColorHelper[3].get(), helper3);
+}
+
+TEST(Registry, WorkerCountFollowsTheGlobalCountAndTheMultithreadFlag) {
+  std::unique_ptr<CSurfaceData> src(PatternSurface(16, 16, 4));
+  const struct { int global, multithread, workers; } cases[] = {{8, 1, 8}, {8, 0, 1}, {1, 1, 1}, {3, 1, 3}};
+  for (auto c : cases) {
+    WorkerCount workers(c.global);
+    CFiltri registry;
+    auto filter = std::make_unique<tvx::test::CoverageFilter>();
+    filter->option.FilterId = 7;
+    filter->Multithread = c.multithread;
+    auto* f = filter.get();
+    registry.ReplaceFilter32(std::move(filter));
+    std::unique_ptr<CSurfaceData> dst(new CSurfaceData(16, 16, 4, CMemManager::ModeRam));
+    CSurfaceData* s = src.get();
+    CSurfaceData* d = dst.get();
+    registry.Apply(7, &s, &d, nullptr, 0);
+    EXPECT_EQ(f->applies, c.workers) << c.global << " " << c.multithread;
+    if (c.workers == 1) {
+      EXPECT_EQ(f->regions[0].Right * f->regions[0].Bottom, 256);  // one worker: the whole region
+    }
+    CSurfaceData once(16, 16, 4, CMemManager::ModeRam);  // every pixel written exactly once
+    tvx::test::SetAll(once, 1, 0, 0, 0);
+    EXPECT_EQ(Bytes(*dst), Bytes(once));
+  }
+}
+
+// Runs a stage on four workers through the nested runner, as composite filters do.
+class CompositeFilter : public CFilterTemplate32 {
+ public:
+  CompositeFilter() {
+    SetIdentity(6, "03.00.00");
+    Multithread = 0;
+  }
+  void Apply(CFilterProgress* progress, s_FilterRegion* region, int) override {
+    RunFilterThreaded(this, 4, &stage, *Source, *Destination, region, &Work, progress);
+    progress->Finish();
+  }
+  tvx::test::SpinFilter stage;
+};
+
+TEST(Registry, EscStopsEveryWorkerAndMarksTheDestination) {
+  WorkerCount workers(8);
+  std::unique_ptr<CSurfaceData> src(PatternSurface(64, 64, 4));
+  s_FiltriValues v;
+  for (int escAt : {1, 3}) {
+    tvx::test::RecordingUi ui;
+    ui.escAtPump = escAt;
+    CFiltri registry;
+    auto spin = std::make_unique<tvx::test::SpinFilter>();
+    spin->option.FilterId = 5;
+    auto* spinFilter = spin.get();
+    registry.ReplaceFilter32(std::move(spin));
+    auto composite = std::make_unique<CompositeFilter>();
+    auto* compositeFilter = composite.get();
+    registry.ReplaceFilter32(std::move(composite));
+
+    for (FilterId id : {0, 5, 6}) {
+      // The pass-through ends on its own; an Esc in the last pass still cancels it.
+      if (id == 0 && escAt != 1) continue;
+      std::unique_ptr<CSurfaceData> dst(new CSurfaceData(64, 64, 4, CMemManager::ModeRam));
+      CSurfaceData* s = src.get();
+      CSurfaceData* d = dst.get();
+      ui.pumps = 0;
+      registry.Apply(id, &s, &d, &v, 1);
+      EXPECT_TRUE(dst->IsCancelled()) << "id " << id << " esc at " << escAt;
+      EXPECT_FALSE(ui.bar.visible);
+      EXPECT_EQ(ui.GetCursor(), tvx::os::kCursorDefault);
+      ui.escAtPump = escAt;  // the next run counts its pumps from 1 again
+    }
+    // Every worker, nested ones included, has left Apply by the time the registry returns.
+    EXPECT_EQ(spinFilter->entered, 8);
+    EXPECT_EQ(spinFilter->left, 8);
+    EXPECT_EQ(spinFilter->cleanups, 1);
+    EXPECT_EQ(compositeFilter->stage.entered, 4);
+    EXPECT_EQ(compositeFilter->stage.left, 4);
+    EXPECT_EQ(compositeFilter->stage.cleanups, 1);
+  }
+}
+
+}  // namespace
