@@ -1,0 +1,88 @@
+// Small helpers the format tests share: files as byte vectors, little surfaces, and JPEG bytes made
+// straight with the library (colour spaces our own writer never produces).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "surface/surface_data.h"
+
+namespace fixtures {
+
+using Bytes = std::vector<uint8_t>;
+
+
+inline Bytes ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline void WriteFile(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
+
+inline std::unique_ptr<CSurfaceData> Surface(int w, int h, uint32_t (*f)(int x, int y)) {
+  auto s = std::make_unique<CSurfaceData>(w, h, 4, CMemManager::ModeRam);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t v = f(x, y);
+      std::memcpy(s->GetPixelPtr(x, y), &v, 4);
+    }
+  return s;
+}
+
+inline uint32_t Pixel(const CSurfaceData& s, int x, int y) {
+  uint32_t v;
+  std::memcpy(&v, s.GetPixelPtr(x, y), 4);
+  return v;
+}
+
+inline Bytes FlatJpeg(int w, int h, int components, const uint8_t* sample, int quality, bool jfif) {
+  jpeg_compress_struct c;
+  jpeg_error_mgr err;
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &out, &size);
+  c.image_width = static_cast<JDIMENSION>(w);
+  c.image_height = static_cast<JDIMENSION>(h);
+  c.input_components = components;
+  c.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, quality, TRUE);
+  for (int i = 0; i < c.num_components; ++i) c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
+  c.write_JFIF_header = jfif ? TRUE : FALSE;
+  jpeg_start_compress(&c, TRUE);
+  std::vector<uint8_t> row(static_cast<size_t>(w) * components);
+  for (int x = 0; x < w; ++x) std::memcpy(&row[static_cast<size_t>(x) * components], sample, components);
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&c, &r, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  Bytes bytes(out, out + size);
+  std::free(out);
+  return bytes;
+}
+
+inline void Put16le(Bytes& b, uint32_t v) { b.push_back(v & 0xFF); b.push_back((v >> 8) & 0xFF); }
+inline void Put32le(Bytes& b, uint32_t v) { Put16le(b, v & 0xFFFF); Put16le(b, v >> 16); }
+inline void Put16be(Bytes& b, uint32_t v) { b.push_back((v >> 8) & 0xFF); b.push_back(v & 0xFF); }
+inline void Put32be(Bytes& b, uint32_t v) { Put16be(b, v >> 16); Put16be(b, v & 0xFFFF); }
+
+}  // namespace fixtures
