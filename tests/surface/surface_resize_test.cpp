@@ -166,11 +166,12 @@ TEST(SurfaceResize, EscDuringEitherPassGivesAFlaggedBufferOfTheNewSize) {
   auto src = MakePattern(200, 150);
   const auto before = Pixels(*src);
   for (int workers : {1, 8}) {
-    for (int pump : {3, 40}) {  // with one worker: the first pass, then the second
+    // The first pass has 150 rows: one pump each with one worker, two bands of 128 with eight.
+    for (int pump : workers == 1 ? std::vector<int>{3, 160} : std::vector<int>{2, 3}) {
       SCOPED_TRACE(testing::Message() << workers << " workers, Esc at pump " << pump);
       WorkerCount w(workers);
       tvx::test::RecordingUi ui;
-      ui.escAtPump = workers == 1 ? pump : 2;
+      ui.escAtPump = pump;
       auto out = Resize(7, src.get(), 120, 90, 1);
       ASSERT_NE(out, nullptr);
       EXPECT_TRUE(out->IsCancelled());
