@@ -14,11 +14,69 @@
 namespace {
 
 // accumulator + 0.5, truncated, limited to a byte.
+// (Written without branches so that whole rows convert in vector registers; the truncation of
+// anything in (-1, 0) is 0 anyway, so clamping before truncating gives the same byte.)
 inline uint8_t ToByte(double v) {
-  const double t = v + 0.5;
-  if (t < 0) return 0;
-  if (t >= 255) return 255;
+  const double t = std::min(std::max(v + 0.5, 0.0), 255.0);
   return static_cast<uint8_t>(static_cast<int>(t));
+}
+
+// B, G, R, A of one pixel, read from any double-aligned address.
+using Double4 = double __attribute__((vector_size(32), aligned(8)));
+#define Load4(p) (*reinterpret_cast<const Double4*>(p))
+
+// One destination row of the horizontal pass from a source row already widened to doubles: for
+// each pixel the weighted sum of its window, channel by channel, in window order. Four pixels are
+// summed side by side so that their additions do not wait on each other; each pixel's own sum is
+// unchanged. Built also for AVX2, where one pixel fits one register.
+#if defined(__x86_64__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void FilterRow(const double* line, const CSurfaceResizeWeightsTable& table, uint8_t* d, int destWidth) {
+  auto finish = [&](int x, const Double4& acc) {
+    for (int c = 0; c < 4; ++c) d[4 * x + c] = ToByte(acc[c]);
+  };
+  int x = 0;
+  for (; x + 4 <= destWidth; x += 4) {
+    Double4 acc[4] = {};
+    const double* w[4];
+    const double* p[4];
+    int n[4];
+    for (int i = 0; i < 4; ++i) {
+      const int left = table.GetLeft(x + i);
+      n[i] = table.GetRight(x + i) - left + 1;
+      w[i] = table.GetWeights(x + i);
+      p[i] = line + 4 * static_cast<size_t>(left);
+    }
+    const int common = std::max(0, std::min(std::min(n[0], n[1]), std::min(n[2], n[3])));
+    for (int k = 0; k < common; ++k) {
+      acc[0] += w[0][k] * Load4(p[0] + 4 * k);
+      acc[1] += w[1][k] * Load4(p[1] + 4 * k);
+      acc[2] += w[2][k] * Load4(p[2] + 4 * k);
+      acc[3] += w[3][k] * Load4(p[3] + 4 * k);
+    }
+    for (int i = 0; i < 4; ++i) {
+      for (int k = common; k < n[i]; ++k) acc[i] += w[i][k] * Load4(p[i] + 4 * k);
+      finish(x + i, acc[i]);
+    }
+  }
+  for (; x < destWidth; ++x) {
+    const int left = table.GetLeft(x);
+    const int n = table.GetRight(x) - left + 1;
+    const double* w = table.GetWeights(x);
+    const double* p = line + 4 * static_cast<size_t>(left);
+    Double4 acc = {};
+    for (int k = 0; k < n; ++k) acc += w[k] * Load4(p + 4 * k);
+    finish(x, acc);
+  }
+}
+
+// Adds weight x every byte of a source row to the accumulators.
+#if defined(__x86_64__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void AccumulateRow(double* acc, const uint8_t* s, double weight, size_t bytes) {
+  for (size_t i = 0; i < bytes; ++i) acc[i] += weight * s[i];
 }
 
 // Ends the progress display however Scale leaves.
@@ -80,23 +138,7 @@ int CSurfaceResizeEngine::HorizontalFilter(CSurfaceData* source, int sourceWidth
       const uint8_t* s = source->GetRowPtr(y);
       for (size_t i = 0; i < line.size(); ++i) line[i] = s[i];
       uint8_t* d = dest->GetRowPtr(y);
-      for (int x = 0; x < destWidth; ++x) {
-        const int left = table.GetLeft(x);
-        const int n = table.GetRight(x) - left + 1;
-        const double* w = table.GetWeights(x);
-        const double* p = line.data() + 4 * static_cast<size_t>(left);
-        double b = 0, g = 0, r = 0, a = 0;
-        for (int k = 0; k < n; ++k, p += 4) {
-          b += w[k] * p[0];
-          g += w[k] * p[1];
-          r += w[k] * p[2];
-          a += w[k] * p[3];
-        }
-        d[4 * x] = ToByte(b);
-        d[4 * x + 1] = ToByte(g);
-        d[4 * x + 2] = ToByte(r);
-        d[4 * x + 3] = ToByte(a);
-      }
+      FilterRow(line.data(), table, d, destWidth);
     }
   });
   if (!done) dest->SetCancelled();
@@ -116,19 +158,20 @@ int CSurfaceResizeEngine::VerticalFilter(CSurfaceData* source, int sourceWidth, 
   const size_t bytes = static_cast<size_t>(std::min(sourceWidth, destWidth)) * 4;
   const int total = progressTotal_ ? progressTotal_ : destWidth + destHeight;
   const int done = RunLineBands(destHeight, workers_, progress_, offset, total, [&](int first, int last) {
-    std::vector<double> acc(bytes);
+    // A slice of the row at a time, so the sums stay in the cache while the window's rows pass.
+    constexpr size_t kSlice = 4096;
+    std::vector<double> acc(std::min(bytes, kSlice));
     for (int y = first; y < last; ++y) {
-      std::fill(acc.begin(), acc.end(), 0.0);
       const int left = table.GetLeft(y);
       const int n = table.GetRight(y) - left + 1;
       const double* w = table.GetWeights(y);
-      for (int k = 0; k < n; ++k) {
-        const uint8_t* s = source->GetRowPtr(left + k);
-        const double wk = w[k];
-        for (size_t i = 0; i < bytes; ++i) acc[i] += wk * s[i];
-      }
       uint8_t* d = dest->GetRowPtr(y);
-      for (size_t i = 0; i < bytes; ++i) d[i] = ToByte(acc[i]);
+      for (size_t b0 = 0; b0 < bytes; b0 += kSlice) {
+        const size_t len = std::min(kSlice, bytes - b0);
+        std::fill(acc.begin(), acc.begin() + static_cast<ptrdiff_t>(len), 0.0);
+        for (int k = 0; k < n; ++k) AccumulateRow(acc.data(), source->GetRowPtr(left + k) + b0, w[k], len);
+        for (size_t i = 0; i < len; ++i) d[b0 + i] = ToByte(acc[i]);
+      }
     }
   });
   if (!done) dest->SetCancelled();

@@ -17,30 +17,32 @@ namespace {
 constexpr int kTile = 64;          // quarter turns copy 64 x 64 tiles, one band of 64 source rows per step
 constexpr int kSkewColumns = 32;   // columns a worker shears together, row by row
 
-struct Pixel {
-  uint8_t c[4];
-};
+// A pixel as one 32-bit word, bytes B, G, R, A from the lowest.
+using Pixel = uint32_t;
 
 inline Pixel Load(const uint8_t* p) {
   Pixel v;
-  std::memcpy(v.c, p, 4);
+  std::memcpy(&v, p, 4);
   return v;
 }
 
-inline void Store(uint8_t* p, const Pixel& v) { std::memcpy(p, v.c, 4); }
+inline void Store(uint8_t* p, Pixel v) { std::memcpy(p, &v, 4); }
 
-// x * w >> 8 per byte.
-inline Pixel Part(const Pixel& x, uint8_t w) {
-  Pixel r;
-  for (int i = 0; i < 4; ++i) r.c[i] = static_cast<uint8_t>(x.c[i] * w >> 8);
-  return r;
+// x * w >> 8 for each byte, two bytes at a time in 16-bit lanes (255 * 255 fits a lane).
+inline Pixel Part(Pixel x, uint8_t w) {
+  const uint32_t even = ((x & 0x00FF00FFu) * w >> 8) & 0x00FF00FFu;
+  const uint32_t odd = (((x >> 8) & 0x00FF00FFu) * w) & 0xFF00FF00u;
+  return even | odd;
 }
 
-// p - left + old per byte, in 8 bits.
-inline Pixel Mix(const Pixel& p, const Pixel& left, const Pixel& old) {
-  Pixel r;
-  for (int i = 0; i < 4; ++i) r.c[i] = static_cast<uint8_t>(p.c[i] - left.c[i] + old.c[i]);
-  return r;
+// p - left + old for each byte. left never exceeds p byte for byte, and p - (p * w >> 8) plus
+// any (q * w >> 8) stays within a byte, so whole-word arithmetic never carries between bytes.
+inline Pixel Mix(Pixel p, Pixel left, Pixel old) { return p - left + old; }
+
+std::vector<uint8_t*> RowTable(const CSurfaceData& s) {
+  std::vector<uint8_t*> rows(static_cast<size_t>(s.GetHeight()));
+  for (int y = 0; y < s.GetHeight(); ++y) rows[y] = s.GetRowPtr(y);
+  return rows;
 }
 
 struct ProgressScope {
@@ -74,6 +76,8 @@ CSurfaceData* CSurfaceRotateEngineFast::Rotate(CSurfaceData*& source, double ang
   const int i0 = static_cast<int>(minY), i1 = static_cast<int>(maxY);
   const int rows = std::min(i1 - i0, result->GetHeight());
   const int cols = std::min(k1 - k0, result->GetWidth());
+  std::vector<const uint8_t*> sourceRows(static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y) sourceRows[y] = source->GetRowPtr(y);
   tvx::os::ParallelRows(0, rows, SurfaceWorkerCount(), [&](int first, int last) {
     for (int j = first; j < last; ++j) {
       const int i = i0 + j;
@@ -82,7 +86,7 @@ CSurfaceData* CSurfaceRotateEngineFast::Rotate(CSurfaceData*& source, double ang
         const int k = k0 + n;
         const int sx = static_cast<int>(k * c + i * s + 0.5);
         const int sy = static_cast<int>(i * c - k * s + 0.5);
-        if (source->IsInside(sx, sy)) std::memcpy(d + 4 * n, source->GetPixelPtr(sx, sy), 4);
+        if (sx >= 0 && sx < w && sy >= 0 && sy < h) std::memcpy(d + 4 * n, sourceRows[sy] + 4 * sx, 4);
       }
     }
   });
@@ -110,7 +114,14 @@ CSurfaceData* CSurfaceRotateEngine::NewWhite(int width, int height) {
   try {
     auto* s = new CSurfaceData(width, height, 4, CMemManager::ModeAuto);
     s->MapPixels();
-    s->Fill(background_[2], background_[1], background_[0], background_[3]);
+    // The shears overwrite most of it at once, so the fill is shared out like them.
+    const Pixel bg = Load(background_);
+    tvx::os::ParallelRows(0, height, workers_, [&](int first, int last) {
+      for (int y = first; y < last; ++y) {
+        uint8_t* row = s->GetRowPtr(y);
+        for (int x = 0; x < width; ++x) Store(row + 4 * x, bg);
+      }
+    });
     return s;
   } catch (int) {
     return nullptr;
@@ -153,6 +164,7 @@ CSurfaceData* CSurfaceRotateEngine::Rotate90(CSurfaceData*& source) {
   const int w = source->GetWidth(), h = source->GetHeight();
   CSurfaceData* result = NewWhite(h, w);
   if (!result) return nullptr;
+  const std::vector<uint8_t*> rows = RowTable(*result);
   const int bands = (h + kTile - 1) / kTile;
   const int done = RunLineBands(bands, workers_, progress_, 0, h, workers_, kTile, [&](int first, int last) {
     for (int r0 = first * kTile; r0 < std::min(h, last * kTile); r0 += kTile) {
@@ -161,7 +173,7 @@ CSurfaceData* CSurfaceRotateEngine::Rotate90(CSurfaceData*& source) {
         const int c1 = std::min(w, c0 + kTile);
         for (int sy = r0; sy < r1; ++sy) {
           const uint8_t* s = source->GetRowPtr(sy);
-          for (int sx = c0; sx < c1; ++sx) std::memcpy(result->GetRowPtr(w - 1 - sx) + 4 * sy, s + 4 * sx, 4);
+          for (int sx = c0; sx < c1; ++sx) std::memcpy(rows[w - 1 - sx] + 4 * sy, s + 4 * sx, 4);
         }
       }
     }
@@ -174,6 +186,7 @@ CSurfaceData* CSurfaceRotateEngine::Rotate270(CSurfaceData*& source) {
   const int w = source->GetWidth(), h = source->GetHeight();
   CSurfaceData* result = NewWhite(h, w);
   if (!result) return nullptr;
+  const std::vector<uint8_t*> rows = RowTable(*result);
   const int bands = (h + kTile - 1) / kTile;
   const int done = RunLineBands(bands, workers_, progress_, 0, h, workers_, kTile, [&](int first, int last) {
     for (int r0 = first * kTile; r0 < std::min(h, last * kTile); r0 += kTile) {
@@ -182,7 +195,7 @@ CSurfaceData* CSurfaceRotateEngine::Rotate270(CSurfaceData*& source) {
         const int c1 = std::min(w, c0 + kTile);
         for (int sy = r0; sy < r1; ++sy) {
           const uint8_t* s = source->GetRowPtr(sy);
-          for (int sx = c0; sx < c1; ++sx) std::memcpy(result->GetRowPtr(sx) + 4 * (h - 1 - sy), s + 4 * sx, 4);
+          for (int sx = c0; sx < c1; ++sx) std::memcpy(rows[sx] + 4 * (h - 1 - sy), s + 4 * sx, 4);
         }
       }
     }
@@ -244,6 +257,7 @@ void CSurfaceRotateEngine::VerticalSkewColumns(const CSurfaceData& source, const
   const Pixel bg = Load(background_);
   const int sh = source.GetHeight(), dh = dest.GetHeight();
   const int n = last - first;
+  const std::vector<uint8_t*> rows = RowTable(dest);
   std::vector<Pixel> old(n), p(n, bg);
   int top = 0;
   for (int j = 0; j < n; ++j) {
@@ -251,7 +265,7 @@ void CSurfaceRotateEngine::VerticalSkewColumns(const CSurfaceData& source, const
     top = std::max(top, std::min(offsets[j], dh));
   }
   for (int y = 0; y < top; ++y) {
-    uint8_t* d = dest.GetRowPtr(y);
+    uint8_t* d = rows[y];
     for (int j = 0; j < n; ++j)
       if (y < offsets[j]) Store(d + 4 * (first + j), bg);
   }
@@ -264,7 +278,7 @@ void CSurfaceRotateEngine::VerticalSkewColumns(const CSurfaceData& source, const
       const long long y = static_cast<long long>(offsets[j]) + i;
       if (y >= 0 && y < dh) {
         p[j] = Mix(p[j], left, old[j]);
-        Store(dest.GetRowPtr(static_cast<int>(y)) + 4 * x, p[j]);
+        Store(rows[y] + 4 * x, p[j]);
       }
       old[j] = left;
     }
@@ -275,12 +289,12 @@ void CSurfaceRotateEngine::VerticalSkewColumns(const CSurfaceData& source, const
     p[j] = Mix(p[j], Part(p[j], weights[j]), old[j]);
     const long long tail = static_cast<long long>(offsets[j]) + sh;
     if (tail >= 0 && tail < dh) {
-      Store(dest.GetRowPtr(static_cast<int>(tail)) + 4 * x, p[j]);
+      Store(rows[tail] + 4 * x, p[j]);
       bottom = std::min<int>(bottom, static_cast<int>(tail) + 1);
     }
   }
   for (int y = bottom; y < dh; ++y) {
-    uint8_t* d = dest.GetRowPtr(y);
+    uint8_t* d = rows[y];
     for (int j = 0; j < n; ++j) {
       const long long tail = static_cast<long long>(offsets[j]) + sh;
       if (tail >= 0 && y > tail) Store(d + 4 * (first + j), bg);
