@@ -187,6 +187,31 @@ TEST(SurfaceResize, EscDuringEitherPassGivesAFlaggedBufferOfTheNewSize) {
   EXPECT_EQ(ui.pumps, 0);
 }
 
+TEST(SurfaceResize, ProgressCountsTheRowsOfBothPasses) {
+  WorkerCount w(1);
+  tvx::test::RecordingUi ui;
+  auto src = MakePattern(8, 4);
+  ui.bar.positions.clear();
+  auto out = Resize(4, src.get(), 4, 2, 1);  // 4 rows across, then 2 rows down: 6 lines
+  // (The first 0 is the progress object's own reset when it is made.)
+  EXPECT_EQ(ui.bar.positions, (std::vector<int>{0, 0, 16, 33, 50, 66, 83}));
+  EXPECT_EQ(ui.pumps, 6);
+  EXPECT_FALSE(ui.bar.visible);
+}
+
+TEST(SurfaceResize, EmptySizesGiveEmptyBuffers) {
+  auto src = MakePattern(5, 4);
+  auto empty = MakePattern(0, 0);
+  for (int type = 0; type <= 8; ++type) {
+    for (auto [w, h] : {std::pair{0, 0}, {0, 3}, {3, 0}}) {
+      auto out = Resize(type, src.get(), w, h);
+      EXPECT_EQ(out->GetWidth(), w);
+      EXPECT_EQ(out->GetHeight(), h);
+    }
+    EXPECT_EQ(Pixels(*Resize(type, empty.get(), 2, 2)), std::vector<uint32_t>(4, 0u)) << type;
+  }
+}
+
 TEST(SurfaceResize, GreySourcesAreWidenedForTheFourByteMethods) {
   auto grey = MakeSurface(4, 1, 1, {10, 11, 20, 30});
   auto out = Resize(2, grey.get(), 2, 1);

@@ -194,6 +194,20 @@ TEST(SurfaceRotate, EscReturnsTheRunningPassFlaggedCancelled) {
   EXPECT_FALSE(Rotate(1, src.get(), 30)->IsCancelled());
 }
 
+TEST(SurfaceRotate, EmptyAndSinglePixelSources) {
+  auto empty = MakePattern(0, 0);
+  auto one = MakeSurface(1, 1, 4, {0xFF102030u});
+  for (int engine : {0, 1}) {
+    for (float angle : {30.0f, 90.0f, 181.0f}) {
+      auto out = Rotate(engine, empty.get(), angle);
+      ASSERT_NE(out, nullptr);
+      EXPECT_LE(out->GetPixelCount(), 1);  // the shear sizes add one line each way
+      ASSERT_NE(Rotate(engine, one.get(), angle), nullptr);
+    }
+  }
+  EXPECT_EQ(Pixels(*Rotate(1, one.get(), 90)), (std::vector<uint32_t>{0xFF102030u}));
+}
+
 TEST(SurfaceRotate, GreySourcesAreReadAsFourBytePixels) {
   auto grey = MakeSurface(2, 1, 1, {10, 200});
   auto out = Rotate(1, grey.get(), 90);
