@@ -1,11 +1,13 @@
 #include "formats/file_format.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "formats/bmp.h"
 #include "formats/jpg.h"
 #include "formats/png.h"
+#include "surface/surface_resize.h"
 
 namespace {
 
@@ -115,6 +117,40 @@ int CFileFormat::Save(CSurfaceData*& surface, const char* path) {
     default: result = FMT_ERR_DISABLED; break;
   }
   delete temp;
+  return result;
+}
+
+int CFileFormat::LoadImageFitted(CSurfaceData*& out, const char* path, int boxWidth, int boxHeight,
+                                 uint8_t resizeType) {
+  CSurfaceResize resizer(0);
+  CSurfaceData* full = nullptr;
+  int result = Load(full, path, nullptr, nullptr, 1);
+  if (result != FMT_OK || !full) {
+    delete full;
+    return result == FMT_OK ? FMT_ERR_DECODE : result;
+  }
+  const int side = std::min(boxWidth, boxHeight);
+  const int w = full->GetWidth(), h = full->GetHeight();
+  int newWidth, newHeight;
+  if (h > w) {
+    newHeight = side;
+    newWidth = static_cast<int>(static_cast<double>(side) * w / h);
+  } else {
+    newWidth = side;
+    newHeight = w > 0 ? static_cast<int>(static_cast<double>(side) * h / w) : 0;
+  }
+  // A very long, thin picture still keeps one pixel across.
+  newWidth = std::max(newWidth, 1);
+  newHeight = std::max(newHeight, 1);
+  CSurfaceData* scaled = nullptr;
+  try {
+    scaled = resizer.ResizeSurface(resizeType, full, newWidth, newHeight);
+  } catch (...) {
+    scaled = nullptr;
+  }
+  delete full;
+  if (!scaled) return FMT_ERR_NOMEM;
+  out = scaled;
   return result;
 }
 

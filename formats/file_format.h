@@ -32,6 +32,10 @@ class CFileFormat {
   int LoadEmbedded(CSurfaceData*& out, const char* container, const char* item, int64_t offset,
                    int64_t length, int preview = 0);
   int Save(CSurfaceData*& surface, const char* path);
+  // Loads (camera-raw files give their preview) and scales the picture so that its longer side equals
+  // the smaller side of the box, enlarging small pictures too; resizeType is a CSurfaceResize method.
+  // On failure `out` is not written.
+  int LoadImageFitted(CSurfaceData*& out, const char* path, int boxWidth, int boxHeight, uint8_t resizeType);
   // Quality of every later JPEG save through this dispatcher (0 or below: 80; above 100: 100).
   void SetJpegQuality(int quality);
 

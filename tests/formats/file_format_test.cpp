@@ -140,3 +140,35 @@ TEST(FileFormat, FailedSaveKeepsTheOldFile) {
   // A folder that does not exist: the file cannot be created.
   EXPECT_EQ(f.Save(p, (dir.Path() + "no/such.png").c_str()), FMT_ERR_OPEN);
 }
+
+TEST(FileFormat, LoadImageFittedScalesTheLongerSideToTheBox) {
+  tvx::test::TempFolder dir;
+  CFileFormat f;
+  f.SetJpegQuality(100);
+  const struct { int w, h, boxW, boxH, fitW, fitH; } cases[] = {
+      {4000, 3000, 256, 256, 256, 192}, {3000, 4000, 256, 256, 192, 256}, {100, 50, 256, 256, 256, 128},
+      {300, 300, 512, 200, 200, 200},   {2000, 3, 256, 256, 256, 1},
+  };
+  for (const auto& c : cases) {
+    CSurfaceData flat(c.w, c.h, 4, CMemManager::ModeRam);
+    flat.Fill(200, 100, 50, 255);
+    CSurfaceData* p = &flat;
+    const std::string path = dir.Path() + "fit.jpg";
+    ASSERT_EQ(f.Save(p, path.c_str()), FMT_OK);
+    CSurfaceData* out = nullptr;
+    ASSERT_EQ(f.LoadImageFitted(out, path.c_str(), c.boxW, c.boxH, 4), FMT_OK);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->GetWidth(), c.fitW) << c.w << "x" << c.h;
+    EXPECT_EQ(out->GetHeight(), c.fitH) << c.w << "x" << c.h;
+    const uint32_t px = Pixel(*out, out->GetWidth() / 2, out->GetHeight() / 2);
+    EXPECT_NEAR(int(px >> 16 & 0xFF), 200, 3);
+    EXPECT_NEAR(int(px & 0xFF), 50, 3);
+    delete out;
+  }
+  CSurfaceData sentinel(1, 1, 4, CMemManager::ModeRam);
+  CSurfaceData* out = &sentinel;
+  EXPECT_EQ(f.LoadImageFitted(out, (dir.Path() + "missing.png").c_str(), 256, 256, 4), FMT_ERR_OPEN);
+  EXPECT_EQ(out, &sentinel);
+  EXPECT_EQ(f.LoadImageFitted(out, (dir.Path() + "x.tga").c_str(), 256, 256, 4), FMT_ERR_DISABLED);
+  EXPECT_EQ(out, &sentinel);
+}
