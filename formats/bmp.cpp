@@ -342,16 +342,15 @@ void CFormat_BMP::DecodeRle4(const uint8_t* data, int64_t length, CSurfaceData& 
 
 int CFormat_BMP::Save(CSurfaceData*& surface, const char* path) {
   if (!surface) return FMT_ERR_WRITE;
-  CSaveFile file(path);
-  if (!file.IsOpen()) return FMT_ERR_OPEN;
-  int result;
   try {
-    result = WriteRun(&file.Stream(), surface);
+    CSaveFile file(path);
+    if (!file.IsOpen()) return FMT_ERR_OPEN;
+    const int result = WriteRun(&file.Stream(), surface);
+    if (!file.Commit(result == FMT_OK)) return result == FMT_OK ? FMT_ERR_WRITE : result;
+    return result;
   } catch (...) {
-    result = FMT_ERR_WRITE;
+    return FMT_ERR_WRITE;
   }
-  if (!file.Commit(result == FMT_OK)) return result == FMT_OK ? FMT_ERR_WRITE : result;
-  return result;
 }
 
 int CFormat_BMP::WriteRun(CIOManager* out, CSurfaceData* surface) {

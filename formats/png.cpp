@@ -122,11 +122,15 @@ int CFormat_PNG::LoadStream(CSurfaceData*& out, CIOManager* in, int64_t offset, 
 
 int CFormat_PNG::Save(CSurfaceData*& surface, const char* path) {
   if (!surface) return FMT_ERR_WRITE;
-  CSaveFile file(path);
-  if (!file.IsOpen()) return FMT_ERR_OPEN;
-  const int result = WritePng(&file.Stream(), surface);
-  if (!file.Commit(result == FMT_OK)) return result == FMT_OK ? FMT_ERR_WRITE : result;
-  return result;
+  try {
+    CSaveFile file(path);
+    if (!file.IsOpen()) return FMT_ERR_OPEN;
+    const int result = WritePng(&file.Stream(), surface);
+    if (!file.Commit(result == FMT_OK)) return result == FMT_OK ? FMT_ERR_WRITE : result;
+    return result;
+  } catch (...) {
+    return FMT_ERR_WRITE;
+  }
 }
 
 int CFormat_PNG::ReadPngStream(CIOManager* in, CSurfaceData*& out) {
