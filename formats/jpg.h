@@ -1,0 +1,43 @@
+// JPEG reader and writer over byte streams, so the same codec serves files, byte ranges inside
+// other files, open project streams and memory.
+#pragma once
+
+#include <cstdint>
+
+#include "formats/format_codes.h"
+#include "formats/io_manager.h"
+#include "surface/progress_bar.h"
+#include "surface/surface_data.h"
+
+class CFormat_JPG {
+ public:
+  CFormat_JPG();
+  ~CFormat_JPG();
+  CFormat_JPG(const CFormat_JPG&) = delete;
+  CFormat_JPG& operator=(const CFormat_JPG&) = delete;
+
+  // 0 or below becomes 80, above 100 becomes 100.
+  void SetQuality(int16_t quality);
+  int16_t GetQuality() const { return quality_; }
+
+  int Load(CSurfaceData*& out, const char* path);
+  // Decodes the `length` bytes that start at byte `offset` of the file.
+  int LoadAt(CSurfaceData*& out, const char* path, int64_t offset, int64_t length);
+  // Decodes `length` bytes of an open stream, after moving `offset` bytes forward from its position;
+  // the stream is left after the image's bytes.
+  int LoadStream(CSurfaceData*& out, CIOManager* in, int64_t offset, int64_t length);
+  int Save(CSurfaceData*& surface, const char* path);
+  // The encoded bytes in a new block of length + 8 bytes that the caller frees with delete[].
+  int SaveMemory(CSurfaceData*& surface, uint8_t*& outBuffer, int64_t& outLength);
+
+  int DecodeJpeg(CSurfaceData*& out, CIOManager* stream);
+  int EncodeJpeg(CSurfaceData*& surface, CIOManager* stream);
+
+ private:
+  int DecodeRun(CSurfaceData*& out, CIOManager* stream);
+  int EncodeRun(CSurfaceData* surface, CIOManager* stream);
+  int DecodeBytes(CSurfaceData*& out, CIOManager* in, int64_t length);
+
+  CProgressBarLoading* progress_;
+  int16_t quality_;
+};

@@ -1,0 +1,125 @@
+// Small helpers the format tests share: files as byte vectors, little surfaces, and JPEG bytes made
+// straight with the library (colour spaces our own writer never produces).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+#include <png.h>
+
+#include "surface/surface_data.h"
+
+namespace fixtures {
+
+using Bytes = std::vector<uint8_t>;
+
+
+inline Bytes ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline void WriteFile(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
+
+inline std::unique_ptr<CSurfaceData> Surface(int w, int h, uint32_t (*f)(int x, int y)) {
+  auto s = std::make_unique<CSurfaceData>(w, h, 4, CMemManager::ModeRam);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t v = f(x, y);
+      std::memcpy(s->GetPixelPtr(x, y), &v, 4);
+    }
+  return s;
+}
+
+inline uint32_t Pixel(const CSurfaceData& s, int x, int y) {
+  uint32_t v;
+  std::memcpy(&v, s.GetPixelPtr(x, y), 4);
+  return v;
+}
+
+inline Bytes FlatJpeg(int w, int h, int components, const uint8_t* sample, int quality, bool jfif) {
+  jpeg_compress_struct c;
+  jpeg_error_mgr err;
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &out, &size);
+  c.image_width = static_cast<JDIMENSION>(w);
+  c.image_height = static_cast<JDIMENSION>(h);
+  c.input_components = components;
+  c.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, quality, TRUE);
+  for (int i = 0; i < c.num_components; ++i) c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
+  c.write_JFIF_header = jfif ? TRUE : FALSE;
+  jpeg_start_compress(&c, TRUE);
+  std::vector<uint8_t> row(static_cast<size_t>(w) * components);
+  for (int x = 0; x < w; ++x) std::memcpy(&row[static_cast<size_t>(x) * components], sample, components);
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&c, &r, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  Bytes bytes(out, out + size);
+  std::free(out);
+  return bytes;
+}
+
+inline void Put16le(Bytes& b, uint32_t v) { b.push_back(v & 0xFF); b.push_back((v >> 8) & 0xFF); }
+inline void Put32le(Bytes& b, uint32_t v) { Put16le(b, v & 0xFFFF); Put16le(b, v >> 16); }
+inline void Put16be(Bytes& b, uint32_t v) { b.push_back((v >> 8) & 0xFF); b.push_back(v & 0xFF); }
+inline void Put32be(Bytes& b, uint32_t v) { Put16be(b, v >> 16); Put16be(b, v & 0xFFFF); }
+
+// A PNG of the given colour type and bit depth made with the library; `rows` holds each row's packed
+// samples (big-endian for 16 bits). physUnit < 0 writes no pHYs chunk.
+struct PngSpec {
+  int w = 1, h = 1, colourType = PNG_COLOR_TYPE_RGB, depth = 8;
+  std::vector<Bytes> rows;
+  std::vector<png_color> palette;
+  int physUnit = -1;
+  uint32_t physX = 0, physY = 0;
+  bool interlace = false;
+};
+
+inline void PngAppend(png_structp png, png_bytep data, size_t n) {
+  Bytes* out = static_cast<Bytes*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + n);
+}
+
+inline Bytes MakePng(const PngSpec& spec) {
+  Bytes out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(png, &out, PngAppend, nullptr);
+  png_set_IHDR(png, info, spec.w, spec.h, spec.depth, spec.colourType,
+               spec.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  if (!spec.palette.empty())
+    png_set_PLTE(png, info, const_cast<png_color*>(spec.palette.data()), static_cast<int>(spec.palette.size()));
+  if (spec.physUnit >= 0) png_set_pHYs(png, info, spec.physX, spec.physY, spec.physUnit);
+  png_write_info(png, info);
+  const int passes = spec.interlace ? png_set_interlace_handling(png) : 1;
+  for (int p = 0; p < passes; ++p)
+    for (const Bytes& r : spec.rows) png_write_row(png, const_cast<uint8_t*>(r.data()));
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+}  // namespace fixtures

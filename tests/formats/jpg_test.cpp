@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "formats/fixtures.h"
+#include "formats/jpg.h"
+#include "support/temp_folder.h"
+
+using namespace fixtures;
+
+namespace {
+
+struct Loaded {
+  int result;
+  std::unique_ptr<CSurfaceData> surface;
+};
+
+Loaded LoadBytes(const Bytes& bytes) {
+  CFormat_JPG jpg;
+  CIOManagerMem mem(const_cast<uint8_t*>(bytes.data()), static_cast<int64_t>(bytes.size()));
+  CSurfaceData* s = nullptr;
+  const int r = jpg.DecodeJpeg(s, &mem);
+  return {r, std::unique_ptr<CSurfaceData>(s)};
+}
+
+uint32_t Gradient(int x, int y) { return 0xFF000000u | (x * 16) << 16 | (y * 16) << 8 | 0x40; }
+
+}  // namespace
+
+TEST(Jpeg, ResolutionFromTheJfifDensity) {
+  const uint8_t grey = 100;
+  const struct { uint8_t unit; uint16_t x, y; float dpiX, dpiY; bool jfif; } cases[] = {
+      {1, 300, 300, 300.0f, 300.0f, true},
+      {2, 118, 118, 300.22f, 300.22f, true},
+      {0, 1, 2, 96.0f, 192.0f, true},
+      {1, 0, 300, 96.0f, 96.0f, true},    // a density of 0 falls back to 96
+      {0, 1, 1, 96.0f, 96.0f, false},     // no JFIF segment at all
+  };
+  for (const auto& c : cases) {
+    Bytes b = FlatJpeg(8, 8, 1, &grey, 90, c.jfif);
+    if (c.jfif) {
+      ASSERT_EQ(std::string(b.begin() + 6, b.begin() + 10), "JFIF");
+      b[13] = c.unit;
+      b[14] = c.x >> 8, b[15] = c.x & 0xFF;
+      b[16] = c.y >> 8, b[17] = c.y & 0xFF;
+    }
+    Loaded l = LoadBytes(b);
+    ASSERT_EQ(l.result, FMT_OK);
+    EXPECT_FLOAT_EQ(l.surface->GetDpi().first, c.dpiX) << int(c.unit) << " " << c.x;
+    EXPECT_FLOAT_EQ(l.surface->GetDpi().second, c.dpiY) << int(c.unit) << " " << c.y;
+  }
+}
+
+TEST(Jpeg, CmykGreyAndRgbPixels) {
+  const struct { int components; uint8_t s[4]; uint32_t expect; } cases[] = {
+      {4, {200, 100, 50, 255}, 0xFFC86432},
+      {4, {200, 100, 50, 128}, 0xFF643219},
+      {1, {77}, 0xFF4D4D4D},
+  };
+  for (const auto& c : cases) {
+    Loaded l = LoadBytes(FlatJpeg(16, 16, c.components, c.s, 100, true));
+    ASSERT_EQ(l.result, FMT_OK);
+    EXPECT_EQ(l.surface->GetWidth(), 16);
+    EXPECT_EQ(Pixel(*l.surface, 5, 7), c.expect) << c.components;
+  }
+  const uint8_t rgb[3] = {10, 200, 90};
+  Loaded l = LoadBytes(FlatJpeg(16, 16, 3, rgb, 100, true));
+  ASSERT_EQ(l.result, FMT_OK);
+  const uint32_t p = Pixel(*l.surface, 3, 3);
+  EXPECT_EQ(p >> 24, 255u);
+  EXPECT_NEAR(int(p >> 16 & 0xFF), 10, 2);
+  EXPECT_NEAR(int(p >> 8 & 0xFF), 200, 2);
+  EXPECT_NEAR(int(p & 0xFF), 90, 2);
+}
+
+TEST(Jpeg, SaveWritesTheDpiTruncatedAndDropsAlpha) {
+  tvx::test::TempFolder dir;
+  auto s = Surface(16, 8, [](int x, int y) -> uint32_t { return (x * 7) << 24 | Gradient(x, y); });
+  s->SetDpi(72.9f, 150.5f);
+  CSurfaceData* p = s.get();
+  CFormat_JPG jpg;
+  jpg.SetQuality(100);
+  const std::string path = dir.Path() + "a.jpg";
+  ASSERT_EQ(jpg.Save(p, path.c_str()), FMT_OK);
+  const Bytes b = ReadFile(path);
+  ASSERT_GT(b.size(), 20u);
+  EXPECT_EQ(b[13], 1);
+  EXPECT_EQ(b[14] << 8 | b[15], 72);
+  EXPECT_EQ(b[16] << 8 | b[17], 150);
+
+  CSurfaceData* back = nullptr;
+  ASSERT_EQ(jpg.Load(back, path.c_str()), FMT_OK);
+  std::unique_ptr<CSurfaceData> owned(back);
+  EXPECT_EQ(back->GetWidth(), 16);
+  EXPECT_EQ(back->GetHeight(), 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const uint32_t a = Pixel(*s, x, y), r = Pixel(*back, x, y);
+      EXPECT_EQ(r >> 24, 255u);
+      for (int sh = 0; sh < 24; sh += 8) EXPECT_NEAR(int(a >> sh & 0xFF), int(r >> sh & 0xFF), 12);
+    }
+  EXPECT_EQ(dir.CountFiles(""), 1);  // no temporary file is left beside it
+}
+
+TEST(Jpeg, QualityIsClampedAndZeroMeansEighty) {
+  CFormat_JPG jpg;
+  const struct { int16_t set, got; } cases[] = {{0, 80}, {-5, 80}, {250, 100}, {1, 1}, {55, 55}};
+  for (const auto& c : cases) {
+    jpg.SetQuality(c.set);
+    EXPECT_EQ(jpg.GetQuality(), c.got);
+  }
+  auto s = Surface(24, 24, Gradient);
+  CSurfaceData* p = s.get();
+  auto encode = [&](int16_t q) {
+    CFormat_JPG j;
+    j.SetQuality(q);
+    uint8_t* buf = nullptr;
+    int64_t len = 0;
+    EXPECT_EQ(j.SaveMemory(p, buf, len), FMT_OK);
+    Bytes b(buf, buf + len);
+    delete[] buf;
+    return b;
+  };
+  EXPECT_EQ(encode(0), encode(80));
+  EXPECT_NE(encode(10), encode(80));
+}
+
+TEST(Jpeg, GreySurfaceIsWrittenAsOneComponent) {
+  CSurfaceData grey(8, 8, 1, CMemManager::ModeRam);
+  grey.Fill(120, 0, 0, 255);
+  CSurfaceData* p = &grey;
+  CFormat_JPG jpg;
+  jpg.SetQuality(100);
+  uint8_t* buf = nullptr;
+  int64_t len = 0;
+  ASSERT_EQ(jpg.SaveMemory(p, buf, len), FMT_OK);
+  Bytes b(buf, buf + len);
+  delete[] buf;
+  Loaded l = LoadBytes(b);
+  ASSERT_EQ(l.result, FMT_OK);
+  EXPECT_EQ(Pixel(*l.surface, 4, 4), 0xFF787878u);
+}
+
+TEST(Jpeg, EmptyTruncatedAndBrokenFiles) {
+  auto s = Surface(64, 64, Gradient);
+  CSurfaceData* p = s.get();
+  CFormat_JPG jpg;
+  uint8_t* buf = nullptr;
+  int64_t len = 0;
+  ASSERT_EQ(jpg.SaveMemory(p, buf, len), FMT_OK);
+  Bytes whole(buf, buf + len);
+  delete[] buf;
+
+  EXPECT_EQ(LoadBytes({}).result, FMT_ERR_DECODE);
+  // Cut in the middle of the scan: the end-of-image marker is supplied and the rest filled in.
+  Loaded cut = LoadBytes(Bytes(whole.begin(), whole.begin() + whole.size() * 2 / 3));
+  EXPECT_EQ(cut.result, FMT_OK);
+  ASSERT_TRUE(cut.surface);
+  EXPECT_EQ(cut.surface->GetHeight(), 64);
+  // Cut inside the headers, or garbage: a decode failure.
+  EXPECT_EQ(LoadBytes(Bytes(whole.begin(), whole.begin() + 40)).result, FMT_ERR_DECODE);
+  EXPECT_EQ(LoadBytes(Bytes(300, 0x5A)).result, FMT_ERR_DECODE);
+
+  // A frame header that asks for more than a buffer may hold: refused before any allocation.
+  Bytes huge = whole;
+  for (size_t i = 2; i + 8 < huge.size(); ++i)
+    if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
+      huge[i + 5] = 0x9C, huge[i + 6] = 0x40;  // height 40000
+      huge[i + 7] = 0x9C, huge[i + 8] = 0x40;  // width 40000
+      break;
+    }
+  Loaded big = LoadBytes(huge);
+  EXPECT_EQ(big.result, FMT_ERR_NOMEM);
+  EXPECT_FALSE(big.surface);
+
+  CSurfaceData* none = nullptr;
+  EXPECT_EQ(jpg.Load(none, "/nonexistent/x.jpg"), FMT_ERR_OPEN);
+}
+
+TEST(Jpeg, LoadAtAndLoadStreamReadOnlyTheirRange) {
+  tvx::test::TempFolder dir;
+  auto s = Surface(16, 16, Gradient);
+  CSurfaceData* p = s.get();
+  CFormat_JPG jpg;
+  uint8_t* buf = nullptr;
+  int64_t len = 0;
+  ASSERT_EQ(jpg.SaveMemory(p, buf, len), FMT_OK);
+  Bytes pack(static_cast<size_t>(100 + len + 50), 0xEE);
+  std::memcpy(pack.data() + 100, buf, static_cast<size_t>(len));
+  delete[] buf;
+  const std::string path = dir.Path() + "pack.dat";
+  WriteFile(path, pack);
+
+  CSurfaceData* out = nullptr;
+  ASSERT_EQ(jpg.LoadAt(out, path.c_str(), 100, len), FMT_OK);
+  EXPECT_EQ(out->GetWidth(), 16);
+  delete out;
+  out = nullptr;
+  // A length beyond the file's end reads what is there.
+  ASSERT_EQ(jpg.LoadAt(out, path.c_str(), 100, 1 << 30), FMT_OK);
+  delete out;
+  out = nullptr;
+  EXPECT_EQ(jpg.LoadAt(out, path.c_str(), 0, len), FMT_ERR_DECODE);
+  delete out;
+  out = nullptr;
+
+  CIOManagerMem stream(pack.data(), static_cast<int64_t>(pack.size()));
+  ASSERT_TRUE(stream.Seek(60, 0));
+  ASSERT_EQ(jpg.LoadStream(out, &stream, 40, len), FMT_OK);
+  EXPECT_EQ(stream.Tell(), 100 + len);
+  delete out;
+}
