@@ -91,10 +91,17 @@ void WalkSpan(const s_QuadSource& src, CSurfaceData& target, int row, s_QuadSpan
     int64_t V = span.leftV * 65536;
     uint8_t* d = target.GetRowPtr(row) + 4 * span.leftX;
     for (int64_t i = 0; i <= n; ++i, d += 4, U += dU, V += dV) {
-      // The ends are never negative, so neither is anything between them; the fix-up only guards.
-      int64_t su = (U >> 16) % src.width, sv = (V >> 16) % src.height;
-      if (su < 0) su += src.width;
-      if (sv < 0) sv += src.height;
+      // Positions inside the source need no wrap; the ends are never negative, so the sign fix-up
+      // only guards.
+      int64_t su = U >> 16, sv = V >> 16;
+      if (static_cast<uint64_t>(su) >= static_cast<uint64_t>(src.width)) {
+        su %= src.width;
+        if (su < 0) su += src.width;
+      }
+      if (static_cast<uint64_t>(sv) >= static_cast<uint64_t>(src.height)) {
+        sv %= src.height;
+        if (sv < 0) sv += src.height;
+      }
       const uint8_t* s = src.rows[sv] + 4 * su;
       step(s, d, src.weight[s[3]]);
     }

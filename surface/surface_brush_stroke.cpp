@@ -92,6 +92,9 @@ void CSurfaceBrushStrokeClass::Stroke(const s_BrushPressure& from, const s_Brush
   if (!cov || !tip_) return;
   const int32_t W = cov->GetWidth(), H = cov->GetHeight();
   spans_.assign(static_cast<size_t>(H) + 8, s_RowEntry{});
+  tip_->MapPixels();
+  tipRows_.resize(static_cast<size_t>(tip_->GetHeight()));
+  for (int y = 0; y < tip_->GetHeight(); ++y) tipRows_[y] = tip_->GetRowPtr(y);
 
   if (kind_ == Kind::Fast || kind_ == Kind::Matita || kind_ == Kind::Gesso) {
     if (paintedOnce_ && paintedOnce_->GetWidth() == W && paintedOnce_->GetHeight() == H) {
@@ -235,7 +238,7 @@ void CSurfaceBrushStrokeClass::FillRow(int32_t y, s_RowEntry& e, Merge merge) {
   uint8_t* m = paintedOnce_ && kind_ != Kind::Photo && kind_ != Kind::FastSmooth ? paintedOnce_->GetRowPtr(y) : nullptr;
   uint8_t unused = 0;
   for (int32_t x = x0; x <= x1; ++x, u += du, v += dv) {
-    const int I = tip_->GetRowPtr(Texel(th * v, th))[Texel(tw * u, tw)];
+    const int I = tipRows_[Texel(th * v, th)][Texel(tw * u, tw)];
     merge(c[x], m ? m + x : &unused, I);
   }
   if (m) {

@@ -50,6 +50,7 @@ class CSurfaceBrushStrokeClass : public CSurfaceBrushTemplateClass {
   CSurfaceData* tip_ = nullptr;
   CSurfaceData* paintedOnce_ = nullptr;  // Fast, Matita, Gesso only
   std::vector<s_RowEntry> spans_;        // exists during one Stroke
+  std::vector<const uint8_t*> tipRows_;  // the tip's rows, looked up once per Stroke
   int32_t lastRow_ = 0;
   int32_t firstRow_ = 0;
   // Rows and columns of the painted-once mask written by the last Stroke, cleared by the next.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "brush_test_util.h"
+#include "platform/os/random.h"
 #include "surface/surface_brush.h"
 #include "surface/surface_brush_layer.h"
 #include "surface/surface_brush_prerender.h"
@@ -252,6 +253,49 @@ TEST(BrushEngine, ReplayStrokesRecordedPairs) {
   EXPECT_EQ(engine.Segments().Count(), 0);
   EXPECT_GT(At(*engine.GetCoverage(), 15, 5), 0);
   engine.EndStroke();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BrushEngine, RandomStrokesOfEveryKindStayInsideTheirBuffers) {
+  // Strokes on and off the picture, through a smaller mask and a smaller clone source, with the
+  // edge pre-render; the sanitizer build checks every access.
+  tvx::os::RandomStream rng(5);
+  auto range = [&](int lo, int hi) { return lo + rng.Next() % (hi - lo + 1); };
+  Layer mask(Surface1(20, 30, 200));
+  auto smallSource = Photo(25, 18);
+  CSurfaceData* source = smallSource.get();
+  CSurfaceBrushFastClass fast;
+  CSurfaceBrushPhotoClass photo;
+  CSurfaceBrushMatitaClass matita;
+  CSurfaceBrushGessoClass gesso;
+  CSurfaceBrushFastSmoothClass smooth;
+  CSurfaceBrushStrokeClass* brushes[] = {&fast, &photo, &matita, &gesso, &smooth};
+  CSurfaceBrushColorRenderClass colour;
+  CSurfaceBrushSurfaceRenderClass clone;
+  clone.SetSource(&source);
+  CSurfaceBrushSurfaceOffsetRenderClass offset;
+  CSurfaceBrushAlphaRenderClass alpha;
+  CSurfaceBrushTemplateRenderClass* renders[] = {&colour, &clone, &offset, &alpha};
+  CSurfaceBrushEdgePreRenderClass edge;
+  for (int i = 0; i < 120; ++i) {
+    Layer layer(i % 7 == 0 ? Surface1(40, 30, 9) : Photo(40, 30));
+    layer.mask = i % 3 == 0 ? &mask : nullptr;
+    CSurfaceBrushStrokeClass* brush = brushes[i % 5];
+    brush->SetTip(0, range(1, 12), range(0, 255), range(0, 255));
+    offset.SetSource(&source, range(-30, 30), range(-30, 30));
+    edge.SetParams(range(0, 255), i % 2);
+    CSurfaceBrush engine(&layer.undo, &layer);
+    engine.SetBrushClass(brush);
+    engine.SetPreRenderClass(i % 4 ? &edge : nullptr);
+    engine.SetRenderClass(renders[i % 4]);
+    engine.BeginStroke(0, 0, range(0, 1), range(0, 1));
+    for (int k = 0; k < 5; ++k) engine.DrawSegment(P(range(-60, 100), range(-60, 90)), P(range(-60, 100), range(-60, 90)));
+    engine.EndStroke();
+  }
+  SUCCEED();
 }
 
 }  // namespace

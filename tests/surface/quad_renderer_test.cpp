@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "platform/os/random.h"
 #include "surface/surface_blend_spans.h"
 #include "surface/surface_data.h"
 #include "surface/surface_transform2d.h"
@@ -254,6 +255,34 @@ TEST(QuadRenderer, MissingOrUnsuitableSurfacesDrawNothing) {
   EXPECT_EQ(t.RenderQuad(&g, q.c, nullptr, 0, 0, 0, 100, &d, 1.0), dst.get());
   EXPECT_EQ(t.RenderQuad(&s, q.c, nullptr, 0, 0, 0, 100, &none, 1.0), nullptr);
   EXPECT_TRUE(Drawn(*dst).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QuadRenderer, RandomQuadsStayInsideBothSurfaces) {
+  // Corners, texture coordinates, scales and modes of every size; the sanitizer build checks that
+  // no read or write leaves the two buffers.
+  tvx::os::RandomStream rng(99);
+  auto range = [&](int lo, int hi) { return lo + rng.Next() % (hi - lo + 1); };
+  auto src = Coordinates(7, 5);
+  auto dst = Solid(23, 17, {0, 0, 0, 0});
+  CSurfaceTransform2D t;
+  CSurfaceData* s = src.get();
+  CSurfaceData* d = dst.get();
+  const int spreads[] = {30, 3000, 300000};
+  for (int i = 0; i < 600; ++i) {
+    const int spread = spreads[i % 3];
+    Quad q;
+    for (auto& c : q.c) c = {range(-spread, spread), range(-spread, spread)};
+    float tex[8];
+    for (float& f : tex) f = static_cast<float>(range(-4000, 4000)) / 1000.0f;
+    const double scale = (i % 5 == 0) ? 1e4 : range(1, 300) / 100.0;
+    t.RenderQuad(&s, q.c, i % 2 ? tex : nullptr, range(-50, 50), range(-50, 50), static_cast<int8_t>(range(-5, 35)),
+                 range(-20, 120), &d, scale);
+  }
+  SUCCEED();
 }
 
 }  // namespace
