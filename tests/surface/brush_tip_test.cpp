@@ -16,6 +16,14 @@ using namespace tvx::test;
 
 CSurfaceData* SolidTip(int w, int h, uint8_t v) { return Surface1(w, h, v).release(); }
 
+TEST(BrushCoverage, AccumulationFillsWhatIsLeft) {
+  struct Case {
+    int c, t, expected;
+  };
+  const Case cases[] = {{0, 255, 255}, {255, 255, 255}, {200, 0, 200}, {0, 128, 128}, {128, 128, 192}, {254, 1, 255}};
+  for (const Case& c : cases) EXPECT_EQ(AccumulateCoverage(c.c, c.t), c.expected) << c.c << " + " << c.t;
+}
+
 TEST(BrushClassic, TipImageAndOutline) {
   CSurfaceBrushClassicClass brush;
   CSurfaceData* out = new CSurfaceData(3, 3, 4);
