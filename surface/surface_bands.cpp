@@ -14,16 +14,19 @@ constexpr int kLinesPerWorker = 16;
 
 int SurfaceWorkerCount() { return std::clamp(static_cast<int>(GlobalParam.WorkerThreadCount), 1, kMaxWorkerThreads); }
 
-int RunLineBands(int lines, int workers, CProgressBar* progress, int offset, int total,
+int DefaultBand(int workers) { return workers <= 1 ? 1 : workers * kLinesPerWorker; }
+
+int RunLineBands(int lines, int workers, CProgressBar* progress, int offset, int total, int band, int unit,
                  const std::function<void(int, int)>& body) {
   workers = std::clamp(workers, 1, kMaxWorkerThreads);
-  if (!progress) {
+  // Without a bar nothing is shown or pumped, so there is nothing to do between bands.
+  if (!progress || !progress->GetBar()) {
     tvx::os::ParallelRows(0, lines, workers, body);
     return 1;
   }
-  const int band = workers == 1 ? 1 : workers * kLinesPerWorker;
+  band = std::max(band, 1);
   for (int first = 0; first < lines; first += band) {
-    if (progress->StepAndPump(offset + first, total) == 1) return 0;
+    if (progress->StepAndPump(offset + first * unit, total) == 1) return 0;
     tvx::os::ParallelRows(first, std::min(lines, first + band), workers, body);
   }
   return 1;
