@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "surface/surface_blend_spans.h"
-#include "surface/surface_point.h"
+#include "surface/surface_draw.h"  // s_Point
 
 class CSurfaceData;
 
