@@ -87,6 +87,19 @@ void BM_Rotate30(benchmark::State& state) {
   SetRate(state);
 }
 
+// What making (and freeing) a result buffer costs by itself: the pixel-buffer allocator clears
+// every row on the calling thread, so this part of each resize or rotation does not split over
+// the workers. args: 0: 1500x1000, 1: 12000x8000.
+void BM_NewBuffer(benchmark::State& state) {
+  const bool up = state.range(0) == 1;
+  for (auto _ : state) {
+    std::unique_ptr<CSurfaceData> out(new CSurfaceData(up ? 2 * kW : kW / 4, up ? 2 * kH : kH / 4, 4));
+    benchmark::DoNotOptimize(out.get());
+  }
+  state.SetLabel(up ? "12000x8000" : "1500x1000");
+  SetRate(state);
+}
+
 void ResizeArgs(benchmark::internal::Benchmark* b) {
   for (int type = 0; type <= 8; ++type)
     for (int up : {0, 1})
@@ -99,6 +112,7 @@ void RotateArgs(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_Resize)->Apply(ResizeArgs)->ArgNames({"method", "up", "workers"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NewBuffer)->Arg(0)->Arg(1)->ArgName("up")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Rotate30)->Apply(RotateArgs)->ArgNames({"quality", "workers"})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---- yardstick: vips resize --kernel lanczos3 ----

@@ -36,6 +36,8 @@ class CSurfaceDraw {
   void MagicWandColor(uint32_t colour, int tolerance, CSurfaceData* mask, uint8_t combine);
 
   CSurfaceData* GetTarget() const { return target_; }
+  CSurfaceData* GetSource() const { return source_; }
+  CSurface** GetMaskSlot() const { return maskSlot_; }
 
  private:
   struct Window {
