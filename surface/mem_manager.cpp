@@ -77,25 +77,20 @@ void CMemManager::UnmapView() { file_.Unmap(); }
 
 int CMemManager::AllocRows(uint32_t rowBytes, uint32_t rows) {
   const size_t entries = static_cast<size_t>(rows) + 2;
+  const size_t blockBytes = RoundUp4(rowBytes) ? RoundUp4(rowBytes) : 4;
+  // One zeroed block holds every row and the spare row. Large blocks come straight from the kernel as
+  // zero pages, so a new buffer costs almost nothing until its rows are written (often by the workers
+  // of a filter, in parallel). Callers still address every row through the table.
   uint8_t** t4 = static_cast<uint8_t**>(std::calloc(entries, sizeof(uint8_t*)));
   uint8_t** t1 = t4 ? static_cast<uint8_t**>(std::calloc(entries, sizeof(uint8_t*))) : nullptr;
-  if (!t1) {
+  uint8_t* block = t1 ? static_cast<uint8_t*>(std::calloc(static_cast<size_t>(rows) + 1, blockBytes)) : nullptr;
+  if (!block) {
     std::free(t4);
+    std::free(t1);
     ShowOutOfMemory();
     return kNoMemory;
   }
-  const size_t blockBytes = RoundUp4(rowBytes) ? RoundUp4(rowBytes) : 4;
-  for (size_t i = 0; i <= rows; ++i) {
-    t4[i] = static_cast<uint8_t*>(std::calloc(1, blockBytes));
-    if (!t4[i]) {
-      for (size_t j = 0; j < i; ++j) std::free(t4[j]);
-      std::free(t4);
-      std::free(t1);
-      ShowOutOfMemory();
-      return kNoMemory;
-    }
-    t1[i] = t4[i];
-  }
+  for (size_t i = 0; i <= rows; ++i) t4[i] = t1[i] = block + i * blockBytes;
   FreeRows();
   rowTable4_ = t4;
   rowTable1_ = t1;
@@ -104,9 +99,7 @@ int CMemManager::AllocRows(uint32_t rowBytes, uint32_t rows) {
 }
 
 void CMemManager::FreeRows() {
-  if (rowTable4_) {
-    for (size_t i = 0; i <= rows_; ++i) std::free(rowTable4_[i]);
-  }
+  if (rowTable4_) std::free(rowTable4_[0]);
   std::free(rowTable4_);
   std::free(rowTable1_);
   rowTable4_ = rowTable1_ = nullptr;

@@ -1,4 +1,4 @@
-// The rows of one pixel buffer, kept in RAM (one block per row) or in a memory-mapped row file
+// The rows of one pixel buffer, kept in RAM (one zeroed block, addressed row by row) or in a memory-mapped row file
 // under the program's tmp/ folder. The storage is chosen at construction from the requested mode and
 // the system memory load, and can move between the two; every pixel address comes from the accessor
 // installed for the current storage.

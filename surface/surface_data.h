@@ -1,7 +1,7 @@
 // The pixel buffer. Rows live in a CMemManager (RAM or a mapped row file); each stored row holds
 // `stride` pixels: the width rounded up to a multiple of 4 plus 8 spare columns that neighbourhood
 // code may read past the right edge. 4-byte pixels are B, G, R, A; 1-byte pixels are grey or mask
-// values. Every byte is 0 at creation. Rows are separate blocks in RAM: ask for every row's address.
+// values. Every byte is 0 at creation. Ask for every row's address: never step from one row into the next.
 #pragma once
 
 #include <cstdint>
