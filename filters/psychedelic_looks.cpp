@@ -1,6 +1,7 @@
 #include "filters/psychedelic_looks.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 
 #include "filters/pixel_loop.h"
@@ -94,11 +95,19 @@ CFilter_Strange32::CFilter_Strange32() {
   option.AddSlider(0, 1, 100, 50, "__DETTAGLIO__");
 }
 
-void CFilter_Strange32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+void CFilter_Strange32::Setup(CSurfaceData** source, CSurfaceData** destination, const s_FiltriValues* values) {
+  CFilterTemplate32::Setup(source, destination, values);
   const double k = Work.Value[0] + 100;
-  auto channel = [k](int y, int x) {
-    return static_cast<uint8_t>(std::abs(static_cast<int>(k * std::sin(std::atan2(double(y), double(x))) + 50.0)));
-  };
+  table_.resize(256 * 256);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x)
+      table_[y * 256 + x] =
+          static_cast<uint8_t>(std::abs(static_cast<int>(k * std::sin(std::atan2(double(y), double(x))) + 50.0)));
+}
+
+void CFilter_Strange32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+  const uint8_t* t = table_.data();
+  auto channel = [t](int y, int x) { return t[y * 256 + x]; };
   ForEachPixel(**Source, **Destination, *progress, *region, [&](const uint8_t* s, uint8_t* d, int, int) {
     int b = s[0], g = s[1];
     const int r = s[2];

@@ -2,6 +2,9 @@
 // image (11, 21, 22) and one that takes the colours from the angles between channels (15).
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "filters/filter_template.h"
 
 class CFilter_Psiche32 : public CFilterTemplate32 {
@@ -25,5 +28,9 @@ class CFilter_Psiche332 : public CFilterTemplate32 {
 class CFilter_Strange32 : public CFilterTemplate32 {
  public:
   CFilter_Strange32();
+  void Setup(CSurfaceData** source, CSurfaceData** destination, const s_FiltriValues* values) override;
   void Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) override;
+
+ private:
+  std::vector<uint8_t> table_;  // |k sin(atan2(y, x)) + 50| at 256 y + x, per run
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "filters/pixel_loop.h"
 
@@ -10,10 +11,17 @@ CFilter_NoiseGray32::CFilter_NoiseGray32() {
   option.AddSlider(0, 0, 255, 10, "__DETTAGLIO__");
 }
 
-void CFilter_NoiseGray32::Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) {
+void CFilter_NoiseGray32::Setup(CSurfaceData** source, CSurfaceData** destination, const s_FiltriValues* values) {
+  CFilterTemplate32::Setup(source, destination, values);
   const double level = Work.Value[0];
+  offsets_.resize(tvx::os::kRandMax + 1);
+  for (int r = 0; r <= tvx::os::kRandMax; ++r) offsets_[r] = static_cast<int>((r / 32767.0 - 0.5) * level);
+}
+
+void CFilter_NoiseGray32::Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) {
+  const int* offsets = offsets_.data();
   ForEachPixel(**Source, **Destination, *progress, *region, [&](const uint8_t* s, uint8_t* d, int, int) {
-    const int n = static_cast<int>((Rand(threadIndex) / 32767.0 - 0.5) * level);
+    const int n = offsets[Rand(threadIndex)];
     const int b = s[0] + n, g = s[1] + n, r = s[2] + n;
     d[0] = ClampByte(b);
     d[1] = ClampByte(g);
@@ -26,18 +34,25 @@ CFilter_Notte32::CFilter_Notte32() {
   option.AddSlider(0, 1, 50, 20, "__DETTAGLIO__");
 }
 
-void CFilter_Notte32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+constexpr int kNotteSums = 511;
+
+void CFilter_Notte32::Setup(CSurfaceData** source, CSurfaceData** destination, const s_FiltriValues* values) {
+  CFilterTemplate32::Setup(source, destination, values);
   const int k = 8 * Work.Value[0] + 103;
+  table_.resize(256 * kNotteSums);
   // The quotient first, then the factor; at most 32767 before the shift, so 0..255 after it.
-  auto channel = [k](int c, int o1, int o2) {
-    const int v = std::abs(k * (c * c / (o1 + o2 + 10)));
-    return static_cast<uint8_t>(std::min(v, 32767) >> 7);
-  };
+  for (int c = 0; c < 256; ++c)
+    for (int sum = 0; sum < kNotteSums; ++sum)
+      table_[c * kNotteSums + sum] = static_cast<uint8_t>(std::min(std::abs(k * (c * c / (sum + 10))), 32767) >> 7);
+}
+
+void CFilter_Notte32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+  const uint8_t* t = table_.data();
   ForEachPixel(**Source, **Destination, *progress, *region, [&](const uint8_t* s, uint8_t* d, int, int) {
     const int b = s[0], g = s[1], r = s[2];
-    d[0] = channel(b, r, g);
-    d[1] = channel(g, r, b);
-    d[2] = channel(r, g, b);
+    d[0] = t[b * kNotteSums + r + g];
+    d[1] = t[g * kNotteSums + r + b];
+    d[2] = t[r * kNotteSums + g + b];
     d[3] = 0;
   });
 }
