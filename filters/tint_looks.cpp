@@ -6,6 +6,13 @@
 
 #include "filters/pixel_loop.h"
 
+namespace {
+
+// Sums of two channels, 0..510: the columns of the night table.
+constexpr int kNotteSums = 511;
+
+}  // namespace
+
 CFilter_NoiseGray32::CFilter_NoiseGray32() {
   SetIdentity(38, "03.00.00");
   option.AddSlider(0, 0, 255, 10, "__DETTAGLIO__");
@@ -33,8 +40,6 @@ CFilter_Notte32::CFilter_Notte32() {
   SetIdentity(10, "03.00.00");
   option.AddSlider(0, 1, 50, 20, "__DETTAGLIO__");
 }
-
-constexpr int kNotteSums = 511;
 
 void CFilter_Notte32::Setup(CSurfaceData** source, CSurfaceData** destination, const s_FiltriValues* values) {
   CFilterTemplate32::Setup(source, destination, values);
