@@ -1,0 +1,28 @@
+#include "filters/colour_noise.h"
+
+#include <algorithm>
+
+#include "surface/surface_data.h"
+
+CFilter_Noise32::CFilter_Noise32() {
+  SetIdentity(39, "03.00.00");
+  option.AddSlider(0, 0, 255, 10, "__DETTAGLIO__");
+}
+
+void CFilter_Noise32::Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) {
+  constexpr double kInv32767 = 1.0 / 32767.0;
+  const double amplitude = Work.Value[0];
+  const CSurfaceData& src = **Source;
+  CSurfaceData& dst = **Destination;
+  ForEachRow(*progress, *region, [&](int y) {
+    const uint8_t* s = src.GetPixelPtr(region->Left, y);
+    uint8_t* d = dst.GetPixelPtr(region->Left, y);
+    for (int x = region->Left; x < region->Right; ++x, s += 4, d += 4)
+      for (int c = 2; c >= 0; --c) {  // R, G, B
+        const double n = (Rand(threadIndex) * kInv32767 - 0.5) * amplitude;
+        d[c] = static_cast<uint8_t>(std::clamp<int64_t>(s[c] + static_cast<int64_t>(n), 0, 255));
+      }
+  });
+}
+
+TVX_DEFINE_FILTER(CFilter_Noise32)
