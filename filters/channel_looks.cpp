@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 #include "surface/surface_data.h"
 
@@ -25,8 +26,6 @@ void ForEachPixel(CFilterProgress& progress, const s_FilterRegion& region, const
 // outside the slider's range cannot divide by zero or turn the results negative.
 int Divisor(int32_t value, int base) { return static_cast<int>(std::clamp<int64_t>(int64_t(value) + base, 1, 1 << 20)); }
 
-uint8_t Top255(int v) { return static_cast<uint8_t>(std::min(v, 255)); }
-
 }  // namespace
 
 CFilter_Acqua32::CFilter_Acqua32() {
@@ -34,17 +33,31 @@ CFilter_Acqua32::CFilter_Acqua32() {
   option.AddSlider(0, 1, 30, 15, "__DETTAGLIO__");
 }
 
+void CFilter_Acqua32::Setup(CSurfaceData** source, CSurfaceData** destination, const s_FiltriValues* values) {
+  CFilterTemplate32::Setup(source, destination, values);
+  const uint64_t k = static_cast<uint64_t>(Divisor(Work.Value[0], 110));
+  auto square = [k](int64_t v) { return static_cast<uint64_t>(v * v) / k; };
+  squareE_.resize(256);
+  for (int v = 0; v < 256; ++v) squareE_[v] = static_cast<uint32_t>(square(v));
+  // e - B runs from -255 to the largest e; (65,025 + 255)^2 / 1 still fits 32 bits.
+  squareF_.resize(squareE_[255] + 256);
+  for (size_t i = 0; i < squareF_.size(); ++i) squareF_[i] = static_cast<uint32_t>(square(int64_t(i) - 255));
+  squareG_.clear();
+  for (int64_t v = 0; square(v) < 255; ++v) squareG_.push_back(static_cast<uint8_t>(square(v)));
+}
+
 void CFilter_Acqua32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
-  const int k = Divisor(Work.Value[0], 110);
-  ForEachPixel(*progress, *region, **Source, **Destination, [k](const uint8_t* s, uint8_t* d) {
-    // 64 bits (and the last square unsigned): with the smallest divisor the values grow past 32 bits.
-    const int64_t e = int64_t(s[1] - s[0]) * (s[1] - s[0]) / k;
-    const int64_t f = (e - s[0]) * (e - s[0]) / k;
-    const uint64_t ef = static_cast<uint64_t>(e > f ? e - f : f - e);
-    const uint64_t g = ef * ef / static_cast<uint64_t>(k);
-    d[0] = static_cast<uint8_t>(std::min<int64_t>(e, 255));
-    d[1] = static_cast<uint8_t>(std::min<int64_t>(f, 255));
-    d[2] = static_cast<uint8_t>(std::min<uint64_t>(g, 255));
+  const uint32_t* squareE = squareE_.data();
+  const uint32_t* squareF = squareF_.data();
+  const uint8_t* squareG = squareG_.data();
+  const uint32_t gLimit = static_cast<uint32_t>(squareG_.size());
+  ForEachPixel(*progress, *region, **Source, **Destination, [&](const uint8_t* s, uint8_t* d) {
+    const uint32_t e = squareE[s[1] > s[0] ? s[1] - s[0] : s[0] - s[1]];
+    const uint32_t f = squareF[e + 255 - s[0]];
+    const uint32_t ef = e > f ? e - f : f - e;
+    d[0] = static_cast<uint8_t>(std::min<uint32_t>(e, 255));
+    d[1] = static_cast<uint8_t>(std::min<uint32_t>(f, 255));
+    d[2] = ef < gLimit ? squareG[ef] : 255;
   });
 }
 
@@ -53,13 +66,20 @@ CFilter_Africa32::CFilter_Africa32() {
   option.AddSlider(0, 1, 50, 25, "__DETTAGLIO__");
 }
 
-void CFilter_Africa32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+void CFilter_Africa32::Setup(CSurfaceData** source, CSurfaceData** destination, const s_FiltriValues* values) {
+  CFilterTemplate32::Setup(source, destination, values);
   const int k = Divisor(Work.Value[0], 220);
-  ForEachPixel(*progress, *region, **Source, **Destination, [k](const uint8_t* s, uint8_t* d) {
+  quotient_.resize(255 * 255 + 1);
+  for (int n = 0; n <= 255 * 255; ++n) quotient_[n] = static_cast<uint8_t>(std::min(n / k, 255));
+}
+
+void CFilter_Africa32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+  const uint8_t* q = quotient_.data();
+  ForEachPixel(*progress, *region, **Source, **Destination, [q](const uint8_t* s, uint8_t* d) {
     const int b = s[0], g = s[1], r = s[2];
-    d[2] = Top255(b * g / k);
-    d[1] = Top255(r * b / k);
-    d[0] = Top255(g * r / k);
+    d[2] = q[b * g];
+    d[1] = q[r * b];
+    d[0] = q[g * r];
   });
 }
 

@@ -38,7 +38,7 @@ void CFilterTemplateBase::Setup(CSurfaceData** source, CSurfaceData** destinatio
   Work = values ? *values : s_FiltriValues();
   const int64_t fixed = g_runSeed.load();
   const uint32_t seed = fixed >= 0 ? static_cast<uint32_t>(fixed) : static_cast<uint32_t>(tvx::os::NowSeconds());
-  for (int i = 0; i < kMaxFilterWorkers; ++i) random_[i].Seed(seed + 0x9E3779B9u * static_cast<uint32_t>(i));
+  for (int i = 0; i < kMaxFilterWorkers; ++i) random_[i].stream.Seed(seed + 0x9E3779B9u * static_cast<uint32_t>(i));
 }
 
 void CFilterTemplateBase::Cleanup() {

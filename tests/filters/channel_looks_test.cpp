@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "filters/channel_looks.h"
 #include "filters/neon.h"
 #include "run_filter.h"
@@ -39,6 +41,34 @@ TEST(ChannelLooks, Pixels) {
     auto src = Image(1, 1, {c.in});
     auto dst = RunFilter(c.id, *src, DefaultsOf(c.id, {c.value}), 1, {1, 2, 3, 4});
     EXPECT_EQ(At(*dst, 0, 0), c.out) << c.what;
+  }
+}
+
+// Every blue/green pair (and a spread of reds) against the plain formulas, for divisors from the
+// sliders' range and from outside it.
+TEST(ChannelLooks, AcquaAndAfricaMatchThePlainFormulasEverywhere) {
+  auto src = Uniform(256, 256, {0, 0, 0, 1});
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      uint8_t* p = src->GetPixelPtr(x, y);
+      p[0] = uint8_t(x), p[1] = uint8_t(y), p[2] = uint8_t(x * 7 + y * 3);
+    }
+  auto limit = [](int64_t v) { return static_cast<uint8_t>(std::min<int64_t>(v, 255)); };
+  for (int value : {1, 15, 30, 50, -109, -110, -500}) {
+    auto acqua = RunFilter(13, *src, DefaultsOf(13, {value}), 3);
+    auto africa = RunFilter(14, *src, DefaultsOf(14, {value}), 3);
+    const int64_t ka = std::max(value + 110, 1), kf = std::max(value + 220, 1);
+    int wrong = 0;
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x) {
+        const int64_t B = x, G = y, R = uint8_t(x * 7 + y * 3);
+        const int64_t e = (G - B) * (G - B) / ka, f = (e - B) * (e - B) / ka;
+        const uint64_t ef = static_cast<uint64_t>(e > f ? e - f : f - e);
+        const uint8_t g = ef >= (uint64_t(1) << 32) ? 255 : uint8_t(std::min<uint64_t>(ef * ef / uint64_t(ka), 255));
+        wrong += !(At(*acqua, x, y) == Bgra{limit(e), limit(f), g, 0});
+        wrong += !(At(*africa, x, y) == Bgra{limit(G * R / kf), limit(R * B / kf), limit(B * G / kf), 0});
+      }
+    EXPECT_EQ(wrong, 0) << value;
   }
 }
 
