@@ -45,15 +45,13 @@ struct HslTables {
   Segment segment[3][256];  // by channel (R, G, B) and hue byte
 };
 
-const HslTables& Tables() {
-  static const HslTables tables;
-  return tables;
-}
+// Built at load time, like every table of the colour conversions; no filter runs before that.
+const HslTables kTables;
 
 }  // namespace
 
 s_Hsl8 RgbToHsl255(const s_Pixel32& pixel) {
-  const HslTables& t = Tables();
+  const HslTables& t = kTables;
   const uint32_t R = pixel.R, G = pixel.G, B = pixel.B;
   const uint32_t mx = std::max({R, G, B}), mn = std::min({R, G, B});
   const uint32_t sum = mx + mn;
@@ -78,7 +76,7 @@ s_Hsl8 RgbToHsl255(const s_Pixel32& pixel) {
 }
 
 s_Pixel32 HslToRgb(const s_Hsl8& hsl) {
-  const HslTables& t = Tables();
+  const HslTables& t = kTables;
   const float l = t.unit[hsl.L], s = t.unit[hsl.S];
   s_Pixel32 out;
   out.A = hsl.A;
