@@ -19,16 +19,12 @@ double MulConst(double a, long double c) { return static_cast<double>(static_cas
 
 uint8_t TruncByte(double v) { return static_cast<uint8_t>(static_cast<int>(v)); }
 
-// Byte x (1/255) and byte x 360 x (1/255), the same values as MulConst, looked up.
+// Byte x (1/255), the same values as MulConst, looked up.
 struct ByteScales {
   ByteScales() {
-    for (int i = 0; i < 256; ++i) {
-      unit[i] = MulConst(i, kInv255);
-      degrees[i] = MulConst(i * 360.0, kInv255);
-    }
+    for (int i = 0; i < 256; ++i) unit[i] = MulConst(i, kInv255);
   }
   double unit[256];
-  double degrees[256];
 };
 const ByteScales kScales;
 
