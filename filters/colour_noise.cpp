@@ -27,9 +27,15 @@ void CFilter_Noise32::Apply(CFilterProgress* progress, s_FilterRegion* region, i
   ForEachRow(*progress, *region, [&](int y) {
     const uint8_t* s = src.GetPixelPtr(region->Left, y);
     uint8_t* d = dst.GetPixelPtr(region->Left, y);
-    for (int x = region->Left; x < region->Right; ++x, s += 4, d += 4)
-      for (int c = 2; c >= 0; --c)  // R, G, B
-        d[c] = static_cast<uint8_t>(std::clamp(s[c] + move[Rand(threadIndex)], 0, 255));
+    for (int x = region->Left; x < region->Right; ++x, s += 4, d += 4) {
+      // The three draws before the stores, so the stream's state can stay in a register meanwhile.
+      const int r = move[Rand(threadIndex)];
+      const int g = move[Rand(threadIndex)];
+      const int b = move[Rand(threadIndex)];
+      d[2] = static_cast<uint8_t>(std::clamp(s[2] + r, 0, 255));
+      d[1] = static_cast<uint8_t>(std::clamp(s[1] + g, 0, 255));
+      d[0] = static_cast<uint8_t>(std::clamp(s[0] + b, 0, 255));
+    }
   });
 }
 

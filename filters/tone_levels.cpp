@@ -1,6 +1,7 @@
 #include "filters/tone_levels.h"
 
 #include <algorithm>
+#include <iterator>
 #include <mutex>
 
 #include "filters/tone_tables.h"
@@ -41,6 +42,48 @@ void FourAtATime(CFilterProgress& progress, const s_FilterRegion& region, const 
   });
 }
 
+// The smallest and largest B, G and R of a set of pixels (255 and 0 when there are none).
+struct s_ChannelRange {
+  uint8_t lo[3] = {255, 255, 255};
+  uint8_t hi[3] = {0, 0, 0};
+  void Merge(const s_ChannelRange& other) {
+    for (int c = 0; c < 3; ++c) {
+      lo[c] = std::min(lo[c], other.lo[c]);
+      hi[c] = std::max(hi[c], other.hi[c]);
+    }
+  }
+};
+
+s_ChannelRange RangeOfRows(const CSurfaceData& src, int first, int last) {
+  // 16 byte lanes (four pixels) at a time, which the compiler turns into vector min/max; lane j
+  // holds channel j % 4.
+  uint8_t lo[16], hi[16];
+  std::fill(std::begin(lo), std::end(lo), uint8_t(255));
+  std::fill(std::begin(hi), std::end(hi), uint8_t(0));
+  const int w = src.GetWidth();
+  for (int y = first; y < last; ++y) {
+    const uint8_t* s = src.GetRowPtr(y);
+    int x = 0;
+    for (; x + 4 <= w; x += 4, s += 16)
+      for (int j = 0; j < 16; ++j) {
+        lo[j] = std::min(lo[j], s[j]);
+        hi[j] = std::max(hi[j], s[j]);
+      }
+    for (; x < w; ++x, s += 4)
+      for (int c = 0; c < 3; ++c) {
+        lo[c] = std::min(lo[c], s[c]);
+        hi[c] = std::max(hi[c], s[c]);
+      }
+  }
+  s_ChannelRange range;
+  for (int j = 0; j < 16; ++j) {
+    if (j % 4 == 3) continue;  // alpha
+    range.lo[j % 4] = std::min(range.lo[j % 4], lo[j]);
+    range.hi[j % 4] = std::max(range.hi[j % 4], hi[j]);
+  }
+  return range;
+}
+
 }  // namespace
 
 CFilter_AdjustRGB32::CFilter_AdjustRGB32() {
@@ -60,33 +103,20 @@ CFilter_AutoContrast32::CFilter_AutoContrast32() { SetIdentity(29, "03.00.00"); 
 
 void CFilter_AutoContrast32::Setup(CSurfaceData** source, CSurfaceData** destination, const s_FiltriValues* values) {
   CFilterTemplate32::Setup(source, destination, values);
-  uint8_t lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
-  const CSurfaceData* src = source ? *source : nullptr;
-  if (src) {
+  s_ChannelRange range;
+  if (const CSurfaceData* src = source ? *source : nullptr) {
     // Bands of rows in parallel; a row file is mapped first so the bands do not race to map it.
     src->MapPixels();
     std::mutex merge;
-    const int w = src->GetWidth();
-    tvx::os::ParallelRows(0, src->GetHeight(), std::clamp<int>(GlobalParam.WorkerThreadCount, 1, kMaxFilterWorkers),
-                          [&](int first, int last) {
-                            uint8_t bandLo[3] = {255, 255, 255}, bandHi[3] = {0, 0, 0};
-                            for (int y = first; y < last; ++y) {
-                              const uint8_t* s = src->GetRowPtr(y);
-                              for (int x = 0; x < w; ++x, s += 4)
-                                for (int c = 0; c < 3; ++c) {
-                                  bandLo[c] = std::min(bandLo[c], s[c]);
-                                  bandHi[c] = std::max(bandHi[c], s[c]);
-                                }
-                            }
-                            std::lock_guard<std::mutex> lock(merge);
-                            for (int c = 0; c < 3; ++c) {
-                              lo[c] = std::min(lo[c], bandLo[c]);
-                              hi[c] = std::max(hi[c], bandHi[c]);
-                            }
-                          });
+    const int workers = std::clamp<int>(GlobalParam.WorkerThreadCount, 1, kMaxFilterWorkers);
+    tvx::os::ParallelRows(0, src->GetHeight(), workers, [&](int first, int last) {
+      const s_ChannelRange band = RangeOfRows(*src, first, last);
+      std::lock_guard<std::mutex> lock(merge);
+      range.Merge(band);
+    });
   }
-  MinB = lo[0], MinG = lo[1], MinR = lo[2];
-  MaxB = hi[0], MaxG = hi[1], MaxR = hi[2];
+  MinB = range.lo[0], MinG = range.lo[1], MinR = range.lo[2];
+  MaxB = range.hi[0], MaxG = range.hi[1], MaxR = range.hi[2];
 }
 
 void CFilter_AutoContrast32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
