@@ -1,7 +1,6 @@
 #include "filters/tone_levels.h"
 
 #include <algorithm>
-#include <iterator>
 #include <mutex>
 
 #include "filters/tone_tables.h"
@@ -55,33 +54,17 @@ struct s_ChannelRange {
 };
 
 s_ChannelRange RangeOfRows(const CSurfaceData& src, int first, int last) {
-  // 16 byte lanes (four pixels) at a time, which the compiler turns into vector min/max; lane j
-  // holds channel j % 4.
-  uint8_t lo[16], hi[16];
-  std::fill(std::begin(lo), std::end(lo), uint8_t(255));
-  std::fill(std::begin(hi), std::end(hi), uint8_t(0));
+  uint8_t loB = 255, loG = 255, loR = 255, hiB = 0, hiG = 0, hiR = 0;  // kept in registers
   const int w = src.GetWidth();
   for (int y = first; y < last; ++y) {
     const uint8_t* s = src.GetRowPtr(y);
-    int x = 0;
-    for (; x + 4 <= w; x += 4, s += 16)
-      for (int j = 0; j < 16; ++j) {
-        lo[j] = std::min(lo[j], s[j]);
-        hi[j] = std::max(hi[j], s[j]);
-      }
-    for (; x < w; ++x, s += 4)
-      for (int c = 0; c < 3; ++c) {
-        lo[c] = std::min(lo[c], s[c]);
-        hi[c] = std::max(hi[c], s[c]);
-      }
+    for (int x = 0; x < w; ++x, s += 4) {
+      loB = std::min(loB, s[0]), hiB = std::max(hiB, s[0]);
+      loG = std::min(loG, s[1]), hiG = std::max(hiG, s[1]);
+      loR = std::min(loR, s[2]), hiR = std::max(hiR, s[2]);
+    }
   }
-  s_ChannelRange range;
-  for (int j = 0; j < 16; ++j) {
-    if (j % 4 == 3) continue;  // alpha
-    range.lo[j % 4] = std::min(range.lo[j % 4], lo[j]);
-    range.hi[j % 4] = std::max(range.hi[j % 4], hi[j]);
-  }
-  return range;
+  return {{loB, loG, loR}, {hiB, hiG, hiR}};
 }
 
 }  // namespace
