@@ -85,11 +85,11 @@ class CFilterTemplateBase {
   int Rand(int threadIndex) { return random_[threadIndex].stream.Next(); }
 
  private:
-  // Each on its own cache line: workers draw per pixel, and shared lines would serialise them.
-  struct alignas(64) WorkerStream {
+  // One cache line per stream: workers draw per pixel, and shared lines would bounce between cores.
+  struct alignas(64) PaddedStream {
     tvx::os::RandomStream stream;
   };
-  WorkerStream random_[kMaxFilterWorkers];
+  PaddedStream random_[kMaxFilterWorkers];
 };
 
 // Seeds of the filters' random streams: by default the time in seconds at each Setup; a fixed seed

@@ -41,6 +41,32 @@ void FourAtATime(CFilterProgress& progress, const s_FilterRegion& region, const 
   });
 }
 
+// The smallest and largest B, G and R of a set of pixels (255 and 0 when there are none).
+struct s_ChannelRange {
+  uint8_t lo[3] = {255, 255, 255};
+  uint8_t hi[3] = {0, 0, 0};
+  void Merge(const s_ChannelRange& other) {
+    for (int c = 0; c < 3; ++c) {
+      lo[c] = std::min(lo[c], other.lo[c]);
+      hi[c] = std::max(hi[c], other.hi[c]);
+    }
+  }
+};
+
+s_ChannelRange RangeOfRows(const CSurfaceData& src, int first, int last) {
+  uint8_t loB = 255, loG = 255, loR = 255, hiB = 0, hiG = 0, hiR = 0;  // kept in registers
+  const int w = src.GetWidth();
+  for (int y = first; y < last; ++y) {
+    const uint8_t* s = src.GetRowPtr(y);
+    for (int x = 0; x < w; ++x, s += 4) {
+      loB = std::min(loB, s[0]), hiB = std::max(hiB, s[0]);
+      loG = std::min(loG, s[1]), hiG = std::max(hiG, s[1]);
+      loR = std::min(loR, s[2]), hiR = std::max(hiR, s[2]);
+    }
+  }
+  return {{loB, loG, loR}, {hiB, hiG, hiR}};
+}
+
 }  // namespace
 
 CFilter_AdjustRGB32::CFilter_AdjustRGB32() {
@@ -60,33 +86,20 @@ CFilter_AutoContrast32::CFilter_AutoContrast32() { SetIdentity(29, "03.00.00"); 
 
 void CFilter_AutoContrast32::Setup(CSurfaceData** source, CSurfaceData** destination, const s_FiltriValues* values) {
   CFilterTemplate32::Setup(source, destination, values);
-  uint8_t lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
-  const CSurfaceData* src = source ? *source : nullptr;
-  if (src) {
+  s_ChannelRange range;
+  if (const CSurfaceData* src = source ? *source : nullptr) {
     // Bands of rows in parallel; a row file is mapped first so the bands do not race to map it.
     src->MapPixels();
     std::mutex merge;
-    const int w = src->GetWidth();
-    tvx::os::ParallelRows(0, src->GetHeight(), std::clamp<int>(GlobalParam.WorkerThreadCount, 1, kMaxFilterWorkers),
-                          [&](int first, int last) {
-                            uint8_t bandLo[3] = {255, 255, 255}, bandHi[3] = {0, 0, 0};
-                            for (int y = first; y < last; ++y) {
-                              const uint8_t* s = src->GetRowPtr(y);
-                              for (int x = 0; x < w; ++x, s += 4)
-                                for (int c = 0; c < 3; ++c) {
-                                  bandLo[c] = std::min(bandLo[c], s[c]);
-                                  bandHi[c] = std::max(bandHi[c], s[c]);
-                                }
-                            }
-                            std::lock_guard<std::mutex> lock(merge);
-                            for (int c = 0; c < 3; ++c) {
-                              lo[c] = std::min(lo[c], bandLo[c]);
-                              hi[c] = std::max(hi[c], bandHi[c]);
-                            }
-                          });
+    const int workers = std::clamp<int>(GlobalParam.WorkerThreadCount, 1, kMaxFilterWorkers);
+    tvx::os::ParallelRows(0, src->GetHeight(), workers, [&](int first, int last) {
+      const s_ChannelRange band = RangeOfRows(*src, first, last);
+      std::lock_guard<std::mutex> lock(merge);
+      range.Merge(band);
+    });
   }
-  MinB = lo[0], MinG = lo[1], MinR = lo[2];
-  MaxB = hi[0], MaxG = hi[1], MaxR = hi[2];
+  MinB = range.lo[0], MinG = range.lo[1], MinR = range.lo[2];
+  MaxB = range.hi[0], MaxG = range.hi[1], MaxR = range.hi[2];
 }
 
 void CFilter_AutoContrast32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {

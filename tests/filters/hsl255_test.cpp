@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "filters/hsl255.h"
@@ -50,6 +51,58 @@ TEST(Hsl255, HslToRgbRamp) {
       {{213, 128, 128, 0}, {190, 64, 191, 0}},   // R on the rising ramp
   };
   for (const auto& c : cases) EXPECT_EQ(HslToRgb(c.hsl), c.out) << int(c.hsl.H) << "," << int(c.hsl.L);
+}
+
+}  // namespace
+
+namespace {
+
+// The plain formulas, divisions and all, against the conversions for every input.
+s_Hsl8 PlainRgbToHsl(int R, int G, int B) {
+  const int mx = std::max({R, G, B}), mn = std::min({R, G, B}), sum = mx + mn;
+  s_Hsl8 out;
+  out.L = static_cast<uint8_t>((sum * 255 + 255) / 510);
+  if (mx == mn) {
+    out.H = 170;
+    return out;
+  }
+  const int d = mx - mn;
+  out.S = static_cast<uint8_t>(out.L <= 127 ? (d * 255 + sum / 2) / sum : (d * 255 + (510 - sum) / 2) / (510 - sum));
+  const int rd = ((mx - R) * 42 + d / 2) / d, gd = ((mx - G) * 42 + d / 2) / d, bd = ((mx - B) * 42 + d / 2) / d;
+  out.H = static_cast<uint8_t>(R == mx ? bd - gd : G == mx ? 85 + rd - bd : 170 + gd - rd);
+  return out;
+}
+
+float PlainHue(float m1, float m2, float x) {
+  if (x > 360.0f) x = static_cast<float>(double(x) - 360.0);
+  else if (x < 0.0f) x = static_cast<float>(double(x) + 360.0);
+  if (x < 60.0f) return static_cast<float>(m1 + (double(m2) - m1) * x * 0.016666666666666666);
+  if (x < 180.0f) return m2;
+  if (x < 240.0f) return static_cast<float>(m1 + (double(m2) - m1) * (240.0 - x) * 0.016666666666666666);
+  return m1;
+}
+
+s_Pixel32 PlainHslToRgb(int H, int L, int S) {
+  auto byte = [](float v) { return static_cast<uint8_t>(static_cast<int>(double(v) * 255.0)); };
+  const float h = static_cast<float>(H * 360.0 * (1.0 / 255.0));
+  const float s = static_cast<float>(S * (1.0 / 255.0)), l = static_cast<float>(L * (1.0 / 255.0));
+  if (s == 0.0f) return {byte(l), byte(l), byte(l), 0};
+  const float m2 = l <= 0.5f ? static_cast<float>(double(l) * (1.0 + s)) : static_cast<float>(double(l) + s - double(l) * s);
+  const float m1 = static_cast<float>(2.0 * l - m2);
+  return {byte(PlainHue(m1, m2, static_cast<float>(double(h) - 120.0))), byte(PlainHue(m1, m2, h)),
+          byte(PlainHue(m1, m2, static_cast<float>(double(h) + 120.0))), 0};
+}
+
+TEST(Hsl255, EveryInputMatchesThePlainFormulas) {
+  int wrong = 0;
+  for (int a = 0; a < 256; ++a)
+    for (int b = 0; b < 256; ++b)
+      for (int c = 0; c < 256; ++c) {
+        const Px px{uint8_t(c), uint8_t(b), uint8_t(a), 0};
+        if (!(RgbToHsl255(px) == PlainRgbToHsl(a, b, c))) ++wrong;
+        if (!(HslToRgb({uint8_t(a), uint8_t(b), uint8_t(c), 0}) == PlainHslToRgb(a, b, c))) ++wrong;
+      }
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "filter_test_support.h"
 #include "filters/filtri.h"
 #include "surface/global_param.h"
 #include "surface/surface_data.h"

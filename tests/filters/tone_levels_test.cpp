@@ -77,13 +77,15 @@ TEST(ToneLevels, GammaTableAtTheLowestGamma) {
 
 // The channel ranges come from the whole image, not the worker's part; alpha is not written.
 TEST(ToneLevels, AutoContrastStretchesEachChannel) {
-  auto src = Image(4, 1, {{0, 30, 50, 1}, {255, 30, 75, 2}, {128, 30, 100, 3}, {7, 30, 60, 4}});
+  // The largest red and the smallest blue sit in the last pixel, past the last group of four.
+  auto src = Image(5, 1, {{9, 30, 50, 1}, {255, 30, 75, 2}, {128, 30, 60, 3}, {7, 30, 60, 4}, {0, 30, 100, 5}});
   for (int workers : {1, 8}) {
     auto dst = RunFilter(29, *src, DefaultsOf(29), workers, {0, 0, 0, 99});
-    EXPECT_EQ(At(*dst, 0, 0), (Bgra{0, 30, 0, 99})) << workers;
+    EXPECT_EQ(At(*dst, 0, 0), (Bgra{9, 30, 0, 99})) << workers;
     EXPECT_EQ(At(*dst, 1, 0), (Bgra{255, 30, 127, 99})) << workers;
-    EXPECT_EQ(At(*dst, 2, 0), (Bgra{128, 30, 255, 99})) << workers;
+    EXPECT_EQ(At(*dst, 2, 0), (Bgra{128, 30, 51, 99})) << workers;
     EXPECT_EQ(At(*dst, 3, 0), (Bgra{7, 30, 51, 99})) << workers;
+    EXPECT_EQ(At(*dst, 4, 0), (Bgra{0, 30, 255, 99})) << workers;
   }
   CFilter_AutoContrast32 f;
   CSurfaceData* s = src.get();
