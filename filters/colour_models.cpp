@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "filters/hsl255.h"
 #include "surface/surface_math.h"
 
 // The filters' arithmetic: every operation rounded to a double, values kept in floats where they
@@ -18,16 +19,12 @@ double MulConst(double a, long double c) { return static_cast<double>(static_cas
 
 uint8_t TruncByte(double v) { return static_cast<uint8_t>(static_cast<int>(v)); }
 
-// Byte x (1/255) and byte x 360 x (1/255), the same values as MulConst, looked up.
+// Byte x (1/255), the same values as MulConst, looked up.
 struct ByteScales {
   ByteScales() {
-    for (int i = 0; i < 256; ++i) {
-      unit[i] = MulConst(i, kInv255);
-      degrees[i] = MulConst(i * 360.0, kInv255);
-    }
+    for (int i = 0; i < 256; ++i) unit[i] = MulConst(i, kInv255);
   }
   double unit[256];
-  double degrees[256];
 };
 const ByteScales kScales;
 
@@ -91,59 +88,7 @@ s_Hsv8 RgbToHsv(const s_Pixel32& pixel) {
   return out;
 }
 
-s_Hls8 RgbToHls(const s_Pixel32& pixel) {
-  const int R = pixel.R, G = pixel.G, B = pixel.B;
-  const int mx = std::max({R, G, B}), mn = std::min({R, G, B});
-  s_Hls8 out;
-  out.A = pixel.A;
-  out.L = static_cast<uint8_t>(((mx + mn) * 255 + 255) / 510);
-  if (mx == mn) {
-    out.S = 0;
-    out.H = 170;
-    return out;
-  }
-  const int sum = mx + mn, delta = mx - mn;
-  out.S = static_cast<uint8_t>(out.L <= 127 ? (delta * 255 + sum / 2) / sum
-                                            : (delta * 255 + (510 - sum) / 2) / (510 - sum));
-  const int rd = ((mx - R) * 42 + delta / 2) / delta;
-  const int gd = ((mx - G) * 42 + delta / 2) / delta;
-  const int bd = ((mx - B) * 42 + delta / 2) / delta;
-  int h;
-  if (R == mx) h = bd - gd;
-  else if (G == mx) h = 85 + rd - bd;
-  else h = 170 + gd - rd;
-  out.H = static_cast<uint8_t>(h);  // wraps modulo 256
-  return out;
-}
+// The byte HLS model is the HSL model of the hue and saturation filters (hsl255.h).
+s_Hls8 RgbToHls(const s_Pixel32& pixel) { return RgbToHsl255(pixel); }
 
-namespace {
-
-float HlsChannel(float m1, float m2, float h) {
-  if (h > 360.0f) h = static_cast<float>(double(h) - 360.0);
-  else if (h < 0.0f) h = static_cast<float>(double(h) + 360.0);
-  if (h < 60.0f) return static_cast<float>(m1 + MulConst((double(m2) - m1) * h, kInv60));
-  if (h < 180.0f) return m2;
-  if (h < 240.0f) return static_cast<float>(m1 + MulConst((double(m2) - m1) * (240.0 - h), kInv60));
-  return m1;
-}
-
-}  // namespace
-
-s_Pixel32 HlsToRgb(const s_Hls8& hls) {
-  const float hd = static_cast<float>(kScales.degrees[hls.H]);
-  const float lf = static_cast<float>(kScales.unit[hls.L]);
-  const float sf = static_cast<float>(kScales.unit[hls.S]);
-  const float m2 = lf <= 0.5f ? static_cast<float>(double(lf) * (1.0 + sf))
-                              : static_cast<float>(double(lf) + sf - double(lf) * sf);
-  const float m1 = static_cast<float>(2.0 * lf - m2);
-  s_Pixel32 out;
-  out.A = hls.A;
-  if (sf == 0.0f) {
-    out.R = out.G = out.B = TruncByte(double(lf) * 255.0);
-    return out;
-  }
-  out.R = TruncByte(double(HlsChannel(m1, m2, static_cast<float>(double(hd) + 120.0))) * 255.0);
-  out.G = TruncByte(double(HlsChannel(m1, m2, hd)) * 255.0);
-  out.B = TruncByte(double(HlsChannel(m1, m2, static_cast<float>(double(hd) - 120.0))) * 255.0);
-  return out;
-}
+s_Pixel32 HlsToRgb(const s_Hls8& hls) { return HslToRgb(hls); }

@@ -38,7 +38,7 @@ void CFilterTemplateBase::Setup(CSurfaceData** source, CSurfaceData** destinatio
   Work = values ? *values : s_FiltriValues();
   const int64_t fixed = g_runSeed.load();
   const uint32_t seed = fixed >= 0 ? static_cast<uint32_t>(fixed) : static_cast<uint32_t>(tvx::os::NowSeconds());
-  for (int i = 0; i < kMaxFilterWorkers; ++i) random_[i].Seed(seed + 0x9E3779B9u * static_cast<uint32_t>(i));
+  for (int i = 0; i < kMaxFilterWorkers; ++i) random_[i].stream.Seed(seed + 0x9E3779B9u * static_cast<uint32_t>(i));
 }
 
 void CFilterTemplateBase::Cleanup() {
@@ -89,8 +89,17 @@ CFilterTemplate32::CFilterTemplate32Color::CFilterTemplate32Color()
 
 void CFilterTemplate32::CFilterTemplate32Color::RgbToLab8(const uint8_t* pixel, uint8_t& L, uint8_t& a,
                                                           uint8_t& b) const {
-  auto linear = [](double c) { return c > 0.04045 ? std::pow((c + 0.055) / 1.055, 2.4) : c / 12.92; };
-  const double r = linear(pixel[2] / 255.0), g = linear(pixel[1] / 255.0), bl = linear(pixel[0] / 255.0);
+  // The linear value of each channel byte, computed once: the same doubles as the formula gives.
+  static const struct LinearTable {
+    LinearTable() {
+      for (int i = 0; i < 256; ++i) {
+        const double c = i / 255.0;
+        value[i] = c > 0.04045 ? std::pow((c + 0.055) / 1.055, 2.4) : c / 12.92;
+      }
+    }
+    double value[256];
+  } linear;
+  const double r = linear.value[pixel[2]], g = linear.value[pixel[1]], bl = linear.value[pixel[0]];
   const double X = (0.4124 * r + 0.3576 * g + 0.1805 * bl) * 1.0521110608435826;
   const double Y = 0.2126 * r + 0.7152 * g + 0.0722 * bl;
   const double Z = (0.0193 * r + 0.1192 * g + 0.9505 * bl) * 0.9184170164304805;

@@ -82,10 +82,14 @@ class CFilterTemplateBase {
  protected:
   void SetIdentity(FilterId id, const char* version);
   // The worker's own pseudo-random stream (0..32767), seeded at every Setup (see SetFilterRunSeed).
-  int Rand(int threadIndex) { return random_[threadIndex].Next(); }
+  int Rand(int threadIndex) { return random_[threadIndex].stream.Next(); }
 
  private:
-  tvx::os::RandomStream random_[kMaxFilterWorkers];
+  // One cache line per stream: workers draw per pixel, and shared lines would bounce between cores.
+  struct alignas(64) PaddedStream {
+    tvx::os::RandomStream stream;
+  };
+  PaddedStream random_[kMaxFilterWorkers];
 };
 
 // Seeds of the filters' random streams: by default the time in seconds at each Setup; a fixed seed

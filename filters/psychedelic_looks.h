@@ -1,0 +1,36 @@
+// Psychedelic colour fields: three filters whose channel gains grow with the pixel's place in the
+// image (11, 21, 22) and one that takes the colours from the angles between channels (15).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "filters/filter_template.h"
+
+class CFilter_Psiche32 : public CFilterTemplate32 {
+ public:
+  CFilter_Psiche32();
+  void Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) override;
+};
+
+class CFilter_Psiche232 : public CFilterTemplate32 {
+ public:
+  CFilter_Psiche232();
+  void Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) override;
+};
+
+class CFilter_Psiche332 : public CFilterTemplate32 {
+ public:
+  CFilter_Psiche332();
+  void Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) override;
+};
+
+class CFilter_Strange32 : public CFilterTemplate32 {
+ public:
+  CFilter_Strange32();
+  void Setup(CSurfaceData** source, CSurfaceData** destination, const s_FiltriValues* values) override;
+  void Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) override;
+
+ private:
+  std::vector<uint8_t> table_;  // |k sin(atan2(y, x)) + 50| at 256 y + x, per run
+};

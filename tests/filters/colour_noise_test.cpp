@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "filters/colour_noise.h"
+#include "filters/filter_template.h"
+#include "filter_test_support.h"
+#include "run_filter.h"
+
+namespace {
+
+using tvx::test::Bytes;
+using tvx::test::DefaultsOf;
+using tvx::test::RunFilter;
+
+struct FixedSeed {
+  explicit FixedSeed(int seed) { SetFilterRunSeed(seed); }
+  ~FixedSeed() { SetFilterRunSeed(-1); }
+};
+
+TEST(Noise, StaysWithinHalfTheAmplitudeAndLeavesAlpha) {
+  FixedSeed seed(77);
+  std::unique_ptr<CSurfaceData> src(tvx::test::PatternSurface(32, 24, 4));
+  for (int amplitude : {0, 10, 255}) {
+    for (int workers : {1, 8}) {
+      auto dst = RunFilter(39, *src, DefaultsOf(39, {amplitude}), workers, {0, 0, 0, 42});
+      int lo = 0, hi = 0;
+      for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 32; ++x) {
+          const uint8_t* s = src->GetPixelPtr(x, y);
+          const uint8_t* d = dst->GetPixelPtr(x, y);
+          ASSERT_EQ(d[3], 42);
+          for (int c = 0; c < 3; ++c) {
+            const int delta = d[c] - s[c];
+            // Clamped channels may move less, never more.
+            ASSERT_LE(std::abs(delta), amplitude / 2) << amplitude << " " << x << "," << y;
+            lo = std::min(lo, delta);
+            hi = std::max(hi, delta);
+          }
+        }
+      if (amplitude == 255) {
+        EXPECT_LT(lo, -100) << workers;
+        EXPECT_GT(hi, 100) << workers;
+      }
+    }
+  }
+}
+
+TEST(Noise, FixedSeedRepeatsAndClampsAtTheEnds) {
+  FixedSeed seed(5);
+  std::unique_ptr<CSurfaceData> src(tvx::test::PatternSurface(16, 16, 4));
+  EXPECT_EQ(Bytes(*RunFilter(39, *src, DefaultsOf(39, {200}), 4)), Bytes(*RunFilter(39, *src, DefaultsOf(39, {200}), 4)));
+  auto white = tvx::test::Uniform(16, 16, {255, 255, 255, 255});
+  auto dst = RunFilter(39, *white, DefaultsOf(39, {255}), 2);
+  int changed = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      for (int c = 0; c < 3; ++c) changed += dst->GetPixelPtr(x, y)[c] != 255;
+  EXPECT_GT(changed, 100);  // about half go down, the rest clamp at 255
+}
+
+}  // namespace
