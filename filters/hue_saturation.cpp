@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "filters/hsl255.h"
 #include "surface/surface_data.h"
