@@ -2,15 +2,96 @@
 // them: a colour is H, L, S, A bytes, the hue 0..255 for a full turn (red 0, green 85, blue 170) and a
 // grey gets H 170 and S 0. RgbToHsl255 works in integers, HslToRgb in single-precision floats with the
 // channels truncated to bytes. Alpha passes through both. Stateless: callable from any worker thread.
+//
+// Both run once or twice per pixel in many filters, so they are inline, and their divisions and the
+// hue's range reduction come from small tables that give exactly the values of the plain formulas.
 #pragma once
+
+#include <algorithm>
+#include <cstdint>
 
 #include "filters/colour_models.h"
 
 // The same H, L, S, A record as the HLS conversions of colour_models.h.
 using s_Hsl8 = s_Hls8;
 
-s_Hsl8 RgbToHsl255(const s_Pixel32& pixel);
-s_Pixel32 HslToRgb(const s_Hsl8& hsl);
+namespace hsl255_detail {
+
+struct Tables {
+  Tables();
+
+  // n / d truncated, exact for n < 2^17 and 1 <= d <= 511 (the error of the rounded-up reciprocal
+  // times n stays below 2^32).
+  uint32_t Div(uint32_t n, uint32_t d) const { return static_cast<uint32_t>((n * reciprocal[d]) >> 32); }
+
+  enum : uint8_t { kRamp, kTop };
+  struct Segment {
+    uint8_t kind;  // kRamp: m1 + (m2 - m1) x x / 60; kTop: m2
+    double x;      // degrees along the ramp (0 on the bottom flat, where the ramp gives m1)
+  };
+
+  uint64_t reciprocal[512];  // 2^32 / d rounded up (2^32 itself for d = 1)
+  float unit[256];           // byte x (1/255)
+  Segment segment[3][256];   // by channel (R, G, B) and hue byte
+};
+
+// Built at load time; no filter runs before that.
+extern const Tables kTables;
+
+// 1/60 as the hue ramps use it.
+constexpr double kInv60 = 0.016666666666666666;
+
+}  // namespace hsl255_detail
+
+inline s_Hsl8 RgbToHsl255(const s_Pixel32& pixel) {
+  const hsl255_detail::Tables& t = hsl255_detail::kTables;
+  const uint32_t R = pixel.R, G = pixel.G, B = pixel.B;
+  const uint32_t mx = std::max({R, G, B}), mn = std::min({R, G, B});
+  const uint32_t sum = mx + mn;
+  s_Hsl8 out;
+  out.A = pixel.A;
+  out.L = static_cast<uint8_t>(t.Div(sum * 255 + 255, 510));
+  if (mx == mn) {
+    out.S = 0;
+    out.H = 170;
+    return out;
+  }
+  const uint32_t d = mx - mn;
+  // Selects instead of branches: the branches follow the colours and mispredict on busy images.
+  const uint32_t rest = out.L <= 127 ? sum : 510 - sum;
+  out.S = static_cast<uint8_t>(t.Div(d * 255 + rest / 2, rest));
+  const int rd = static_cast<int>(t.Div((mx - R) * 42 + d / 2, d));
+  const int gd = static_cast<int>(t.Div((mx - G) * 42 + d / 2, d));
+  const int bd = static_cast<int>(t.Div((mx - B) * 42 + d / 2, d));
+  const int h = R == mx ? bd - gd : G == mx ? 85 + rd - bd : 170 + gd - rd;
+  out.H = static_cast<uint8_t>(h);  // wraps modulo 256
+  return out;
+}
 
 // The four bytes B, G, R, A at `pixel`.
 inline s_Hsl8 RgbToHsl255(const uint8_t* pixel) { return RgbToHsl255(s_Pixel32::From(pixel)); }
+
+inline s_Pixel32 HslToRgb(const s_Hsl8& hsl) {
+  const hsl255_detail::Tables& t = hsl255_detail::kTables;
+  const float l = t.unit[hsl.L], s = t.unit[hsl.S];
+  s_Pixel32 out;
+  out.A = hsl.A;
+  if (s == 0.0f) {
+    out.R = out.G = out.B = static_cast<uint8_t>(static_cast<int>(double(l) * 255.0));
+    return out;
+  }
+  const float low = static_cast<float>(double(l) * (1.0 + s));
+  const float high = static_cast<float>(double(l) + s - double(l) * s);
+  const float m2 = l <= 0.5f ? low : high;
+  const float m1 = static_cast<float>(2.0 * l - m2);
+  auto channel = [&](int c) {
+    const hsl255_detail::Tables::Segment& seg = t.segment[c][hsl.H];
+    const float ramp = static_cast<float>(m1 + (double(m2) - m1) * seg.x * hsl255_detail::kInv60);
+    const float v = seg.kind == hsl255_detail::Tables::kTop ? m2 : ramp;
+    return static_cast<uint8_t>(static_cast<int>(double(v) * 255.0));
+  };
+  out.R = channel(0);
+  out.G = channel(1);
+  out.B = channel(2);
+  return out;
+}

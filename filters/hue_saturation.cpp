@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "filters/hsl255.h"
 #include "surface/surface_data.h"
@@ -27,8 +26,8 @@ void ForEachHsl(CFilterProgress& progress, const s_FilterRegion& region, const C
 // (a + b) x 0.5 x factor truncated, limited to 0..255 (a factor below 0, which no slider gives,
 // ends at 0 rather than wrapping).
 uint8_t ScaledMean(int a, int b, float factor) {
-  const double v = std::trunc((a + b) * 0.5 * double(factor));
-  return static_cast<uint8_t>(std::clamp(v, 0.0, 255.0));
+  // Limited first, then truncated by the conversion: the same as truncating first.
+  return static_cast<uint8_t>(static_cast<int>(std::clamp((a + b) * 0.5 * double(factor), 0.0, 255.0)));
 }
 
 s_Hsl8 HslOf(const s_FilterColor& c) { return RgbToHsl255(s_Pixel32{c.B, c.G, c.R, c.A}); }

@@ -38,8 +38,10 @@ TEST(Sharpen, CentrePixelAndCopiedBorder) {
     auto dst = RunFilter(c.id, *src, DefaultsOf(c.id), 1, {1, 2, 3, 4});
     EXPECT_EQ(At(*dst, 1, 1), c.centre) << c.id;
     for (int y = 0; y < 3; ++y)
-      for (int x = 0; x < 3; ++x)
-        if (x != 1 || y != 1) EXPECT_EQ(At(*dst, x, y), At(*src, x, y)) << c.id << " " << x << "," << y;
+      for (int x = 0; x < 3; ++x) {
+        if (x == 1 && y == 1) continue;
+        EXPECT_EQ(At(*dst, x, y), At(*src, x, y)) << c.id << " " << x << "," << y;
+      }
   }
 }
 
