@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "filters/hue_saturation.h"
+#include "run_filter.h"
+
+namespace {
+
+using tvx::test::At;
+using tvx::test::Bgra;
+using tvx::test::DefaultsOf;
+using tvx::test::Image;
+using tvx::test::RunFilter;
+
+// Two source pixels used throughout: warm (R 200, G 100, B 50) is H 14, L 125, S 153; cool
+// (R 50, G 100, B 200) is H 156, L 125, S 153.
+constexpr Bgra kWarm{50, 100, 200, 7};
+constexpr Bgra kCool{200, 100, 50, 8};
+
+TEST(HueSaturation, Pixels) {
+  const Bgra red{0, 0, 255, 255}, green{0, 255, 0, 255};
+  const struct {
+    const char* what;
+    FilterId id;
+    std::initializer_list<int> values;
+    Bgra colour;  // Color[0]
+    Bgra in0, in1, out0, out1;
+  } cases[] = {
+      // Identity tables, yet the HSL round trip moves saturated colours a step; greys stay.
+      {"hs zero", 30, {0, 0, 0}, {}, {0, 0, 255, 1}, {90, 90, 90, 2}, {1, 1, 255, 1}, {90, 90, 90, 2}},
+      // Hue +100 shifts by 127 steps, wrapping by 255 (156 -> 28); -100 by -127 (14 -> 142).
+      {"hue +100", 30, {100, 0, 0}, {}, kCool, {90, 90, 90, 2}, {49, 148, 200, 8}, {90, 90, 90, 2}},
+      {"hue -100", 30, {-100, 0, 0}, {}, kWarm, {90, 90, 90, 2}, {200, 148, 49, 7}, {90, 90, 90, 2}},
+      {"saturation -100", 30, {0, -100, 0}, {}, kWarm, {0, 255, 0, 2}, {125, 125, 125, 7}, {128, 128, 128, 2}},
+      {"lightness -100", 30, {0, 0, -100}, {}, kWarm, {255, 255, 255, 2}, {0, 0, 0, 7}, {0, 0, 0, 2}},
+      {"lightness +100", 30, {0, 0, 100}, {}, kWarm, {10, 10, 10, 2}, {247, 248, 253, 7}, {20, 20, 20, 2}},
+      // ChangeHue: lightness toward the colour's (default grey 127: (125 + 127) / 2 = 126).
+      {"change default", 36, {0}, {127, 127, 127, 255}, kWarm, {0, 0, 0, 2}, {50, 100, 201, 7}, {63, 63, 63, 2}},
+      {"change -100", 36, {-100}, {127, 127, 127, 255}, kWarm, {255, 255, 255, 2}, {0, 0, 0, 7}, {0, 0, 0, 2}},
+      {"change +100 white", 36, {100}, {255, 255, 255, 255}, kWarm, {0, 0, 0, 2}, {255, 255, 255, 7},
+       {255, 255, 255, 2}},
+      // AddHue: the colour's hue and the mean saturation (grey: saturation halved, hue 170).
+      {"add grey", 42, {0}, {127, 127, 127, 255}, kWarm, {90, 90, 90, 2}, {162, 87, 87, 7}, {90, 90, 90, 2}},
+      {"add green", 42, {0}, green, kWarm, {0, 0, 0, 2}, {24, 225, 24, 7}, {0, 0, 0, 2}},
+      {"add red x2", 42, {50}, red, kWarm, {0, 0, 0, 2}, {0, 0, 250, 7}, {0, 0, 0, 2}},
+  };
+  for (const auto& c : cases) {
+    auto src = Image(2, 1, {c.in0, c.in1});
+    s_FiltriValues v = DefaultsOf(c.id, c.values);
+    v.Color[0] = {c.colour.B, c.colour.G, c.colour.R, c.colour.A};
+    auto dst = RunFilter(c.id, *src, v);
+    EXPECT_EQ(At(*dst, 0, 0), c.out0) << c.what;
+    EXPECT_EQ(At(*dst, 1, 0), c.out1) << c.what;
+  }
+}
+
+TEST(HueSaturation, ColourFiltersDefaultToGreyWithoutASwatch) {
+  for (FilterId id : {36, 42}) {
+    const s_FiltriValues v = DefaultsOf(id);
+    EXPECT_EQ(v.Color[0], (s_FilterColor{127, 127, 127, 255})) << id;
+    CFiltri registry;
+    EXPECT_EQ(registry.GetFilter32(id)->option.ShowColor1, 0) << id;
+  }
+}
+
+}  // namespace
