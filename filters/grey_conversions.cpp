@@ -1,0 +1,91 @@
+#include "filters/grey_conversions.h"
+
+#include "filters/pixel_loop.h"
+#include "surface/surface_math.h"
+
+namespace {
+
+void PutGrey(uint8_t* d, uint8_t grey) {
+  d[0] = d[1] = d[2] = grey;
+  d[3] = 0;
+}
+
+}  // namespace
+
+CFilter_GrayScalePercettive32::CFilter_GrayScalePercettive32() {
+  SetIdentity(55, "03.00.00");
+  option.AddSlider(0, -8, 8, 0, "__LIVELLO__");
+  option.AddSlider(1, 0, 255, 128, "__LUMINOSITA__");
+  option.AddSlider(2, 0, 240, 120, "__A__");
+  option.AddSlider(3, 0, 240, 120, "__B__");
+}
+
+void CFilter_GrayScalePercettive32::Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) {
+  const CFilterTemplate32Color& lab = *ColorHelperFor(threadIndex);
+  int divisor = 16 * Work.Value[0] + 128;
+  if (divisor == 0) divisor = 1;
+  const int lWeight = Work.Value[1], aWeight = Work.Value[2], bWeight = Work.Value[3];
+  ForEachPixel(**Source, **Destination, *progress, *region, [&](const uint8_t* s, uint8_t* d, int, int) {
+    uint8_t L, a, b;
+    lab.RgbToLab8(s, L, a, b);
+    const int sl = ClampByte(L * lWeight / divisor);
+    const int sa = ClampByte(a * aWeight / 120);
+    const int sb = ClampByte(b * bWeight / 120);
+    PutGrey(d, static_cast<uint8_t>((6 * sl + sa + sb) >> 3));
+  });
+}
+
+CFilter_GrayScalePercettiveBezier32::CFilter_GrayScalePercettiveBezier32() {
+  SetIdentity(58, "03.00.00");
+  option.AddSlider(0, 1, 255, 150, "__LIVELLO__");  // carried, not read
+}
+
+void CFilter_GrayScalePercettiveBezier32::Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) {
+  const CFilterTemplate32Color& lab = *ColorHelperFor(threadIndex);
+  ForEachPixel(**Source, **Destination, *progress, *region, [&](const uint8_t* s, uint8_t* d, int, int) {
+    uint8_t L, a, b;
+    lab.RgbToLab8(s, L, a, b);
+    PutGrey(d, ClampByte(Work.Curve[L]));
+  });
+}
+
+CFilter_GrayScaleBezier32::CFilter_GrayScaleBezier32() {
+  SetIdentity(52, "03.00.00");
+  option.ShowChannels = 1;
+}
+
+void CFilter_GrayScaleBezier32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+  // Curve entries are grey levels; one beyond 0..255 is clamped rather than wrapped.
+  uint8_t table[256];
+  for (int i = 0; i < 256; ++i) table[i] = ClampByte(Work.Curve[i]);
+  ForEachPixel(**Source, **Destination, *progress, *region, [&](const uint8_t* s, uint8_t* d, int, int) {
+    PutGrey(d, table[GreyOf(s[2], s[1], s[0])]);
+  });
+}
+
+CFilter_GrayScaleLevel32::CFilter_GrayScaleLevel32() {
+  SetIdentity(46, "03.00.00");
+  option.AddSlider(0, -255, 255, 0, "__LIGHT__");
+  option.AddSlider(1, -255, 255, 0, "__MEDI__");
+  option.AddSlider(2, -255, 255, 0, "__OMBRA__");
+}
+
+void CFilter_GrayScaleLevel32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+  const int v0 = Work.Value[0], v1 = Work.Value[1], v2 = Work.Value[2];
+  uint8_t table[256];
+  for (int i = 0; i < 256; ++i) {
+    const int k = i < 128 ? i : i - 128;
+    const float q = static_cast<float>(k * (1.0 / 127.0));
+    const float t = static_cast<float>(double(q) * q);
+    const double v = i < 128 ? (v0 + i) + double(v1 - v0) * t : (v1 + i) + double(v2 - v1) * t;
+    table[i] = TruncClampByte(v);
+  }
+  ForEachPixel(**Source, **Destination, *progress, *region, [&](const uint8_t* s, uint8_t* d, int, int) {
+    PutGrey(d, table[GreyOf(s[2], s[1], s[0])]);
+  });
+}
+
+TVX_DEFINE_FILTER(CFilter_GrayScalePercettive32)
+TVX_DEFINE_FILTER(CFilter_GrayScalePercettiveBezier32)
+TVX_DEFINE_FILTER(CFilter_GrayScaleBezier32)
+TVX_DEFINE_FILTER(CFilter_GrayScaleLevel32)

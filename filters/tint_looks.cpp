@@ -1,0 +1,154 @@
+#include "filters/tint_looks.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "filters/pixel_loop.h"
+
+CFilter_NoiseGray32::CFilter_NoiseGray32() {
+  SetIdentity(38, "03.00.00");
+  option.AddSlider(0, 0, 255, 10, "__DETTAGLIO__");
+}
+
+void CFilter_NoiseGray32::Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) {
+  const double level = Work.Value[0];
+  ForEachPixel(**Source, **Destination, *progress, *region, [&](const uint8_t* s, uint8_t* d, int, int) {
+    const int n = static_cast<int>((Rand(threadIndex) / 32767.0 - 0.5) * level);
+    const int b = s[0] + n, g = s[1] + n, r = s[2] + n;
+    d[0] = ClampByte(b);
+    d[1] = ClampByte(g);
+    d[2] = ClampByte(r);  // alpha stays as the destination had it
+  });
+}
+
+CFilter_Notte32::CFilter_Notte32() {
+  SetIdentity(10, "03.00.00");
+  option.AddSlider(0, 1, 50, 20, "__DETTAGLIO__");
+}
+
+void CFilter_Notte32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+  const int k = 8 * Work.Value[0] + 103;
+  // The quotient first, then the factor; at most 32767 before the shift, so 0..255 after it.
+  auto channel = [k](int c, int o1, int o2) {
+    const int v = std::abs(k * (c * c / (o1 + o2 + 10)));
+    return static_cast<uint8_t>(std::min(v, 32767) >> 7);
+  };
+  ForEachPixel(**Source, **Destination, *progress, *region, [&](const uint8_t* s, uint8_t* d, int, int) {
+    const int b = s[0], g = s[1], r = s[2];
+    d[0] = channel(b, r, g);
+    d[1] = channel(g, r, b);
+    d[2] = channel(r, g, b);
+    d[3] = 0;
+  });
+}
+
+CFilter_RedEyeRemove32::CFilter_RedEyeRemove32() {
+  SetIdentity(17, "03.00.00");
+  option.AddSlider(0, 0, 255, 100, "__DETTAGLIO__");
+}
+
+void CFilter_RedEyeRemove32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+  const int level = Work.Value[0];
+  ForEachPixel(**Source, **Destination, *progress, *region, [&](const uint8_t* s, uint8_t* d, int, int) {
+    const int b = s[0], g = s[1], r = s[2];
+    d[0] = static_cast<uint8_t>(b);
+    d[1] = static_cast<uint8_t>(g);
+    d[2] = static_cast<uint8_t>(((255 - level) * r + level * std::min(g, b)) >> 8);
+    d[3] = 0;
+  });
+}
+
+CFilter_Seppia32::CFilter_Seppia32() {
+  SetIdentity(31, "03.00.00");
+  option.AddSlider(0, 1, 10, 3, "__LIVELLO__");
+}
+
+void CFilter_Seppia32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+  const int floor = 10 * Work.Value[0];
+  ForEachPixel(**Source, **Destination, *progress, *region, [&](const uint8_t* s, uint8_t* d, int, int) {
+    const int grey = (s[0] + s[1] + s[2]) / 3;
+    const int r = grey <= 202 ? grey + 53 : 255;
+    const int g = std::max(grey <= 235 ? grey + 20 : 255, floor);
+    const int b = std::max(grey >= 33 ? grey - 33 : 0, floor);
+    d[0] = static_cast<uint8_t>(b);
+    d[1] = static_cast<uint8_t>(g);
+    d[2] = static_cast<uint8_t>(r);
+    d[3] = 0;
+  });
+}
+
+CFilter_Solarize32::CFilter_Solarize32() {
+  SetIdentity(20, "03.00.00");
+  option.AddSlider(0, 1, 255, 128, "__DETTAGLIO__");
+}
+
+void CFilter_Solarize32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+  uint8_t table[256];
+  for (int i = 0; i < 256; ++i) table[i] = static_cast<uint8_t>(i < Work.Value[0] ? i : 255 - i);
+  ForEachPixel(**Source, **Destination, *progress, *region, [&](const uint8_t* s, uint8_t* d, int, int) {
+    d[0] = table[s[0]];
+    d[1] = table[s[1]];
+    d[2] = table[s[2]];
+    d[3] = 0;
+  });
+}
+
+CFilter_Temperature32::CFilter_Temperature32() {
+  SetIdentity(61, "03.00.00");
+  option.AddSlider(0, 1000, 40000, 7300, "__TEMPERATURE__");
+}
+
+void CFilter_Temperature32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+  // The colour of the temperature in hundreds of kelvin; a value off the slider's range (no
+  // logarithm) comes out 0 rather than undefined.
+  const int t = Work.Value[0] / 100;
+  const int rt = t <= 66 ? 255 : TruncClampByte(329.698727446 * std::pow(t - 60.0, -0.1332047592));
+  const int gt = TruncClampByte(t <= 66 ? 99.4708025861 * std::log(double(t)) - 161.1195681661
+                                        : 288.1221695283 * std::pow(t - 60.0, -0.0755148492));
+  const int bt = t >= 66 ? 255 : t <= 19 ? 0 : TruncClampByte(138.5177312231 * std::log(t - 10.0) - 305.0447927307);
+  uint8_t tr[256], tg[256], tb[256];
+  for (int i = 0; i < 256; ++i) {
+    tr[i] = ClampByte(i * rt / 255);
+    tg[i] = ClampByte(i * gt / 255);
+    tb[i] = ClampByte(i * bt / 255);
+  }
+  ForEachPixel(**Source, **Destination, *progress, *region, [&](const uint8_t* s, uint8_t* d, int, int) {
+    const uint8_t b = tb[s[0]], g = tg[s[1]], r = tr[s[2]], a = s[3];
+    d[0] = b;
+    d[1] = g;
+    d[2] = r;
+    d[3] = a;
+  });
+}
+
+CFilter_Tone32::CFilter_Tone32() {
+  SetIdentity(33, "03.00.00");
+  option.AddSlider(0, 0, 255, 128, "__LIVELLO__");
+  option.AddSlider(1, 0, 255, 127, "__RED__");
+  option.AddSlider(2, 0, 255, 127, "__GREEN__");
+  option.AddSlider(3, 0, 255, 127, "__BLU__");
+}
+
+void CFilter_Tone32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+  const int level = Work.Value[0];
+  const int tone[3] = {Work.Value[3], Work.Value[2], Work.Value[1]};  // B, G, R
+  auto mix = [level](int c, int v) {
+    if (level == 0) return static_cast<uint8_t>(v);
+    if (level == 255) return static_cast<uint8_t>(c);
+    return static_cast<uint8_t>(((255 - level) * v + level * c) >> 8);
+  };
+  ForEachPixel(**Source, **Destination, *progress, *region, [&](const uint8_t* s, uint8_t* d, int, int) {
+    const uint8_t b = mix(s[0], tone[0]), g = mix(s[1], tone[1]), r = mix(s[2], tone[2]);
+    d[0] = b;
+    d[1] = g;
+    d[2] = r;  // alpha stays as the destination had it
+  });
+}
+
+TVX_DEFINE_FILTER(CFilter_NoiseGray32)
+TVX_DEFINE_FILTER(CFilter_Notte32)
+TVX_DEFINE_FILTER(CFilter_RedEyeRemove32)
+TVX_DEFINE_FILTER(CFilter_Seppia32)
+TVX_DEFINE_FILTER(CFilter_Solarize32)
+TVX_DEFINE_FILTER(CFilter_Temperature32)
+TVX_DEFINE_FILTER(CFilter_Tone32)

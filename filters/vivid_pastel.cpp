@@ -1,0 +1,100 @@
+#include "filters/vivid_pastel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "filters/colour_models.h"
+#include "filters/hsv255.h"
+#include "filters/pixel_loop.h"
+
+namespace {
+
+// Each pixel through byte HSV: adjust(hsv) changes S and V, the hue and alpha stay.
+template <class Adjust>
+void HsvPass(const CSurfaceData& src, CSurfaceData& dst, CFilterProgress& progress, const s_FilterRegion& region,
+             Adjust&& adjust) {
+  ForEachPixel(src, dst, progress, region, [&](const uint8_t* s, uint8_t* d, int, int) {
+    s_Hsv8 hsv = RgbToHsv255(s_Pixel32::From(s));
+    adjust(hsv);
+    HsvToRgb(hsv).To(d);
+  });
+}
+
+// The quick looks: gain[i] = floor(i × gain + 0.5), then (j - 128) × contrast / 100 + 128, both
+// clamped; alpha 0.
+void ChannelTablePass(const CSurfaceData& src, CSurfaceData& dst, CFilterProgress& progress,
+                      const s_FilterRegion& region, double gain, int contrast) {
+  uint8_t table[256];
+  for (int i = 0; i < 256; ++i) {
+    const int p = ClampByte(static_cast<int>(std::floor(i * gain + 0.5)));
+    table[i] = ClampByte((p - 128) * contrast / 100 + 128);
+  }
+  ForEachPixel(src, dst, progress, region, [&](const uint8_t* s, uint8_t* d, int, int) {
+    d[0] = table[s[0]];
+    d[1] = table[s[1]];
+    d[2] = table[s[2]];
+    d[3] = 0;
+  });
+}
+
+}  // namespace
+
+CFilter_RavvivaColori32::CFilter_RavvivaColori32() {
+  SetIdentity(26, "03.00.00");
+  option.ShowChannels = 1;
+  option.AddSlider(0, 1, 200, 50, "__LIVELLO__");
+}
+
+void CFilter_RavvivaColori32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+  const float factor = static_cast<float>(Work.Value[0] * 0.01 + 1.05);
+  const int mask = Work.ChannelMask;
+  // Channels whose bit is clear keep the source byte (B, G, R order); all of them with mask 15.
+  const bool keep[3] = {mask != kChannelAll && !(mask & kChannelBlue), mask != kChannelAll && !(mask & kChannelGreen),
+                        mask != kChannelAll && !(mask & kChannelRed)};
+  ForEachPixel(**Source, **Destination, *progress, *region, [&](const uint8_t* s, uint8_t* d, int, int) {
+    const s_Pixel32 in = s_Pixel32::From(s);
+    s_Hsv8 hsv = RgbToHsv255(in);
+    hsv.S = TruncClampByte(hsv.S * double(factor));
+    s_Pixel32 out = HsvToRgb(hsv);
+    if (keep[0]) out.B = in.B;
+    if (keep[1]) out.G = in.G;
+    if (keep[2]) out.R = in.R;
+    out.To(d);
+  });
+}
+
+CFilter_ColoriPastello32::CFilter_ColoriPastello32() { SetIdentity(23, "03.00.00"); }
+
+void CFilter_ColoriPastello32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+  HsvPass(**Source, **Destination, *progress, *region, [](s_Hsv8& hsv) {
+    if (hsv.S > 52) hsv.S = 42;
+    hsv.V = std::max<uint8_t>(TruncClampByte(hsv.V * double(1.33f)), 80);
+  });
+}
+
+CFilter_ColoriPennarello32::CFilter_ColoriPennarello32() { SetIdentity(24, "03.00.00"); }
+
+void CFilter_ColoriPennarello32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+  HsvPass(**Source, **Destination, *progress, *region, [](s_Hsv8& hsv) {
+    hsv.V = std::max<uint8_t>(hsv.V, 85);
+    hsv.S = static_cast<uint8_t>(std::min(hsv.S + hsv.S / 2, 255));
+  });
+}
+
+CFilter_ColoriPastelloFast32::CFilter_ColoriPastelloFast32() { SetIdentity(59, "03.00.00"); }
+
+void CFilter_ColoriPastelloFast32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+  ChannelTablePass(**Source, **Destination, *progress, *region, 1.125, 80);
+}
+
+CFilter_ColoriPennarelloFast32::CFilter_ColoriPennarelloFast32() { SetIdentity(60, "03.00.00"); }
+
+void CFilter_ColoriPennarelloFast32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+  ChannelTablePass(**Source, **Destination, *progress, *region, 0.925, 130);
+}
+
+TVX_DEFINE_FILTER(CFilter_RavvivaColori32)
+TVX_DEFINE_FILTER(CFilter_ColoriPastello32)
+TVX_DEFINE_FILTER(CFilter_ColoriPennarello32)
+TVX_DEFINE_FILTER(CFilter_ColoriPastelloFast32)
+TVX_DEFINE_FILTER(CFilter_ColoriPennarelloFast32)
