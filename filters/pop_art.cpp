@@ -28,9 +28,9 @@ void CFilter_PopArt32::Apply(CFilterProgress* progress, s_FilterRegion* region, 
   // Exactly the region, first and last image rows included: the mirror partner always exists.
   ForEachRow(*progress, *region, [&](int y) {
     const uint8_t* p = src->GetPixelPtr(region->Left, y);
+    const uint8_t* q = src->GetPixelPtr(w - 1 - region->Left, h - 1 - y);  // walks the mirrored row backwards
     uint8_t* d = dst->GetPixelPtr(region->Left, y);
-    for (int x = region->Left; x < region->Right; ++x, p += 4, d += 4) {
-      const uint8_t* q = src->GetPixelPtr(w - 1 - x, h - 1 - y);
+    for (int x = region->Left; x < region->Right; ++x, p += 4, q -= 4, d += 4) {
       for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(std::clamp((p[c] - q[c]) * k + p[c], 0, 255));
       d[3] = 0;
     }
@@ -69,12 +69,19 @@ void CFilter_PopArt232::Apply(CFilterProgress* progress, s_FilterRegion* region,
   ForEachRow(*progress, *region, [&](int y) {
     const int64_t ym = y * m;
     const int shift = static_cast<int>((ym / h + paletteStart_) % 16);
-    const int sy = wrap(ym, h);
+    const uint8_t* sourceRow = src->GetPixelPtr(0, wrap(ym, h));
     uint8_t* d = dst->GetPixelPtr(region->Left, y);
-    for (int x = region->Left; x < region->Right; ++x, d += 4) {
-      const int64_t xm = x * m;
-      const uint8_t* s = src->GetPixelPtr(wrap(xm, w), sy);
-      const uint8_t* colour = kPalette[(xm / w + shift) % 16];
+    // x m advances by m per column; its tile (x m / W) and sample column (x m mod (W - 1)) follow it.
+    int64_t xm = region->Left * m;
+    int64_t tile = xm / w, tileEnd = (tile + 1) * w;
+    int column = wrap(xm, w);
+    const int columnStep = wrap(m, w);
+    for (int x = region->Left; x < region->Right; ++x, d += 4, xm += m) {
+      if (xm >= tileEnd) tile = xm / w, tileEnd = (tile + 1) * w;
+      const uint8_t* s = sourceRow + 4 * static_cast<size_t>(column);
+      column += columnStep;
+      if (column >= w - 1) column -= w - 1;
+      const uint8_t* colour = kPalette[(tile + shift) % 16];
       for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((levels[s[c]] + colour[c]) / 2);
       d[3] = 0;
     }

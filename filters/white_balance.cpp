@@ -48,13 +48,18 @@ void ApplyGains(const CFilterTemplate32& f, CFilterProgress& progress, const s_F
                 float gainB) {
   const CSurfaceData* src = *f.Source;
   CSurfaceData* dst = *f.Destination;
+  uint8_t red[256], blue[256];
+  for (int i = 0; i < 256; ++i) {
+    red[i] = Scaled(static_cast<uint8_t>(i), gainR);
+    blue[i] = Scaled(static_cast<uint8_t>(i), gainB);
+  }
   ForEachRow(progress, region, [&](int y) {
     const uint8_t* s = src->GetPixelPtr(region.Left, y);
     uint8_t* d = dst->GetPixelPtr(region.Left, y);
     for (int x = region.Left; x < region.Right; ++x, s += 4, d += 4) {
-      d[0] = Scaled(s[0], gainB);
+      d[0] = blue[s[0]];
       d[1] = s[1];
-      d[2] = Scaled(s[2], gainR);
+      d[2] = red[s[2]];
     }
   });
 }
