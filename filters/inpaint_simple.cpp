@@ -70,7 +70,13 @@ void CFilter_InpaintSimple32::Apply(CFilterProgress* progress, s_FilterRegion*, 
   // Without a known pixel there is nothing to copy from; the image and the mask stay as they are.
   bool complete = total > 0 && static_cast<size_t>(total) < pixels;
   if (complete) {
-    BuildCandidateMap();
+    try {
+      BuildCandidateMap();
+    } catch (const std::bad_alloc&) {
+      FreeMaps();  // nothing is filled yet: the image stays the copy
+      progress->Finish();
+      return;
+    }
     for (int y = minY_; y <= maxY_ && complete; ++y) {
       if (progress->Stopped()) complete = false;
       for (int x = minX_; x <= maxX_ && complete; ++x)
@@ -254,13 +260,14 @@ bool CFilter_InpaintSimple32::FindBestExemplar(int x, int y, int& sourceX, int& 
     uint8_t b, g, r;
   };
   const int r = radius_;
-  std::vector<Known> known;
+  Known known[kPatchPixels];
+  int count = 0;
   for (int dy = -r; dy <= r; ++dy)
     for (int dx = -r; dx <= r; ++dx) {
       const int u = x + dx, v = y + dy;
       if (u < 0 || v < 0 || u >= width_ || v >= height_ || state_[Index(u, v)] != kKnown) continue;
       const uint8_t* p = Pixel(u, v);
-      known.push_back({dx, dy, p[0], p[1], p[2]});
+      known[count++] = {dx, dy, p[0], p[1], p[2]};
     }
   int64_t best = 99999999;
   bool found = false;
@@ -269,7 +276,8 @@ bool CFilter_InpaintSimple32::FindBestExemplar(int x, int y, int& sourceX, int& 
     const int cy = static_cast<int>(index / static_cast<uint32_t>(width_));
     int64_t distance = 0;
     // A partial sum that already reaches the best cannot become strictly smaller.
-    for (const Known& k : known) {
+    for (int i = 0; i < count; ++i) {
+      const Known& k = known[i];
       const uint8_t* p = Pixel(cx + k.dx, cy + k.dy);
       const int db = p[0] - k.b, dg = p[1] - k.g, dr = p[2] - k.r;
       distance += db * db + dg * dg + dr * dr;

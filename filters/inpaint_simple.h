@@ -48,9 +48,11 @@ class CFilter_InpaintSimple32 : public CFilterTemplate32 {
   }
 
   static constexpr uint8_t kKnown = 0, kFront = 254, kHole = 255;
+  static constexpr int kRadius = 8;
+  static constexpr int kPatchPixels = (2 * kRadius + 1) * (2 * kRadius + 1);
 
   int width_ = 0, height_ = 0;
-  const int radius_ = 8;
+  const int radius_ = kRadius;
   int minX_ = 0, minY_ = 0, maxX_ = -1, maxY_ = -1;  // bounding box of the marked pixels, inclusive
   std::vector<uint8_t> state_;
   std::vector<double> confidence_;
