@@ -37,6 +37,30 @@ bool WhiteBalanceGains(const s_Ycc& reference, float& gainR, float& gainB) {
 
 namespace {
 
+// The products of the colour-space coefficients with every byte, so a pixel's Y, Cb and Cr are three
+// additions in the same order (a - b equals a + (-b)), bit for bit RgbToYcc.
+struct YccProducts {
+  YccProducts() {
+    for (int i = 0; i < 256; ++i) {
+      const double v = i;
+      y[0][i] = 0.299 * v, y[1][i] = 0.587 * v, y[2][i] = 0.114 * v;
+      cb[0][i] = -0.1687 * v, cb[1][i] = -(0.3313 * v), cb[2][i] = 0.5 * v;
+      cr[0][i] = 0.5 * v, cr[1][i] = -(0.4187 * v), cr[2][i] = -(0.0813 * v);
+    }
+  }
+  double y[3][256], cb[3][256], cr[3][256];  // by R, G, B
+};
+const YccProducts kYcc;
+
+s_Ycc PixelYcc(const uint8_t* p) {
+  const int r = p[2], g = p[1], b = p[0];
+  s_Ycc c;
+  c.Y = static_cast<float>(kYcc.y[0][r] + kYcc.y[1][g] + kYcc.y[2][b]);
+  c.Cb = static_cast<float>(kYcc.cb[0][r] + kYcc.cb[1][g] + kYcc.cb[2][b]);
+  c.Cr = static_cast<float>(kYcc.cr[0][r] + kYcc.cr[1][g] + kYcc.cr[2][b]);
+  return c;
+}
+
 // A channel times its gain, truncated and clamped to a byte (no gain can wrap it).
 uint8_t Scaled(uint8_t channel, float gain) {
   const double v = channel * static_cast<double>(gain);
@@ -91,7 +115,7 @@ void CFilter_AutoWhiteBalance32::Setup(CSurfaceData** source, CSurfaceData** des
       RowSums sums;
       const uint8_t* p = src->GetPixelPtr(0, y);
       for (int x = 0; x < w; ++x, p += 4) {
-        const s_Ycc c = RgbToYcc(p[2], p[1], p[0]);
+        const s_Ycc c = PixelYcc(p);
         if (static_cast<double>(c.Y) - std::fabs(c.Cb) - std::fabs(c.Cr) > threshold) {
           sums.y += c.Y, sums.cb += c.Cb, sums.cr += c.Cr;
           ++sums.count;
