@@ -14,7 +14,7 @@ struct Slider {
 };
 
 // The public description of the pop-art, white-balance, inpainting and selective tone filters.
-TEST(SpecialFilters, DescriptorsAndFlags) {
+TEST(EffectFilters, DescriptorsAndFlags) {
   const struct {
     FilterId id;
     int optionFlag, showColor1, multithread;
