@@ -1,0 +1,81 @@
+// Pop-art, white balance, selective lightness and saturation and inpainting on a 6000x4000 photo with
+// every worker (8), beside a memcpy of the same bytes. Inpainting fills a 12x12 hole, so its figure
+// is dominated by the search of the whole image for the best patch.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "filters/filtri.h"
+#include "surface/global_param.h"
+#include "surface/surface_data.h"
+
+namespace {
+
+constexpr int kW = 6000, kH = 4000;
+
+void SetRate(benchmark::State& state) {
+  state.counters["Mpixel/s"] =
+      benchmark::Counter(double(kW) * kH * state.iterations() / 1e6, benchmark::Counter::kIsRate);
+}
+
+struct Photo {
+  Photo() : src(new CSurfaceData(kW, kH, 4, CMemManager::ModeRam)), dst(new CSurfaceData(kW, kH, 4, CMemManager::ModeRam)) {
+    for (int y = 0; y < kH; ++y) {
+      uint8_t* row = src->GetRowPtr(y);
+      for (int i = 0; i < kW * 4; ++i) row[i] = static_cast<uint8_t>(i * 7 + y * 3 + (i >> 6));
+    }
+  }
+  std::unique_ptr<CSurfaceData> src, dst;
+};
+
+void BM_Memcpy(benchmark::State& state) {
+  const size_t bytes = size_t(kW) * 4 * kH;
+  std::vector<uint8_t> a(bytes, 1), b(bytes);
+  for (auto _ : state) {
+    std::memcpy(b.data(), a.data(), bytes);
+    benchmark::ClobberMemory();
+  }
+  SetRate(state);
+}
+
+void BM_Filter(benchmark::State& state) {
+  const auto id = static_cast<FilterId>(state.range(0));
+  Photo photo;
+  GlobalParam.WorkerThreadCount = 8;
+  CFiltri registry;
+  s_FiltriValues values = registry.SelectFilter32(id)->Values;
+  values.Color[0] = {90, 140, 200, 255};
+  values.Value[1] = 60;
+  if (id == 48 || id == 56 || id == 57) values.Value[0] = 40;
+  for (int i = 0; i < 256; ++i) values.Curve[i] = static_cast<int16_t>(i / 2 + 40);
+  std::unique_ptr<CSurfaceData> mask;
+  if (id == 980) {
+    mask = std::make_unique<CSurfaceData>(kW, kH, 1, CMemManager::ModeRam);
+    values.Mask = mask.get();
+  }
+  CSurfaceData* s = photo.src.get();
+  CSurfaceData* d = photo.dst.get();
+  for (auto _ : state) {
+    if (mask) {  // a complete run clears the mask
+      state.PauseTiming();
+      for (int y = kH / 2; y < kH / 2 + 12; ++y) std::memset(mask->GetPixelPtr8(kW / 2, y), 255, 12);
+      state.ResumeTiming();
+    }
+    registry.Apply(id, &s, &d, &values, 0);
+    benchmark::ClobberMemory();
+  }
+  SetRate(state);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
+// 32 pop-art, 40 pop-art tiles, 37 automatic and 50 selective white balance, 48 / 56 / 57 selective
+// and curve lightness, 49 / 53 selective and curve saturation, 980 inpainting.
+BENCHMARK(BM_Filter)
+    ->ArgName("id")
+    ->Arg(32)->Arg(40)->Arg(37)->Arg(50)->Arg(48)->Arg(56)->Arg(57)->Arg(49)->Arg(53)->Arg(980)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
