@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "filters/hsl255.h"
-#include "surface/surface_math.h"
 
 // The filters' arithmetic: every operation rounded to a double, values kept in floats where they
 // are stored as floats, and the constants 1/255, 1/60 and 1/360 held in extended precision.
@@ -30,63 +31,65 @@ const ByteScales kScales;
 
 }  // namespace
 
-s_Pixel32 HsvToRgb(const s_Hsv8& hsv) {
-  float hd = static_cast<float>(kScales.unit[hsv.H] * 360.0);
-  const float sf = static_cast<float>(kScales.unit[hsv.S]);
-  const float vf = static_cast<float>(kScales.unit[hsv.V]);
-  s_Pixel32 out;
-  out.A = hsv.A;
-  if (hsv.S == 0) {
-    const uint8_t v = hsv.H == 255 ? TruncByte(double(vf) * 255.0) : 0;
-    out.R = out.G = out.B = v;
-    return out;
-  }
-  if (hd == 360.0f) hd = 0.0f;
-  const float h = static_cast<float>(MulConst(hd, kInv60));
-  const int i = static_cast<int>(std::floor(h));
-  const float f = static_cast<float>(double(h) - i);
-  const float p = static_cast<float>((1.0 - double(sf)) * vf);
-  const float q = static_cast<float>((1.0 - double(sf) * f) * vf);
-  const float t = static_cast<float>((1.0 - (1.0 - double(f)) * sf) * vf);
-  float r, g, b;
-  switch (i) {
-    case 1: r = q; g = vf; b = p; break;
-    case 2: r = p; g = vf; b = t; break;
-    case 3: r = p; g = q; b = vf; break;
-    case 4: r = t; g = p; b = vf; break;
-    case 5: r = vf; g = p; b = q; break;
-    default: r = vf; g = t; b = p; break;
-  }
-  out.R = TruncByte(double(r) * 255.0);
-  out.G = TruncByte(double(g) * 255.0);
-  out.B = TruncByte(double(b) * 255.0);
-  return out;
+namespace colour_models_detail {
+
+namespace {
+
+// The plain hue byte of a hue in degrees.
+uint8_t PlainHueByte(float hd) { return TruncByte(MulConst(hd, kInv360) * 255.0); }
+
+float FloatOfBits(uint32_t bits) {
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
 }
 
-s_Hsv8 RgbToHsv(const s_Pixel32& pixel) {
-  const float r = static_cast<float>(kScales.unit[pixel.R]);
-  const float g = static_cast<float>(kScales.unit[pixel.G]);
-  const float b = static_cast<float>(kScales.unit[pixel.B]);
-  const float mx = Max3(r, g, b), mn = Min3(r, g, b);
-  const float d = static_cast<float>(double(mx) - mn);
-  const float sf = mx != 0.0f ? static_cast<float>(double(d) / mx) : 0.0f;
-  s_Hsv8 out;
-  out.A = pixel.A;
-  out.V = TruncByte(double(mx) * 255.0);
-  out.S = TruncByte(double(sf) * 255.0);
-  if (sf == 0.0f) {
-    out.H = 255;  // no hue: HsvToRgb turns it back into the grey
-    return out;
+}  // namespace
+
+HsvTables::HsvTables() {
+  for (int i = 0; i < 256; ++i) {
+    unit[i] = static_cast<float>(kScales.unit[i]);
+    byte[i] = TruncByte(double(unit[i]) * 255.0);
   }
-  float hd;
-  if (r == mx) hd = static_cast<float>((double(g) - b) / d);
-  else if (g == mx) hd = static_cast<float>(2.0 + (double(b) - r) / d);
-  else hd = static_cast<float>(4.0 + (double(r) - g) / d);
-  hd = static_cast<float>(double(hd) * 60.0);
-  if (hd < 0.0f) hd = static_cast<float>(double(hd) + 360.0);
-  out.H = TruncByte(MulConst(hd, kInv360) * 255.0);
-  return out;
+  // The sector and fraction of each hue byte, by the plain formulas.
+  for (int i = 0; i < 256; ++i) {
+    float hd = static_cast<float>(kScales.unit[i] * 360.0);
+    if (hd == 360.0f) hd = 0.0f;
+    const float h = static_cast<float>(MulConst(hd, kInv60));
+    const int sector = static_cast<int>(std::floor(h));
+    fraction[i] = static_cast<float>(double(h) - sector);
+    enum : uint8_t { V = 0, P = 8, Q = 16, T = 24 };
+    static const uint8_t kSources[6][3] = {{V, T, P}, {Q, V, P}, {P, V, T}, {P, Q, V}, {T, P, V}, {V, P, Q}};
+    const uint8_t* from = kSources[sector >= 1 && sector <= 5 ? sector : 0];
+    std::copy(from, from + 3, shift[i]);
+  }
+  for (int mx = 0; mx < 256; ++mx)
+    for (int mn = 0; mn < 256; ++mn) {
+      const float fmx = unit[mx], fmn = unit[std::min(mn, mx)];
+      const float d = static_cast<float>(double(fmx) - fmn);
+      const float sf = fmx != 0.0f ? static_cast<float>(double(d) / fmx) : 0.0f;
+      saturation[mx][mn] = TruncByte(double(sf) * 255.0);
+    }
+  // Each step of the hue byte: the smallest non-negative float reaching it. Non-negative floats
+  // order like their bit patterns, so a binary search over the bits finds it.
+  hueStep[0] = -std::numeric_limits<float>::infinity();
+  hueStep[256] = std::numeric_limits<float>::infinity();
+  uint32_t top;
+  const float kTop = 361.0f;  // past it the byte would wrap
+  std::memcpy(&top, &kTop, sizeof top);
+  for (int k = 1; k < 256; ++k) {
+    uint32_t lo = 0, hi = top;  // PlainHueByte(lo) < k <= PlainHueByte(hi)
+    while (hi - lo > 1) {
+      const uint32_t mid = lo + (hi - lo) / 2;
+      (PlainHueByte(FloatOfBits(mid)) >= k ? hi : lo) = mid;
+    }
+    hueStep[k] = FloatOfBits(hi);
+  }
 }
+
+const HsvTables kHsvTables;
+
+}  // namespace colour_models_detail
 
 // The byte HLS model is the HSL model of the hue and saturation filters (hsl255.h).
 s_Hls8 RgbToHls(const s_Pixel32& pixel) { return RgbToHsl255(pixel); }

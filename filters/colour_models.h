@@ -24,7 +24,83 @@ struct s_Hls8 {
   bool operator==(const s_Hls8&) const = default;
 };
 
-s_Pixel32 HsvToRgb(const s_Hsv8& hsv);
-s_Hsv8 RgbToHsv(const s_Pixel32& pixel);
+// HsvToRgb and RgbToHsv run once per pixel in several filters, so they are inline and take from
+// tables, built once, whatever depends on a single byte (or on the largest and smallest channel):
+// the float arithmetic left per pixel is the very same as the plain formulas', operation for
+// operation, so every byte comes out the same.
+namespace colour_models_detail {
+
+struct HsvTables {
+  HsvTables();
+
+  // The hue byte of a hue in degrees, 0 <= degrees <= 360: the plain formula truncates
+  // degrees x (1/360) x 255 with the constant in extended precision; it rises monotonically, so the
+  // near guess from a double multiply is corrected by the exact steps on either side.
+  uint8_t HueByte(float degrees) const {
+    int k = static_cast<int>(double(degrees) * (255.0 / 360.0));
+    k -= degrees < hueStep[k];
+    k += degrees >= hueStep[k + 1];
+    return static_cast<uint8_t>(k);
+  }
+
+  float unit[256];                // byte x (1/255 in extended precision), as a float
+  uint8_t byte[256];              // unit[i] x 255 truncated (i itself, or one less)
+  float fraction[256];            // by hue byte: where the hue lies within its 60-degree sector
+  uint8_t shift[256][3];          // by hue byte: the R, G, B source in the word V | p << 8 | q << 16 | t << 24
+  uint8_t saturation[256][256];   // S byte by largest and smallest channel byte
+  float hueStep[257];             // smallest degrees with hue byte >= k; -inf and +inf at the ends
+};
+
+// Built at load time; no filter runs before that.
+extern const HsvTables kHsvTables;
+
+}  // namespace colour_models_detail
+
+inline s_Pixel32 HsvToRgb(const s_Hsv8& hsv) {
+  const colour_models_detail::HsvTables& t = colour_models_detail::kHsvTables;
+  const float sf = t.unit[hsv.S], vf = t.unit[hsv.V], f = t.fraction[hsv.H];
+  auto byte = [](float v) { return static_cast<uint32_t>(static_cast<uint8_t>(static_cast<int>(double(v) * 255.0))); };
+  const uint32_t p = byte(static_cast<float>((1.0 - double(sf)) * vf));
+  const uint32_t q = byte(static_cast<float>((1.0 - double(sf) * f) * vf));
+  const uint32_t u = byte(static_cast<float>((1.0 - (1.0 - double(f)) * sf) * vf));
+  // With S 0, p, q and t all equal V: the grey of V for the no-hue mark, black for any other hue.
+  uint32_t word = t.byte[hsv.V] | p << 8 | q << 16 | u << 24;
+  if (hsv.S == 0 && hsv.H != 255) word = 0;
+  const uint8_t* shift = t.shift[hsv.H];
+  s_Pixel32 out;
+  out.R = static_cast<uint8_t>(word >> shift[0]);
+  out.G = static_cast<uint8_t>(word >> shift[1]);
+  out.B = static_cast<uint8_t>(word >> shift[2]);
+  out.A = hsv.A;
+  return out;
+}
+
+inline s_Hsv8 RgbToHsv(const s_Pixel32& pixel) {
+  const colour_models_detail::HsvTables& t = colour_models_detail::kHsvTables;
+  const uint32_t R = pixel.R, G = pixel.G, B = pixel.B;
+  const uint32_t mx = R > G ? (R > B ? R : B) : (G > B ? G : B);
+  const uint32_t mn = R < G ? (R < B ? R : B) : (G < B ? G : B);
+  s_Hsv8 out;
+  out.A = pixel.A;
+  out.V = t.byte[mx];
+  out.S = t.saturation[mx][mn];
+  if (mx == mn) {  // the only colours whose saturation is exactly 0
+    out.H = 255;   // no hue: HsvToRgb turns it back into the grey
+    return out;
+  }
+  const float r = t.unit[R], g = t.unit[G], b = t.unit[B];
+  const float d = static_cast<float>(double(t.unit[mx]) - t.unit[mn]);
+  // Selects instead of branches: the branches follow the colours and mispredict on busy images.
+  // The added 0 for red changes nothing but the sign of a zero, which the hue byte ignores.
+  const bool rMax = R == mx, gMax = !rMax && G == mx;
+  const double num = rMax ? double(g) - b : gMax ? double(b) - r : double(r) - g;
+  const double base = rMax ? 0.0 : gMax ? 2.0 : 4.0;
+  float hd = static_cast<float>(base + num / d);
+  hd = static_cast<float>(double(hd) * 60.0);
+  if (hd < 0.0f) hd = static_cast<float>(double(hd) + 360.0);
+  out.H = t.HueByte(hd);
+  return out;
+}
+
 s_Hls8 RgbToHls(const s_Pixel32& pixel);
 s_Pixel32 HlsToRgb(const s_Hls8& hls);
