@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "filters/lab8.h"
 #include "platform/os/clock.h"
 #include "surface/surface_data.h"
 
@@ -89,27 +90,5 @@ CFilterTemplate32::CFilterTemplate32Color::CFilterTemplate32Color()
 
 void CFilterTemplate32::CFilterTemplate32Color::RgbToLab8(const uint8_t* pixel, uint8_t& L, uint8_t& a,
                                                           uint8_t& b) const {
-  // The linear value of each channel byte, computed once: the same doubles as the formula gives.
-  static const struct LinearTable {
-    LinearTable() {
-      for (int i = 0; i < 256; ++i) {
-        const double c = i / 255.0;
-        value[i] = c > 0.04045 ? std::pow((c + 0.055) / 1.055, 2.4) : c / 12.92;
-      }
-    }
-    double value[256];
-  } linear;
-  const double r = linear.value[pixel[2]], g = linear.value[pixel[1]], bl = linear.value[pixel[0]];
-  const double X = (0.4124 * r + 0.3576 * g + 0.1805 * bl) * 1.0521110608435826;
-  const double Y = 0.2126 * r + 0.7152 * g + 0.0722 * bl;
-  const double Z = (0.0193 * r + 0.1192 * g + 0.9505 * bl) * 0.9184170164304805;
-  auto f = [this](double t) { return t > Epsilon ? std::pow(t, 1.0 / 3.0) : 7.787 * t + 0.13793103448275862; };
-  const double fx = f(X), fy = f(Y), fz = f(Z);
-  // Truncated to an int, then kept in a byte (modulo 256).
-  const auto l8 = static_cast<uint8_t>(static_cast<int>(116.0 * fy - 16.0));
-  const auto a8 = static_cast<uint8_t>(static_cast<int>(500.0 * (fx - fy)) + 120);
-  const auto b8 = static_cast<uint8_t>(static_cast<int>(200.0 * (fy - fz)) + 120);
-  L = static_cast<uint8_t>(static_cast<int>(l8 * 2.55));
-  a = static_cast<uint8_t>(static_cast<int>(a8 * 1.0625));
-  b = static_cast<uint8_t>(static_cast<int>(b8 * 1.0625));
+  lab8::RgbToLab8(pixel, Epsilon, L, a, b);
 }
