@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "filters/lab8.h"
 #include "platform/os/clock.h"
 #include "surface/surface_data.h"
 
@@ -87,8 +86,3 @@ CFilterTemplate32::CFilterTemplate32Color::CFilterTemplate32Color()
       ProPhotoToXYZ{{0.7976748465, 0.1351917082, 0.0313534088},
                     {0.2880402025, 0.7118741325, 0.0000856651},
                     {0.0, 0.0, 0.8252114389}} {}
-
-void CFilterTemplate32::CFilterTemplate32Color::RgbToLab8(const uint8_t* pixel, uint8_t& L, uint8_t& a,
-                                                          uint8_t& b) const {
-  lab8::RgbToLab8(pixel, Epsilon, L, a, b);
-}

@@ -43,6 +43,7 @@
 #include "filters/filter_progress.h"
 #include "filters/filter_region.h"
 #include "filters/filter_values.h"
+#include "filters/lab8.h"
 #include "platform/os/random.h"
 
 class CSurfaceData;
@@ -103,7 +104,9 @@ class CFilterTemplate32 : public CFilterTemplateBase {
    public:
     CFilterTemplate32Color();
     // L in 0..255 and a, b centred near 127 of a B, G, R, A pixel.
-    void RgbToLab8(const uint8_t* pixel, uint8_t& L, uint8_t& a, uint8_t& b) const;
+    void RgbToLab8(const uint8_t* pixel, uint8_t& L, uint8_t& a, uint8_t& b) const {
+      lab8::RgbToLab8(pixel, Epsilon, L, a, b);
+    }
 
     double Epsilon;
     double Kappa;

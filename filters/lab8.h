@@ -1,13 +1,87 @@
 // The byte Lab conversion of the filters' colour helper (CFilterTemplate32Color::RgbToLab8), kept
 // apart for its tables. Stateless after load: callable from any worker thread.
+//
+// The cube roots are the cost of this conversion, so they come from a straight line through a table
+// entry instead of pow: within 2^-11 of the entry it is good to 3e-8, which moves none of the three
+// values truncated afterwards by more than 3e-5; a value within 1e-4 of a step of its truncation, a
+// few in ten thousand, is done again with pow. So the bytes are those of pow throughout, as the
+// exhaustive test shows for every colour.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace lab8 {
 
+namespace detail {
+
+struct Tables {
+  Tables();
+
+  static constexpr double kMinRoot = 0.0078125;                    // 2^-7, below the usual epsilon
+  static constexpr int kRootBits = 10;                             // entries per binade: 2^10
+  static constexpr int kRootShift = 52 - kRootBits;
+  static constexpr uint64_t kRootFirst = uint64_t(1023 - 7) << kRootBits;
+  static constexpr int kRootCount = 8 << kRootBits;                // up to 2
+  static constexpr double kBand = 1e-4;
+
+  // Cube root of t, near enough, for kMinRoot <= t < 2.
+  double Cbrt(double t) const {
+    uint64_t bits;
+    std::memcpy(&bits, &t, sizeof bits);
+    const Root& e = root[(bits >> kRootShift) - kRootFirst];
+    return e.c0 + (t - e.t0) * e.slope;
+  }
+
+  struct Root {
+    double t0, c0, slope;  // c0 = cbrt(t0); slope = c0 / (3 t0), the derivative there
+  };
+
+  double x[3][256], y[3][256], z[3][256];  // the formula's products of the linear R, G, B values
+  uint8_t lightness[256], opponent[256];   // the last scalings, by byte
+  Root root[kRootCount];
+};
+
+extern const Tables kTables;
+
+// Whether v lies within kBand of a step of the truncation toward zero (the integers but 0).
+inline bool NearStep(double v) {
+  const int k = static_cast<int>(v);
+  const double r = std::fabs(v - k);
+  return r > 1.0 - Tables::kBand || (k != 0 && r < Tables::kBand);
+}
+
+inline double Linear(double v) { return 7.787 * v + 0.13793103448275862; }
+
+// The exact path, with pow.
+void RgbToLab8Exact(double X, double Y, double Z, double epsilon, uint8_t& L, uint8_t& a, uint8_t& b);
+
+}  // namespace detail
+
 // L in 0..255 and a, b centred near 127 of the B, G, R bytes at pixel; epsilon is where the cube
 // root gives way to the linear part near black.
-void RgbToLab8(const uint8_t* pixel, double epsilon, uint8_t& L, uint8_t& a, uint8_t& b);
+inline void RgbToLab8(const uint8_t* pixel, double epsilon, uint8_t& L, uint8_t& a, uint8_t& b) {
+  const detail::Tables& t = detail::kTables;
+  const int R = pixel[2], G = pixel[1], B = pixel[0];
+  // The formula's sums, in its order.
+  const double X = (t.x[0][R] + t.x[1][G] + t.x[2][B]) * 1.0521110608435826;
+  const double Y = t.y[0][R] + t.y[1][G] + t.y[2][B];
+  const double Z = (t.z[0][R] + t.z[1][G] + t.z[2][B]) * 0.9184170164304805;
+  // X, Y and Z stay below 2 (about 1.0002 at most).
+  if (epsilon >= detail::Tables::kMinRoot) {
+    auto root = [&](double v) { return v > epsilon ? t.Cbrt(v) : detail::Linear(v); };
+    const double fx = root(X), fy = root(Y), fz = root(Z);
+    const double vl = 116.0 * fy - 16.0, va = 500.0 * (fx - fy), vb = 200.0 * (fy - fz);
+    if (!detail::NearStep(vl) && !detail::NearStep(va) && !detail::NearStep(vb)) {
+      // Truncated to an int, then kept in a byte (modulo 256).
+      L = t.lightness[static_cast<uint8_t>(static_cast<int>(vl))];
+      a = t.opponent[static_cast<uint8_t>(static_cast<int>(va) + 120)];
+      b = t.opponent[static_cast<uint8_t>(static_cast<int>(vb) + 120)];
+      return;
+    }
+  }
+  detail::RgbToLab8Exact(X, Y, Z, epsilon, L, a, b);
+}
 
 }  // namespace lab8
