@@ -25,13 +25,17 @@ void CFilter_GrayScalePercettive32::Apply(CFilterProgress* progress, s_FilterReg
   int divisor = 16 * Work.Value[0] + 128;
   if (divisor == 0) divisor = 1;
   const int lWeight = Work.Value[1], aWeight = Work.Value[2], bWeight = Work.Value[3];
+  // The weighted channels by byte, looked up rather than divided per pixel.
+  int sl[256], sa[256], sb[256];
+  for (int i = 0; i < 256; ++i) {
+    sl[i] = 6 * ClampByte(i * lWeight / divisor);
+    sa[i] = ClampByte(i * aWeight / 120);
+    sb[i] = ClampByte(i * bWeight / 120);
+  }
   ForEachPixel(**Source, **Destination, *progress, *region, [&](const uint8_t* s, uint8_t* d, int, int) {
     uint8_t L, a, b;
     lab.RgbToLab8(s, L, a, b);
-    const int sl = ClampByte(L * lWeight / divisor);
-    const int sa = ClampByte(a * aWeight / 120);
-    const int sb = ClampByte(b * bWeight / 120);
-    PutGrey(d, static_cast<uint8_t>((6 * sl + sa + sb) >> 3));
+    PutGrey(d, static_cast<uint8_t>((sl[L] + sa[a] + sb[b]) >> 3));
   });
 }
 
@@ -43,9 +47,7 @@ CFilter_GrayScalePercettiveBezier32::CFilter_GrayScalePercettiveBezier32() {
 void CFilter_GrayScalePercettiveBezier32::Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) {
   const CFilterTemplate32Color& lab = *ColorHelperFor(threadIndex);
   ForEachPixel(**Source, **Destination, *progress, *region, [&](const uint8_t* s, uint8_t* d, int, int) {
-    uint8_t L, a, b;
-    lab.RgbToLab8(s, L, a, b);
-    PutGrey(d, ClampByte(Work.Curve[L]));
+    PutGrey(d, ClampByte(Work.Curve[lab8::Lightness8(s, lab.Epsilon)]));  // a and b are not used
   });
 }
 

@@ -1,5 +1,7 @@
 #include "filters/lab8.h"
 
+#include <limits>
+
 namespace lab8::detail {
 
 Tables::Tables() {
@@ -22,6 +24,39 @@ Tables::Tables() {
     e.c0 = std::cbrt((ends[0] + ends[1]) * 0.5);
     e.t0 = static_cast<double>(static_cast<long double>(e.c0) * e.c0 * e.c0);
     e.slope = e.c0 / (3.0 * e.t0);
+  }
+  BuildSteps();
+}
+
+namespace {
+
+// The truncated 116 f(Y) - 16 of the exact path, as a byte.
+int LightnessStep(double Y) {
+  const double fy = Y > Tables::kEpsilon ? std::pow(Y, 1.0 / 3.0) : Linear(Y);
+  return static_cast<uint8_t>(static_cast<int>(116.0 * fy - 16.0));
+}
+
+double DoubleOf(uint64_t bits) {
+  double v;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+
+}  // namespace
+
+void Tables::BuildSteps() {
+  for (int j = 0; j < kStepCount; ++j) {
+    // The span's doubles, first and last: positive doubles order like their bit patterns.
+    const uint64_t first = (kStepFirst + uint64_t(j)) << kStepShift, last = ((kStepFirst + uint64_t(j) + 1) << kStepShift) - 1;
+    const int base = LightnessStep(DoubleOf(first));
+    step[j] = {std::numeric_limits<double>::infinity(), static_cast<uint8_t>(base)};
+    if (LightnessStep(DoubleOf(last)) == base) continue;
+    uint64_t lo = first, hi = last;  // LightnessStep(lo) == base < LightnessStep(hi)
+    while (hi - lo > 1) {
+      const uint64_t mid = lo + (hi - lo) / 2;
+      (LightnessStep(DoubleOf(mid)) > base ? hi : lo) = mid;
+    }
+    step[j].at = DoubleOf(hi);
   }
 }
 

@@ -38,6 +38,21 @@ struct Tables {
     double t0, c0, slope;  // c0 = cbrt(t0); slope = c0 / (3 t0), the derivative there
   };
 
+  // L alone depends on Y only, and rises with it: by the top bits of Y, the byte at the start of the
+  // span and the Y where it steps up (the spans are far narrower than the steps).
+  static constexpr double kEpsilon = 216.0 / 24389.0;              // the helper's own epsilon
+  static constexpr double kMinY = 1.0 / 65536;                     // below the least Y but 0
+  static constexpr int kStepBits = 7;
+  static constexpr int kStepShift = 52 - kStepBits;
+  static constexpr uint64_t kStepFirst = uint64_t(1023 - 16) << kStepBits;
+  static constexpr int kStepCount = 17 << kStepBits;               // up to 2
+  struct Step {
+    double at;     // the least Y of the span with the next byte; +inf if none
+    uint8_t base;  // the truncated 116 f(Y) - 16 at the start of the span
+  };
+  Step step[kStepCount];
+  void BuildSteps();
+
   double x[3][256], y[3][256], z[3][256];  // the formula's products of the linear R, G, B values
   uint8_t lightness[256], opponent[256];   // the last scalings, by byte
   Root root[kRootCount];
@@ -82,6 +97,21 @@ inline void RgbToLab8(const uint8_t* pixel, double epsilon, uint8_t& L, uint8_t&
     }
   }
   detail::RgbToLab8Exact(X, Y, Z, epsilon, L, a, b);
+}
+
+// The L of RgbToLab8 alone.
+inline uint8_t Lightness8(const uint8_t* pixel, double epsilon) {
+  const detail::Tables& t = detail::kTables;
+  const double Y = t.y[0][pixel[2]] + t.y[1][pixel[1]] + t.y[2][pixel[0]];
+  if (epsilon == detail::Tables::kEpsilon && Y >= detail::Tables::kMinY) {
+    uint64_t bits;
+    std::memcpy(&bits, &Y, sizeof bits);
+    const detail::Tables::Step& s = t.step[(bits >> detail::Tables::kStepShift) - detail::Tables::kStepFirst];
+    return t.lightness[s.base + (Y >= s.at)];
+  }
+  uint8_t L, a, b;
+  RgbToLab8(pixel, epsilon, L, a, b);
+  return L;
 }
 
 }  // namespace lab8

@@ -13,6 +13,7 @@
 #include "filters/filter_template.h"
 #include "filters/hsl255.h"
 #include "filters/hsv255.h"
+#include "filters/lab8.h"
 #include "platform/os/workers.h"
 #include "tests/filters/colour_reference.h"
 
@@ -88,7 +89,7 @@ TEST(ColourExact, RgbToLab8EveryColour) {
         uint8_t l1, a1, b1, l2, a2, b2;
         helper.RgbToLab8(px, l1, a1, b1);
         plain.RgbToLab8(px, l2, a2, b2);
-        return l1 == l2 && a1 == a2 && b1 == b2;
+        return l1 == l2 && a1 == a2 && b1 == b2 && lab8::Lightness8(px, helper.Epsilon) == l2;
       },
       first);
   EXPECT_EQ(wrong, 0) << "first R,G,B: " << first;
