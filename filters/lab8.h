@@ -60,11 +60,12 @@ struct Tables {
 
 extern const Tables kTables;
 
-// Whether v lies within kBand of a step of the truncation toward zero (the integers but 0).
+// Whether v (|v| < 2^51) lies within kBand of a step of the truncation toward zero: an integer
+// other than 0. Adding and taking away 1.5 x 2^52 rounds to the nearest integer without leaving
+// the floating-point unit.
 inline bool NearStep(double v) {
-  const int k = static_cast<int>(v);
-  const double r = std::fabs(v - k);
-  return r > 1.0 - Tables::kBand || (k != 0 && r < Tables::kBand);
+  const double n = (v + 6755399441055744.0) - 6755399441055744.0;
+  return n != 0.0 && std::fabs(v - n) < Tables::kBand;
 }
 
 inline double Linear(double v) { return 7.787 * v + 0.13793103448275862; }
@@ -88,7 +89,7 @@ inline void RgbToLab8(const uint8_t* pixel, double epsilon, uint8_t& L, uint8_t&
     auto root = [&](double v) { return v > epsilon ? t.Cbrt(v) : detail::Linear(v); };
     const double fx = root(X), fy = root(Y), fz = root(Z);
     const double vl = 116.0 * fy - 16.0, va = 500.0 * (fx - fy), vb = 200.0 * (fy - fz);
-    if (!detail::NearStep(vl) && !detail::NearStep(va) && !detail::NearStep(vb)) {
+    if (!(detail::NearStep(vl) | detail::NearStep(va) | detail::NearStep(vb))) {
       // Truncated to an int, then kept in a byte (modulo 256).
       L = t.lightness[static_cast<uint8_t>(static_cast<int>(vl))];
       a = t.opponent[static_cast<uint8_t>(static_cast<int>(va) + 120)];

@@ -51,10 +51,12 @@ void CFilter_RavvivaColori32::Apply(CFilterProgress* progress, s_FilterRegion* r
   // Channels whose bit is clear keep the source byte (B, G, R order); all of them with mask 15.
   const bool keep[3] = {mask != kChannelAll && !(mask & kChannelBlue), mask != kChannelAll && !(mask & kChannelGreen),
                         mask != kChannelAll && !(mask & kChannelRed)};
+  uint8_t saturation[256];  // the scaled S by S
+  for (int i = 0; i < 256; ++i) saturation[i] = TruncClampByte(i * double(factor));
   ForEachPixel(**Source, **Destination, *progress, *region, [&](const uint8_t* s, uint8_t* d, int, int) {
     const s_Pixel32 in = s_Pixel32::From(s);
     s_Hsv8 hsv = RgbToHsv255(in);
-    hsv.S = TruncClampByte(hsv.S * double(factor));
+    hsv.S = saturation[hsv.S];
     s_Pixel32 out = HsvToRgb(hsv);
     if (keep[0]) out.B = in.B;
     if (keep[1]) out.G = in.G;
@@ -66,9 +68,11 @@ void CFilter_RavvivaColori32::Apply(CFilterProgress* progress, s_FilterRegion* r
 CFilter_ColoriPastello32::CFilter_ColoriPastello32() { SetIdentity(23, "03.00.00"); }
 
 void CFilter_ColoriPastello32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
-  HsvPass(**Source, **Destination, *progress, *region, [](s_Hsv8& hsv) {
+  uint8_t value[256];  // the raised V by V
+  for (int i = 0; i < 256; ++i) value[i] = std::max<uint8_t>(TruncClampByte(i * double(1.33f)), 80);
+  HsvPass(**Source, **Destination, *progress, *region, [&](s_Hsv8& hsv) {
     if (hsv.S > 52) hsv.S = 42;
-    hsv.V = std::max<uint8_t>(TruncClampByte(hsv.V * double(1.33f)), 80);
+    hsv.V = value[hsv.V];
   });
 }
 
