@@ -4,6 +4,16 @@ namespace hsl255_detail {
 
 Tables::Tables() : reciprocal{} {
   for (int d = 1; d < 512; ++d) reciprocal[d] = ((uint64_t(1) << 32) + d - 1) / d;
+  for (uint32_t sum = 0; sum < 511; ++sum) lightness[sum] = static_cast<uint8_t>(Div(sum * 255 + 255, 510));
+  lightness[511] = 0;
+  for (uint32_t mx = 0; mx < 256; ++mx)
+    for (uint32_t mn = 0; mn < 256; ++mn) {
+      const uint32_t sum = mx + mn, d = mx - mn;
+      const uint32_t rest = lightness[sum] <= 127 ? sum : 510 - sum;
+      saturation[mx][mn] = mn < mx ? static_cast<uint8_t>(Div(d * 255 + rest / 2, rest)) : 0;
+    }
+  for (uint32_t d = 0; d < 256; ++d)
+    for (uint32_t n = 0; n < 256; ++n) share[d][n] = d > 0 && n <= d ? static_cast<uint8_t>(Div(n * 42 + d / 2, d)) : 0;
   for (int i = 0; i < 256; ++i) {
     unit[i] = static_cast<float>(i * (1.0 / 255.0));
     // The hue in degrees, shifted by +120, 0 and -120 for R, G and B and brought into 0..360.

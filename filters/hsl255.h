@@ -4,7 +4,9 @@
 // channels truncated to bytes. Alpha passes through both. Stateless: callable from any worker thread.
 //
 // Both run once or twice per pixel in many filters, so they are inline, and their divisions and the
-// hue's range reduction come from small tables that give exactly the values of the plain formulas.
+// hue's range reduction come from small tables that give exactly the values of the plain formulas:
+// RgbToHsl255 looks up L by the sum of the largest and smallest channel, S by the pair, and the
+// hue's rounded shares by difference and spread.
 #pragma once
 
 #include <algorithm>
@@ -32,6 +34,9 @@ struct Tables {
 
   uint64_t reciprocal[512];  // 2^32 / d rounded up (2^32 itself for d = 1)
   float unit[256];           // byte x (1/255)
+  uint8_t lightness[512];    // L by largest + smallest channel
+  uint8_t saturation[256][256];  // S by largest and smallest channel
+  uint8_t share[256][256];   // by spread d = largest - smallest and n <= d: (n x 42 + d / 2) / d
   Segment segment[3][256];   // by channel (R, G, B) and hue byte
 };
 
@@ -47,24 +52,16 @@ inline s_Hsl8 RgbToHsl255(const s_Pixel32& pixel) {
   const hsl255_detail::Tables& t = hsl255_detail::kTables;
   const uint32_t R = pixel.R, G = pixel.G, B = pixel.B;
   const uint32_t mx = std::max({R, G, B}), mn = std::min({R, G, B});
-  const uint32_t sum = mx + mn;
+  const uint32_t d = mx - mn;
   s_Hsl8 out;
   out.A = pixel.A;
-  out.L = static_cast<uint8_t>(t.Div(sum * 255 + 255, 510));
-  if (mx == mn) {
-    out.S = 0;
-    out.H = 170;
-    return out;
-  }
-  const uint32_t d = mx - mn;
+  out.L = t.lightness[mx + mn];
+  out.S = t.saturation[mx][mn];  // 0 for a grey
   // Selects instead of branches: the branches follow the colours and mispredict on busy images.
-  const uint32_t rest = out.L <= 127 ? sum : 510 - sum;
-  out.S = static_cast<uint8_t>(t.Div(d * 255 + rest / 2, rest));
-  const int rd = static_cast<int>(t.Div((mx - R) * 42 + d / 2, d));
-  const int gd = static_cast<int>(t.Div((mx - G) * 42 + d / 2, d));
-  const int bd = static_cast<int>(t.Div((mx - B) * 42 + d / 2, d));
+  const uint8_t* share = t.share[d];
+  const int rd = share[mx - R], gd = share[mx - G], bd = share[mx - B];
   const int h = R == mx ? bd - gd : G == mx ? 85 + rd - bd : 170 + gd - rd;
-  out.H = static_cast<uint8_t>(h);  // wraps modulo 256
+  out.H = d == 0 ? 170 : static_cast<uint8_t>(h);  // wraps modulo 256
   return out;
 }
 
