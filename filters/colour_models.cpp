@@ -57,8 +57,10 @@ HsvTables::HsvTables() {
     if (hd == 360.0f) hd = 0.0f;
     const float h = static_cast<float>(MulConst(hd, kInv60));
     const int sector = static_cast<int>(std::floor(h));
-    fraction[i] = static_cast<float>(double(h) - sector);
-    enum : uint8_t { V = 0, P = 8, Q = 16, T = 24 };
+    const float f = static_cast<float>(double(h) - sector);
+    const bool usesQ = sector == 1 || sector == 3 || sector == 5;
+    falling[i] = usesQ ? double(f) : 1.0 - double(f);
+    enum : uint8_t { V = 0, P = 8, Q = 16, T = 16 };
     static const uint8_t kSources[6][3] = {{V, T, P}, {Q, V, P}, {P, V, T}, {P, Q, V}, {T, P, V}, {V, P, Q}};
     const uint8_t* from = kSources[sector >= 1 && sector <= 5 ? sector : 0];
     std::copy(from, from + 3, shift[i]);

@@ -45,8 +45,8 @@ struct HsvTables {
 
   float unit[256];                // byte x (1/255 in extended precision), as a float
   uint8_t byte[256];              // unit[i] x 255 truncated (i itself, or one less)
-  float fraction[256];            // by hue byte: where the hue lies within its 60-degree sector
-  uint8_t shift[256][3];          // by hue byte: the R, G, B source in the word V | p << 8 | q << 16 | t << 24
+  double falling[256];            // by hue byte: f in the sectors that use q, 1 - f in those that use t
+  uint8_t shift[256][3];          // by hue byte: the R, G, B source in the word V | p << 8 | (q or t) << 16
   uint8_t saturation[256][256];   // S byte by largest and smallest channel byte
   float hueStep[257];             // smallest degrees with hue byte >= k; -inf and +inf at the ends
 };
@@ -58,13 +58,13 @@ extern const HsvTables kHsvTables;
 
 inline s_Pixel32 HsvToRgb(const s_Hsv8& hsv) {
   const colour_models_detail::HsvTables& t = colour_models_detail::kHsvTables;
-  const float sf = t.unit[hsv.S], vf = t.unit[hsv.V], f = t.fraction[hsv.H];
+  const float sf = t.unit[hsv.S], vf = t.unit[hsv.V];
   auto byte = [](float v) { return static_cast<uint32_t>(static_cast<uint8_t>(static_cast<int>(double(v) * 255.0))); };
   const uint32_t p = byte(static_cast<float>((1.0 - double(sf)) * vf));
-  const uint32_t q = byte(static_cast<float>((1.0 - double(sf) * f) * vf));
-  const uint32_t u = byte(static_cast<float>((1.0 - (1.0 - double(f)) * sf) * vf));
+  // A sector uses q = (1 - S f) V or t = (1 - S (1 - f)) V, never both: whichever, its factor of S.
+  const uint32_t qt = byte(static_cast<float>((1.0 - double(sf) * t.falling[hsv.H]) * vf));
   // With S 0, p, q and t all equal V: the grey of V for the no-hue mark, black for any other hue.
-  uint32_t word = t.byte[hsv.V] | p << 8 | q << 16 | u << 24;
+  uint32_t word = t.byte[hsv.V] | p << 8 | qt << 16;
   if (hsv.S == 0 && hsv.H != 255) word = 0;
   const uint8_t* shift = t.shift[hsv.H];
   s_Pixel32 out;

@@ -30,6 +30,17 @@ Tables::Tables() : reciprocal{} {
       else if (x < 240.0f) s = {kRamp, 240.0 - x};
       else s = {kRamp, 0.0};
     }
+    // A ramp at 0 degrees is m1 itself: m1 + (m2 - m1) x 0 x (1/60) adds nothing.
+    rampX[i] = 0.0;
+    for (int c = 0; c < 3; ++c) {
+      const Segment& s = segment[c][i];
+      if (s.kind == kTop) shift[i][c] = 8;
+      else if (s.x == 0.0) shift[i][c] = 0;
+      else {  // the channels are 120 degrees apart, so only one is ever here
+        rampX[i] = s.x;
+        shift[i][c] = 16;
+      }
+    }
   }
 }
 

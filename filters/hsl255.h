@@ -38,6 +38,10 @@ struct Tables {
   uint8_t saturation[256][256];  // S by largest and smallest channel
   uint8_t share[256][256];   // by spread d = largest - smallest and n <= d: (n x 42 + d / 2) / d
   Segment segment[3][256];   // by channel (R, G, B) and hue byte
+  // By hue byte: the degrees along the ramp of the one channel on it (0 if none), and where R, G
+  // and B come from in the word m1 | m2 << 8 | ramp << 16.
+  double rampX[256];
+  uint8_t shift[256][3];
 };
 
 // Built at load time; no filter runs before that.
@@ -71,24 +75,20 @@ inline s_Hsl8 RgbToHsl255(const uint8_t* pixel) { return RgbToHsl255(s_Pixel32::
 inline s_Pixel32 HslToRgb(const s_Hsl8& hsl) {
   const hsl255_detail::Tables& t = hsl255_detail::kTables;
   const float l = t.unit[hsl.L], s = t.unit[hsl.S];
-  s_Pixel32 out;
-  out.A = hsl.A;
-  if (s == 0.0f) {
-    out.R = out.G = out.B = static_cast<uint8_t>(static_cast<int>(double(l) * 255.0));
-    return out;
-  }
+  // With S 0, m1 = m2 = l and every channel is the grey of L.
   const float low = static_cast<float>(double(l) * (1.0 + s));
   const float high = static_cast<float>(double(l) + s - double(l) * s);
   const float m2 = l <= 0.5f ? low : high;
   const float m1 = static_cast<float>(2.0 * l - m2);
-  auto channel = [&](int c) {
-    const hsl255_detail::Tables::Segment& seg = t.segment[c][hsl.H];
-    const float ramp = static_cast<float>(m1 + (double(m2) - m1) * seg.x * hsl255_detail::kInv60);
-    const float v = seg.kind == hsl255_detail::Tables::kTop ? m2 : ramp;
-    return static_cast<uint8_t>(static_cast<int>(double(v) * 255.0));
-  };
-  out.R = channel(0);
-  out.G = channel(1);
-  out.B = channel(2);
+  auto byte = [](float v) { return static_cast<uint32_t>(static_cast<uint8_t>(static_cast<int>(double(v) * 255.0))); };
+  // At most one channel is on a ramp; the others sit at m1 or m2.
+  const float ramp = static_cast<float>(m1 + (double(m2) - m1) * t.rampX[hsl.H] * hsl255_detail::kInv60);
+  const uint32_t word = byte(m1) | byte(m2) << 8 | byte(ramp) << 16;
+  const uint8_t* shift = t.shift[hsl.H];
+  s_Pixel32 out;
+  out.R = static_cast<uint8_t>(word >> shift[0]);
+  out.G = static_cast<uint8_t>(word >> shift[1]);
+  out.B = static_cast<uint8_t>(word >> shift[2]);
+  out.A = hsl.A;
   return out;
 }
