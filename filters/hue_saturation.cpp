@@ -45,8 +45,10 @@ CFilter_AddHue32::CFilter_AddHue32() {
 void CFilter_AddHue32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
   const float factor = static_cast<float>(1.0 + 0.02 * Work.Value[0]);
   const s_Hsl8 target = HslOf(Work.Color[0]);
+  std::array<uint8_t, 256> satT;  // the new S by S
+  for (int j = 0; j < 256; ++j) satT[j] = ScaledMean(j, target.S, factor);
   ForEachHsl(*progress, *region, **Source, **Destination, [&](s_Hsl8& hsl) {
-    hsl.S = ScaledMean(hsl.S, target.S, factor);
+    hsl.S = satT[hsl.S];
     hsl.H = target.H;
   });
 }
@@ -60,8 +62,9 @@ CFilter_ChangeHue32::CFilter_ChangeHue32() {
 void CFilter_ChangeHue32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
   const float factor = static_cast<float>(1.0 + 0.01 * Work.Value[0]);
   const uint8_t targetL = HslOf(Work.Color[0]).L;
-  ForEachHsl(*progress, *region, **Source, **Destination,
-             [&](s_Hsl8& hsl) { hsl.L = ScaledMean(hsl.L, targetL, factor); });
+  std::array<uint8_t, 256> lightT;  // the new L by L
+  for (int j = 0; j < 256; ++j) lightT[j] = ScaledMean(j, targetL, factor);
+  ForEachHsl(*progress, *region, **Source, **Destination, [&](s_Hsl8& hsl) { hsl.L = lightT[hsl.L]; });
 }
 
 CFilter_HueSaturation32::CFilter_HueSaturation32() {

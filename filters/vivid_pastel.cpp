@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "filters/colour_models.h"
 #include "filters/hsv255.h"
@@ -51,17 +52,21 @@ void CFilter_RavvivaColori32::Apply(CFilterProgress* progress, s_FilterRegion* r
   // Channels whose bit is clear keep the source byte (B, G, R order); all of them with mask 15.
   const bool keep[3] = {mask != kChannelAll && !(mask & kChannelBlue), mask != kChannelAll && !(mask & kChannelGreen),
                         mask != kChannelAll && !(mask & kChannelRed)};
+  // The kept bytes as a mask over the pixel's B, G, R, A bytes (alpha comes from HsvToRgb).
+  s_Pixel32 keptBytes{uint8_t(keep[0] ? 255 : 0), uint8_t(keep[1] ? 255 : 0), uint8_t(keep[2] ? 255 : 0), 0};
+  uint32_t kept;
+  std::memcpy(&kept, &keptBytes, 4);
   uint8_t saturation[256];  // the scaled S by S
   for (int i = 0; i < 256; ++i) saturation[i] = TruncClampByte(i * double(factor));
   ForEachPixel(**Source, **Destination, *progress, *region, [&](const uint8_t* s, uint8_t* d, int, int) {
-    const s_Pixel32 in = s_Pixel32::From(s);
-    s_Hsv8 hsv = RgbToHsv255(in);
+    uint32_t source, out;
+    std::memcpy(&source, s, 4);
+    s_Hsv8 hsv = RgbToHsv255(s_Pixel32::From(s));
     hsv.S = saturation[hsv.S];
-    s_Pixel32 out = HsvToRgb(hsv);
-    if (keep[0]) out.B = in.B;
-    if (keep[1]) out.G = in.G;
-    if (keep[2]) out.R = in.R;
-    out.To(d);
+    const s_Pixel32 converted = HsvToRgb(hsv);
+    std::memcpy(&out, &converted, 4);
+    out = (out & ~kept) | (source & kept);
+    std::memcpy(d, &out, 4);
   });
 }
 
