@@ -88,12 +88,12 @@ inline s_Hsv8 RgbToHsv(const s_Pixel32& pixel) {
     out.H = 255;   // no hue: HsvToRgb turns it back into the grey
     return out;
   }
-  const float r = t.unit[R], g = t.unit[G], b = t.unit[B];
   const float d = static_cast<float>(double(t.unit[mx]) - t.unit[mn]);
   // Selects instead of branches: the branches follow the colours and mispredict on busy images.
   // The added 0 for red changes nothing but the sign of a zero, which the hue byte ignores.
   const bool rMax = R == mx, gMax = !rMax && G == mx;
-  const double num = rMax ? double(g) - b : gMax ? double(b) - r : double(r) - g;
+  const uint32_t from = rMax ? G : gMax ? B : R, less = rMax ? B : gMax ? R : G;
+  const double num = double(t.unit[from]) - t.unit[less];
   const double base = rMax ? 0.0 : gMax ? 2.0 : 4.0;
   float hd = static_cast<float>(base + num / d);
   hd = static_cast<float>(double(hd) * 60.0);
