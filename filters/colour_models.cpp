@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -38,10 +39,26 @@ namespace {
 // The plain hue byte of a hue in degrees.
 uint8_t PlainHueByte(float hd) { return TruncByte(MulConst(hd, kInv360) * 255.0); }
 
-float FloatOfBits(uint32_t bits) {
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
+// The plain hue byte of the quotient q of the hue formula, with red (0), green (1) or blue (2) largest.
+uint8_t PlainQuotientHue(int which, double q) {
+  float hd = static_cast<float>(which == 0 ? q : which == 1 ? 2.0 + q : 4.0 + q);
+  hd = static_cast<float>(double(hd) * 60.0);
+  if (hd < 0.0f) hd = static_cast<float>(double(hd) + 360.0);
+  return PlainHueByte(hd);
+}
+
+// Doubles in order as signed integers, and back.
+int64_t OrderOf(double v) {
+  int64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits >= 0 ? bits : -(bits & INT64_MAX);
+}
+
+double DoubleOfOrder(int64_t order) {
+  const int64_t bits = order >= 0 ? order : (-order | INT64_MIN);
+  double v;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
 }
 
 }  // namespace
@@ -72,20 +89,28 @@ HsvTables::HsvTables() {
       const float sf = fmx != 0.0f ? static_cast<float>(double(d) / fmx) : 0.0f;
       saturation[mx][mn] = TruncByte(double(sf) * 255.0);
     }
-  // Each step of the hue byte: the smallest non-negative float reaching it. Non-negative floats
-  // order like their bit patterns, so a binary search over the bits finds it.
-  hueStep[0] = -std::numeric_limits<float>::infinity();
-  hueStep[256] = std::numeric_limits<float>::infinity();
-  uint32_t top;
-  const float kTop = 361.0f;  // past it the byte would wrap
-  std::memcpy(&top, &kTop, sizeof top);
-  for (int k = 1; k < 256; ++k) {
-    uint32_t lo = 0, hi = top;  // PlainHueByte(lo) < k <= PlainHueByte(hi)
-    while (hi - lo > 1) {
-      const uint32_t mid = lo + (hi - lo) / 2;
-      (PlainHueByte(FloatOfBits(mid)) >= k ? hi : lo) = mid;
+  // The quotient lies within a hair of -1..1 (d is rounded to a float), and a nonzero one is at
+  // least 1/255 from 0; on each piece where the hue byte rises with it, the steps between its bytes
+  // at the two ends.
+  const double kInf = std::numeric_limits<double>::infinity(), kReach = 1.001;
+  struct Piece {
+    int which;
+    double lo, hi;
+  };
+  const Piece pieces[] = {{0, 0.0, kReach}, {0, -kReach, -0.001}, {1, -kReach, kReach}, {2, -kReach, kReach}};
+  for (auto& row : quotientStep) std::fill(row, row + 257, kInf);
+  for (const Piece& piece : pieces) {
+    double* steps = quotientStep[piece.which];
+    const int first = PlainQuotientHue(piece.which, piece.lo), last = PlainQuotientHue(piece.which, piece.hi);
+    steps[first] = -kInf;
+    for (int k = first + 1; k <= last; ++k) {
+      int64_t lo = OrderOf(piece.lo), hi = OrderOf(piece.hi);  // byte(lo) < k <= byte(hi)
+      while (hi - lo > 1) {
+        const int64_t mid = lo + (hi - lo) / 2;
+        (PlainQuotientHue(piece.which, DoubleOfOrder(mid)) >= k ? hi : lo) = mid;
+      }
+      steps[k] = DoubleOfOrder(hi);
     }
-    hueStep[k] = FloatOfBits(hi);
   }
 }
 

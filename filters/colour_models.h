@@ -27,28 +27,21 @@ struct s_Hls8 {
 // HsvToRgb and RgbToHsv run once per pixel in several filters, so they are inline and take from
 // tables, built once, whatever depends on a single byte (or on the largest and smallest channel):
 // the float arithmetic left per pixel is the very same as the plain formulas', operation for
-// operation, so every byte comes out the same.
+// operation, up to the quotient of the hue formula; the hue byte then comes from the steps of that
+// quotient, found once with the plain formula. So every byte comes out the same.
 namespace colour_models_detail {
 
 struct HsvTables {
   HsvTables();
-
-  // The hue byte of a hue in degrees, 0 <= degrees <= 360: the plain formula truncates
-  // degrees x (1/360) x 255 with the constant in extended precision; it rises monotonically, so the
-  // near guess from a double multiply is corrected by the exact steps on either side.
-  uint8_t HueByte(float degrees) const {
-    int k = static_cast<int>(double(degrees) * (255.0 / 360.0));
-    k -= degrees < hueStep[k];
-    k += degrees >= hueStep[k + 1];
-    return static_cast<uint8_t>(k);
-  }
 
   float unit[256];                // byte x (1/255 in extended precision), as a float
   uint8_t byte[256];              // unit[i] x 255 truncated (i itself, or one less)
   double falling[256];            // by hue byte: f in the sectors that use q, 1 - f in those that use t
   uint8_t shift[256][3];          // by hue byte: the R, G, B source in the word V | p << 8 | (q or t) << 16
   uint8_t saturation[256][256];   // S byte by largest and smallest channel byte
-  float hueStep[257];             // smallest degrees with hue byte >= k; -inf and +inf at the ends
+  // By largest channel (R, G, B): the least quotient of the hue formula with hue byte >= k, where the
+  // guess from that quotient can land on k; -inf or +inf elsewhere.
+  double quotientStep[3][257];
 };
 
 // Built at load time; no filter runs before that.
@@ -93,12 +86,16 @@ inline s_Hsv8 RgbToHsv(const s_Pixel32& pixel) {
   // The added 0 for red changes nothing but the sign of a zero, which the hue byte ignores.
   const bool rMax = R == mx, gMax = !rMax && G == mx;
   const uint32_t from = rMax ? G : gMax ? B : R, less = rMax ? B : gMax ? R : G;
-  const double num = double(t.unit[from]) - t.unit[less];
-  const double base = rMax ? 0.0 : gMax ? 2.0 : 4.0;
-  float hd = static_cast<float>(base + num / d);
-  hd = static_cast<float>(double(hd) * 60.0);
-  if (hd < 0.0f) hd = static_cast<float>(double(hd) + 360.0);
-  out.H = t.HueByte(hd);
+  const double q = (double(t.unit[from]) - t.unit[less]) / d;
+  // The hue byte rises with q for each largest channel (for red separately below and above 0,
+  // where it wraps): a near guess from q, then the exact steps of q on either side.
+  const int which = rMax ? 0 : gMax ? 1 : 2;
+  const double sector = rMax ? (q < 0.0 ? 6.0 : 0.0) : gMax ? 2.0 : 4.0;
+  const double* steps = t.quotientStep[which];
+  int k = static_cast<int>((sector + q) * 42.5);
+  k -= q < steps[k];
+  k += q >= steps[k + 1];
+  out.H = static_cast<uint8_t>(k);
   return out;
 }
 
