@@ -20,10 +20,10 @@ Tables::Tables() {
     const uint64_t bits[2] = {(kRootFirst + uint64_t(j)) << kRootShift, (kRootFirst + uint64_t(j) + 1) << kRootShift};
     double ends[2];
     std::memcpy(ends, bits, sizeof ends);
-    Root& e = root[j];
-    e.c0 = std::cbrt((ends[0] + ends[1]) * 0.5);
-    e.t0 = static_cast<double>(static_cast<long double>(e.c0) * e.c0 * e.c0);
-    e.slope = e.c0 / (3.0 * e.t0);
+    const double c0 = std::cbrt((ends[0] + ends[1]) * 0.5);
+    const double t0 = static_cast<double>(static_cast<long double>(c0) * c0 * c0);
+    root[j].slope = c0 / (3.0 * t0);
+    root[j].at0 = c0 - t0 * root[j].slope;
   }
   BuildSteps();
 }

@@ -31,11 +31,11 @@ struct Tables {
     uint64_t bits;
     std::memcpy(&bits, &t, sizeof bits);
     const Root& e = root[(bits >> kRootShift) - kRootFirst];
-    return e.c0 + (t - e.t0) * e.slope;
+    return e.at0 + t * e.slope;
   }
 
   struct Root {
-    double t0, c0, slope;  // c0 = cbrt(t0); slope = c0 / (3 t0), the derivative there
+    double at0, slope;  // the tangent at t0: cbrt(t0) - t0 x slope, and slope = cbrt(t0) / (3 t0)
   };
 
   // L alone depends on Y only, and rises with it: by the top bits of Y, the byte at the start of the
