@@ -83,7 +83,7 @@ inline s_Hsv8 RgbToHsv(const s_Pixel32& pixel) {
   }
   const float d = static_cast<float>(double(t.unit[mx]) - t.unit[mn]);
   // Selects instead of branches: the branches follow the colours and mispredict on busy images.
-  // The added 0 for red changes nothing but the sign of a zero, which the hue byte ignores.
+  // The quotient is the plain formula's own: the other two channels' difference over d.
   const bool rMax = R == mx, gMax = !rMax && G == mx;
   const uint32_t from = rMax ? G : gMax ? B : R, less = rMax ? B : gMax ? R : G;
   const double q = (double(t.unit[from]) - t.unit[less]) / d;
