@@ -2,6 +2,8 @@
 // all workers, through the registry as the program runs them, beside a memcpy of the same bytes.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -14,22 +16,9 @@
 
 namespace {
 
-constexpr int kW = 6000, kH = 4000;
-
-void SetRate(benchmark::State& state) {
-  state.counters["Mpixel/s"] =
-      benchmark::Counter(double(kW) * kH * state.iterations() / 1e6, benchmark::Counter::kIsRate);
-}
-
-void BM_Memcpy(benchmark::State& state) {
-  const size_t bytes = size_t(kW) * 4 * kH;
-  std::vector<uint8_t> a(bytes, 1), b(bytes);
-  for (auto _ : state) {
-    std::memcpy(b.data(), a.data(), bytes);
-    benchmark::ClobberMemory();
-  }
-  SetRate(state);
-}
+using tvx::bench::kH;
+using tvx::bench::kW;
+using tvx::bench::SetRate;
 
 void BM_Filter(benchmark::State& state) {
   const auto id = static_cast<FilterId>(state.range(0));
@@ -54,7 +43,7 @@ void BM_Filter(benchmark::State& state) {
   SetRate(state);
 }
 
-BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(tvx::bench::BM_Memcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Grey noise, night, three psychedelic fields, red eye, sepia, solarize, strange, temperature, tone;
 // vivid, pastel, felt pen and their quick tables; selective hue, gamma curve, selective gamma, grey
 // curve, perceptual grey, perceptual grey curve, grey levels.

@@ -3,6 +3,8 @@
 // is dominated by the search of the whole image for the best patch.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -13,12 +15,9 @@
 
 namespace {
 
-constexpr int kW = 6000, kH = 4000;
-
-void SetRate(benchmark::State& state) {
-  state.counters["Mpixel/s"] =
-      benchmark::Counter(double(kW) * kH * state.iterations() / 1e6, benchmark::Counter::kIsRate);
-}
+using tvx::bench::kH;
+using tvx::bench::kW;
+using tvx::bench::SetRate;
 
 struct Photo {
   Photo() : src(new CSurfaceData(kW, kH, 4, CMemManager::ModeRam)), dst(new CSurfaceData(kW, kH, 4, CMemManager::ModeRam)) {
@@ -29,16 +28,6 @@ struct Photo {
   }
   std::unique_ptr<CSurfaceData> src, dst;
 };
-
-void BM_Memcpy(benchmark::State& state) {
-  const size_t bytes = size_t(kW) * 4 * kH;
-  std::vector<uint8_t> a(bytes, 1), b(bytes);
-  for (auto _ : state) {
-    std::memcpy(b.data(), a.data(), bytes);
-    benchmark::ClobberMemory();
-  }
-  SetRate(state);
-}
 
 void BM_Filter(benchmark::State& state) {
   const auto id = static_cast<FilterId>(state.range(0));
@@ -71,7 +60,7 @@ void BM_Filter(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(tvx::bench::BM_Memcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
 // 32 pop-art, 40 pop-art tiles, 37 automatic and 50 selective white balance, 48 / 56 / 57 selective
 // and curve lightness, 49 / 53 selective and curve saturation, 980 inpainting.
 BENCHMARK(BM_Filter)

@@ -3,6 +3,8 @@
 // factor of memory speed.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <cstring>
 #include <memory>
 #include <typeinfo>
@@ -16,12 +18,10 @@
 
 namespace {
 
-constexpr int kW = 6000, kH = 4000, kWorkers = 8;
-
-void SetRate(benchmark::State& state) {
-  state.counters["Mpixel/s"] =
-      benchmark::Counter(double(kW) * kH * state.iterations() / 1e6, benchmark::Counter::kIsRate);
-}
+using tvx::bench::kH;
+using tvx::bench::kW;
+using tvx::bench::SetRate;
+constexpr int kWorkers = 8;
 
 struct Photo {
   Photo() : src(new CSurfaceData(kW, kH, 4, CMemManager::ModeRam)), dst(new CSurfaceData(kW, kH, 4, CMemManager::ModeRam)) {
@@ -36,16 +36,6 @@ struct Photo {
 Photo& SharedPhoto() {
   static Photo photo;
   return photo;
-}
-
-void BM_Memcpy(benchmark::State& state) {
-  const size_t bytes = size_t(kW) * 4 * kH;
-  std::vector<uint8_t> a(bytes, 1), b(bytes);
-  for (auto _ : state) {
-    std::memcpy(b.data(), a.data(), bytes);
-    benchmark::ClobberMemory();
-  }
-  SetRate(state);
 }
 
 // One registered filter with its default values (brightness/contrast and gamma moved off the
@@ -81,7 +71,7 @@ void BM_EdgeSobel(benchmark::State& state) {
   SetRate(state);
 }
 
-BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(tvx::bench::BM_Memcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Sharpen, colour looks and noise, hue/saturation, tone and levels.
 BENCHMARK(BM_Filter)
     ->ArgName("id")

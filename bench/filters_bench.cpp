@@ -2,6 +2,8 @@
 // HSV round trip per pixel (point filters, beside a memcpy of the same bytes) and a 3x3 kernel.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -15,12 +17,9 @@
 
 namespace {
 
-constexpr int kW = 6000, kH = 4000;
-
-void SetRate(benchmark::State& state) {
-  state.counters["Mpixel/s"] =
-      benchmark::Counter(double(kW) * kH * state.iterations() / 1e6, benchmark::Counter::kIsRate);
-}
+using tvx::bench::kH;
+using tvx::bench::kW;
+using tvx::bench::SetRate;
 
 struct Photo {
   Photo() : src(new CSurfaceData(kW, kH, 4, CMemManager::ModeRam)), dst(new CSurfaceData(kW, kH, 4, CMemManager::ModeRam)) {
@@ -43,16 +42,6 @@ class HsvRoundTrip : public CFilterTemplate32 {
     });
   }
 };
-
-void BM_Memcpy(benchmark::State& state) {
-  const size_t bytes = size_t(kW) * 4 * kH;
-  std::vector<uint8_t> a(bytes, 1), b(bytes);
-  for (auto _ : state) {
-    std::memcpy(b.data(), a.data(), bytes);
-    benchmark::ClobberMemory();
-  }
-  SetRate(state);
-}
 
 void BM_PassThrough(benchmark::State& state) {
   Photo photo;
@@ -93,7 +82,7 @@ void BM_Kernel3x3(benchmark::State& state) {
   SetRate(state);
 }
 
-BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(tvx::bench::BM_Memcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PassThrough)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HsvRoundTrip)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Kernel3x3)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();

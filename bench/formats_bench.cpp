@@ -3,6 +3,8 @@
 // its yardsticks are left out.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,12 +19,9 @@
 
 namespace {
 
-constexpr int kW = 6000, kH = 4000;
-
-void SetRate(benchmark::State& state) {
-  state.counters["Mpixel/s"] =
-      benchmark::Counter(double(kW) * kH * state.iterations() / 1e6, benchmark::Counter::kIsRate);
-}
+using tvx::bench::kH;
+using tvx::bench::kW;
+using tvx::bench::SetRate;
 
 // A folder for the files of this run, removed at exit.
 const std::string& Folder() {

@@ -3,6 +3,8 @@
 // yardstick (needs the libvips-tools package; skipped when `vips` is not on the PATH).
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -28,7 +30,9 @@ extern char** environ;
 
 namespace {
 
-constexpr int kW = 6000, kH = 4000;
+using tvx::bench::kH;
+using tvx::bench::kW;
+using tvx::bench::SetRate;
 
 int AllWorkers() { return std::clamp(tvx::os::ProcessorCount(), 1, kMaxWorkerThreads); }
 
@@ -49,11 +53,6 @@ CSurfaceData* Photo() {
     return s;
   }();
   return photo.get();
-}
-
-void SetRate(benchmark::State& state) {
-  state.counters["Mpixel/s"] =
-      benchmark::Counter(double(kW) * kH * state.iterations() / 1e6, benchmark::Counter::kIsRate);
 }
 
 const char* const kMethods[] = {"fast", "mipmap", "box", "bicubic", "bilinear", "bspline", "catmullrom", "lanczos3",

@@ -1,6 +1,8 @@
 // Whole-buffer operations on a 6000x4000 photo, beside a plain memcpy of the same bytes.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -9,22 +11,9 @@
 
 namespace {
 
-constexpr int kW = 6000, kH = 4000;
-
-void SetRate(benchmark::State& state) {
-  state.counters["Mpixel/s"] =
-      benchmark::Counter(double(kW) * kH * state.iterations() / 1e6, benchmark::Counter::kIsRate);
-}
-
-void BM_Memcpy(benchmark::State& state) {
-  const size_t bytes = size_t(CSurfaceData::ComputeStride(kW)) * 4 * kH;
-  std::vector<uint8_t> a(bytes, 1), b(bytes);
-  for (auto _ : state) {
-    std::memcpy(b.data(), a.data(), bytes);
-    benchmark::ClobberMemory();
-  }
-  SetRate(state);
-}
+using tvx::bench::kH;
+using tvx::bench::kW;
+using tvx::bench::SetRate;
 
 void BM_Fill(benchmark::State& state) {
   CSurfaceData s(kW, kH, 4, CMemManager::ModeRam);
@@ -74,7 +63,7 @@ void BM_ConvertFromGreyToColour(benchmark::State& state) {
   SetRate(state);
 }
 
-BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
+BENCHMARK(tvx::bench::BM_Memcpy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillTranslucent)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyPixels)->Unit(benchmark::kMillisecond);
