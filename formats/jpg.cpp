@@ -205,11 +205,15 @@ int CFormat_JPG::LoadStream(CSurfaceData*& out, CIOManager* in, int64_t offset, 
 
 int CFormat_JPG::Save(CSurfaceData*& surface, const char* path) {
   if (!surface) return FMT_ERR_WRITE;
-  CSaveFile file(path);
-  if (!file.IsOpen()) return FMT_ERR_OPEN;
-  const int result = EncodeJpeg(surface, &file.Stream());
-  if (!file.Commit(result == FMT_OK)) return result == FMT_OK ? FMT_ERR_WRITE : result;
-  return result;
+  try {
+    CSaveFile file(path);
+    if (!file.IsOpen()) return FMT_ERR_OPEN;
+    const int result = EncodeJpeg(surface, &file.Stream());
+    if (!file.Commit(result == FMT_OK)) return result == FMT_OK ? FMT_ERR_WRITE : result;
+    return result;
+  } catch (...) {
+    return FMT_ERR_WRITE;
+  }
 }
 
 int CFormat_JPG::SaveMemory(CSurfaceData*& surface, uint8_t*& outBuffer, int64_t& outLength) {

@@ -1,0 +1,203 @@
+// Resize by each of the nine methods and rotation by 30 degrees on a 6000x4000 photo, on one worker
+// and on all of them, beside `vips resize` with the lanczos3 kernel on the same image as the
+// yardstick (needs the libvips-tools package; skipped when `vips` is not on the PATH).
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/os/system_info.h"
+#include "surface/global_param.h"
+#include "surface/surface_data.h"
+#include "surface/surface_resize.h"
+#include "surface/surface_rotate.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kW = 6000, kH = 4000;
+
+int AllWorkers() { return std::clamp(tvx::os::ProcessorCount(), 1, kMaxWorkerThreads); }
+
+// A smooth photo-like picture with some fine detail, the same on every run.
+CSurfaceData* Photo() {
+  static std::unique_ptr<CSurfaceData> photo = [] {
+    auto s = std::make_unique<CSurfaceData>(kW, kH, 4, CMemManager::ModeRam);
+    for (int y = 0; y < kH; ++y) {
+      uint8_t* row = s->GetRowPtr(y);
+      for (int x = 0; x < kW; ++x) {
+        const double u = x / double(kW), v = y / double(kH);
+        row[4 * x] = uint8_t(127.5 + 127.5 * std::sin(9 * u + 4 * v));
+        row[4 * x + 1] = uint8_t(127.5 + 127.5 * std::sin(5 * v - 3 * u * u));
+        row[4 * x + 2] = uint8_t((x * 7 + y * 13) % 256 / 4 + 160 * u);
+        row[4 * x + 3] = 255;
+      }
+    }
+    return s;
+  }();
+  return photo.get();
+}
+
+void SetRate(benchmark::State& state) {
+  state.counters["Mpixel/s"] =
+      benchmark::Counter(double(kW) * kH * state.iterations() / 1e6, benchmark::Counter::kIsRate);
+}
+
+const char* const kMethods[] = {"fast", "mipmap", "box", "bicubic", "bilinear", "bspline", "catmullrom", "lanczos3",
+                                "blackman"};
+
+// args: method, target (0: 1500x1000, 1: 12000x8000), workers
+void BM_Resize(benchmark::State& state) {
+  const int type = int(state.range(0));
+  const bool up = state.range(1) == 1;
+  GlobalParam.WorkerThreadCount = uint8_t(state.range(2));
+  CSurfaceData* src = Photo();
+  CSurfaceResize resize(0);
+  for (auto _ : state) {
+    std::unique_ptr<CSurfaceData> out(resize.ResizeSurface(uint8_t(type), src, up ? 2 * kW : kW / 4, up ? 2 * kH : kH / 4));
+    benchmark::DoNotOptimize(out.get());
+  }
+  state.SetLabel(std::string(kMethods[type]) + (up ? " -> 12000x8000" : " -> 1500x1000"));
+  SetRate(state);
+}
+
+// args: engine (0 fast, 1 quality), workers
+void BM_Rotate30(benchmark::State& state) {
+  GlobalParam.WorkerThreadCount = uint8_t(state.range(1));
+  CSurfaceData* src = Photo();
+  CSurfaceRotate rotate;
+  for (auto _ : state) {
+    std::unique_ptr<CSurfaceData> out(rotate.RotateSurface(uint8_t(state.range(0)), src, 30));
+    benchmark::DoNotOptimize(out.get());
+  }
+  state.SetLabel(state.range(0) ? "quality" : "fast");
+  SetRate(state);
+}
+
+void ResizeArgs(benchmark::internal::Benchmark* b) {
+  for (int type = 0; type <= 8; ++type)
+    for (int up : {0, 1})
+      for (int workers : {1, AllWorkers()}) b->Args({type, up, workers});
+}
+
+void RotateArgs(benchmark::internal::Benchmark* b) {
+  for (int engine : {0, 1})
+    for (int workers : {1, AllWorkers()}) b->Args({engine, workers});
+}
+
+BENCHMARK(BM_Resize)->Apply(ResizeArgs)->ArgNames({"method", "up", "workers"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Rotate30)->Apply(RotateArgs)->ArgNames({"quality", "workers"})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- yardstick: vips resize --kernel lanczos3 ----
+
+bool FindOnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  if (!path) return false;
+  std::string p = path;
+  size_t start = 0;
+  while (start <= p.size()) {
+    size_t end = p.find(':', start);
+    if (end == std::string::npos) end = p.size();
+    const std::string dir = end > start ? p.substr(start, end - start) : ".";
+    if (access((dir + "/" + name).c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// Runs a program with its arguments (no shell); true when it exited with 0.
+bool Run(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid;
+  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return false;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The photo as a 4-band vips image in a private temporary folder, made once; empty on failure.
+struct VipsInput {
+  std::string folder, image;
+  VipsInput() {
+    char templ[] = "/tmp/tvx-bench-XXXXXX";
+    if (!mkdtemp(templ)) return;
+    folder = templ;
+    const std::string ppm = folder + "/photo.ppm";
+    FILE* f = std::fopen(ppm.c_str(), "wb");
+    if (!f) return;
+    std::fprintf(f, "P6\n%d %d\n255\n", kW, kH);
+    std::vector<uint8_t> line(size_t(kW) * 3);
+    CSurfaceData* src = Photo();
+    bool ok = true;
+    for (int y = 0; y < kH && ok; ++y) {
+      const uint8_t* row = src->GetRowPtr(y);
+      for (int x = 0; x < kW; ++x) {
+        line[3 * x] = row[4 * x + 2];
+        line[3 * x + 1] = row[4 * x + 1];
+        line[3 * x + 2] = row[4 * x];
+      }
+      ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
+    }
+    ok = std::fclose(f) == 0 && ok;
+    const std::string v = folder + "/photo.v";
+    if (ok && Run({"vips", "bandjoin_const", ppm, v, "255"})) image = v;
+    std::filesystem::remove(ppm);
+  }
+  ~VipsInput() {
+    std::error_code ec;
+    if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+  }
+};
+
+// args: target (0: 1500x1000, 1: 12000x8000). vips uses all its threads; the time includes
+// starting the program and reading and writing its own uncompressed format.
+void BM_VipsResizeLanczos3(benchmark::State& state) {
+  if (!FindOnPath("vips")) {
+    state.SkipWithError("vips not found: install libvips-tools for the yardstick");
+    return;
+  }
+  static VipsInput input;
+  if (input.image.empty()) {
+    state.SkipWithError("could not prepare the vips input image");
+    return;
+  }
+  const std::string scale = state.range(0) ? "2" : "0.25";
+  const std::string out = input.folder + "/out.v";
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool ok = Run({"vips", "resize", input.image, out, scale, "--kernel", "lanczos3"});
+    const auto t1 = std::chrono::steady_clock::now();
+    if (!ok) {
+      state.SkipWithError("vips resize failed");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+  }
+  std::filesystem::remove(out);
+  state.SetLabel(state.range(0) ? "yardstick lanczos3 -> 12000x8000" : "yardstick lanczos3 -> 1500x1000");
+  SetRate(state);
+}
+
+BENCHMARK(BM_VipsResizeLanczos3)->Arg(0)->Arg(1)->ArgName("up")->Unit(benchmark::kMillisecond)->UseManualTime();
+
+}  // namespace

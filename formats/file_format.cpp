@@ -1,0 +1,161 @@
+#include "formats/file_format.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "formats/bmp.h"
+#include "formats/jpg.h"
+#include "formats/png.h"
+#include "surface/surface_resize.h"
+
+namespace {
+
+// The extension table, searched in this order. A new format adds its extensions here and its calls
+// in LoadByCode and SaveByCode below.
+struct s_FormatExtension {
+  const char* extension;
+  FormatCode code;
+};
+
+constexpr s_FormatExtension kExtensions[] = {
+    {"BMP", FORMAT_BMP},  {"HDR", FORMAT_HDR},   {"IFF", FORMAT_IFF},  {"J__", FORMAT_JPG},
+    {"JPG", FORMAT_JPG},  {"JPEG", FORMAT_JPG},  {"PCD", FORMAT_PCD},  {"PCX", FORMAT_PCX},
+    {"PNG", FORMAT_PNG},  {"PNX", FORMAT_PNG},   {"PSD", FORMAT_PSD},  {"RAW", FORMAT_RAW},
+    {"TGA", FORMAT_TGA},  {"TIF", FORMAT_TIFF},  {"TIFF", FORMAT_TIFF}, {"XTP", FORMAT_PCX},
+    {"PNM", FORMAT_PNM},  {"PBM", FORMAT_PNM},   {"PGM", FORMAT_PNM},  {"PPM", FORMAT_PNM},
+    {"RAS", FORMAT_RAS},  {"WBMP", FORMAT_WBMP}, {"WMF", FORMAT_WMF},  {"H", FORMAT_H},
+    {"DNG", FORMAT_RAWEX}, {"CR2", FORMAT_RAWEX}, {"CRW", FORMAT_RAWEX}, {"NEF", FORMAT_RAWEX},
+    {"ORF", FORMAT_RAWEX}, {"PEF", FORMAT_RAWEX}, {"ARW", FORMAT_RAWEX},
+};
+
+bool IsAssigned(FormatCode code) {
+  for (const auto& e : kExtensions)
+    if (e.code == code) return true;
+  return false;
+}
+
+}  // namespace
+
+CFileFormat::CFileFormat() : bmp_(new CFormat_BMP()), jpg_(new CFormat_JPG()), png_(new CFormat_PNG()) {
+  for (auto& flag : enabled_) flag = 1;
+}
+
+CFileFormat::~CFileFormat() {
+  delete bmp_;
+  delete jpg_;
+  delete png_;
+}
+
+FormatCode CFileFormat::FormatFromName(const char* path) {
+  if (!path) return FORMAT_NONE;
+  std::string name(path);
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return FORMAT_NONE;
+  const std::string extension = name.substr(dot + 1);
+  for (const auto& e : kExtensions)
+    if (extension == e.extension) return e.code;
+  return FORMAT_NONE;
+}
+
+int CFileFormat::Load(CSurfaceData*& out, const char* path, const int32_t* rawSize, const s_RAWOption* rawOptions,
+                      int preview) {
+  (void)rawOptions;
+  (void)preview;
+  FormatCode code = FormatFromName(path);
+  if (code == FORMAT_RAW && !rawSize) code = FORMAT_RAWEX;
+  if (code < FORMAT_COUNT && !enabled_[code]) return FMT_ERR_DISABLED;
+  if (code == FORMAT_NONE || !IsAssigned(code)) return FMT_ERR_UNSUPPORTED;
+
+  int result;
+  switch (code) {
+    case FORMAT_JPG: result = jpg_->Load(out, path); break;
+    case FORMAT_BMP: result = bmp_->Load(out, path); break;
+    case FORMAT_PNG: result = png_->Load(out, path); break;
+    // PCD has no reader; the other formats get theirs with their own classes.
+    default: result = FMT_ERR_DISABLED; break;
+  }
+  if (out) out->SetFormatCode(code);
+  return result;
+}
+
+int CFileFormat::LoadEmbedded(CSurfaceData*& out, const char* container, const char* item, int64_t offset,
+                              int64_t length, int preview) {
+  (void)preview;
+  switch (FormatFromName(item)) {
+    case FORMAT_JPG: return jpg_->LoadAt(out, container, offset, length);
+    case FORMAT_BMP: return bmp_->LoadAt(out, container, offset, length);
+    case FORMAT_PNG: return png_->LoadAt(out, container, offset, length);
+    default: return FMT_ERR_UNSUPPORTED;
+  }
+}
+
+int CFileFormat::Save(CSurfaceData*& surface, const char* path) {
+  const FormatCode code = FormatFromName(path);
+  if (code < FORMAT_COUNT && !enabled_[code]) return FMT_ERR_DISABLED;
+  if (!surface) return FMT_ERR_WRITE;
+
+  // Writers take 4-byte pixels: a grey or mask value v goes to B, G, R and A alike.
+  CSurfaceData* temp = nullptr;
+  if (surface->GetBytesPerPixel() == 1) {
+    try {
+      temp = new CSurfaceData(surface->GetWidth(), surface->GetHeight(), 4, CMemManager::ModeAuto);
+    } catch (...) {
+      return FMT_ERR_NOMEM;
+    }
+    temp->CopyFrom(*surface);
+  }
+  CSurfaceData*& source = temp ? temp : surface;
+  int result;
+  switch (code) {
+    case FORMAT_JPG: result = jpg_->Save(source, path); break;
+    case FORMAT_BMP: result = bmp_->Save(source, path); break;
+    case FORMAT_PNG: result = png_->Save(source, path); break;
+    // No writer (yet): nothing is created.
+    default: result = FMT_ERR_DISABLED; break;
+  }
+  delete temp;
+  return result;
+}
+
+int CFileFormat::LoadImageFitted(CSurfaceData*& out, const char* path, int boxWidth, int boxHeight,
+                                 uint8_t resizeType) {
+  CSurfaceResize resizer(0);
+  CSurfaceData* full = nullptr;
+  int result = Load(full, path, nullptr, nullptr, 1);
+  if (result != FMT_OK || !full) {
+    delete full;
+    return result == FMT_OK ? FMT_ERR_DECODE : result;
+  }
+  const int side = std::min(boxWidth, boxHeight);
+  const int w = full->GetWidth(), h = full->GetHeight();
+  int newWidth, newHeight;
+  if (h > w) {
+    newHeight = side;
+    newWidth = static_cast<int>(static_cast<double>(side) * w / h);
+  } else {
+    newWidth = side;
+    newHeight = w > 0 ? static_cast<int>(static_cast<double>(side) * h / w) : 0;
+  }
+  // A very long, thin picture still keeps one pixel across.
+  newWidth = std::max(newWidth, 1);
+  newHeight = std::max(newHeight, 1);
+  CSurfaceData* scaled = nullptr;
+  try {
+    scaled = resizer.ResizeSurface(resizeType, full, newWidth, newHeight);
+  } catch (...) {
+    scaled = nullptr;
+  }
+  delete full;
+  if (!scaled) return FMT_ERR_NOMEM;
+  out = scaled;
+  return result;
+}
+
+void CFileFormat::SetJpegQuality(int quality) {
+  if (quality > 100) quality = 100;
+  if (quality < 0) quality = 0;
+  jpg_->SetQuality(static_cast<int16_t>(quality));
+}

@@ -1,0 +1,408 @@
+#include "surface/surface_rotate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "platform/os/workers.h"
+#include "surface/progress_bar.h"
+#include "surface/surface_bands.h"
+#include "surface/surface_data.h"
+
+namespace {
+
+constexpr int kTile = 64;          // quarter turns copy 64 x 64 tiles, one band of 64 source rows per step
+constexpr int kSkewColumns = 32;   // columns a worker shears together, row by row
+
+// A pixel as one 32-bit word, bytes B, G, R, A from the lowest.
+using Pixel = uint32_t;
+
+inline Pixel Load(const uint8_t* p) {
+  Pixel v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+inline void Store(uint8_t* p, Pixel v) { std::memcpy(p, &v, 4); }
+
+// x * w >> 8 for each byte, two bytes at a time in 16-bit lanes (255 * 255 fits a lane).
+inline Pixel Part(Pixel x, uint8_t w) {
+  const uint32_t even = ((x & 0x00FF00FFu) * w >> 8) & 0x00FF00FFu;
+  const uint32_t odd = (((x >> 8) & 0x00FF00FFu) * w) & 0xFF00FF00u;
+  return even | odd;
+}
+
+// p - left + old for each byte. left never exceeds p byte for byte, and p - (p * w >> 8) plus
+// any (q * w >> 8) stays within a byte, so whole-word arithmetic never carries between bytes.
+inline Pixel Mix(Pixel p, Pixel left, Pixel old) { return p - left + old; }
+
+std::vector<uint8_t*> RowTable(const CSurfaceData& s) {
+  std::vector<uint8_t*> rows(static_cast<size_t>(s.GetHeight()));
+  for (int y = 0; y < s.GetHeight(); ++y) rows[y] = s.GetRowPtr(y);
+  return rows;
+}
+
+struct ProgressScope {
+  CProgressBar* p;
+  explicit ProgressScope(CProgressBar* bar) : p(bar) { p->Begin(); }
+  ~ProgressScope() { p->End(); }
+};
+
+}  // namespace
+
+// ---- fast engine ----
+
+CSurfaceData* CSurfaceRotateEngineFast::Rotate(CSurfaceData*& source, double angle) {
+  const double r = -(angle * std::numbers::pi * (1.0 / 180));
+  const double c = std::cos(r), s = std::sin(r);
+  const int w = source->GetWidth(), h = source->GetHeight();
+  const double cx[4] = {0, double(w), 0, double(w)}, cy[4] = {0, 0, double(h), double(h)};
+  double minX = 0, maxX = 0, minY = 0, maxY = 0;
+  for (int i = 0; i < 4; ++i) {
+    const double x = cx[i] * c - cy[i] * s, y = cx[i] * s + cy[i] * c;
+    if (i == 0 || x < minX) minX = x;
+    if (i == 0 || x > maxX) maxX = x;
+    if (i == 0 || y < minY) minY = y;
+    if (i == 0 || y > maxY) maxY = y;
+  }
+  auto result = std::make_unique<CSurfaceData>(static_cast<int>(std::floor(maxX + 0.5 - minX)),
+                                               static_cast<int>(std::floor(maxY + 0.5 - minY)), 4,
+                                               CMemManager::ModeAuto);
+  result->MapPixels();
+  const int k0 = static_cast<int>(minX), k1 = static_cast<int>(maxX);
+  const int i0 = static_cast<int>(minY), i1 = static_cast<int>(maxY);
+  const int rows = std::min(i1 - i0, result->GetHeight());
+  const int cols = std::min(k1 - k0, result->GetWidth());
+  std::vector<const uint8_t*> sourceRows(static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y) sourceRows[y] = source->GetRowPtr(y);
+  tvx::os::ParallelRows(0, rows, SurfaceWorkerCount(), [&](int first, int last) {
+    for (int j = first; j < last; ++j) {
+      const int i = i0 + j;
+      uint8_t* d = result->GetRowPtr(j);
+      for (int n = 0; n < cols; ++n) {
+        const int k = k0 + n;
+        const int sx = static_cast<int>(k * c + i * s + 0.5);
+        const int sy = static_cast<int>(i * c - k * s + 0.5);
+        if (sx >= 0 && sx < w && sy >= 0 && sy < h) std::memcpy(d + 4 * n, sourceRows[sy] + 4 * sx, 4);
+      }
+    }
+  });
+  return result.release();
+}
+
+// ---- quality engine ----
+
+CSurfaceRotateEngine::CSurfaceRotateEngine()
+    : progress_(new CProgressBarFilter), background_{255, 255, 255, 255}, workers_(SurfaceWorkerCount()) {}
+
+CSurfaceRotateEngine::~CSurfaceRotateEngine() { delete progress_; }
+
+CSurfaceData* CSurfaceRotateEngine::CopyOf(CSurfaceData*& source) {
+  try {
+    auto* copy = new CSurfaceData(source);
+    copy->CopyPixels(*source);
+    return copy;
+  } catch (int) {
+    return nullptr;
+  }
+}
+
+CSurfaceData* CSurfaceRotateEngine::NewWhite(int width, int height) {
+  try {
+    auto* s = new CSurfaceData(width, height, 4, CMemManager::ModeAuto);
+    s->MapPixels();
+    // The shears overwrite most of it at once, so the fill is shared out like them.
+    const Pixel bg = Load(background_);
+    tvx::os::ParallelRows(0, height, workers_, [&](int first, int last) {
+      for (int y = first; y < last; ++y) {
+        uint8_t* row = s->GetRowPtr(y);
+        for (int x = 0; x < width; ++x) Store(row + 4 * x, bg);
+      }
+    });
+    return s;
+  } catch (int) {
+    return nullptr;
+  }
+}
+
+CSurfaceData* CSurfaceRotateEngine::Rotate(CSurfaceData*& source, float angle) {
+  if (angle == 0) return CopyOf(source);
+  ProgressScope scope(progress_);
+  CSurfaceData* result = RotateAny(source, angle);
+  if (result) result->UnmapPixels();
+  return result;
+}
+
+CSurfaceData* CSurfaceRotateEngine::RotateAny(CSurfaceData*& source, double a) {
+  while (a >= 360) a -= 360;
+  while (a < 0) a += 360;
+  CSurfaceData* mid = source;
+  if (a > 45 && a <= 135) {
+    mid = Rotate90(source);
+    a -= 90;
+  } else if (a > 135 && a <= 225) {
+    mid = Rotate180(source);
+    a -= 180;
+  } else if (a > 225 && a <= 315) {
+    mid = Rotate270(source);
+    a -= 270;
+  }
+  if (!mid) return nullptr;
+  if (mid != source && mid->IsCancelled()) return mid;
+  if (a != 0) {
+    CSurfaceData* result = Rotate45(mid, a);
+    if (mid != source) delete mid;
+    return result;
+  }
+  return mid != source ? mid : CopyOf(source);
+}
+
+CSurfaceData* CSurfaceRotateEngine::Rotate90(CSurfaceData*& source) {
+  const int w = source->GetWidth(), h = source->GetHeight();
+  CSurfaceData* result = NewWhite(h, w);
+  if (!result) return nullptr;
+  const std::vector<uint8_t*> rows = RowTable(*result);
+  const int bands = (h + kTile - 1) / kTile;
+  const int done = RunLineBands(bands, workers_, progress_, 0, h, workers_, kTile, [&](int first, int last) {
+    for (int r0 = first * kTile; r0 < std::min(h, last * kTile); r0 += kTile) {
+      const int r1 = std::min(h, r0 + kTile);
+      for (int c0 = 0; c0 < w; c0 += kTile) {
+        const int c1 = std::min(w, c0 + kTile);
+        for (int sy = r0; sy < r1; ++sy) {
+          const uint8_t* s = source->GetRowPtr(sy);
+          for (int sx = c0; sx < c1; ++sx) std::memcpy(rows[w - 1 - sx] + 4 * sy, s + 4 * sx, 4);
+        }
+      }
+    }
+  });
+  if (!done) result->SetCancelled();
+  return result;
+}
+
+CSurfaceData* CSurfaceRotateEngine::Rotate270(CSurfaceData*& source) {
+  const int w = source->GetWidth(), h = source->GetHeight();
+  CSurfaceData* result = NewWhite(h, w);
+  if (!result) return nullptr;
+  const std::vector<uint8_t*> rows = RowTable(*result);
+  const int bands = (h + kTile - 1) / kTile;
+  const int done = RunLineBands(bands, workers_, progress_, 0, h, workers_, kTile, [&](int first, int last) {
+    for (int r0 = first * kTile; r0 < std::min(h, last * kTile); r0 += kTile) {
+      const int r1 = std::min(h, r0 + kTile);
+      for (int c0 = 0; c0 < w; c0 += kTile) {
+        const int c1 = std::min(w, c0 + kTile);
+        for (int sy = r0; sy < r1; ++sy) {
+          const uint8_t* s = source->GetRowPtr(sy);
+          for (int sx = c0; sx < c1; ++sx) std::memcpy(rows[sx] + 4 * (h - 1 - sy), s + 4 * sx, 4);
+        }
+      }
+    }
+  });
+  if (!done) result->SetCancelled();
+  return result;
+}
+
+CSurfaceData* CSurfaceRotateEngine::Rotate180(CSurfaceData*& source) {
+  const int w = source->GetWidth(), h = source->GetHeight();
+  CSurfaceData* result = NewWhite(w, h);
+  if (!result) return nullptr;
+  const int done = RunLineBands(h, workers_, progress_, 0, h, [&](int first, int last) {
+    for (int sy = first; sy < last; ++sy) {
+      const uint8_t* s = source->GetRowPtr(sy);
+      uint8_t* d = result->GetRowPtr(h - 1 - sy);
+      for (int sx = 0; sx < w; ++sx) std::memcpy(d + 4 * (w - 1 - sx), s + 4 * sx, 4);
+    }
+  });
+  if (!done) result->SetCancelled();
+  return result;
+}
+
+void CSurfaceRotateEngine::HorizontalSkew(CSurfaceData*& source, CSurfaceData*& dest, int row, int offset,
+                                          uint8_t weight) {
+  const Pixel bg = Load(background_);
+  const int sw = source->GetWidth(), dw = dest->GetWidth();
+  const uint8_t* s = source->GetRowPtr(row);
+  uint8_t* d = dest->GetRowPtr(row);
+  for (int x = 0; x < std::min(offset, dw); ++x) Store(d + 4 * x, bg);
+  Pixel old = Part(bg, weight);
+  Pixel p = bg;
+  for (int i = 0; i < sw; ++i) {
+    p = Load(s + 4 * i);
+    const Pixel left = Part(p, weight);
+    const long long x = static_cast<long long>(offset) + i;
+    if (x >= 0 && x < dw) {
+      p = Mix(p, left, old);
+      Store(d + 4 * x, p);
+    }
+    old = left;
+  }
+  p = Mix(p, Part(p, weight), old);
+  const long long tail = static_cast<long long>(offset) + sw;
+  if (tail >= 0 && tail < dw) {
+    Store(d + 4 * tail, p);
+    for (long long x = tail + 1; x < dw; ++x) Store(d + 4 * x, bg);
+  }
+}
+
+void CSurfaceRotateEngine::VerticalSkew(CSurfaceData*& source, CSurfaceData*& dest, int column, int offset,
+                                        uint8_t weight) {
+  VerticalSkewColumns(*source, *dest, column, column + 1, &offset, &weight);
+}
+
+// The same steps as HorizontalSkew down each column; offsets[j] and weights[j] belong to column first + j.
+void CSurfaceRotateEngine::VerticalSkewColumns(const CSurfaceData& source, const CSurfaceData& dest, int first,
+                                               int last, const int* offsets, const uint8_t* weights) {
+  const Pixel bg = Load(background_);
+  const int sh = source.GetHeight(), dh = dest.GetHeight();
+  const int n = last - first;
+  const std::vector<uint8_t*> rows = RowTable(dest);
+  std::vector<Pixel> old(n), p(n, bg);
+  int top = 0;
+  for (int j = 0; j < n; ++j) {
+    old[j] = Part(bg, weights[j]);
+    top = std::max(top, std::min(offsets[j], dh));
+  }
+  for (int y = 0; y < top; ++y) {
+    uint8_t* d = rows[y];
+    for (int j = 0; j < n; ++j)
+      if (y < offsets[j]) Store(d + 4 * (first + j), bg);
+  }
+  for (int i = 0; i < sh; ++i) {
+    const uint8_t* s = source.GetRowPtr(i);
+    for (int j = 0; j < n; ++j) {
+      const int x = first + j;
+      p[j] = Load(s + 4 * x);
+      const Pixel left = Part(p[j], weights[j]);
+      const long long y = static_cast<long long>(offsets[j]) + i;
+      if (y >= 0 && y < dh) {
+        p[j] = Mix(p[j], left, old[j]);
+        Store(rows[y] + 4 * x, p[j]);
+      }
+      old[j] = left;
+    }
+  }
+  int bottom = dh;
+  for (int j = 0; j < n; ++j) {
+    const int x = first + j;
+    p[j] = Mix(p[j], Part(p[j], weights[j]), old[j]);
+    const long long tail = static_cast<long long>(offsets[j]) + sh;
+    if (tail >= 0 && tail < dh) {
+      Store(rows[tail] + 4 * x, p[j]);
+      bottom = std::min<int>(bottom, static_cast<int>(tail) + 1);
+    }
+  }
+  for (int y = bottom; y < dh; ++y) {
+    uint8_t* d = rows[y];
+    for (int j = 0; j < n; ++j) {
+      const long long tail = static_cast<long long>(offsets[j]) + sh;
+      if (tail >= 0 && y > tail) Store(d + 4 * (first + j), bg);
+    }
+  }
+}
+
+CSurfaceData* CSurfaceRotateEngine::Rotate45(CSurfaceData*& source, double angle) {
+  const double r = angle * std::numbers::pi * (1.0 / 180);
+  const double sinE = std::sin(r), cosR = std::cos(r), tanH = std::tan(r * 0.5);
+  const int w = source->GetWidth(), h = source->GetHeight();
+  const int w1 = static_cast<int>(std::fabs(tanH) * h + 0.5) + w;
+  const int h2 = static_cast<int>(cosR * h + std::fabs(sinE) * w + 0.5) + 1;
+  const int w3 = static_cast<int>(cosR * w + std::fabs(sinE) * h + 0.5) + 1;
+  const int total = h + w1 + h2;
+  auto weightOf = [](double v, int e) { return static_cast<uint8_t>(static_cast<int>((v - e) * 255 + 1)); };
+
+  // The offsets of each line follow one another, so they are worked out in order before the
+  // lines are shared out.
+  std::vector<int> offsets;
+  std::vector<uint8_t> weights;
+
+  // First shear: rows of the source into buffer 1.
+  std::unique_ptr<CSurfaceData> b1(NewWhite(w1, h));
+  if (!b1) return nullptr;
+  offsets.resize(h);
+  weights.resize(h);
+  for (int i = 0; i < h; ++i) {
+    const double shear = tanH >= 0 ? (i + 0.5) * tanH : (i - h + 0.5) * tanH;
+    offsets[i] = static_cast<int>(std::floor(shear));
+    weights[i] = weightOf(shear, offsets[i]);
+  }
+  CSurfaceData* d1 = b1.get();
+  if (!RunLineBands(h, workers_, progress_, 0, total, [&](int first, int last) {
+        for (int i = first; i < last; ++i) HorizontalSkew(source, d1, i, offsets[i], weights[i]);
+      })) {
+    b1->SetCancelled();
+    return b1.release();
+  }
+
+  // Second shear: columns of buffer 1 into buffer 2.
+  std::unique_ptr<CSurfaceData> b2(NewWhite(w1, h2));
+  if (!b2) return nullptr;
+  offsets.resize(w1);
+  weights.resize(w1);
+  double offset = sinE > 0 ? (w - 1) * sinE : -sinE * (w - w1);
+  for (int i = 0; i < w1; ++i) {
+    offsets[i] = static_cast<int>(std::floor(offset));
+    weights[i] = weightOf(offset, offsets[i]);
+    offset -= sinE;
+  }
+  const int columnBand = std::max(1, workers_) * kSkewColumns;
+  if (!RunLineBands(w1, workers_, progress_, h, total, columnBand, 1, [&](int first, int last) {
+        VerticalSkewColumns(*b1, *b2, first, last, offsets.data() + first, weights.data() + first);
+      })) {
+    b2->SetCancelled();
+    return b2.release();
+  }
+  b1.reset();
+
+  // Third shear: rows of buffer 2 into buffer 3.
+  std::unique_ptr<CSurfaceData> b3(NewWhite(w3, h2));
+  if (!b3) return nullptr;
+  offsets.resize(h2);
+  weights.resize(h2);
+  offset = sinE >= 0 ? (w - 1) * sinE * -tanH : ((w - 1) * -sinE + (1 - h2)) * tanH;
+  for (int i = 0; i < h2; ++i) {
+    offsets[i] = static_cast<int>(std::floor(offset));
+    weights[i] = weightOf(offset, offsets[i]);
+    offset += tanH;
+  }
+  CSurfaceData* s2 = b2.get();
+  CSurfaceData* d3 = b3.get();
+  if (!RunLineBands(h2, workers_, progress_, h + w1, total, [&](int first, int last) {
+        for (int i = first; i < last; ++i) HorizontalSkew(s2, d3, i, offsets[i], weights[i]);
+      })) {
+    b3->SetCancelled();
+  }
+  return b3.release();
+}
+
+// ---- front end ----
+
+CSurfaceData* CSurfaceRotate::RotateSurface(uint8_t engine, CSurfaceData*& source, float angle) {
+  if (!source || engine > 1) return nullptr;
+  // Both engines read 4-byte pixels; a 1-byte buffer is widened first rather than read past its rows.
+  std::unique_ptr<CSurfaceData> widened;
+  CSurfaceData* src = source;
+  try {
+    if (source->GetBytesPerPixel() != 4) {
+      widened = std::make_unique<CSurfaceData>(source->GetWidth(), source->GetHeight(), 4, CMemManager::ModeAuto);
+      widened->ConvertFrom(*source);
+      widened->AssignDpi(source->GetDpi().first, source->GetDpi().second);
+      src = widened.get();
+    }
+    src->MapPixels();
+    CSurfaceData* result;
+    if (engine == 0) {
+      result = CSurfaceRotateEngineFast().Rotate(src, angle);
+    } else {
+      CSurfaceRotateEngine quality;
+      result = quality.Rotate(src, angle);
+    }
+    src->UnmapPixels();
+    if (result) result->UnmapPixels();
+    return result;
+  } catch (int) {
+    src->UnmapPixels();
+    return nullptr;
+  }
+}

@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+
+#include "formats/exif.h"
+#include "formats/fixtures.h"
+#include "support/temp_folder.h"
+
+using namespace fixtures;
+
+namespace {
+
+// A TIFF structure in either byte order: directories of entries, each directory followed by the
+// values that do not fit in an entry. Pointer entries name the directory they point to.
+class Tiff {
+ public:
+  explicit Tiff(bool motorola) : mm_(motorola) {}
+
+  struct Entry {
+    uint16_t tag, format;
+    uint32_t count;
+    Bytes data;     // the value in the block's byte order
+    int child = -1; // a pointer to directory `child`
+  };
+  std::vector<std::vector<Entry>> dirs;
+
+  Bytes U16(uint32_t v) const { Bytes b; mm_ ? Put16be(b, v) : Put16le(b, v); return b; }
+  Bytes U32(uint32_t v) const { Bytes b; mm_ ? Put32be(b, v) : Put32le(b, v); return b; }
+  Entry Ascii(uint16_t tag, const std::string& s) const {
+    return {tag, 2, static_cast<uint32_t>(s.size() + 1), Bytes(s.c_str(), s.c_str() + s.size() + 1)};
+  }
+  Entry Undefined(uint16_t tag, const std::string& s) const {
+    return {tag, 7, static_cast<uint32_t>(s.size()), Bytes(s.begin(), s.end())};
+  }
+  Entry Short(uint16_t tag, uint32_t v) const { return {tag, 3, 1, U16(v)}; }
+  Entry Long(uint16_t tag, uint32_t v) const { return {tag, 4, 1, U32(v)}; }
+  Entry Byte(uint16_t tag, uint8_t v) const { return {tag, 1, 1, {v}}; }
+  Entry Rationals(uint16_t tag, std::vector<std::pair<int32_t, int32_t>> vs, uint16_t format = 5) const {
+    Bytes b;
+    for (auto [n, d] : vs) {
+      Bytes x = U32(static_cast<uint32_t>(n)), y = U32(static_cast<uint32_t>(d));
+      b.insert(b.end(), x.begin(), x.end());
+      b.insert(b.end(), y.begin(), y.end());
+    }
+    return {tag, format, static_cast<uint32_t>(vs.size()), b};
+  }
+  Entry Pointer(uint16_t tag, int child) const { return {tag, 4, 1, {}, child}; }
+
+  Bytes Build() const {
+    std::vector<uint32_t> at(dirs.size());
+    uint32_t offset = 8;
+    for (size_t i = 0; i < dirs.size(); ++i) {
+      at[i] = offset;
+      offset += 6 + 12 * static_cast<uint32_t>(dirs[i].size());
+      for (const Entry& e : dirs[i])
+        if (e.data.size() > 4) offset += static_cast<uint32_t>(e.data.size());
+    }
+    Bytes out = mm_ ? Bytes{'M', 'M'} : Bytes{'I', 'I'};
+    Append(out, U16(42));
+    Append(out, U32(8));
+    for (size_t i = 0; i < dirs.size(); ++i) {
+      uint32_t data = at[i] + 6 + 12 * static_cast<uint32_t>(dirs[i].size());
+      Bytes tail;
+      Append(out, U16(static_cast<uint32_t>(dirs[i].size())));
+      for (const Entry& e : dirs[i]) {
+        Append(out, U16(e.tag));
+        Append(out, U16(e.format));
+        Append(out, U32(e.count));
+        if (e.child >= 0) {
+          Append(out, U32(at[e.child]));
+        } else if (e.data.size() > 4) {
+          Append(out, U32(data));
+          data += static_cast<uint32_t>(e.data.size());
+          Append(tail, e.data);
+        } else {
+          Bytes v = e.data;
+          v.resize(4, 0);
+          Append(out, v);
+        }
+      }
+      Append(out, U32(0));
+      Append(out, tail);
+    }
+    return out;
+  }
+
+ private:
+  static void Append(Bytes& a, const Bytes& b) { a.insert(a.end(), b.begin(), b.end()); }
+  bool mm_;
+};
+
+Tiff CameraBlock(bool motorola) {
+  Tiff t(motorola);
+  t.dirs.resize(3);
+  t.dirs[0] = {t.Ascii(271, "Canon"), t.Ascii(272, "EOS 5D Mark IV with a very long model name beyond"),
+               t.Short(274, 6), t.Rationals(282, {{72, 1}}), t.Short(296, 3), t.Pointer(34665, 1),
+               t.Pointer(34853, 2)};
+  t.dirs[1] = {t.Rationals(37377, {{6, 1}}, 10), t.Rationals(37378, {{4, 1}}), t.Short(34855, 20),
+               t.Rationals(41486, {{2000, 1}}), t.Short(41488, 2), t.Long(40962, 3000), t.Short(40963, 2000),
+               t.Short(37385, 0x19), t.Ascii(36867, "2024:01:02 03:04:05"), t.Undefined(36864, "0230"),
+               t.Undefined(37510, std::string("ASCII\0\0\0Hello  ", 15)), t.Rationals(37380, {{-1, 3}}, 10)};
+  t.dirs[2] = {t.Byte(1, 'N'), t.Rationals(2, {{45, 1}, {27, 1}, {3512, 100}}), t.Byte(3, 'E'),
+               t.Rationals(4, {{9, 1}, {11, 1}, {0, 1}}), t.Byte(5, 1), t.Rationals(6, {{1234, 10}}),
+               t.Rationals(7, {{14, 1}, {5, 1}, {9, 1}}), t.Ascii(8, "5")};
+  return t;
+}
+
+Bytes Segment(uint8_t marker, const Bytes& payload) {
+  Bytes b = {0xFF, marker};
+  Put16be(b, static_cast<uint32_t>(payload.size() + 2));
+  b.insert(b.end(), payload.begin(), payload.end());
+  return b;
+}
+
+Bytes Jpeg(const std::vector<Bytes>& segments) {
+  Bytes b = {0xFF, 0xD8};
+  for (const Bytes& s : segments) b.insert(b.end(), s.begin(), s.end());
+  return b;
+}
+
+Bytes App1(const Bytes& tiff) {
+  Bytes p = {'E', 'x', 'i', 'f', 0, 0};
+  p.insert(p.end(), tiff.begin(), tiff.end());
+  return Segment(0xE1, p);
+}
+
+const Bytes kFrame = Segment(0xC2, {8, 0x0B, 0xB8, 0x0F, 0xA0, 3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1});
+const Bytes kScan = Segment(0xDA, {1, 1, 0, 0, 63, 0});
+
+int Read(const Bytes& file, s_ExifInfo& info) {
+  CFormat_Exif exif;
+  CIOManagerMem mem(const_cast<uint8_t*>(file.data()), static_cast<int64_t>(file.size()));
+  return exif.ReadJpegSections(&mem, &info);
+}
+
+}  // namespace
+
+TEST(Exif, CameraBlockInBothByteOrders) {
+  s_ExifInfo byOrder[2];
+  for (int mm = 0; mm < 2; ++mm) {
+    s_ExifInfo& e = byOrder[mm];
+    std::memset(&e, 0x5A, sizeof e);
+    ASSERT_EQ(Read(Jpeg({App1(CameraBlock(mm).Build()), kFrame, kScan}), e), FMT_OK) << mm;
+    EXPECT_EQ(e.IsExif, 1);
+    EXPECT_STREQ(e.Make, "Canon");
+    EXPECT_STREQ(e.Model, "EOS 5D Mark IV with a very long model n");  // 39 characters
+    EXPECT_EQ(e.Orientation, 6);
+    EXPECT_FLOAT_EQ(e.XResolution, 72.0f);
+    EXPECT_FLOAT_EQ(e.ResolutionUnit, 0.3937008f);
+    EXPECT_FLOAT_EQ(e.ExposureTime, 1.0f / 64);
+    EXPECT_FLOAT_EQ(e.ApertureFNumber, 4.0f);
+    EXPECT_EQ(e.ISOEquivalent, 4000);
+    EXPECT_FLOAT_EQ(e.CCDWidth, 1.5f);
+    EXPECT_EQ(e.FlashUsed, 1);
+    EXPECT_FLOAT_EQ(e.ExposureBias, -1.0f / 3);
+    EXPECT_STREQ(e.DateTime, "2024:01:02 03:04:05");
+    EXPECT_STREQ(e.Version, "0230");
+    EXPECT_STREQ(e.Comments, "Hello");
+    EXPECT_EQ(e.Width, 4000);
+    EXPECT_EQ(e.Height, 3000);
+    EXPECT_EQ(e.IsColor, 1);
+    EXPECT_EQ(e.Process, 0xC2);
+    EXPECT_EQ(e.Gps.GpsPresent, 1);
+    EXPECT_STREQ(e.Gps.Latitude, "N 45d 27m 35.12s");
+    EXPECT_STREQ(e.Gps.Longitude, "E  9d 11m  0s");
+    EXPECT_STREQ(e.Gps.Altitude, "-123.40m");
+    EXPECT_STREQ(e.Gps.TimeStamp, "14h  5m  9s");
+    EXPECT_STREQ(e.Gps.Satellites, "5");
+  }
+  EXPECT_EQ(std::memcmp(&byOrder[0], &byOrder[1], sizeof(s_ExifInfo)), 0);
+}
+
+TEST(Exif, ApexAndIsoRules) {
+  // An F-number and an exposure time given directly win over the APEX values; ISO 100 stays.
+  Tiff t(false);
+  t.dirs = {{t.Rationals(33434, {{1, 250}}), t.Rationals(37377, {{6, 1}}, 10), t.Rationals(33437, {{28, 10}}),
+             t.Rationals(37378, {{4, 1}}), t.Short(34855, 100), t.Short(37385, 0x10)}};
+  s_ExifInfo e;
+  ASSERT_EQ(Read(Jpeg({App1(t.Build()), kScan}), e), FMT_OK);
+  EXPECT_FLOAT_EQ(e.ExposureTime, 0.004f);
+  EXPECT_FLOAT_EQ(e.ApertureFNumber, 2.8f);
+  EXPECT_EQ(e.ISOEquivalent, 100);
+  EXPECT_EQ(e.FlashUsed, 0);
+  EXPECT_EQ(e.Gps.GpsPresent, 0);
+}
+
+TEST(Exif, NoApp1CommentAndAltitudeWithoutReference) {
+  s_ExifInfo e;
+  ASSERT_EQ(Read(Jpeg({Segment(0xE0, {'J', 'F', 'I', 'F', 0}), Segment(0xFE, {'a', '\r', '\n', 'b', 7}),
+                       Segment(0xFE, {'x'}), kFrame, kScan}), e), FMT_OK);
+  EXPECT_EQ(e.IsExif, 0);
+  EXPECT_STREQ(e.Comments, "a\nb?");
+  EXPECT_EQ(e.Width, 4000);
+  EXPECT_STREQ(e.Make, "");
+
+  Tiff t(true);
+  t.dirs = {{t.Pointer(34853, 1)}, {t.Rationals(6, {{1234, 10}}), t.Rationals(2, {{45, 1}, {1, 1}})}};
+  ASSERT_EQ(Read(Jpeg({App1(t.Build()), kScan}), e), FMT_OK);
+  EXPECT_EQ(e.IsExif, 1);
+  EXPECT_STREQ(e.Gps.Altitude, "");          // no reference tag: the text stays empty
+  EXPECT_STREQ(e.Gps.Latitude, "? ?");        // a latitude of two values is skipped
+}
+
+TEST(Exif, SegmentWalkFailures) {
+  s_ExifInfo e, before;
+  std::memset(&before, 0x33, sizeof before);
+  const struct { const char* name; Bytes file; int result; } cases[] = {
+      {"not a jpeg", {0x89, 'P', 'N', 'G'}, FMT_FAILED},
+      {"empty", {}, FMT_FAILED},
+      {"seven fill bytes", {0xFF, 0xD8, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, FMT_FAILED},
+      {"six fill bytes then a segment", Jpeg({Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, kScan}), FMT_OK},
+      {"end before the scan", {0xFF, 0xD8, 0xFF, 0xD9, 0, 2}, FMT_FAILED},
+      {"length below 2", {0xFF, 0xD8, 0xFF, 0xE2, 0, 1}, FMT_FAILED},
+      {"file ends", Jpeg({kFrame}), FMT_FAILED},
+  };
+  for (const auto& c : cases) {
+    e = before;
+    EXPECT_EQ(Read(c.file, e), c.result) << c.name;
+    if (c.result != FMT_OK) {
+      EXPECT_EQ(std::memcmp(&e, &before, sizeof e), 0) << c.name;
+    }
+  }
+  std::vector<Bytes> many(101, Segment(0xE2, {1}));
+  EXPECT_EQ(Read(Jpeg(many), e), FMT_ERR_DECODE);
+
+  CFormat_Exif exif;
+  EXPECT_EQ(exif.ReadJpegSections("/nonexistent.jpg", &e), FMT_ERR_OPEN);
+}
+
+TEST(Exif, BrokenBlocksOnlyClearTheFlag) {
+  Tiff good = CameraBlock(false);
+  const Bytes tiff = good.Build();
+  struct Case {
+    const char* name;
+    Bytes block;
+  };
+  std::vector<Case> cases;
+  Bytes b = tiff;
+  b[0] = 'X';
+  cases.push_back({"byte order", b});
+  b = tiff;
+  b[2] = 43;
+  cases.push_back({"mark", b});
+  b = tiff;
+  b[8 + 2 + 2] = 99;  // first entry's format
+  cases.push_back({"format", b});
+  b = tiff;
+  b[8 + 2 + 8] = 0xF0, b[8 + 2 + 9] = 0xFF;  // first entry's value offset far outside
+  cases.push_back({"offset", b});
+  cases.push_back({"cut", Bytes(tiff.begin(), tiff.begin() + 40)});
+  // A directory that points at itself: nesting is cut off at level 4.
+  Tiff loop(false);
+  loop.dirs = {{loop.Pointer(34665, 1)}, {loop.Pointer(34665, 1)}};
+  cases.push_back({"loop", loop.Build()});
+  for (const Case& c : cases) {
+    s_ExifInfo e;
+    ASSERT_EQ(Read(Jpeg({App1(c.block), kFrame, kScan}), e), FMT_OK) << c.name;
+    EXPECT_EQ(e.IsExif, 0) << c.name;
+    EXPECT_EQ(e.Width, 4000) << c.name;  // the walk goes on after the block
+  }
+}
+
+TEST(Exif, ManyLinkedDirectoriesEndQuickly) {
+  // Five levels of directories whose every entry points at the next level: a thousand to the fourth
+  // power visits unless the walk is cut off.
+  Tiff t(false);
+  t.dirs.resize(5);
+  for (int level = 0; level < 5; ++level)
+    for (int i = 0; i < 1000; ++i) t.dirs[level].push_back(level < 4 ? t.Pointer(34665, level + 1) : t.Short(274, 1));
+  const Bytes tiff = t.Build();
+  ASSERT_LT(tiff.size(), 65000u);
+  s_ExifInfo e;
+  ASSERT_EQ(Read(Jpeg({App1(tiff), kScan}), e), FMT_OK);
+  EXPECT_EQ(e.IsExif, 0);
+}
+
+TEST(Exif, ClearInfo) {
+  s_ExifInfo e;
+  ASSERT_EQ(Read(Jpeg({App1(CameraBlock(false).Build()), kFrame, kScan}), e), FMT_OK);
+  ASSERT_EQ(e.IsExif, 1);
+  CFormat_Exif exif;
+  EXPECT_EQ(exif.ClearInfo(&e), 1);
+  s_ExifInfo zero;
+  std::memset(&zero, 0, sizeof zero);
+  EXPECT_EQ(std::memcmp(&e, &zero, sizeof e), 0);
+}
+
+TEST(Exif, ReadsFromAFile) {
+  tvx::test::TempFolder dir;
+  const std::string path = dir.Path() + "e.jpg";
+  WriteFile(path, Jpeg({App1(CameraBlock(true).Build()), kFrame, kScan}));
+  CFormat_Exif exif;
+  s_ExifInfo e;
+  ASSERT_EQ(exif.ReadJpegSections(path.c_str(), &e), FMT_OK);
+  EXPECT_STREQ(e.Make, "Canon");
+}
