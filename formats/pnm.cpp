@@ -67,6 +67,7 @@ int CFormat_PNM::Decode(CSurfaceData*& out, CIOManager* stream) {
     if (p != 'P' || kind < 1 || kind > 6) return FMT_ERR_UNSUPPORTED;
     const int64_t width = ReadNumber(in), height = ReadNumber(in);
     if (width <= 0 || height <= 0) return FMT_ERR_DECODE;
+    if (!CSurfaceData::SizeAllowed(width, height)) return FMT_ERR_NOMEM;
     int64_t maxval = 1;
     if (kind != 1 && kind != 4) {
       maxval = ReadNumber(in);

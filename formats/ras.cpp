@@ -58,6 +58,7 @@ int CFormat_RAS::Decode(CSurfaceData*& out, CIOManager* stream) {
     if (type > 5) return FMT_ERR_DECODE;
     const bool encoded = type == 2, rgbOrder = type == 3;
     if (width == 0 || height == 0) return FMT_ERR_DECODE;
+    if (!CSurfaceData::SizeAllowed(width, height)) return FMT_ERR_NOMEM;
     if ((mapType == 1 || mapType == 2) && mapLength > in.Left()) return FMT_ERR_DECODE;
 
     // Row bytes, with a pad byte after a row of odd length.

@@ -39,7 +39,8 @@ TEST(Pnm, BadFilesReturnTheirCodes) {
   EXPECT_EQ(DecodeBytes<CFormat_PNM>(Text("Q5 1 1 255\n")).result, FMT_ERR_UNSUPPORTED);
   EXPECT_EQ(DecodeBytes<CFormat_PNM>(Binary("P5 1 1 0\n", {3})).result, FMT_ERR_DECODE);
   EXPECT_EQ(DecodeBytes<CFormat_PNM>(Text("P2 0 1 255\n")).result, FMT_ERR_DECODE);
-  EXPECT_EQ(DecodeBytes<CFormat_PNM>(Text("P6 60000 60000 255\n")).result, FMT_ERR_DECODE);
+  EXPECT_EQ(DecodeBytes<CFormat_PNM>(Text("P6 16000 16000 255\n")).result, FMT_ERR_DECODE);
+  EXPECT_EQ(DecodeBytes<CFormat_PNM>(Text("P6 99999999999999999999 7777777777 255\n")).result, FMT_ERR_NOMEM);
   EXPECT_EQ(DecodeBytes<CFormat_PNM>(Text("P2")).result, FMT_ERR_DECODE);
 }
 

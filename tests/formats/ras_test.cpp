@@ -49,7 +49,8 @@ TEST(Ras, BadFilesReturnTheirCodes) {
   }
   EXPECT_EQ(DecodeBytes<CFormat_RAS>(With(Header(1, 1, 8, 6, 0, 0), {0, 0})).result, FMT_ERR_DECODE);
   EXPECT_EQ(DecodeBytes<CFormat_RAS>(Header(1, 1, 8, 1, 1, 0x7FFFFFFF)).result, FMT_ERR_DECODE);
-  EXPECT_EQ(DecodeBytes<CFormat_RAS>(Header(60000, 60000, 32, 2, 0, 0)).result, FMT_ERR_DECODE);
+  EXPECT_EQ(DecodeBytes<CFormat_RAS>(Header(16000, 16000, 32, 2, 0, 0)).result, FMT_ERR_DECODE);
+  EXPECT_EQ(DecodeBytes<CFormat_RAS>(Header(0xFFFFFFFF, 0xFFFFFFFF, 32, 2, 0, 0)).result, FMT_ERR_NOMEM);
   EXPECT_EQ(DecodeBytes<CFormat_RAS>(Bytes{0x59, 0xA6}).result, FMT_ERR_DECODE);
 }
 
