@@ -19,6 +19,7 @@
 #include "formats/tga.h"
 #include "formats/tiff.h"
 #include "formats/wbmp.h"
+#include "formats/wmf.h"
 #include "surface/surface_resize.h"
 
 namespace {
@@ -63,6 +64,7 @@ CFileFormat::CFileFormat()
       pnm_(new CFormat_PNM()),
       ras_(new CFormat_RAS()),
       wbmp_(new CFormat_WBMP()),
+      wmf_(new CFormat_WMF()),
       hdr_(new CFormat_HDR()),
       h_(new CFormat_H()) {
   for (auto& flag : enabled_) flag = 1;
@@ -82,6 +84,7 @@ CFileFormat::~CFileFormat() {
   delete pnm_;
   delete ras_;
   delete wbmp_;
+  delete wmf_;
   delete hdr_;
   delete h_;
 }
@@ -121,6 +124,7 @@ int CFileFormat::Load(CSurfaceData*& out, const char* path, const int32_t* rawSi
     case FORMAT_IFF: result = iff_->Load(out, path); break;
     case FORMAT_PSD: result = psd_->Load(out, path); break;
     case FORMAT_WBMP: result = wbmp_->Load(out, path); break;
+    case FORMAT_WMF: result = wmf_->Load(out, path); break;
     case FORMAT_RAS: result = ras_->Load(out, path); break;
     case FORMAT_HDR: result = hdr_->Load(out, path); break;
     case FORMAT_H: result = h_->Load(out, path); break;
@@ -169,6 +173,7 @@ int CFileFormat::Save(CSurfaceData*& surface, const char* path) {
     case FORMAT_TGA: result = tga_->Save(source, path); break;
     case FORMAT_RAW: result = raw_->Save(source, path); break;
     case FORMAT_WBMP: result = wbmp_->Save(source, path); break;
+    case FORMAT_WMF: result = wmf_->Save(source, path); break;
     case FORMAT_HDR: result = hdr_->Save(source, path); break;
     case FORMAT_H: result = h_->Save(source, path); break;
     case FORMAT_TIFF: result = tiff_->Save(source, path); break;

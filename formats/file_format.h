@@ -22,6 +22,7 @@ class CFormat_RAWEX;
 class CFormat_TGA;
 class CFormat_TIFF;
 class CFormat_WBMP;
+class CFormat_WMF;
 struct s_RAWOption;  // camera-raw decoding options, owned by the camera-raw reader
 
 class CFileFormat {
@@ -68,6 +69,7 @@ class CFileFormat {
   CFormat_PNM* pnm_;
   CFormat_RAS* ras_;
   CFormat_WBMP* wbmp_;
+  CFormat_WMF* wmf_;
   CFormat_HDR* hdr_;
   CFormat_H* h_;
 };

@@ -74,11 +74,21 @@ TEST(Dispatcher, ReadOnlyFormatsLoadAndRefuseToSave) {
   Append(iff, Text("BODY"));
   Put32be(iff, 2 * 8);  // 8 planes of 2 bytes: all set, index 255
   for (int j = 0; j < 8; ++j) Append(iff, {0x80, 0});
+  // An empty placeable metafile of 1 x 1 inch.
+  Bytes wmf;
+  Put32le(wmf, 0x9AC6CDD7u);
+  for (int v : {0, 0, 0, 96, 96, 96}) Put16le(wmf, v);
+  Put32le(wmf, 0);
+  uint16_t sum = 0;
+  for (size_t i = 0; i < 20; i += 2) sum ^= static_cast<uint16_t>(wmf[i] | wmf[i + 1] << 8);
+  Put16le(wmf, sum);
+  Append(wmf, {1, 0, 9, 0, 0, 3, 12, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0});
   const struct { const char* name; Bytes file; FormatCode code; uint32_t first; } cases[] = {
       {"a.pgm", Text("P2 1 1 255 200"), FORMAT_PNM, 0x00C8C8C8}, {"a.PPM", Text("P3 1 1 255 200 200 200"), FORMAT_PNM, 0x00C8C8C8},
       {"a.pbm", Text("P1 1 1 1"), FORMAT_PNM, 0},                {"a.pnm", Text("P5 1 1 255 \xC8"), FORMAT_PNM, 0x00C8C8C8},
       {"a.wbmp", {0, 0, 1, 1, 0x80}, FORMAT_WBMP, 0xFFFFFFFF},   {"a.ras", ras, FORMAT_RAS, 0x00C8C8C8},
       {"a.psd", psd, FORMAT_PSD, 0xFFC8C8C8},                    {"a.iff", iff, FORMAT_IFF, 0x00FFFFFF},
+      {"a.WMF", wmf, FORMAT_WMF, 0xFFFFFFFF},
   };
   for (const auto& c : cases) {
     const std::string path = dir.Path() + c.name;
