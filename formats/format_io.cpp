@@ -63,7 +63,10 @@ bool CByteReader::SeekTo(int64_t position) {
     short_ = true;
     return false;
   }
-  return stream_->Seek(position, 0);
+  // A new position starts afresh: what ran short before lay elsewhere.
+  const bool ok = stream_->Seek(position, 0);
+  if (ok) short_ = false;
+  return ok;
 }
 
 int CreateSurface(CSurfaceData*& out, int64_t width, int64_t height) {

@@ -26,6 +26,7 @@ class CByteReader {
   size_t Read(void* destination, size_t n);
   // Moves forward n bytes, never beyond the end of the stream.
   bool Skip(int64_t n);
+  // Moves to a position within the stream and clears the short mark.
   bool SeekTo(int64_t position);
   int64_t Tell() { return stream_->Tell(); }
   int64_t Size();

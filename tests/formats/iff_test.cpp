@@ -98,9 +98,16 @@ TEST(Iff, BadFilesReturnTheirCodes) {
   EXPECT_EQ(DecodeBytes<CFormat_IFF>(Form("ILBM", {Chunk("BMHD", Bmhd(1, 1, 1, 0))})).result, FMT_ERR_DECODE);
   EXPECT_EQ(DecodeBytes<CFormat_IFF>(Form("ILBM", {Chunk("BMHD", Bmhd(60000, 60000, 8, 1)), Chunk("BODY", body)})).result,
             FMT_ERR_DECODE);
-  // A FORM size far beyond the file ends the walk at the end of the file.
+  // A FORM size far beyond the file ends the walk at the end of the file; so does a last chunk of
+  // odd size without its pad byte. The body is still read.
   Bytes big = Form("ILBM", {Chunk("BMHD", Bmhd(1, 1, 1, 0)), Chunk("BODY", {0x80, 0})});
   big[4] = 0x7F;
   Decoded d = DecodeBytes<CFormat_IFF>(big);
-  EXPECT_EQ(d.result, FMT_OK);
+  ASSERT_EQ(d.result, FMT_OK);
+  EXPECT_EQ(Pixel(*d.surface, 0, 0), 0x00FFFFFFu);
+  Bytes unpadded = Form("ILBM", {Chunk("BMHD", Bmhd(1, 1, 1, 0)), Chunk("BODY", {0x80, 0, 0})});
+  unpadded.pop_back();
+  d = DecodeBytes<CFormat_IFF>(unpadded);
+  ASSERT_EQ(d.result, FMT_OK);
+  EXPECT_EQ(Pixel(*d.surface, 0, 0), 0x00FFFFFFu);
 }
