@@ -292,8 +292,8 @@ class Player {
     switch (o.style) {
       case 0: return QBrush(o.color);
       case 2: {
-        static const Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::BDiagPattern,
-                                                 Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+        static const Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
+                                                 Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
         return QBrush(o.color, o.hatch >= 0 && o.hatch < 6 ? hatches[o.hatch] : Qt::SolidPattern);
       }
       case 3:
