@@ -10,6 +10,10 @@
 
 using namespace fixtures;
 
+// The font library keeps its configuration for the life of the process; the leak checker of the
+// sanitizer build is told so (this hook is only called there).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 // A WMF record: size in words, function, 16-bit parameters.
