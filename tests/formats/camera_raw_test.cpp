@@ -96,6 +96,20 @@ TEST(CameraRaw, FilesThatAreNotRaw) {
   WriteFile(dir.Path() + "empty.cr2", {});
   EXPECT_EQ(LoadRaw(dir.Path() + "empty.cr2", nullptr).result, FMT_ERR_DECODE);
   EXPECT_EQ(LoadRaw(dir.Path() + "none.dng", nullptr).result, FMT_ERR_OPEN);
+  // A file of a known camera make that holds no raw data the decoder can read.
+  TIFF* t = TIFFOpen((dir.Path() + "rgb.cr2").c_str(), "w");
+  ASSERT_NE(t, nullptr);
+  TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 64);
+  TIFFSetField(t, TIFFTAG_IMAGELENGTH, 64);
+  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+  TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(t, TIFFTAG_MAKE, "Canon");
+  TIFFSetField(t, TIFFTAG_MODEL, "EOS Unknown");
+  const std::vector<uint8_t> row(192, 0);
+  for (int y = 0; y < 64; ++y) TIFFWriteScanline(t, const_cast<uint8_t*>(row.data()), y, 0);
+  TIFFClose(t);
+  EXPECT_EQ(LoadRaw(dir.Path() + "rgb.cr2", nullptr).result, FMT_ERR_UNSUPPORTED);
   CFormat_RAWEX raw;
   CSurfaceData* s = nullptr;
   EXPECT_EQ(raw.LoadPreview(s, (dir.Path() + "photo.nef").c_str()), FMT_ERR_DECODE);
