@@ -2,6 +2,7 @@
 
 #include "formats/camera_raw.h"
 #include "formats/decode_bytes.h"
+#include "formats/jpg.h"
 #include "formats/raw.h"
 #include "formats/tiny_dng.h"
 #include "support/temp_folder.h"
@@ -86,6 +87,64 @@ TEST(CameraRaw, ATinyDngLoadsUprightOpaqueAndFollowsTheOptions) {
   ASSERT_EQ(raw.LoadPreview(preview, path.c_str()), FMT_OK);
   std::unique_ptr<CSurfaceData> owned(preview);
   EXPECT_EQ(preview->GetWidth(), kSide);
+}
+
+TEST(CameraRaw, ThePreviewIsTheEmbeddedJpegThumbnail) {
+  tvx::test::TempFolder dir;
+  const std::string path = dir.Path() + "thumb.dng";
+  const uint8_t rgb[3] = {200, 30, 40};
+  const Bytes jpeg = FlatJpeg(16, 8, 3, rgb, 95, true);
+  // First directory: the thumbnail, a whole JPEG stream as its one strip; then the mosaic.
+  TIFF* t = TIFFOpen(path.c_str(), "w");
+  ASSERT_NE(t, nullptr);
+  const uint8_t version[4] = {1, 4, 0, 0};
+  TIFFSetField(t, TIFFTAG_SUBFILETYPE, 1);
+  TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 16);
+  TIFFSetField(t, TIFFTAG_IMAGELENGTH, 8);
+  TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
+  TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_JPEG);
+  TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 8);
+  TIFFSetField(t, TIFFTAG_MAKE, "Tavrix");
+  TIFFSetField(t, TIFFTAG_MODEL, "Test");
+  TIFFSetField(t, TIFFTAG_DNGVERSION, version);
+  TIFFSetField(t, TIFFTAG_UNIQUECAMERAMODEL, "Tavrix Test");
+  ASSERT_EQ(TIFFWriteRawStrip(t, 0, const_cast<uint8_t*>(jpeg.data()), static_cast<tmsize_t>(jpeg.size())),
+            static_cast<tmsize_t>(jpeg.size()));
+  TIFFWriteDirectory(t);
+  const uint16_t dim[2] = {2, 2};
+  const uint8_t pattern[4] = {0, 1, 1, 2};
+  TIFFSetField(t, TIFFTAG_SUBFILETYPE, 0);
+  TIFFSetField(t, TIFFTAG_IMAGEWIDTH, kSide);
+  TIFFSetField(t, TIFFTAG_IMAGELENGTH, kSide);
+  TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 16);
+  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, 32803);
+  TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+  TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, kSide);
+  TIFFSetField(t, TIFFTAG_CFAREPEATPATTERNDIM, dim);
+  TIFFSetField(t, TIFFTAG_CFAPATTERN, 4, pattern);
+  std::vector<uint16_t> row(kSide, 3000);
+  for (int y = 0; y < kSide; ++y) TIFFWriteScanline(t, row.data(), y, 0);
+  TIFFClose(t);
+
+  CFormat_RAWEX raw;
+  CSurfaceData* preview = nullptr;
+  ASSERT_EQ(raw.LoadPreview(preview, path.c_str()), FMT_OK);
+  std::unique_ptr<CSurfaceData> owned(preview);
+  // The thumbnail as the JPEG reader gives it.
+  CFormat_JPG jpg;
+  CIOManagerMem mem(const_cast<uint8_t*>(jpeg.data()), static_cast<int64_t>(jpeg.size()));
+  CSurfaceData* thumbnail = nullptr;
+  ASSERT_EQ(jpg.DecodeJpeg(thumbnail, &mem), FMT_OK);
+  std::unique_ptr<CSurfaceData> ownedThumbnail(thumbnail);
+  EXPECT_EQ(preview->GetWidth(), 16);
+  EXPECT_EQ(Pixels(*preview), Pixels(*thumbnail));
+  // The full decode is the mosaic.
+  Loaded full = LoadRaw(path, nullptr);
+  ASSERT_EQ(full.result, FMT_OK);
+  EXPECT_EQ(full.surface->GetWidth(), kSide);
 }
 
 TEST(CameraRaw, FilesThatAreNotRaw) {
