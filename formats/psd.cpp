@@ -115,7 +115,7 @@ int CFormat_PSD::Decode(CSurfaceData*& out, CIOManager* stream) {
     if (in.Short()) return FMT_ERR_DECODE;
     if ((h.depth != 8 && h.depth != 16) || (h.mode != 1 && h.mode != 3 && h.mode != 4))
       return FMT_ERR_UNSUPPORTED;
-    if (h.width == 0 || h.height == 0) return FMT_ERR_DECODE;
+    if (h.width == 0 || h.height == 0 || h.channels == 0) return FMT_ERR_DECODE;
     if (!CSurfaceData::SizeAllowed(h.width, h.height)) return FMT_ERR_NOMEM;
     return DecodePlanes(in, out, h, h.mode != 1);
   } catch (...) {

@@ -55,6 +55,8 @@ TEST(Psd, BadFilesReturnTheirCodes) {
   EXPECT_EQ(DecodeBytes<CFormat_PSD>(Psd(3, 1, 1, 8, 3, 2, data)).result, FMT_ERR_UNSUPPORTED);  // ZIP
   EXPECT_EQ(DecodeBytes<CFormat_PSD>(Psd(3, 1, 1, 8, 3, 9, data)).result, FMT_ERR_DECODE);
   EXPECT_EQ(DecodeBytes<CFormat_PSD>(Psd(3, 0, 1, 8, 3, 0, data)).result, FMT_ERR_DECODE);
+  // No channel at all would make a large picture of nothing but fill values out of a few bytes.
+  EXPECT_EQ(DecodeBytes<CFormat_PSD>(Psd(0, 16000, 16000, 8, 3, 1, data)).result, FMT_ERR_DECODE);
   EXPECT_EQ(DecodeBytes<CFormat_PSD>(Psd(3, 70000, 1, 8, 3, 0, data)).result, FMT_ERR_NOMEM);
   EXPECT_EQ(DecodeBytes<CFormat_PSD>(Psd(3, 16000, 16000, 8, 3, 0, data)).result, FMT_ERR_DECODE);
   Bytes version = Psd(3, 1, 1, 8, 3, 0, data);
