@@ -5,8 +5,21 @@
 #include <string>
 
 #include "formats/bmp.h"
+#include "formats/c_array.h"
+#include "formats/camera_raw.h"
+#include "formats/hdr.h"
+#include "formats/iff.h"
 #include "formats/jpg.h"
+#include "formats/pcx.h"
 #include "formats/png.h"
+#include "formats/pnm.h"
+#include "formats/psd.h"
+#include "formats/ras.h"
+#include "formats/raw.h"
+#include "formats/tga.h"
+#include "formats/tiff.h"
+#include "formats/wbmp.h"
+#include "formats/wmf.h"
 #include "surface/surface_resize.h"
 
 namespace {
@@ -37,14 +50,43 @@ bool IsAssigned(FormatCode code) {
 
 }  // namespace
 
-CFileFormat::CFileFormat() : bmp_(new CFormat_BMP()), jpg_(new CFormat_JPG()), png_(new CFormat_PNG()) {
+CFileFormat::CFileFormat()
+    : bmp_(new CFormat_BMP()),
+      iff_(new CFormat_IFF()),
+      jpg_(new CFormat_JPG()),
+      raw_(new CFormat_RAW()),
+      rawex_(new CFormat_RAWEX()),
+      pcx_(new CFormat_PCX()),
+      psd_(new CFormat_PSD()),
+      png_(new CFormat_PNG()),
+      tga_(new CFormat_TGA()),
+      tiff_(new CFormat_TIFF()),
+      pnm_(new CFormat_PNM()),
+      ras_(new CFormat_RAS()),
+      wbmp_(new CFormat_WBMP()),
+      wmf_(new CFormat_WMF()),
+      hdr_(new CFormat_HDR()),
+      h_(new CFormat_H()) {
   for (auto& flag : enabled_) flag = 1;
 }
 
 CFileFormat::~CFileFormat() {
   delete bmp_;
+  delete iff_;
   delete jpg_;
+  delete raw_;
+  delete rawex_;
+  delete pcx_;
+  delete psd_;
   delete png_;
+  delete tga_;
+  delete tiff_;
+  delete pnm_;
+  delete ras_;
+  delete wbmp_;
+  delete wmf_;
+  delete hdr_;
+  delete h_;
 }
 
 FormatCode CFileFormat::FormatFromName(const char* path) {
@@ -62,8 +104,6 @@ FormatCode CFileFormat::FormatFromName(const char* path) {
 
 int CFileFormat::Load(CSurfaceData*& out, const char* path, const int32_t* rawSize, const s_RAWOption* rawOptions,
                       int preview) {
-  (void)rawOptions;
-  (void)preview;
   FormatCode code = FormatFromName(path);
   if (code == FORMAT_RAW && !rawSize) code = FORMAT_RAWEX;
   if (code < FORMAT_COUNT && !enabled_[code]) return FMT_ERR_DISABLED;
@@ -74,7 +114,22 @@ int CFileFormat::Load(CSurfaceData*& out, const char* path, const int32_t* rawSi
     case FORMAT_JPG: result = jpg_->Load(out, path); break;
     case FORMAT_BMP: result = bmp_->Load(out, path); break;
     case FORMAT_PNG: result = png_->Load(out, path); break;
-    // PCD has no reader; the other formats get theirs with their own classes.
+    case FORMAT_PCX: result = pcx_->Load(out, path); break;
+    case FORMAT_PNM: result = pnm_->Load(out, path); break;
+    case FORMAT_TGA: result = tga_->Load(out, path); break;
+    case FORMAT_RAW: result = raw_->Load(out, path, rawSize); break;
+    case FORMAT_RAWEX:
+      result = preview ? rawex_->LoadPreview(out, path) : rawex_->Load(out, path, rawOptions);
+      break;
+    case FORMAT_IFF: result = iff_->Load(out, path); break;
+    case FORMAT_PSD: result = psd_->Load(out, path); break;
+    case FORMAT_WBMP: result = wbmp_->Load(out, path); break;
+    case FORMAT_WMF: result = wmf_->Load(out, path); break;
+    case FORMAT_RAS: result = ras_->Load(out, path); break;
+    case FORMAT_HDR: result = hdr_->Load(out, path); break;
+    case FORMAT_H: result = h_->Load(out, path); break;
+    case FORMAT_TIFF: result = tiff_->Load(out, path); break;
+    // PCD has no reader.
     default: result = FMT_ERR_DISABLED; break;
   }
   if (out) out->SetFormatCode(code);
@@ -113,7 +168,16 @@ int CFileFormat::Save(CSurfaceData*& surface, const char* path) {
     case FORMAT_JPG: result = jpg_->Save(source, path); break;
     case FORMAT_BMP: result = bmp_->Save(source, path); break;
     case FORMAT_PNG: result = png_->Save(source, path); break;
-    // No writer (yet): nothing is created.
+    case FORMAT_PCX: result = pcx_->Save(source, path); break;
+    case FORMAT_PNM: result = pnm_->Save(source, path); break;
+    case FORMAT_TGA: result = tga_->Save(source, path); break;
+    case FORMAT_RAW: result = raw_->Save(source, path); break;
+    case FORMAT_WBMP: result = wbmp_->Save(source, path); break;
+    case FORMAT_WMF: result = wmf_->Save(source, path); break;
+    case FORMAT_HDR: result = hdr_->Save(source, path); break;
+    case FORMAT_H: result = h_->Save(source, path); break;
+    case FORMAT_TIFF: result = tiff_->Save(source, path); break;
+    // No writer: nothing is created.
     default: result = FMT_ERR_DISABLED; break;
   }
   delete temp;

@@ -8,8 +8,21 @@
 #include "surface/surface_data.h"
 
 class CFormat_BMP;
+class CFormat_H;
+class CFormat_HDR;
+class CFormat_IFF;
 class CFormat_JPG;
+class CFormat_PCX;
 class CFormat_PNG;
+class CFormat_PNM;
+class CFormat_PSD;
+class CFormat_RAS;
+class CFormat_RAW;
+class CFormat_RAWEX;
+class CFormat_TGA;
+class CFormat_TIFF;
+class CFormat_WBMP;
+class CFormat_WMF;
 struct s_RAWOption;  // camera-raw decoding options, owned by the camera-raw reader
 
 class CFileFormat {
@@ -44,6 +57,19 @@ class CFileFormat {
  private:
   int32_t enabled_[FORMAT_COUNT];
   CFormat_BMP* bmp_;
+  CFormat_IFF* iff_;
   CFormat_JPG* jpg_;
+  CFormat_RAW* raw_;
+  CFormat_RAWEX* rawex_;
+  CFormat_PCX* pcx_;
+  CFormat_PSD* psd_;
   CFormat_PNG* png_;
+  CFormat_TGA* tga_;
+  CFormat_TIFF* tiff_;
+  CFormat_PNM* pnm_;
+  CFormat_RAS* ras_;
+  CFormat_WBMP* wbmp_;
+  CFormat_WMF* wmf_;
+  CFormat_HDR* hdr_;
+  CFormat_H* h_;
 };

@@ -32,9 +32,9 @@ TEST(FileFormat, ResultCodesOfLoadAndSaveByExtension) {
   CSurfaceData pixels(2, 2, 4, CMemManager::ModeRam);
   const struct { const char* ext; int load, save; } cases[] = {
       {".tar.gz", FMT_ERR_UNSUPPORTED, FMT_ERR_DISABLED}, {"", FMT_ERR_UNSUPPORTED, FMT_ERR_DISABLED},
-      {".pcd", FMT_ERR_DISABLED, FMT_ERR_DISABLED},        {".nef", FMT_ERR_DISABLED, FMT_ERR_DISABLED},
-      {".psd", FMT_ERR_DISABLED, FMT_ERR_DISABLED},        {".iff", FMT_ERR_DISABLED, FMT_ERR_DISABLED},
-      {".ras", FMT_ERR_DISABLED, FMT_ERR_DISABLED},        {".tif", FMT_ERR_DISABLED, FMT_ERR_DISABLED},
+      {".pcd", FMT_ERR_DISABLED, FMT_ERR_DISABLED},        {".nef", FMT_ERR_OPEN, FMT_ERR_DISABLED},
+      {".psd", FMT_ERR_OPEN, FMT_ERR_DISABLED},            {".iff", FMT_ERR_OPEN, FMT_ERR_DISABLED},
+      {".ras", FMT_ERR_OPEN, FMT_ERR_DISABLED},            {".tif", FMT_ERR_OPEN, FMT_OK},
       {".jpg", FMT_ERR_OPEN, FMT_OK},                      {".png", FMT_ERR_OPEN, FMT_OK},
       {".bmp", FMT_ERR_OPEN, FMT_OK},
   };
@@ -47,7 +47,7 @@ TEST(FileFormat, ResultCodesOfLoadAndSaveByExtension) {
     EXPECT_EQ(f.Save(s, path.c_str()), c.save) << c.ext;
     EXPECT_EQ(FileExists(path), c.save == FMT_OK) << c.ext;
   }
-  EXPECT_EQ(dir.CountFiles(""), 3);
+  EXPECT_EQ(dir.CountFiles(""), 4);
 }
 
 TEST(FileFormat, LoadStoresTheFormatCode) {
@@ -169,6 +169,6 @@ TEST(FileFormat, LoadImageFittedScalesTheLongerSideToTheBox) {
   CSurfaceData* out = &sentinel;
   EXPECT_EQ(f.LoadImageFitted(out, (dir.Path() + "missing.png").c_str(), 256, 256, 4), FMT_ERR_OPEN);
   EXPECT_EQ(out, &sentinel);
-  EXPECT_EQ(f.LoadImageFitted(out, (dir.Path() + "x.tga").c_str(), 256, 256, 4), FMT_ERR_DISABLED);
+  EXPECT_EQ(f.LoadImageFitted(out, (dir.Path() + "x.pcd").c_str(), 256, 256, 4), FMT_ERR_DISABLED);
   EXPECT_EQ(out, &sentinel);
 }

@@ -1,0 +1,13 @@
+// Any bytes through the IFF reader: it must return a result code, never crash or over-allocate.
+#include <cstdint>
+
+#include "formats/iff.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  CFormat_IFF format;
+  CIOManagerMem mem(const_cast<uint8_t*>(data), static_cast<int64_t>(size));
+  CSurfaceData* s = nullptr;
+  format.Decode(s, &mem);
+  delete s;
+  return 0;
+}
