@@ -112,7 +112,7 @@ CFormat_RAWEX::CFormat_RAWEX() : progress_(new CProgressBarLoading()) {}
 
 CFormat_RAWEX::~CFormat_RAWEX() { delete progress_; }
 
-int CFormat_RAWEX::Load(CSurfaceData*& out, const char* path, const s_RAWOption* options) {
+int CFormat_RAWEX::LoadFile(CSurfaceData*& out, const char* path, const s_RAWOption* options, bool preview) {
   CIOManagerFile file;
   if (!path || !file.Open(path, "rb")) return FMT_ERR_OPEN;
   try {
@@ -122,7 +122,7 @@ int CFormat_RAWEX::Load(CSurfaceData*& out, const char* path, const s_RAWOption*
     progress_->Begin();
     progress_->SetProgress(0, 10);
     const int opened = raw->open_datastream(&stream);
-    const int result = Run(out, *raw, opened, file.Size(), options, false);
+    const int result = Run(out, *raw, opened, file.Size(), options, preview);
     raw->recycle();
     progress_->End();
     return result;
@@ -135,28 +135,11 @@ int CFormat_RAWEX::Load(CSurfaceData*& out, const char* path, const s_RAWOption*
   }
 }
 
-int CFormat_RAWEX::LoadPreview(CSurfaceData*& out, const char* path) {
-  CIOManagerFile file;
-  if (!path || !file.Open(path, "rb")) return FMT_ERR_OPEN;
-  try {
-    std::unique_ptr<LibRaw> raw = NewLibRaw();
-    if (!raw) return FMT_ERR_NOMEM;
-    CRawStream stream(&file);
-    progress_->Begin();
-    progress_->SetProgress(0, 10);
-    const int opened = raw->open_datastream(&stream);
-    const int result = Run(out, *raw, opened, file.Size(), nullptr, true);
-    raw->recycle();
-    progress_->End();
-    return result;
-  } catch (const std::bad_alloc&) {
-    progress_->End();
-    return FMT_ERR_NOMEM;
-  } catch (...) {
-    progress_->End();
-    return FMT_FAILED;
-  }
+int CFormat_RAWEX::Load(CSurfaceData*& out, const char* path, const s_RAWOption* options) {
+  return LoadFile(out, path, options, false);
 }
+
+int CFormat_RAWEX::LoadPreview(CSurfaceData*& out, const char* path) { return LoadFile(out, path, nullptr, true); }
 
 int CFormat_RAWEX::DecodeBuffer(CSurfaceData*& out, const uint8_t* data, size_t size, const s_RAWOption* options,
                                 bool preview) {

@@ -36,6 +36,7 @@ class CFormat_RAWEX {
   int DecodeBuffer(CSurfaceData*& out, const uint8_t* data, size_t size, const s_RAWOption* options, bool preview);
 
  private:
+  int LoadFile(CSurfaceData*& out, const char* path, const s_RAWOption* options, bool preview);
   // After the file was opened in `raw` with result `opened`.
   int Run(CSurfaceData*& out, LibRaw& raw, int opened, int64_t fileSize, const s_RAWOption* options, bool preview);
   int Develop(CSurfaceData*& out, LibRaw& raw, const s_RAWOption& o);

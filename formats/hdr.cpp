@@ -375,14 +375,6 @@ int CFormat_HDR::Encode(CSurfaceData* surface, CIOManager* stream) {
 
 int CFormat_HDR::Save(CSurfaceData*& surface, const char* path) {
   if (!surface) return FMT_ERR_WRITE;
-  CSaveFile file(path);
-  if (!file.IsOpen()) return FMT_ERR_OPEN;
-  int result = FMT_ERR_WRITE;
-  try {
-    result = Encode(surface, &file.Stream());
-  } catch (...) {
-    progress_->End();
-    result = FMT_ERR_WRITE;
-  }
-  return file.Commit(result == FMT_OK) ? FMT_OK : FMT_ERR_WRITE;
+  return SaveThroughTempFile(
+      path, [&](CIOManagerFile& stream) { return Encode(surface, &stream); }, [&] { progress_->End(); });
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "formats/format_codes.h"
 #include "formats/io_manager.h"
 
 class CSaveFile {
@@ -29,3 +30,20 @@ class CSaveFile {
   bool opened_ = false;
   bool done_ = false;
 };
+
+// Saves through a CSaveFile: `encode(stream)` writes the bytes and returns a format result. An
+// exception counts as a write failure (after `onError()`, which lets the caller end its progress
+// display); the target is replaced only when everything succeeded.
+template <class Encode, class OnError>
+int SaveThroughTempFile(const char* path, Encode encode, OnError onError) {
+  CSaveFile file(path);
+  if (!file.IsOpen()) return FMT_ERR_OPEN;
+  int result = FMT_ERR_WRITE;
+  try {
+    result = encode(file.Stream());
+  } catch (...) {
+    onError();
+    result = FMT_ERR_WRITE;
+  }
+  return file.Commit(result == FMT_OK) ? FMT_OK : FMT_ERR_WRITE;
+}
