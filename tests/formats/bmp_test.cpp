@@ -14,7 +14,7 @@ using namespace fixtures;
 namespace {
 
 // A bitmap built byte by byte: file header (optional), info header, colour table, masks, pixels.
-struct BmpSpec {
+struct BmpLayout {
   bool fileHeader = true;
   uint32_t headerSize = 40;
   int32_t w = 1, h = 1;
@@ -26,7 +26,7 @@ struct BmpSpec {
   Bytes table, masks, pixels;
 };
 
-Bytes MakeBmp(const BmpSpec& s) {
+Bytes MakeBmp(const BmpLayout& s) {
   Bytes info;
   if (s.headerSize == 12) {
     Put32le(info, 12), Put16le(info, s.w), Put16le(info, s.h), Put16le(info, 1), Put16le(info, s.bits);
@@ -73,7 +73,7 @@ constexpr uint32_t K = 0xFF000000, B = 0xFF0000FF, G = 0xFF00FF00, R = 0xFFFF000
 TEST(Bmp, UncompressedVariants) {
   const struct Case {
     const char* name;
-    BmpSpec spec;
+    BmpLayout layout;
     std::vector<uint32_t> top, bottom;  // first and last surface row
   } cases[] = {
       // 1 bit: most significant bit leftmost; rows stored bottom-up.
@@ -106,7 +106,7 @@ TEST(Bmp, UncompressedVariants) {
        {0xFF070809}, {}},
   };
   for (const Case& c : cases) {
-    Loaded l = LoadBytes(MakeBmp(c.spec));
+    Loaded l = LoadBytes(MakeBmp(c.layout));
     ASSERT_EQ(l.result, FMT_OK) << c.name;
     EXPECT_EQ(Row(*l.surface, 0), c.top) << c.name;
     if (!c.bottom.empty()) {
@@ -118,7 +118,7 @@ TEST(Bmp, UncompressedVariants) {
 TEST(Bmp, RunLengthFixtures) {
   // RLE8, 4 x 3, stored bottom-up: a run, an odd absolute run with its pad byte, end of line, a delta,
   // and an absolute run that runs past the row's end (the extra pixels are dropped).
-  BmpSpec rle8{.w = 4, .h = 3, .bits = 8, .compression = 1, .colorsUsed = 4, .table = kTable4,
+  BmpLayout rle8{.w = 4, .h = 3, .bits = 8, .compression = 1, .colorsUsed = 4, .table = kTable4,
                .pixels = {2, 1, 0, 3, 2, 3, 2, 0, 0, 0, 0, 2, 1, 1, 1, 3, 0, 6, 3, 3, 3, 3, 2, 2, 0, 1}};
   Loaded l = LoadBytes(MakeBmp(rle8));
   ASSERT_EQ(l.result, FMT_OK);
@@ -129,14 +129,14 @@ TEST(Bmp, RunLengthFixtures) {
   EXPECT_EQ(Row(*l.surface, 0), (std::vector<uint32_t>{K, R, R, R}));
 
   // RLE4, 5 x 1: a run alternating nibbles, then an absolute run of 3 nibbles (2 bytes, even).
-  BmpSpec rle4{.w = 5, .h = 1, .bits = 4, .compression = 2, .colorsUsed = 4, .table = kTable4,
+  BmpLayout rle4{.w = 5, .h = 1, .bits = 4, .compression = 2, .colorsUsed = 4, .table = kTable4,
                .pixels = {3, 0x12, 0, 3, 0x32, 0x10, 0, 1}};
   l = LoadBytes(MakeBmp(rle4));
   ASSERT_EQ(l.result, FMT_OK);
   EXPECT_EQ(Row(*l.surface, 0), (std::vector<uint32_t>{B, G, B, R, G}));
 
   // Hostile codes: deltas far past the image, runs past the last row, an unterminated stream.
-  BmpSpec hostile{.w = 2, .h = 2, .bits = 8, .compression = 1, .colorsUsed = 4, .table = kTable4,
+  BmpLayout hostile{.w = 2, .h = 2, .bits = 8, .compression = 1, .colorsUsed = 4, .table = kTable4,
                   .pixels = {0, 2, 255, 0, 255, 1, 0, 255, 1, 1, 0, 2, 0, 255, 0, 0, 0, 0, 0, 0, 9, 3}};
   l = LoadBytes(MakeBmp(hostile));
   EXPECT_EQ(l.result, FMT_OK);

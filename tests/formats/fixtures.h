@@ -88,7 +88,7 @@ inline void Put32be(Bytes& b, uint32_t v) { Put16be(b, v >> 16); Put16be(b, v & 
 
 // A PNG of the given colour type and bit depth made with the library; `rows` holds each row's packed
 // samples (big-endian for 16 bits). physUnit < 0 writes no pHYs chunk.
-struct PngSpec {
+struct PngLayout {
   int w = 1, h = 1, colourType = PNG_COLOR_TYPE_RGB, depth = 8;
   std::vector<Bytes> rows;
   std::vector<png_color> palette;
@@ -102,21 +102,21 @@ inline void PngAppend(png_structp png, png_bytep data, size_t n) {
   out->insert(out->end(), data, data + n);
 }
 
-inline Bytes MakePng(const PngSpec& spec) {
+inline Bytes MakePng(const PngLayout& layout) {
   Bytes out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   png_set_write_fn(png, &out, PngAppend, nullptr);
-  png_set_IHDR(png, info, spec.w, spec.h, spec.depth, spec.colourType,
-               spec.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+  png_set_IHDR(png, info, layout.w, layout.h, layout.depth, layout.colourType,
+               layout.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
-  if (!spec.palette.empty())
-    png_set_PLTE(png, info, const_cast<png_color*>(spec.palette.data()), static_cast<int>(spec.palette.size()));
-  if (spec.physUnit >= 0) png_set_pHYs(png, info, spec.physX, spec.physY, spec.physUnit);
+  if (!layout.palette.empty())
+    png_set_PLTE(png, info, const_cast<png_color*>(layout.palette.data()), static_cast<int>(layout.palette.size()));
+  if (layout.physUnit >= 0) png_set_pHYs(png, info, layout.physX, layout.physY, layout.physUnit);
   png_write_info(png, info);
-  const int passes = spec.interlace ? png_set_interlace_handling(png) : 1;
+  const int passes = layout.interlace ? png_set_interlace_handling(png) : 1;
   for (int p = 0; p < passes; ++p)
-    for (const Bytes& r : spec.rows) png_write_row(png, const_cast<uint8_t*>(r.data()));
+    for (const Bytes& r : layout.rows) png_write_row(png, const_cast<uint8_t*>(r.data()));
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return out;

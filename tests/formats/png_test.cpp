@@ -50,29 +50,29 @@ TEST(Png, EveryColourTypeLoadsAsBgra) {
       {"palette 4-bit", PNG_COLOR_TYPE_PALETTE, 4, {0x12, 0x30}, palette16, {0x0001FE07, 0x0002FD07, 0x0003FC07}},
   };
   for (const Case& c : cases) {
-    PngSpec spec;
-    spec.w = 3;
-    spec.colourType = c.colourType;
-    spec.depth = c.depth;
-    spec.rows = {c.row};
-    spec.palette = c.palette;
-    Loaded l = LoadBytes(MakePng(spec));
+    PngLayout layout;
+    layout.w = 3;
+    layout.colourType = c.colourType;
+    layout.depth = c.depth;
+    layout.rows = {c.row};
+    layout.palette = c.palette;
+    Loaded l = LoadBytes(MakePng(layout));
     ASSERT_EQ(l.result, FMT_OK) << c.name;
     for (int x = 0; x < 3; ++x) EXPECT_EQ(Pixel(*l.surface, x, 0), c.expect[x]) << c.name << " pixel " << x;
   }
 }
 
 TEST(Png, InterlacedImageLoadsWhole) {
-  PngSpec spec;
-  spec.w = 9, spec.h = 9;
-  spec.colourType = PNG_COLOR_TYPE_RGB;
-  spec.interlace = true;
+  PngLayout layout;
+  layout.w = 9, layout.h = 9;
+  layout.colourType = PNG_COLOR_TYPE_RGB;
+  layout.interlace = true;
   for (int y = 0; y < 9; ++y) {
     Bytes r;
     for (int x = 0; x < 9; ++x) r.insert(r.end(), {uint8_t(x * 20), uint8_t(y * 20), 99});
-    spec.rows.push_back(r);
+    layout.rows.push_back(r);
   }
-  Loaded l = LoadBytes(MakePng(spec));
+  Loaded l = LoadBytes(MakePng(layout));
   ASSERT_EQ(l.result, FMT_OK);
   for (int y = 0; y < 9; ++y)
     for (int x = 0; x < 9; ++x) EXPECT_EQ(Pixel(*l.surface, x, y), 0xFF000063u | (x * 20) << 16 | (y * 20) << 8);
@@ -86,10 +86,10 @@ TEST(Png, ResolutionFromPhys) {
       {0, 0, 300, 96.0f, 96.0f},
   };
   for (const auto& c : cases) {
-    PngSpec spec;
-    spec.rows = {{1, 2, 3}};
-    spec.physUnit = c.unit, spec.physX = c.x, spec.physY = c.y;
-    Loaded l = LoadBytes(MakePng(spec));
+    PngLayout layout;
+    layout.rows = {{1, 2, 3}};
+    layout.physUnit = c.unit, layout.physX = c.x, layout.physY = c.y;
+    Loaded l = LoadBytes(MakePng(layout));
     ASSERT_EQ(l.result, FMT_OK);
     EXPECT_FLOAT_EQ(l.surface->GetDpi().first, c.dpiX) << c.unit << " " << c.x;
     EXPECT_FLOAT_EQ(l.surface->GetDpi().second, c.dpiY) << c.unit << " " << c.y;
@@ -124,10 +124,10 @@ TEST(Png, SaveAndLoadBack) {
 
 TEST(Png, LoadAtFindsThePngInsideAPack) {
   tvx::test::TempFolder dir;
-  PngSpec spec;
-  spec.rows = {{9, 8, 7}};
+  PngLayout layout;
+  layout.rows = {{9, 8, 7}};
   Bytes pack(33, 0);
-  const Bytes png = MakePng(spec);
+  const Bytes png = MakePng(layout);
   pack.insert(pack.end(), png.begin(), png.end());
   pack.resize(pack.size() + 10, 0xAB);
   const std::string path = dir.Path() + "pack.dat";
@@ -148,15 +148,15 @@ TEST(Png, LoadAtFindsThePngInsideAPack) {
 }
 
 TEST(Png, TruncatedAndCorruptFiles) {
-  PngSpec spec;
-  spec.w = 64, spec.h = 64;
-  spec.colourType = PNG_COLOR_TYPE_GRAY;
+  PngLayout layout;
+  layout.w = 64, layout.h = 64;
+  layout.colourType = PNG_COLOR_TYPE_GRAY;
   for (int y = 0; y < 64; ++y) {
     Bytes r(64);
     for (int x = 0; x < 64; ++x) r[x] = uint8_t(x * y);
-    spec.rows.push_back(r);
+    layout.rows.push_back(r);
   }
-  const Bytes whole = MakePng(spec);
+  const Bytes whole = MakePng(layout);
   EXPECT_EQ(LoadBytes({}).result, FMT_ERR_DECODE);
   for (size_t cut : {size_t(8), size_t(30), whole.size() / 2, whole.size() - 5}) {
     Loaded l = LoadBytes(Bytes(whole.begin(), whole.begin() + cut));
@@ -168,7 +168,7 @@ TEST(Png, TruncatedAndCorruptFiles) {
   EXPECT_EQ(LoadBytes(bad).result, FMT_ERR_DECODE);
 
   // A header asking for more pixels than a buffer may hold: no memory, nothing allocated.
-  PngSpec huge;
+  PngLayout huge;
   huge.w = 40000, huge.h = 1;
   huge.rows = {Bytes(120000, 0)};
   Bytes big = MakePng(huge);
