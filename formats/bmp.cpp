@@ -198,8 +198,7 @@ int CFormat_BMP::ReadRun(CIOManager* in, int64_t start, int64_t end, CSurfaceDat
   s->MapPixels();
   int result = FMT_OK;
   if (rle) {
-    if (comp == 1) DecodeRle8(data.data(), static_cast<int64_t>(data.size()), *s);
-    else DecodeRle4(data.data(), static_cast<int64_t>(data.size()), *s);
+    DecodeRle(data.data(), static_cast<int64_t>(data.size()), *s, comp != 1);
   } else {
     std::vector<uint8_t> row(BufferBytes(rowBytes));
     const int w = static_cast<int>(width), hh = static_cast<int>(height);
@@ -278,19 +277,22 @@ void CFormat_BMP::ExpandBitFieldsRow(const uint8_t* src, uint8_t* dst, int width
 }
 
 // Run-length codes write into row y of the file's order; pixels outside the image are dropped.
-void CFormat_BMP::DecodeRle8(const uint8_t* data, int64_t length, CSurfaceData& s) {
+// RLE8 runs repeat one index; RLE4 runs alternate the two nibbles of their byte, and absolute runs
+// hold one index a byte or a nibble, padded to a 16-bit boundary.
+void CFormat_BMP::DecodeRle(const uint8_t* data, int64_t length, CSurfaceData& s, bool fourBit) {
   const int64_t w = s.GetWidth(), h = s.GetHeight();
   int64_t x = 0, y = 0, i = 0;
   auto put = [&](int index) {
     if (x < w && y < h) std::memcpy(s.GetPixelPtr(static_cast<int>(x), static_cast<int>(y)), colours_[index], 4);
     if (x < w) ++x;
   };
+  auto indexOf = [&](int byte, int k) { return !fourBit ? byte : (k & 1) ? (byte & 0x0F) : (byte >> 4); };
   while (i + 1 < length && y < h) {
     progress_->SetProgress(static_cast<int>(i * 100 / length), 100);
     const int count = data[i], value = data[i + 1];
     i += 2;
     if (count > 0) {
-      for (int k = 0; k < count && x < w; ++k) put(value);
+      for (int k = 0; k < count && x < w; ++k) put(indexOf(value, k));
     } else if (value == 0) {
       x = 0, ++y;
     } else if (value == 1) {
@@ -301,39 +303,11 @@ void CFormat_BMP::DecodeRle8(const uint8_t* data, int64_t length, CSurfaceData& 
       y += data[i + 1];
       i += 2;
     } else {
-      for (int k = 0; k < value && i < length; ++k) put(data[i++]);
-      if (value & 1) ++i;
-    }
-  }
-}
-
-void CFormat_BMP::DecodeRle4(const uint8_t* data, int64_t length, CSurfaceData& s) {
-  const int64_t w = s.GetWidth(), h = s.GetHeight();
-  int64_t x = 0, y = 0, i = 0;
-  auto put = [&](int index) {
-    if (x < w && y < h) std::memcpy(s.GetPixelPtr(static_cast<int>(x), static_cast<int>(y)), colours_[index], 4);
-    if (x < w) ++x;
-  };
-  while (i + 1 < length && y < h) {
-    progress_->SetProgress(static_cast<int>(i * 100 / length), 100);
-    const int count = data[i], value = data[i + 1];
-    i += 2;
-    if (count > 0) {
-      for (int k = 0; k < count && x < w; ++k) put((k & 1) ? (value & 0x0F) : (value >> 4));
-    } else if (value == 0) {
-      x = 0, ++y;
-    } else if (value == 1) {
-      break;
-    } else if (value == 2) {
-      if (i + 1 >= length) break;
-      x = std::min(x + data[i], w);
-      y += data[i + 1];
-      i += 2;
-    } else {
-      const int bytes = (value + 1) / 2;
-      for (int k = 0; k < value && i + k / 2 < length; ++k) {
-        const uint8_t b = data[i + k / 2];
-        put((k & 1) ? (b & 0x0F) : (b >> 4));
+      const int bytes = fourBit ? (value + 1) / 2 : value;
+      for (int k = 0; k < value; ++k) {
+        const int64_t at = i + (fourBit ? k / 2 : k);
+        if (at >= length) break;
+        put(indexOf(data[at], k));
       }
       i += bytes + (bytes & 1);
     }

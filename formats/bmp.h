@@ -45,8 +45,7 @@ class CFormat_BMP {
   void ExpandIndexedRow(const uint8_t* src, uint8_t* dst, int width, int bits) const;
   static void ExpandRgbRow(const uint8_t* src, uint8_t* dst, int width);
   static void ExpandBitFieldsRow(const uint8_t* src, uint8_t* dst, int width, int bits, const uint32_t masks[4]);
-  void DecodeRle8(const uint8_t* data, int64_t length, CSurfaceData& s);
-  void DecodeRle4(const uint8_t* data, int64_t length, CSurfaceData& s);
+  void DecodeRle(const uint8_t* data, int64_t length, CSurfaceData& s, bool fourBit);
   int WriteRun(CIOManager* out, CSurfaceData* surface);
 
   CProgressBarLoading* progress_;

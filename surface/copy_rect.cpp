@@ -26,15 +26,21 @@ int CCopyRect::Clip(s_ViewRect& d, const CSurfaceData& source, s_ViewRect& s) co
   return s.w;
 }
 
+bool CCopyRect::ClipRects(int dx, int dy, const CSurfaceData& source, int sx, int sy, uint16_t width,
+                          uint16_t height, s_ViewRect& d, s_ViewRect& s) const {
+  s = s_ViewRect::FromSize(sx, sy, width, height);
+  d = s_ViewRect::FromSize(dx, dy, width, height);
+  Clip(d, source, s);
+  return s.w > 0 && s.h > 0;
+}
+
 void CCopyRect::Copy(int dx, int dy, const CSurfaceData& source, int sx, int sy, uint16_t width, uint16_t height,
                      const CSurfaceData* mask) const {
   const int bpp = owner_->GetBytesPerPixel();
   if (source.GetBytesPerPixel() != bpp) return;
-  s_ViewRect s = s_ViewRect::FromSize(sx, sy, width, height);
-  s_ViewRect d = s_ViewRect::FromSize(dx, dy, width, height);
-  Clip(d, source, s);
+  s_ViewRect s, d;
+  if (!ClipRects(dx, dy, source, sx, sy, width, height, d, s)) return;
   const int w = s.w, h = s.h;
-  if (w <= 0 || h <= 0) return;
   if (mask && mask->GetBytesPerPixel() != 1) mask = nullptr;
 
   for (int i = 0; i < h; ++i) {
@@ -64,11 +70,9 @@ void CCopyRect::Copy(int dx, int dy, const CSurfaceData& source, int sx, int sy,
 void CCopyRect::CopyAlpha(int dx, int dy, const CSurfaceData& source, int sx, int sy, uint16_t width,
                           uint16_t height, const CSurfaceData* mask) const {
   if (source.GetBytesPerPixel() != 4 || owner_->GetBytesPerPixel() != 4) return;
-  s_ViewRect s = s_ViewRect::FromSize(sx, sy, width, height);
-  s_ViewRect d = s_ViewRect::FromSize(dx, dy, width, height);
-  Clip(d, source, s);
+  s_ViewRect s, d;
+  if (!ClipRects(dx, dy, source, sx, sy, width, height, d, s)) return;
   const int w = s.w, h = s.h;
-  if (w <= 0 || h <= 0) return;
   if (mask && mask->GetBytesPerPixel() != 1) mask = nullptr;
 
   for (int i = 0; i < h; ++i) {

@@ -24,5 +24,9 @@ class CCopyRect {
                  const CSurfaceData* mask = nullptr) const;
 
  private:
+  // Both rectangles of a copy, clipped; false when nothing is left.
+  bool ClipRects(int dx, int dy, const CSurfaceData& source, int sx, int sy, uint16_t width, uint16_t height,
+                 s_ViewRect& d, s_ViewRect& s) const;
+
   const CSurfaceData* owner_;
 };

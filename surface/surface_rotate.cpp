@@ -160,29 +160,11 @@ CSurfaceData* CSurfaceRotateEngine::RotateAny(CSurfaceData*& source, double a) {
   return mid != source ? mid : CopyOf(source);
 }
 
-CSurfaceData* CSurfaceRotateEngine::Rotate90(CSurfaceData*& source) {
-  const int w = source->GetWidth(), h = source->GetHeight();
-  CSurfaceData* result = NewWhite(h, w);
-  if (!result) return nullptr;
-  const std::vector<uint8_t*> rows = RowTable(*result);
-  const int bands = (h + kTile - 1) / kTile;
-  const int done = RunLineBands(bands, workers_, progress_, 0, h, workers_, kTile, [&](int first, int last) {
-    for (int r0 = first * kTile; r0 < std::min(h, last * kTile); r0 += kTile) {
-      const int r1 = std::min(h, r0 + kTile);
-      for (int c0 = 0; c0 < w; c0 += kTile) {
-        const int c1 = std::min(w, c0 + kTile);
-        for (int sy = r0; sy < r1; ++sy) {
-          const uint8_t* s = source->GetRowPtr(sy);
-          for (int sx = c0; sx < c1; ++sx) std::memcpy(rows[w - 1 - sx] + 4 * sy, s + 4 * sx, 4);
-        }
-      }
-    }
-  });
-  if (!done) result->SetCancelled();
-  return result;
-}
+CSurfaceData* CSurfaceRotateEngine::Rotate90(CSurfaceData*& source) { return QuarterTurn(source, false); }
+CSurfaceData* CSurfaceRotateEngine::Rotate270(CSurfaceData*& source) { return QuarterTurn(source, true); }
 
-CSurfaceData* CSurfaceRotateEngine::Rotate270(CSurfaceData*& source) {
+// Source tiles of kTile x kTile pixels keep both the read and the write side in cache.
+CSurfaceData* CSurfaceRotateEngine::QuarterTurn(CSurfaceData*& source, bool clockwise) {
   const int w = source->GetWidth(), h = source->GetHeight();
   CSurfaceData* result = NewWhite(h, w);
   if (!result) return nullptr;
@@ -195,7 +177,11 @@ CSurfaceData* CSurfaceRotateEngine::Rotate270(CSurfaceData*& source) {
         const int c1 = std::min(w, c0 + kTile);
         for (int sy = r0; sy < r1; ++sy) {
           const uint8_t* s = source->GetRowPtr(sy);
-          for (int sx = c0; sx < c1; ++sx) std::memcpy(rows[sx] + 4 * (h - 1 - sy), s + 4 * sx, 4);
+          if (clockwise) {
+            for (int sx = c0; sx < c1; ++sx) std::memcpy(rows[sx] + 4 * (h - 1 - sy), s + 4 * sx, 4);
+          } else {
+            for (int sx = c0; sx < c1; ++sx) std::memcpy(rows[w - 1 - sx] + 4 * sy, s + 4 * sx, 4);
+          }
         }
       }
     }

@@ -45,6 +45,7 @@ class CSurfaceRotateEngine {
   // Columns [first, last) at once, walking the rows, each column with its own offset and weight.
   void VerticalSkewColumns(const CSurfaceData& source, const CSurfaceData& dest, int first, int last,
                            const int* offsets, const uint8_t* weights);
+  CSurfaceData* QuarterTurn(CSurfaceData*& source, bool clockwise);
   CSurfaceData* NewWhite(int width, int height);
   CSurfaceData* CopyOf(CSurfaceData*& source);
 
