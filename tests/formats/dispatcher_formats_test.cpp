@@ -141,21 +141,13 @@ TEST(Dispatcher, FailedSavesKeepTheOldFile) {
   CFileFormat f;
   auto big = Surface(300, 300, [](int x, int y) -> uint32_t { return uint32_t(x * 7919 + y * 104729) * 2654435761u; });
   CSurfaceData* p = big.get();
-  signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
   const char* names[] = {"a.tga", "a.pcx", "a.tif", "a.hdr", "a.h"};
   for (const char* name : names) {
     const std::string path = dir.Path() + name;
     WriteFile(path, {'o', 'l', 'd'});
-    rlimit small = old;
-    small.rlim_cur = 4000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const int result = f.Save(p, path.c_str());
-    setrlimit(RLIMIT_FSIZE, &old);
+    const int result = WithFileSizeLimit(4000, [&] { return f.Save(p, path.c_str()); });
     EXPECT_EQ(result, FMT_ERR_WRITE) << name;
     EXPECT_EQ(ReadFile(path), (Bytes{'o', 'l', 'd'})) << name;
   }
   EXPECT_EQ(dir.CountFiles(""), 5);
-  signal(SIGXFSZ, SIG_DFL);
 }

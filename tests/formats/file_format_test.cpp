@@ -120,22 +120,14 @@ TEST(FileFormat, FailedSaveKeepsTheOldFile) {
   CFileFormat f;
   auto big = Surface(300, 300, [](int x, int y) -> uint32_t { return uint32_t(x * 7919 + y * 104729) * 2654435761u; });
   CSurfaceData* p = big.get();
-  signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
   for (const char* name : {"a.jpg", "a.png", "a.bmp"}) {
     const std::string path = dir.Path() + name;
     WriteFile(path, {'o', 'l', 'd'});
-    rlimit small = old;
-    small.rlim_cur = 4000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const int result = f.Save(p, path.c_str());
-    setrlimit(RLIMIT_FSIZE, &old);
+    const int result = WithFileSizeLimit(4000, [&] { return f.Save(p, path.c_str()); });
     EXPECT_EQ(result, FMT_ERR_WRITE) << name;
     EXPECT_EQ(ReadFile(path), (Bytes{'o', 'l', 'd'})) << name;
   }
   EXPECT_EQ(dir.CountFiles(""), 3);
-  signal(SIGXFSZ, SIG_DFL);
 
   // A folder that does not exist: the file cannot be created.
   EXPECT_EQ(f.Save(p, (dir.Path() + "no/such.png").c_str()), FMT_ERR_OPEN);

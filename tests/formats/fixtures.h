@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <jpeglib.h>
 #include <png.h>
 
@@ -34,6 +37,24 @@ inline void WriteFile(const std::string& path, const Bytes& bytes) {
 }
 
 inline bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
+
+// Runs `save` with the process's file-size limit lowered to `limit` bytes, so a write fails half-way
+// (SIGXFSZ ignored, the write returns an error); the limit is restored before returning.
+template <class Save>
+int WithFileSizeLimit(rlim_t limit, Save save) {
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = limit;
+  int result = -1;
+  if (setrlimit(RLIMIT_FSIZE, &small) == 0) {
+    result = save();
+    setrlimit(RLIMIT_FSIZE, &old);
+  }
+  signal(SIGXFSZ, SIG_DFL);
+  return result;
+}
 
 inline std::unique_ptr<CSurfaceData> Surface(int w, int h, uint32_t (*f)(int x, int y)) {
   auto s = std::make_unique<CSurfaceData>(w, h, 4, CMemManager::ModeRam);
