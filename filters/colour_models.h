@@ -7,12 +7,16 @@
 #include <cstdint>
 #include <cstring>
 
+#include "surface/surface_math.h"
+
 struct s_Pixel32 {
   uint8_t B = 0, G = 0, R = 0, A = 0;
   static s_Pixel32 From(const uint8_t* p) { s_Pixel32 c; std::memcpy(&c, p, 4); return c; }
   void To(uint8_t* p) const { std::memcpy(p, this, 4); }
   bool operator==(const s_Pixel32&) const = default;
 };
+
+inline int GreyOf(const s_Pixel32& p) { return ::GreyOf(p.R, p.G, p.B); }
 
 struct s_Hsv8 {
   uint8_t H = 0, S = 0, V = 0, A = 0;

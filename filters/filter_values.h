@@ -11,6 +11,7 @@ using FilterId = int16_t;
 
 // Highest FilterId of the registry and preset tables (ids 0..kMaxFilterId).
 constexpr int kMaxFilterId = 4000;
+inline bool InFilterTable(int id) { return id >= 0 && id <= kMaxFilterId; }
 
 // Bits of s_FiltriValues::ChannelMask.
 enum : int { kChannelRed = 1, kChannelGreen = 2, kChannelBlue = 4, kChannelAll = 15 };

@@ -18,8 +18,6 @@ namespace {
 
 constexpr size_t kTableSize = kMaxFilterId + 1;
 
-bool InTable(int id) { return id >= 0 && id <= kMaxFilterId; }
-
 }  // namespace
 
 const std::vector<CFiltri::Factory>& CFiltri::Table32() {
@@ -64,7 +62,7 @@ void CFiltri::Fill(std::vector<std::unique_ptr<T>>& table, const std::vector<Fac
     // A class of the other depth, an id outside the table or a second class on one id is a mistake
     // in the table; the first class of an id keeps its slot (the registry test names the culprit).
     T* filter = dynamic_cast<T*>(made.get());
-    if (!filter || !InTable(filter->option.FilterId) || table[filter->option.FilterId]) continue;
+    if (!filter || !InFilterTable(filter->option.FilterId) || table[filter->option.FilterId]) continue;
     made.release();
     table[filter->option.FilterId].reset(filter);
   }
@@ -78,7 +76,7 @@ void CFiltri::InitFilters8() {
 }
 
 void CFiltri::ReplaceFilter32(std::unique_ptr<CFilterTemplate32> filter) {
-  if (!filter || !InTable(filter->option.FilterId)) return;
+  if (!filter || !InFilterTable(filter->option.FilterId)) return;
   if (table32_.empty()) table32_.resize(kTableSize);
   auto& slot = table32_[filter->option.FilterId];
   if (current32_ == slot.get()) current32_ = nullptr;
@@ -97,13 +95,13 @@ void CFiltri::FreeFilters8() {
 
 CFilterTemplate32* CFiltri::GetFilter32(FilterId id) const {
   if (table32_.empty()) return nullptr;
-  if (InTable(id) && table32_[id]) return table32_[id].get();
+  if (InFilterTable(id) && table32_[id]) return table32_[id].get();
   return table32_[0].get();
 }
 
 CFilterTemplate8* CFiltri::GetFilter8(FilterId id) const {
   if (table8_.empty()) return nullptr;
-  if (InTable(id) && table8_[id]) return table8_[id].get();
+  if (InFilterTable(id) && table8_[id]) return table8_[id].get();
   return table8_[0].get();
 }
 

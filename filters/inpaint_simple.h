@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "filters/filter_template.h"
+#include "surface/surface_math.h"
 
 class CFilter_InpaintSimple32 : public CFilterTemplate32 {
  public:
@@ -44,7 +45,7 @@ class CFilter_InpaintSimple32 : public CFilterTemplate32 {
   uint8_t* Pixel(int x, int y) const { return rows_[y] + 4 * static_cast<size_t>(x); }
   int Grey(int x, int y) const {
     const uint8_t* p = Pixel(x, y);
-    return (77 * p[2] + 150 * p[1] + 29 * p[0]) >> 8;
+    return GreyOf(p[2], p[1], p[0]);
   }
 
   static constexpr uint8_t kKnown = 0, kFront = 254, kHole = 255;

@@ -1,9 +1,5 @@
 #include "filters/presets.h"
 
-namespace {
-bool InTable(int id) { return id >= 0 && id <= kMaxFilterId; }
-}  // namespace
-
 CTavrixPresettingFilter::CTavrixPresettingFilter() = default;
 
 CTavrixPresettingFilter::~CTavrixPresettingFilter() {
@@ -15,16 +11,16 @@ CTavrixPresettingFilter::~CTavrixPresettingFilter() {
 }
 
 void CTavrixPresettingFilter::Add(FilterId id, const std::string& name, int number, const s_FiltriValues* values) {
-  if (!InTable(id) || !values) return;
+  if (!InFilterTable(id) || !values) return;
   auto& list = lists_[id];
   if (!list) list = std::make_unique<cList<s_PresettingFilter*>>();
   list->Add(new s_PresettingFilter(name, number, *values));
 }
 
-int CTavrixPresettingFilter::HasPresets(FilterId id) const { return InTable(id) && lists_[id] ? 1 : 0; }
+int CTavrixPresettingFilter::HasPresets(FilterId id) const { return InFilterTable(id) && lists_[id] ? 1 : 0; }
 
 cList<s_PresettingFilter*>* CTavrixPresettingFilter::GetPresetList(FilterId id) const {
-  return InTable(id) ? lists_[id].get() : nullptr;
+  return InFilterTable(id) ? lists_[id].get() : nullptr;
 }
 
 s_FiltriValues* CTavrixPresettingFilter::GetPreset(FilterId id, int n) const {

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "filters/colour_models.h"
 #include "filters/hsl255.h"
 #include "surface/surface_data.h"
 
 namespace {
-
-int GreyOf(const s_Pixel32& p) { return (77 * p.R + 150 * p.G + 29 * p.B) >> 8; }
 
 void AddLightnessSliders(s_FiltriOption& option) {
   option.AddSlider(0, -100, 100, 0, "__LUMINOSITA__");

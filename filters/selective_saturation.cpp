@@ -9,8 +9,6 @@
 
 namespace {
 
-int GreyOf(const s_Pixel32& p) { return (77 * p.R + 150 * p.G + 29 * p.B) >> 8; }
-
 void AddSaturationSliders(s_FiltriOption& option) {
   option.AddSlider(0, 1, 200, 50, "__LIVELLO__");
   option.AddSlider(1, 0, 255, 20, "__SOGLIA__");

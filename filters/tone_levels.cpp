@@ -7,6 +7,7 @@
 #include "platform/os/workers.h"
 #include "surface/global_param.h"
 #include "surface/surface_data.h"
+#include "surface/surface_math.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ bool ApplyByMask(CFilterProgress& progress, const s_FilterRegion& region, const 
 
 // The grey of GrayScale: (77 R + 150 G + 29 B) / 256 plus the offset, limited to 0..255.
 inline uint8_t GreyWithOffset(const uint8_t* s, int offset) {
-  return static_cast<uint8_t>(std::clamp(((77 * s[2] + 150 * s[1] + 29 * s[0]) >> 8) + offset, 0, 255));
+  return static_cast<uint8_t>(std::clamp(GreyOf(s[2], s[1], s[0]) + offset, 0, 255));
 }
 
 // The four-pixel loop of the ApplyFast variants; a region width that is not a multiple of 4 ends
