@@ -62,6 +62,8 @@ int DeleteFileIfPresent(const std::string& path) {
 
 int PumpMessagesCheckEsc() { return tvx::os::Ui().PumpMessages() == 1 ? 1 : 0; }
 
+void ShowOutOfMemory() { tvx::os::Ui().MessageBox("OUT OF MEMORY", "WARNING"); }
+
 void InitDebugLog() {
   std::string path = tvx::os::ProgramFolder() + kDebugLogName;
   int day = 0, month = 0, year = 0;

@@ -35,3 +35,5 @@ int GetMemoryLoad();                            // 0..100
 int DeleteFileIfPresent(const std::string& path);  // 1 when a file was deleted
 int PumpMessagesCheckEsc();                     // 1 when Esc was pressed among the pending events
 void InitDebugLog();
+// The "OUT OF MEMORY" box (caption "WARNING") that storage failures show.
+void ShowOutOfMemory();

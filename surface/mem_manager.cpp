@@ -14,8 +14,6 @@
 namespace {
 constexpr int kNoMemory = 0x20000;
 
-void ShowOutOfMemory() { tvx::os::Ui().MessageBox("OUT OF MEMORY", "WARNING"); }
-
 uint32_t RoundUp4(uint32_t v) { return (v + 3u) & ~3u; }
 }  // namespace
 
@@ -143,7 +141,6 @@ int CMemManager::CopyRowsToFile() {
   uint8_t* view = file_.View();
   for (uint32_t i = 0; i <= rows_; ++i)
     std::memcpy(view + static_cast<uint64_t>(i) * rowBytes_, ramRows[i], rowBytes_);
-  InstallFileAccessors();
   SetWaitCursor(0);
   return 1;
 }

@@ -26,6 +26,22 @@ class CProgressBar {
   int16_t savedCursor_ = tvx::os::kCursorDefault;
 };
 
+// Begin on construction, End on destruction, however the operation leaves; a null object does nothing.
+class CProgressScope {
+ public:
+  explicit CProgressScope(CProgressBar* progress) : progress_(progress) {
+    if (progress_) progress_->Begin();
+  }
+  ~CProgressScope() {
+    if (progress_) progress_->End();
+  }
+  CProgressScope(const CProgressScope&) = delete;
+  CProgressScope& operator=(const CProgressScope&) = delete;
+
+ private:
+  CProgressBar* progress_;
+};
+
 // Created by every format class; bound to the main window's bar.
 class CProgressBarLoading : public CProgressBar {
  public:

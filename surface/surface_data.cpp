@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/os/ui_hooks.h"
+#include "surface/global_param.h"
 #include "surface/bezier_curva.h"
 #include "surface/copy_rect.h"
 #include "surface/surface_math.h"
@@ -125,7 +125,7 @@ void CSurfaceData::ConvertDepthWith(int target, bool fromAlpha) {
                                                       static_cast<uint32_t>(height_));
   if (!fresh || !fresh->HasStorage()) {
     delete fresh;
-    tvx::os::Ui().MessageBox("OUT OF MEMORY", "WARNING");
+    ShowOutOfMemory();
     return;
   }
   old->MapIfFile();
@@ -188,7 +188,7 @@ void CSurfaceData::Flip() {
   const size_t bytes = GetRowBytes();
   uint8_t* temp = static_cast<uint8_t*>(std::calloc(1, bytes ? bytes : 1));
   if (!temp) {
-    tvx::os::Ui().MessageBox("OUT OF MEMORY", "WARNING");
+    ShowOutOfMemory();
     return;
   }
   MapPixels();
@@ -244,19 +244,10 @@ void CSurfaceData::ResizeCanvas(CSurfaceData*& out, int x, int y, int newWidth, 
     case 24: x = dW; y = dH; break;
     default: break;  // the caller's own offsets
   }
-  // (x, y) is the new canvas's origin in this buffer; clip the copy to both buffers.
-  const int64_t sx = std::max(x, 0), sy = std::max(y, 0);
-  const int64_t dx = std::max(-static_cast<int64_t>(x), int64_t(0));
-  const int64_t dy = std::max(-static_cast<int64_t>(y), int64_t(0));
-  const int64_t cw = std::min<int64_t>(width_ - sx, newWidth - dx);
-  const int64_t ch = std::min<int64_t>(height_ - sy, newHeight - dy);
-  if (cw <= 0 || ch <= 0) return;
+  // (x, y) is the new canvas's origin in this buffer; the copier clips to both buffers.
   MapPixels();
   out->MapPixels();
-  for (int64_t i = 0; i < ch; ++i) {
-    std::memcpy(out->GetRowPtr(static_cast<int>(dy + i)) + dx * bytesPerPixel_,
-                GetRowPtr(static_cast<int>(sy + i)) + sx * bytesPerPixel_, static_cast<size_t>(cw) * bytesPerPixel_);
-  }
+  out->GetCopyRect()->Copy(0, 0, *this, x, y, static_cast<uint16_t>(newWidth), static_cast<uint16_t>(newHeight));
   UnmapPixels();
   out->UnmapPixels();
 }
@@ -311,4 +302,11 @@ void CSurfaceData::CopyAlphaFrom(const CSurfaceData& source) {
   }
   UnmapPixels();
   source.UnmapPixels();
+}
+
+std::unique_ptr<CSurfaceData> WidenToFourBytes(const CSurfaceData& source) {
+  auto widened = std::make_unique<CSurfaceData>(source.GetWidth(), source.GetHeight(), 4, CMemManager::ModeAuto);
+  widened->ConvertFrom(source);
+  widened->SetDpi(source.GetDpi().first, source.GetDpi().second);
+  return widened;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 #include "surface/mem_manager.h"
@@ -109,3 +110,7 @@ class CSurfaceData {
   CViewSurfaceData* spans_ = nullptr;
   CCopyRect* copyRect_ = nullptr;
 };
+
+// A 4-byte copy of a 1-byte buffer (each value on B, G, R and A) with its dpi, for code that reads
+// 4-byte pixels only. Throws like the constructor.
+std::unique_ptr<CSurfaceData> WidenToFourBytes(const CSurfaceData& source);

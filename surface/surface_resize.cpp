@@ -16,9 +16,7 @@ CSurfaceData* CSurfaceResize::ResizeSurface(uint8_t type, CSurfaceData*& source,
   std::unique_ptr<CSurfaceData> widened;
   CSurfaceData* src = source;
   if (type != 0 && source->GetBytesPerPixel() != 4) {
-    widened = std::make_unique<CSurfaceData>(sw, sh, 4, CMemManager::ModeAuto);
-    widened->ConvertFrom(*source);
-    widened->AssignDpi(source->GetDpi().first, source->GetDpi().second);
+    widened = WidenToFourBytes(*source);
     src = widened.get();
   }
   src->MapPixels();

@@ -79,17 +79,6 @@ void AccumulateRow(double* acc, const uint8_t* s, double weight, size_t bytes) {
   for (size_t i = 0; i < bytes; ++i) acc[i] += weight * s[i];
 }
 
-// Ends the progress display however Scale leaves.
-struct ProgressScope {
-  CProgressBar* p;
-  explicit ProgressScope(CProgressBar* bar) : p(bar) {
-    if (p) p->Begin();
-  }
-  ~ProgressScope() {
-    if (p) p->End();
-  }
-};
-
 }  // namespace
 
 CSurfaceResizeEngine::CSurfaceResizeEngine(const CSurfaceResizeFilters* kernel, CProgressBarFilter* progress)
@@ -99,7 +88,7 @@ CSurfaceResizeEngine::~CSurfaceResizeEngine() { delete progress_; }
 
 void CSurfaceResizeEngine::Scale(CSurfaceData* source, int sourceWidth, int sourceHeight, CSurfaceData*& result,
                                  int newWidth, int newHeight) {
-  ProgressScope scope(progress_);
+  CProgressScope scope(progress_);
   const bool verticalFirst =
       static_cast<int64_t>(sourceWidth) * newHeight < static_cast<int64_t>(sourceHeight) * newWidth;
   int ok;

@@ -45,12 +45,6 @@ std::vector<uint8_t*> RowTable(const CSurfaceData& s) {
   return rows;
 }
 
-struct ProgressScope {
-  CProgressBar* p;
-  explicit ProgressScope(CProgressBar* bar) : p(bar) { p->Begin(); }
-  ~ProgressScope() { p->End(); }
-};
-
 }  // namespace
 
 // ---- fast engine ----
@@ -130,7 +124,7 @@ CSurfaceData* CSurfaceRotateEngine::NewWhite(int width, int height) {
 
 CSurfaceData* CSurfaceRotateEngine::Rotate(CSurfaceData*& source, float angle) {
   if (angle == 0) return CopyOf(source);
-  ProgressScope scope(progress_);
+  CProgressScope scope(progress_);
   CSurfaceData* result = RotateAny(source, angle);
   if (result) result->UnmapPixels();
   return result;
@@ -371,9 +365,7 @@ CSurfaceData* CSurfaceRotate::RotateSurface(uint8_t engine, CSurfaceData*& sourc
   CSurfaceData* src = source;
   try {
     if (source->GetBytesPerPixel() != 4) {
-      widened = std::make_unique<CSurfaceData>(source->GetWidth(), source->GetHeight(), 4, CMemManager::ModeAuto);
-      widened->ConvertFrom(*source);
-      widened->AssignDpi(source->GetDpi().first, source->GetDpi().second);
+      widened = WidenToFourBytes(*source);
       src = widened.get();
     }
     src->MapPixels();

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <new>
 
-#include "platform/os/ui_hooks.h"
+#include "surface/global_param.h"
 
 CViewSurfaceData::CViewSurfaceData(int32_t width, int32_t rows) : width_(width), rows_(rows) {
   size_t pairs = static_cast<size_t>(rows < 0 ? 0 : rows) + 2;
   spans_ = new (std::nothrow) int32_t[2 * pairs]();
-  if (!spans_) tvx::os::Ui().MessageBox("OUT OF MEMORY", "WARNING");
+  if (!spans_) ShowOutOfMemory();
 }
 
 CViewSurfaceData::~CViewSurfaceData() { delete[] spans_; }

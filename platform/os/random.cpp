@@ -14,9 +14,9 @@ int Rand() {
   uint32_t old = g_state.load(std::memory_order_relaxed);
   uint32_t next;
   do {
-    next = old * 214013u + 2531011u;
+    next = NextRandState(old);
   } while (!g_state.compare_exchange_weak(old, next, std::memory_order_relaxed));
-  return static_cast<int>((next >> 16) & 0x7FFF);
+  return RandValue(next);
 }
 
 }  // namespace tvx::os

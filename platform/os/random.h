@@ -8,6 +8,10 @@ namespace tvx::os {
 
 constexpr int kRandMax = 32767;
 
+// One step of the classic sequence: the next state, and the value a state gives.
+constexpr uint32_t NextRandState(uint32_t state) { return state * 214013u + 2531011u; }
+constexpr int RandValue(uint32_t state) { return static_cast<int>((state >> 16) & 0x7FFF); }
+
 // The process-wide generator.
 void Srand(uint32_t seed);
 int Rand();
@@ -18,8 +22,8 @@ class RandomStream {
   explicit RandomStream(uint32_t seed = 1) : state_(seed) {}
   void Seed(uint32_t seed) { state_ = seed; }
   int Next() {
-    state_ = state_ * 214013u + 2531011u;
-    return static_cast<int>((state_ >> 16) & 0x7FFF);
+    state_ = NextRandState(state_);
+    return RandValue(state_);
   }
 
  private:
