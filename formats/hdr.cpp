@@ -235,7 +235,6 @@ int CFormat_HDR::Decode(CSurfaceData*& out, CIOManager* stream) {
     begun = true;
     for (int r = 0; r < h; ++r) {
       progress_->SetProgress(r, h);
-      std::fill(line.begin(), line.end(), 0.0f);
       const bool ok = ReadRgbeScanline(in, line.data(), w, info.exposure, buffer);
       if (!ok) {
         progress_->End();
