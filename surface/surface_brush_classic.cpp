@@ -97,7 +97,7 @@ void CSurfaceBrushClassicClass::Stroke(const s_BrushPressure& from, const s_Brus
       if (px == static_cast<float>(lastX) && py == static_cast<float>(lastY)) continue;
       lastX = static_cast<int>(px);
       lastY = static_cast<int>(py);
-      (static_cast<CSurfaceBrushTemplateClass*>(this)->*stampCallback_)(lastX, lastY);
+      StampAt(lastX, lastY);
       opacity_ = std::min(opacity_ + opacityStep_, 255.0f);
       for (int k = 0; k < 3; ++k)
         current_.value[k] = static_cast<int32_t>(int64_t(a) * (int64_t(to.value[k]) - from.value[k]) / n + from.value[k]);
@@ -105,5 +105,5 @@ void CSurfaceBrushClassicClass::Stroke(const s_BrushPressure& from, const s_Brus
     carry_ = static_cast<float>(a % step);
   }
   current_ = to;
-  (static_cast<CSurfaceBrushTemplateClass*>(this)->*stampCallback_)(to.x, to.y);
+  StampAt(to.x, to.y);
 }

@@ -55,4 +55,10 @@ class CSurfaceBrushTemplateClass {
   CSurfaceData** coverage_ = nullptr;
   // Stroke stamps through this, so a derived class's Stamp is the one called.
   void (CSurfaceBrushTemplateClass::*stampCallback_)(int32_t, int32_t);
+  // Calls the stamp routine in force.
+  void StampAt(int32_t x, int32_t y) {
+    CSurfaceBrushTemplateClass* self = this;
+    const auto stamp = stampCallback_;
+    (self->*stamp)(x, y);
+  }
 };
