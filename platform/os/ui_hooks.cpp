@@ -1,6 +1,7 @@
 #include "platform/os/ui_hooks.h"
 
 #include <atomic>
+#include <iterator>
 
 namespace tvx::os {
 
@@ -8,6 +9,18 @@ namespace {
 UiHooks g_silent;
 std::atomic<UiHooks*> g_hooks{&g_silent};
 }  // namespace
+
+// The classic desktop scheme, by system colour index, as 0x00BBGGRR.
+constexpr uint32_t kClassicSystemColors[31] = {
+    0xC8D0D4, 0xA56E3A, 0x6A240A, 0x808080, 0xC8D0D4, 0xFFFFFF, 0x000000, 0x000000,
+    0x000000, 0xFFFFFF, 0xC8D0D4, 0xC8D0D4, 0x808080, 0x6A240A, 0xFFFFFF, 0xC8D0D4,
+    0x808080, 0x808080, 0x000000, 0xC8D0D4, 0xFFFFFF, 0x404040, 0xC8D0D4, 0x000000,
+    0xE1FFFF, 0xB5B5B5, 0x800000, 0xF0CAA6, 0xC0C0C0, 0x6A240A, 0xC8D0D4};
+
+uint32_t UiHooks::SystemColor(int index) {
+  if (index < 0 || index >= static_cast<int>(std::size(kClassicSystemColors))) return 0;
+  return kClassicSystemColors[index];
+}
 
 UiHooks& Ui() { return *g_hooks.load(); }
 

@@ -3,6 +3,7 @@
 // installs its own implementation at start.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace tvx::os {
@@ -33,6 +34,14 @@ class UiHooks {
 
   virtual int GetCursor() { return cursor_; }
   virtual void SetCursor(int cursor) { cursor_ = cursor; }
+
+  // The colour (0x00BBGGRR) of system colour `index` (0..30: scroll bar, background, active caption,
+  // ..., button face = 15, ...). Headless code gets the classic fixed table; the program answers from
+  // its widget palette. An index outside the table gives black.
+  virtual uint32_t SystemColor(int index);
+
+  // The main window's caption; headless code has none.
+  virtual void SetMainCaption(const std::string& caption) { (void)caption; }
 
   // A modal message box with an OK button.
   virtual void MessageBox(const std::string& text, const std::string& caption) {

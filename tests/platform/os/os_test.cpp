@@ -14,6 +14,7 @@
 #include "platform/os/program_folder.h"
 #include "platform/os/random.h"
 #include "platform/os/system_info.h"
+#include "platform/os/ui_hooks.h"
 #include "platform/os/workers.h"
 #include "support/temp_folder.h"
 
@@ -133,3 +134,11 @@ TEST(Workers, ParallelRowsCoversEveryRowOnce) {
 }
 
 }  // namespace
+
+TEST(UiHooks, HeadlessSystemColoursComeFromTheFixedTable) {
+  tvx::os::UiHooks& ui = tvx::os::Ui();
+  EXPECT_EQ(ui.SystemColor(15), 0xC8D0D4u);  // button face
+  EXPECT_EQ(ui.SystemColor(5), 0xFFFFFFu);   // window
+  EXPECT_EQ(ui.SystemColor(-1), 0u);
+  EXPECT_EQ(ui.SystemColor(31), 0u);
+}
