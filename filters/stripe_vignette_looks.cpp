@@ -91,9 +91,8 @@ void CFilter_FotografiaVignetting32::Setup(CSurfaceData** source, CSurfaceData**
   const int64_t rx = W * Work.Value[1] / 100, ry = H * Work.Value[1] / 100;
   radius_ = static_cast<int64_t>(std::sqrt(double(rx) * double(rx) + double(ry) * double(ry)));
   const int64_t last = 4 * radius_;
-  // In 128 bits: hand-made sizes must not wrap; the ramp length only matters up to 4R + 1.
-  const __int128 ramp = static_cast<__int128>(256 - static_cast<int64_t>(Work.Value[2] * 256.0 * 0.01)) * radius_ * 4 / 256;
-  const int64_t n = static_cast<int64_t>(std::clamp<__int128>(ramp, -1, last + 1));
+  // In 128 bits, so that hand-made sizes cannot wrap.
+  const __int128 n = static_cast<__int128>(256 - static_cast<int64_t>(Work.Value[2] * 256.0 * 0.01)) * radius_ * 4 / 256;
   // Pixels read the table at 4R - trunc(4 dist) with dist inside the image, so only the entries down
   // from 4R by four diagonals are ever read: the table keeps those, however large R is.
   const int64_t reach = 4 * (static_cast<int64_t>(std::sqrt(double(W) * W + double(H) * H)) + 2);
@@ -102,7 +101,7 @@ void CFilter_FotografiaVignetting32::Setup(CSurfaceData** source, CSurfaceData**
   for (int64_t j = falloffFirst_; j <= last; ++j) {
     // The ramp stops at the table's end even for a detail level below 0.
     const uint16_t f = j < n ? static_cast<uint16_t>(std::min<int64_t>(
-                                   255, static_cast<int64_t>(double(j) * 256 / double(n) * 256) >> 8))
+                                   255, static_cast<int64_t>(double(j) * 256 / static_cast<double>(n) * 256) >> 8))
                              : 255;
     falloff_[static_cast<size_t>(j - falloffFirst_)] = f;
   }
