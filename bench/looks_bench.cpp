@@ -33,24 +33,9 @@ using tvx::bench::kW;
 using tvx::bench::Run;
 using tvx::bench::SetRate;
 
-// A smooth picture with fine detail and a trimap of background, foreground and an undecided band.
-std::unique_ptr<CSurfaceData> MakePhoto(int w, int h) {
-  auto s = std::make_unique<CSurfaceData>(w, h, 4, CMemManager::ModeRam);
-  for (int y = 0; y < h; ++y) {
-    uint8_t* row = s->GetRowPtr(y);
-    for (int x = 0; x < w; ++x) {
-      const double u = x / double(w), v = y / double(h);
-      row[4 * x] = uint8_t(127.5 + 127.5 * std::sin(9 * u + 4 * v));
-      row[4 * x + 1] = uint8_t(127.5 + 127.5 * std::sin(5 * v - 3 * u * u));
-      row[4 * x + 2] = uint8_t((x * 7 + y * 13) % 256 / 4 + 160 * u);
-      row[4 * x + 3] = 255;
-    }
-  }
-  return s;
-}
-
+// The photo, and a trimap of background, foreground and an undecided ring.
 struct Photo {
-  Photo() : src(MakePhoto(kW, kH)), dst(new CSurfaceData(kW, kH, 4, CMemManager::ModeRam)),
+  Photo() : src(tvx::bench::SmoothPhoto(kW, kH)), dst(new CSurfaceData(kW, kH, 4, CMemManager::ModeRam)),
             trimap(new CSurfaceData(kW, kH, 1, CMemManager::ModeRam)) {
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x) {
@@ -212,7 +197,7 @@ const std::string& BatchFolder() {
   static const std::string folder = [] {
     const std::string dir = TheScratch().folder.empty() ? std::string() : TheScratch().folder + "/jpegs/";
     if (dir.empty() || !std::filesystem::create_directory(dir)) return std::string();
-    auto picture = MakePhoto(kBatchW, kBatchH);
+    auto picture = tvx::bench::SmoothPhoto(kBatchW, kBatchH);
     CFileFormat formats;
     formats.SetJpegQuality(90);
     CSurfaceData* p = picture.get();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "filters/colour_models.h"
@@ -89,66 +90,21 @@ bool COldPhotoLook::RunFirstPass(CFilterTemplate32& stage, CFilterProgress* prog
   return true;
 }
 
-// ---- 700: sepia with scratches that dim or lighten in HSV ----
+// ---- 700 and 721: sepia with scratches ----
 
-CFilter_FotografiaAntica32::CFilter_FotografiaAntica32() {
-  SetIdentity(700, "03.00.00");
+CSepiaScratchLook::CSepiaScratchLook(FilterId id) {
+  SetIdentity(id, "03.00.00");
   option.AddSlider(0, 5, 40, 10, "__STATOUSURA__");
   option.AddSlider(1, 0, 40, 10, "__COLORE__");
   option.AddSlider(2, 1, 20, 10, "__DENSITA__");
   Multithread = 0;
 }
 
-void CFilter_FotografiaAntica32::Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) {
+template <class StartFn, class DrawFn>
+void CSepiaScratchLook::TintAndScratch(CFilterProgress* progress, s_FilterRegion* region, int threadIndex,
+                                       StartFn&& start, DrawFn&& draw) {
   ColorHelperFor(threadIndex);
   tint_.SetColour(Work.Value[1]);
-  if (!RunFirstPass(tint_, progress, region)) return;
-  const s_FilterRegion r = ClipRegionToSurface(*region, **Destination);
-  CSurfaceData& dst = **Destination;
-  const int W = dst.GetWidth(), H = dst.GetHeight();
-  const int64_t w = r.Right - r.Left, h = r.Bottom - r.Top;
-  const int64_t count = std::max<int64_t>(1, w * h * Work.Value[2] / 100);
-  float T[32];
-  for (int i = 0; i < 32; ++i) T[i] = static_cast<float>(std::sin(i * std::numbers::pi / 32) * 0.2 + 0.9);
-  const int usura = Work.Value[0];
-  MarkProgress marks(*progress, count);
-  for (int64_t k = 0; k < count; ++k) {
-    if (marks.Stopped()) break;
-    const int64_t x0 = (Rand(threadIndex) % 1000) * w / 1000 + r.Left;
-    const int64_t y0 = (Rand(threadIndex) % 1000) * h / 1000 + r.Top;
-    const int length = Rand(threadIndex) % Modulus(2 * int64_t(usura)) + usura;
-    const double angle = (Rand(threadIndex) % 180) * std::numbers::pi / 180;
-    DrawScratch(r, W, H, x0, y0, length, angle, [&](int x, int y, int i) {
-      uint8_t* p = dst.GetPixelPtr(x, y);
-      s_Hsv8 hsv = RgbToHsv(s_Pixel32::From(p));
-      const double v = hsv.V * double(T[i]);
-      hsv.V = v >= 255.0 ? 255 : static_cast<uint8_t>(v);
-      HsvToRgb(hsv).To(p);
-    });
-    if ((k & 1023) == 0) marks.Done(k);
-  }
-  progress->Finish();
-}
-
-// ---- 721: the same look through tables ----
-
-CFilter_FotografiaAntica32Fast::CFilter_FotografiaAntica32Fast() {
-  SetIdentity(721, "03.00.00");
-  option.AddSlider(0, 5, 40, 10, "__STATOUSURA__");
-  option.AddSlider(1, 0, 40, 10, "__COLORE__");
-  option.AddSlider(2, 1, 20, 10, "__DENSITA__");
-  Multithread = 0;
-}
-
-void CFilter_FotografiaAntica32Fast::Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) {
-  ColorHelperFor(threadIndex);
-  tint_.SetColour(Work.Value[1]);
-  uint8_t L[256];
-  for (int j = 0; j < 256; ++j) L[j] = static_cast<uint8_t>(std::min(255, j * 105 / 100));
-  // The jitter table is drawn first, from the same stream as the scratches.
-  uint8_t J[32][256];
-  for (auto& row : J)
-    for (int v = 0; v < 256; ++v) row[v] = ClampByte(v + Rand(threadIndex) % 10 - 5);
   if (!RunFirstPass(tint_, progress, region)) return;
   const s_FilterRegion r = ClipRegionToSurface(*region, **Destination);
   CSurfaceData& dst = **Destination;
@@ -158,17 +114,56 @@ void CFilter_FotografiaAntica32Fast::Apply(CFilterProgress* progress, s_FilterRe
   MarkProgress marks(*progress, count);
   for (int64_t k = 0; k < count; ++k) {
     if (marks.Stopped()) break;
-    const int64_t x0 = int64_t(W) * (Rand(threadIndex) % 10000) / 10000;
-    const int64_t y0 = int64_t(H) * (Rand(threadIndex) % 10000) / 10000;
+    const auto [x0, y0] = start(W, H, r);
     const int length = Rand(threadIndex) % Modulus(2 * int64_t(usura)) + usura;
     const double angle = (Rand(threadIndex) % 180) * std::numbers::pi / 180;
-    DrawScratch(r, W, H, x0, y0, length, angle, [&](int x, int y, int i) {
-      uint8_t* p = dst.GetPixelPtr(x, y);
-      for (int c = 0; c < 3; ++c) p[c] = L[J[i][p[c]]];
-    });
+    DrawScratch(r, W, H, x0, y0, length, angle, [&](int x, int y, int i) { draw(dst.GetPixelPtr(x, y), i); });
     if ((k & 1023) == 0) marks.Done(k);
   }
   progress->Finish();
+}
+
+// 700: the scratches start inside the region and scale the HSV value by a ramp of 0.9 to 1.1.
+CFilter_FotografiaAntica32::CFilter_FotografiaAntica32() : CSepiaScratchLook(700) {}
+
+void CFilter_FotografiaAntica32::Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) {
+  float T[32];
+  for (int i = 0; i < 32; ++i) T[i] = static_cast<float>(std::sin(i * std::numbers::pi / 32) * 0.2 + 0.9);
+  TintAndScratch(
+      progress, region, threadIndex,
+      [&](int, int, const s_FilterRegion& r) {
+        const int64_t x0 = (Rand(threadIndex) % 1000) * int64_t(r.Right - r.Left) / 1000 + r.Left;
+        const int64_t y0 = (Rand(threadIndex) % 1000) * int64_t(r.Bottom - r.Top) / 1000 + r.Top;
+        return std::pair{x0, y0};
+      },
+      [&](uint8_t* p, int i) {
+        s_Hsv8 hsv = RgbToHsv(s_Pixel32::From(p));
+        const double v = hsv.V * double(T[i]);
+        hsv.V = v >= 255.0 ? 255 : static_cast<uint8_t>(v);
+        HsvToRgb(hsv).To(p);
+      });
+}
+
+// 721: the scratches start anywhere in the picture and lighten each channel through jitter tables.
+CFilter_FotografiaAntica32Fast::CFilter_FotografiaAntica32Fast() : CSepiaScratchLook(721) {}
+
+void CFilter_FotografiaAntica32Fast::Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) {
+  uint8_t L[256];
+  for (int j = 0; j < 256; ++j) L[j] = static_cast<uint8_t>(std::min(255, j * 105 / 100));
+  // The jitter table is drawn first, from the same stream as the scratches.
+  uint8_t J[32][256];
+  for (auto& row : J)
+    for (int v = 0; v < 256; ++v) row[v] = ClampByte(v + Rand(threadIndex) % 10 - 5);
+  TintAndScratch(
+      progress, region, threadIndex,
+      [&](int W, int H, const s_FilterRegion&) {
+        const int64_t x0 = int64_t(W) * (Rand(threadIndex) % 10000) / 10000;
+        const int64_t y0 = int64_t(H) * (Rand(threadIndex) % 10000) / 10000;
+        return std::pair{x0, y0};
+      },
+      [&](uint8_t* p, int i) {
+        for (int c = 0; c < 3; ++c) p[c] = L[J[i][p[c]]];
+      });
 }
 
 // ---- 701: light cracks by random walks ----

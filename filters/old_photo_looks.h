@@ -31,22 +31,29 @@ class COldPhotoLook : public CFilterTemplate32 {
   bool RunFirstPass(CFilterTemplate32& stage, CFilterProgress* progress, s_FilterRegion* region);
 };
 
-class CFilter_FotografiaAntica32 : public COldPhotoLook {
- public:
-  CFilter_FotografiaAntica32();
-  void Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) override;
+// The two sepia looks: the tint, then the scratches.
+class CSepiaScratchLook : public COldPhotoLook {
+ protected:
+  explicit CSepiaScratchLook(FilterId id);
+  // Tints the region, then draws the scratches: start(W, H, r) gives a scratch's start point from the
+  // stream, draw(pixel, i) marks one pixel with the scratch's running index i (0..31).
+  template <class StartFn, class DrawFn>
+  void TintAndScratch(CFilterProgress* progress, s_FilterRegion* region, int threadIndex, StartFn&& start,
+                      DrawFn&& draw);
 
- private:
   CFilter_SepiaTintStage tint_;
 };
 
-class CFilter_FotografiaAntica32Fast : public COldPhotoLook {
+class CFilter_FotografiaAntica32 : public CSepiaScratchLook {
+ public:
+  CFilter_FotografiaAntica32();
+  void Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) override;
+};
+
+class CFilter_FotografiaAntica32Fast : public CSepiaScratchLook {
  public:
   CFilter_FotografiaAntica32Fast();
   void Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) override;
-
- private:
-  CFilter_SepiaTintStage tint_;
 };
 
 class CFilter_FotografiaRovinata32 : public COldPhotoLook {
