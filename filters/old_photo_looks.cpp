@@ -40,11 +40,13 @@ bool Inside(const s_FilterRegion& r, int64_t x, int64_t y) {
 // each pixel inside the image's scratch area with the running jitter index (0..31), which steps
 // only on such pixels; pixels outside the run's region are stepped over but not drawn.
 template <class DrawFn>
-void DrawScratch(const s_FilterRegion& region, int width, int height, int64_t x0, int64_t y0, int length,
+void DrawScratch(const s_FilterRegion& region, int width, int height, int64_t x0, int64_t y0, int64_t length,
                  double angle, DrawFn&& draw) {
   const double c = std::cos(angle), s = std::sin(angle);
+  // |cos| + |sin| >= 1: past width + height steps a scratch has left the picture for good.
+  length = std::min<int64_t>(length, int64_t(width) + height + 2);
   int i = 0;
-  for (int t = 0; t <= length; ++t) {
+  for (int64_t t = 0; t <= length; ++t) {
     const int64_t x = x0 + static_cast<int64_t>(t * c);
     const int64_t y = y0 + static_cast<int64_t>(t * s);
     if (x < 1 || x >= width - 2 || y < 1 || y >= height - 1) continue;
@@ -115,7 +117,7 @@ void CSepiaScratchLook::TintAndScratch(CFilterProgress* progress, s_FilterRegion
   for (int64_t k = 0; k < count; ++k) {
     if (marks.Stopped()) break;
     const auto [x0, y0] = start(W, H, r);
-    const int length = Rand(threadIndex) % Modulus(2 * int64_t(usura)) + usura;
+    const int64_t length = Rand(threadIndex) % Modulus(2 * int64_t(usura)) + int64_t(usura);
     const double angle = (Rand(threadIndex) % 180) * std::numbers::pi / 180;
     DrawScratch(r, W, H, x0, y0, length, angle, [&](int x, int y, int i) { draw(dst.GetPixelPtr(x, y), i); });
     if ((k & 1023) == 0) marks.Done(k);
@@ -196,6 +198,7 @@ void CFilter_FotografiaRovinata32::Apply(CFilterProgress* progress, s_FilterRegi
     const int64_t steps = Rand(threadIndex) % Modulus(30 * int64_t(usura)) + 4 * int64_t(usura);
     float light = 0.666f, change = 0.05f;
     for (int64_t s = 0; s < steps; ++s) {
+      if ((s & 4095) == 4095 && marks.Stopped()) break;  // hand-made lengths can be long
       const int dir = Rand(threadIndex) % 8;
       const int run = Rand(threadIndex) % 4 + 2;
       x += kDx[dir];
