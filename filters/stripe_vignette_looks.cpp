@@ -87,7 +87,10 @@ void CFilter_FotografiaVignetting32::Setup(CSurfaceData** source, CSurfaceData**
   const CSurfaceData& src = **Source;
   const int64_t W = src.GetWidth(), H = src.GetHeight();
   const float k = static_cast<float>(Work.Value[0]);
-  for (int i = 0; i < 256; ++i) brightness_[i] = ClampByte(static_cast<int>(std::floor(i * (k + 100.0) * 0.01 + 0.5)));
+  uint8_t brightness[256];
+  for (int i = 0; i < 256; ++i) brightness[i] = ClampByte(static_cast<int>(std::floor(i * (k + 100.0) * 0.01 + 0.5)));
+  for (int a = 0; a < 256; ++a)
+    for (int c = 0; c < 256; ++c) mix_[a][c] = static_cast<uint8_t>(((255 - a) * brightness[c] + a * c) / 255);
   const int64_t rx = W * Work.Value[1] / 100, ry = H * Work.Value[1] / 100;
   radius_ = static_cast<int64_t>(std::sqrt(double(rx) * double(rx) + double(ry) * double(ry)));
   const int64_t last = 4 * radius_;
@@ -115,7 +118,8 @@ void CFilter_FotografiaVignetting32::Apply(CFilterProgress* progress, s_FilterRe
   ForEachPixel(src, **Destination, *progress, *region, [&](const uint8_t* s, uint8_t* d, int x, int y) {
     const double dist = std::sqrt(double((cx - x) * (cx - x) + (cy - y) * (cy - y)));
     const int a = dist < R ? falloff_[static_cast<size_t>(last - static_cast<int64_t>(4 * dist) - falloffFirst_)] : 0;
-    for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(((255 - a) * brightness_[s[c]] + a * s[c]) / 255);
+    const uint8_t* mix = mix_[a];
+    d[0] = mix[s[0]], d[1] = mix[s[1]], d[2] = mix[s[2]];
   });
 }
 

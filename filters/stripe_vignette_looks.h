@@ -27,7 +27,7 @@ class CFilter_FotografiaVignetting32 : public CFilterTemplate32 {
   void Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) override;
 
  private:
-  uint8_t brightness_[256] = {};
+  uint8_t mix_[256][256] = {};  // by falloff a and channel: ((255 - a) Bt[channel] + a channel) / 255
   int64_t radius_ = 0;          // R
   int64_t falloffFirst_ = 0;    // index into the falloff ramp of falloff_[0]
   std::vector<uint16_t> falloff_;  // the entries from falloffFirst_ up to 4R
