@@ -98,12 +98,13 @@ TEST(OldPhotoLooks, ScratchFollowsTheStreamInOrder) {
 TEST(OldPhotoLooks, MarksDependOnTheSeedOnlyAndStayInTheirArea) {
   const int W = 64, H = 48;
   const std::vector<Px> in = Pattern(W, H);
-  // The crack brightness runs through a fixed sequence of floats.
+  // The crack brightness runs through a fixed sequence of floats, one value per step of a crack
+  // (at most 30 x 3 - 1 + 4 x 3 steps at the default wear).
   std::set<float> crackLevels;
-  for (float k = 0.666f, step = 0.05f; crackLevels.size() < 64; k += step) {
+  float k = 0.666f, step = 0.05f;
+  for (int s = 0; s < 101; ++s, k += step) {
     crackLevels.insert(k);
     if (k > 1 || k < 0.666) step = -step;
-    if (crackLevels.count(k + step)) break;
   }
   for (FilterId id : {700, 721, 701, 702}) {
     const s_FiltriValues v = DefaultsOf(id);
