@@ -5,7 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "surface/surface_data.h"
@@ -17,6 +19,22 @@ constexpr int kW = 6000, kH = 4000;
 // Reports `pixels` per iteration as Mpixel/s (the whole photo unless told otherwise).
 inline void SetRate(benchmark::State& state, double pixels = double(kW) * kH) {
   state.counters["Mpixel/s"] = benchmark::Counter(pixels * state.iterations() / 1e6, benchmark::Counter::kIsRate);
+}
+
+// A smooth photo-like w x h picture with some fine detail, opaque, the same on every run.
+inline std::unique_ptr<CSurfaceData> SmoothPhoto(int w, int h) {
+  auto s = std::make_unique<CSurfaceData>(w, h, 4, CMemManager::ModeRam);
+  for (int y = 0; y < h; ++y) {
+    uint8_t* row = s->GetRowPtr(y);
+    for (int x = 0; x < w; ++x) {
+      const double u = x / double(w), v = y / double(h);
+      row[4 * x] = uint8_t(127.5 + 127.5 * std::sin(9 * u + 4 * v));
+      row[4 * x + 1] = uint8_t(127.5 + 127.5 * std::sin(5 * v - 3 * u * u));
+      row[4 * x + 2] = uint8_t((x * 7 + y * 13) % 256 / 4 + 160 * u);
+      row[4 * x + 3] = 255;
+    }
+  }
+  return s;
 }
 
 // A plain memcpy of the stored bytes of a 6000x4000 4-byte buffer.

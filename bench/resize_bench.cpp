@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
+#include "vips_support.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -26,32 +27,19 @@
 #include "surface/surface_resize.h"
 #include "surface/surface_rotate.h"
 
-extern char** environ;
-
 namespace {
 
 using tvx::bench::kH;
 using tvx::bench::kW;
+using tvx::bench::FindOnPath;
+using tvx::bench::Run;
 using tvx::bench::SetRate;
 
 int AllWorkers() { return std::clamp(tvx::os::ProcessorCount(), 1, kMaxWorkerThreads); }
 
 // A smooth photo-like picture with some fine detail, the same on every run.
 CSurfaceData* Photo() {
-  static std::unique_ptr<CSurfaceData> photo = [] {
-    auto s = std::make_unique<CSurfaceData>(kW, kH, 4, CMemManager::ModeRam);
-    for (int y = 0; y < kH; ++y) {
-      uint8_t* row = s->GetRowPtr(y);
-      for (int x = 0; x < kW; ++x) {
-        const double u = x / double(kW), v = y / double(kH);
-        row[4 * x] = uint8_t(127.5 + 127.5 * std::sin(9 * u + 4 * v));
-        row[4 * x + 1] = uint8_t(127.5 + 127.5 * std::sin(5 * v - 3 * u * u));
-        row[4 * x + 2] = uint8_t((x * 7 + y * 13) % 256 / 4 + 160 * u);
-        row[4 * x + 3] = 255;
-      }
-    }
-    return s;
-  }();
+  static std::unique_ptr<CSurfaceData> photo = tvx::bench::SmoothPhoto(kW, kH);
   return photo.get();
 }
 
@@ -115,38 +103,6 @@ BENCHMARK(BM_NewBuffer)->Arg(0)->Arg(1)->ArgName("up")->Unit(benchmark::kMillise
 BENCHMARK(BM_Rotate30)->Apply(RotateArgs)->ArgNames({"quality", "workers"})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---- yardstick: vips resize --kernel lanczos3 ----
-
-bool FindOnPath(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  if (!path) return false;
-  std::string p = path;
-  size_t start = 0;
-  while (start <= p.size()) {
-    size_t end = p.find(':', start);
-    if (end == std::string::npos) end = p.size();
-    const std::string dir = end > start ? p.substr(start, end - start) : ".";
-    if (access((dir + "/" + name).c_str(), X_OK) == 0) return true;
-    start = end + 1;
-  }
-  return false;
-}
-
-// Runs a program with its arguments (no shell); true when it exited with 0.
-bool Run(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid;
-  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return false;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // The photo as a 4-band vips image in a private temporary folder, made once; empty on failure.
 struct VipsInput {

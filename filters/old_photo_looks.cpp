@@ -1,0 +1,273 @@
+#include "filters/old_photo_looks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+#include <vector>
+
+#include "filters/colour_models.h"
+#include "filters/filter_runner.h"
+#include "filters/nessuno.h"
+#include "filters/pixel_loop.h"
+#include "surface/global_param.h"
+#include "surface/surface_data.h"
+
+namespace {
+
+// Progress: the first pass fills the first half, the marks the second.
+constexpr float kFirstPassShare = 50.0f;
+
+// Adds the marks' share of progress as marks are drawn; tells when the run was stopped.
+class MarkProgress {
+ public:
+  MarkProgress(CFilterProgress& progress, int64_t count) : progress_(progress), count_(count > 0 ? count : 1) {}
+  bool Stopped() const { return progress_.Stopped(); }
+  void Done(int64_t done) {
+    progress_.Set(kFirstPassShare + (100.0f - kFirstPassShare) * static_cast<float>(double(done) / double(count_)));
+  }
+
+ private:
+  CFilterProgress& progress_;
+  int64_t count_;
+};
+
+bool Inside(const s_FilterRegion& r, int64_t x, int64_t y) {
+  return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+}
+
+// The scratch of the two sepia looks: from (x0, y0) along the angle for t = 0..length. `draw` gets
+// each pixel inside the image's scratch area with the running jitter index (0..31), which steps
+// only on such pixels; pixels outside the run's region are stepped over but not drawn.
+template <class DrawFn>
+void DrawScratch(const s_FilterRegion& region, int width, int height, int64_t x0, int64_t y0, int64_t length,
+                 double angle, DrawFn&& draw) {
+  const double c = std::cos(angle), s = std::sin(angle);
+  // |cos| + |sin| >= 1: past width + height steps a scratch has left the picture for good.
+  length = std::min<int64_t>(length, int64_t(width) + height + 2);
+  int i = 0;
+  for (int64_t t = 0; t <= length; ++t) {
+    const int64_t x = x0 + static_cast<int64_t>(t * c);
+    const int64_t y = y0 + static_cast<int64_t>(t * s);
+    if (x < 1 || x >= width - 2 || y < 1 || y >= height - 1) continue;
+    if (Inside(region, x, y)) draw(static_cast<int>(x), static_cast<int>(y), i);
+    i = (i + 1) % 32;
+  }
+}
+
+// A modulus from a slider: a hand-made 0 (or less) is held at 1.
+int Modulus(int64_t m) { return m >= 1 ? static_cast<int>(std::min<int64_t>(m, 1 << 30)) : 1; }
+
+}  // namespace
+
+void CFilter_SepiaTintStage::SetColour(int colour) {
+  const float c = static_cast<float>(0.995 - colour * 0.005);
+  const float d = static_cast<float>(double(c) * 0.9);
+  for (int i = 0; i < 256; ++i) {
+    Green[i] = TruncClampByte(i * double(c));
+    Blue[i] = TruncClampByte(i * double(d));
+  }
+}
+
+void CFilter_SepiaTintStage::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+  ForEachPixel(**Source, **Destination, *progress, *region, [&](const uint8_t* s, uint8_t* d, int, int) {
+    const uint8_t grey = GreyOf(s[2], s[1], s[0]);
+    const uint8_t a = s[3];
+    d[0] = Blue[grey];
+    d[1] = Green[grey];
+    d[2] = grey;
+    d[3] = a;
+  });
+}
+
+bool COldPhotoLook::RunFirstPass(CFilterTemplate32& stage, CFilterProgress* progress, s_FilterRegion* region) {
+  CFilterProgress stageProgress(progress->StopFlag());
+  const int workers = std::clamp<int>(GlobalParam.WorkerThreadCount, 1, kMaxFilterWorkers);
+  RunFilterThreaded(this, workers, &stage, *Source, *Destination, region, &Work, &stageProgress);
+  if (progress->Stopped()) {
+    progress->Finish();
+    return false;
+  }
+  progress->Set(kFirstPassShare);
+  return true;
+}
+
+// ---- 700 and 721: sepia with scratches ----
+
+CSepiaScratchLook::CSepiaScratchLook(FilterId id) {
+  SetIdentity(id, "03.00.00");
+  option.AddSlider(0, 5, 40, 10, "__STATOUSURA__");
+  option.AddSlider(1, 0, 40, 10, "__COLORE__");
+  option.AddSlider(2, 1, 20, 10, "__DENSITA__");
+  Multithread = 0;
+}
+
+template <class StartFn, class DrawFn>
+void CSepiaScratchLook::TintAndScratch(CFilterProgress* progress, s_FilterRegion* region, int threadIndex,
+                                       StartFn&& start, DrawFn&& draw) {
+  ColorHelperFor(threadIndex);
+  tint_.SetColour(Work.Value[1]);
+  if (!RunFirstPass(tint_, progress, region)) return;
+  const s_FilterRegion r = ClipRegionToSurface(*region, **Destination);
+  CSurfaceData& dst = **Destination;
+  const int W = dst.GetWidth(), H = dst.GetHeight();
+  const int64_t count = std::max<int64_t>(1, int64_t(r.Right - r.Left) * (r.Bottom - r.Top) * Work.Value[2] / 100);
+  const int usura = Work.Value[0];
+  MarkProgress marks(*progress, count);
+  for (int64_t k = 0; k < count; ++k) {
+    if (marks.Stopped()) break;
+    const auto [x0, y0] = start(W, H, r);
+    const int64_t length = Rand(threadIndex) % Modulus(2 * int64_t(usura)) + int64_t(usura);
+    const double angle = (Rand(threadIndex) % 180) * std::numbers::pi / 180;
+    DrawScratch(r, W, H, x0, y0, length, angle, [&](int x, int y, int i) { draw(dst.GetPixelPtr(x, y), i); });
+    if ((k & 1023) == 0) marks.Done(k);
+  }
+  progress->Finish();
+}
+
+// 700: the scratches start inside the region and scale the HSV value by a ramp of 0.9 to 1.1.
+CFilter_FotografiaAntica32::CFilter_FotografiaAntica32() : CSepiaScratchLook(700) {}
+
+void CFilter_FotografiaAntica32::Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) {
+  float T[32];
+  for (int i = 0; i < 32; ++i) T[i] = static_cast<float>(std::sin(i * std::numbers::pi / 32) * 0.2 + 0.9);
+  TintAndScratch(
+      progress, region, threadIndex,
+      [&](int, int, const s_FilterRegion& r) {
+        const int64_t x0 = (Rand(threadIndex) % 1000) * int64_t(r.Right - r.Left) / 1000 + r.Left;
+        const int64_t y0 = (Rand(threadIndex) % 1000) * int64_t(r.Bottom - r.Top) / 1000 + r.Top;
+        return std::pair{x0, y0};
+      },
+      [&](uint8_t* p, int i) {
+        s_Hsv8 hsv = RgbToHsv(s_Pixel32::From(p));
+        const double v = hsv.V * double(T[i]);
+        hsv.V = v >= 255.0 ? 255 : static_cast<uint8_t>(v);
+        HsvToRgb(hsv).To(p);
+      });
+}
+
+// 721: the scratches start anywhere in the picture and lighten each channel through jitter tables.
+CFilter_FotografiaAntica32Fast::CFilter_FotografiaAntica32Fast() : CSepiaScratchLook(721) {}
+
+void CFilter_FotografiaAntica32Fast::Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) {
+  uint8_t L[256];
+  for (int j = 0; j < 256; ++j) L[j] = static_cast<uint8_t>(std::min(255, j * 105 / 100));
+  // The jitter table is drawn first, from the same stream as the scratches.
+  uint8_t J[32][256];
+  for (auto& row : J)
+    for (int v = 0; v < 256; ++v) row[v] = ClampByte(v + Rand(threadIndex) % 10 - 5);
+  TintAndScratch(
+      progress, region, threadIndex,
+      [&](int W, int H, const s_FilterRegion&) {
+        const int64_t x0 = int64_t(W) * (Rand(threadIndex) % 10000) / 10000;
+        const int64_t y0 = int64_t(H) * (Rand(threadIndex) % 10000) / 10000;
+        return std::pair{x0, y0};
+      },
+      [&](uint8_t* p, int i) {
+        for (int c = 0; c < 3; ++c) p[c] = L[J[i][p[c]]];
+      });
+}
+
+// ---- 701: light cracks by random walks ----
+
+CFilter_FotografiaRovinata32::CFilter_FotografiaRovinata32() {
+  SetIdentity(701, "03.00.00");
+  PartitionMode = kPartitionRows;
+  option.AddSlider(0, 3, 30, 3, "__STATOUSURA__");
+  Multithread = 0;
+}
+
+void CFilter_FotografiaRovinata32::Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) {
+  CFilter_Nessuno32 copy;
+  if (!RunFirstPass(copy, progress, region)) return;
+  const s_FilterRegion r = ClipRegionToSurface(*region, **Destination);
+  const CSurfaceData& src = **Source;
+  CSurfaceData& dst = **Destination;
+  const int W = dst.GetWidth(), H = dst.GetHeight();
+  const int64_t w = r.Right - r.Left, h = r.Bottom - r.Top;
+  const int64_t count = w * h / 1000;
+  static constexpr int kDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+  static constexpr int kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+  const int usura = Work.Value[0];
+  MarkProgress marks(*progress, count);
+  for (int64_t k = 0; k < count; ++k) {
+    if (marks.Stopped()) break;
+    int64_t x = (int64_t(W) + 100) * (Rand(threadIndex) % 1000) / 1000 + r.Left - 100;
+    if (x < r.Left) x = r.Left;
+    int64_t y = (Rand(threadIndex) % 1000) * h / 1000 + r.Top;
+    const int64_t steps = Rand(threadIndex) % Modulus(30 * int64_t(usura)) + 4 * int64_t(usura);
+    float light = 0.666f, change = 0.05f;
+    for (int64_t s = 0; s < steps; ++s) {
+      if ((s & 4095) == 4095 && marks.Stopped()) break;  // hand-made lengths can be long
+      const int dir = Rand(threadIndex) % 8;
+      const int run = Rand(threadIndex) % 4 + 2;
+      x += kDx[dir];
+      y += kDy[dir];
+      for (int j = 0; j < run; ++j) {
+        ++x;
+        if (x < 1 || x >= W - 1 || y < 1 || y >= H - 1 || !Inside(r, x, y)) continue;
+        const uint8_t* sp = src.GetPixelPtr(static_cast<int>(x), static_cast<int>(y));
+        uint8_t* dp = dst.GetPixelPtr(static_cast<int>(x), static_cast<int>(y));
+        for (int c = 0; c < 3; ++c) dp[c] = TruncClampByte((sp[c] + 255 * double(light)) * 0.5);
+      }
+      if (light > 1 || light < 0.666) change = -change;
+      light += change;
+    }
+    if ((k & 255) == 0) marks.Done(k);
+  }
+  progress->Finish();
+}
+
+// ---- 702: dark round burns ----
+
+CFilter_FotografiaBruciata32::CFilter_FotografiaBruciata32() {
+  SetIdentity(702, "03.00.00");
+  option.AddSlider(0, 1, 20, 4, "__DENSITA__", kSliderLength);
+  option.AddSlider(1, 4, 50, 12, "__DIMENSIONE__", kSliderLength);
+  Multithread = 0;
+}
+
+void CFilter_FotografiaBruciata32::Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) {
+  CFilter_Nessuno32 copy;
+  if (!RunFirstPass(copy, progress, region)) return;
+  const s_FilterRegion r = ClipRegionToSurface(*region, **Destination);
+  const CSurfaceData& src = **Source;
+  CSurfaceData& dst = **Destination;
+  const int Ws = src.GetWidth(), Hs = src.GetHeight();
+  const int64_t count = int64_t(Work.Value[0]) * (int64_t(r.Bottom - r.Top) * (r.Right - r.Left) / 1250);
+  const int radius = Work.Value[1];
+  // No distance inside the image reaches past its diagonal: the table stops there.
+  const int64_t diagonal = static_cast<int64_t>(std::sqrt(double(Ws) * Ws + double(Hs) * Hs)) + 1;
+  std::vector<float> T(static_cast<size_t>(std::clamp<int64_t>(radius, 0, diagonal)) + 1);
+  const double a = std::numbers::pi / 4 / radius;
+  for (size_t j = 0; j < T.size(); ++j) T[j] = static_cast<float>(std::sin(double(j) * a + std::numbers::pi / 4));
+  const double kR = double(1.0025f), kG = double(0.925f), kB = double(0.9125f);
+  MarkProgress marks(*progress, count);
+  for (int64_t k = 0; k < count; ++k) {
+    if (marks.Stopped()) break;
+    const int64_t x = int64_t(Ws) * (Rand(threadIndex) % 10000) / 10000;
+    const int64_t y = int64_t(Hs) * (Rand(threadIndex) % 10000) / 10000;
+    if (!(x > 0 && x < Ws && y > 0 && y < Hs) || radius < 1) continue;
+    // The square of the spot, cut at the image and at the run's region.
+    const int64_t x1 = std::max<int64_t>({x - radius, 0, r.Left}), x2 = std::min<int64_t>({x + radius, int64_t(dst.GetWidth()), r.Right});
+    const int64_t y1 = std::max<int64_t>({y - radius, 0, r.Top}), y2 = std::min<int64_t>({y + radius, int64_t(dst.GetHeight()), r.Bottom});
+    for (int64_t j = y1; j < y2; ++j) {
+      uint8_t* p = dst.GetPixelPtr(static_cast<int>(x1), static_cast<int>(j));
+      for (int64_t i = x1; i < x2; ++i, p += 4) {
+        const int64_t d = static_cast<int64_t>(std::sqrt(double((i - x) * (i - x) + (j - y) * (j - y))));
+        if (d >= radius) continue;
+        const double t = T[static_cast<size_t>(d)];
+        p[2] = TruncClampByte(t * kR * p[2]);
+        p[1] = TruncClampByte(t * kG * p[1]);
+        p[0] = TruncClampByte(t * kB * p[0]);
+      }
+    }
+    if ((k & 255) == 0) marks.Done(k);
+  }
+  progress->Finish();
+}
+
+TVX_DEFINE_FILTER(CFilter_FotografiaAntica32)
+TVX_DEFINE_FILTER(CFilter_FotografiaAntica32Fast)
+TVX_DEFINE_FILTER(CFilter_FotografiaRovinata32)
+TVX_DEFINE_FILTER(CFilter_FotografiaBruciata32)
