@@ -61,9 +61,9 @@ const char* CRecentFiles::GetItem(int index) const {
 }
 
 void CRecentFiles::AddRecent(const char* path) {
-  if (!path || !*path) return;
+  if (!path) return;
   const size_t length = std::strlen(path);
-  if (length > kMaxPath || std::strpbrk(path, "\r\n")) return;
+  if (length <= 3 || length > kMaxPath || std::strpbrk(path, "\r\n")) return;
   int n = kItems;
   for (int i = 0; i < kItems; ++i)
     if (slots_[i] == path) n = i;

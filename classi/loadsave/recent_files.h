@@ -11,7 +11,9 @@ class CRecentFiles {
   static constexpr int kItems = 10;
   static constexpr int kSlots = 12;         // slot 10 takes the path pushed off the end
   static constexpr size_t kMaxPath = 1031;  // longer paths are not kept
-  static constexpr size_t kMaxFileBytes = 10240;
+  // Enough for ten paths of the longest kept length with their CR LF: a list written whole reads back
+  // whole.
+  static constexpr size_t kMaxFileBytes = kItems * (kMaxPath + 2);
 
   // `listFile` is relative to the program folder ("cfg/photoozm3.ini").
   explicit CRecentFiles(const char* listFile);
@@ -27,8 +29,8 @@ class CRecentFiles {
   // The path of entry `index` (0-9), or null when there is none.
   const char* GetItem(int index) const;
   // Puts the path in front: an entry already in the list moves there, a new one pushes the others
-  // down and the tenth drops off. A path that could not come back from the file as it is (empty,
-  // longer than kMaxPath, with a line break) is not added.
+  // down and the tenth drops off. A path that could not come back from the file as it is (3 bytes or
+  // fewer, longer than kMaxPath, with a line break) is not added.
   void AddRecent(const char* path);
 
  private:

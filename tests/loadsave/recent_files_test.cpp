@@ -57,20 +57,21 @@ TEST(RecentFiles, LoadingTakesLinesOfMoreThanThreeCharacters) {
   EXPECT_EQ(none.GetItem(0), nullptr);
 }
 
-TEST(RecentFiles, AFileLongerThanWhatIsReadLosesOnlyItsCutLine) {
+TEST(RecentFiles, TenLongestPathsReadBackWholeAndACutLineIsNoPath) {
   RecentFolder f;
   std::string file;
   Paths expected;
   for (int i = 0; i < 10; ++i) {
-    const std::string line = "/" + std::to_string(i) + std::string(1021, 'd');
-    file += line + "\r\n";
-    if (file.size() <= CRecentFiles::kMaxFileBytes) expected.push_back(line);
+    expected.push_back("/" + std::to_string(i) + std::string(CRecentFiles::kMaxPath - 2, 'd'));
+    file += expected.back() + "\r\n";
   }
-  ASSERT_GT(file.size(), CRecentFiles::kMaxFileBytes);
   f.Write(file);
   CRecentFiles list(kList);
   EXPECT_EQ(Items(list), expected);
-  EXPECT_EQ(expected.size(), 9u);
+  // Where the read stops inside a line, that line's start is not taken for a path.
+  f.Write(std::string(9500, 'x') + "\r\n/" + std::string(2000, 'y') + "\r\n");
+  list.Load();
+  EXPECT_EQ(list.GetItem(0), nullptr);
 }
 
 TEST(RecentFiles, AddRecentMovesToTheFront) {
@@ -84,7 +85,7 @@ TEST(RecentFiles, AddRecentMovesToTheFront) {
   list.AddRecent("/P1.jpg");  // case matters
   EXPECT_EQ(Items(list), (Paths{"/P1.jpg", "/p3.jpg", "/p1.jpg", "/p2.jpg", "/p4.jpg"}));
   // Paths that could not come back from the file unchanged are not added.
-  for (const std::string& bad : {std::string(), std::string("/a\nb"), std::string("/a\rb"), std::string(1032, 'x')})
+  for (const std::string& bad : {std::string(), std::string("/ab"), std::string("/a\nb"), std::string("/a\rb"), std::string(1032, 'x')})
     list.AddRecent(bad.c_str());
   list.AddRecent(nullptr);
   EXPECT_EQ(Items(list).size(), 5u);
