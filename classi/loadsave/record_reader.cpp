@@ -50,6 +50,12 @@ int32_t CRecordReader::MatchKey() {
   return id;
 }
 
+bool CRecordReader::MatchKeyText(std::string_view keyText) {
+  if (keyText.empty() || Rest().substr(0, keyText.size()) != keyText) return false;
+  rest_ += keyText.size();
+  return true;
+}
+
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

@@ -31,6 +31,9 @@ class CRecordReader {
   size_t ReadRecord();
   // The id of the key the record starts with (-1 when none), which is then removed from the rest.
   int32_t MatchKey();
+  // For streams whose keys are not in the registry (the options file): whether the rest starts with
+  // `keyText`, which is then removed from it.
+  bool MatchKeyText(std::string_view keyText);
   // The next integer of the rest: the first run of digits and minus signs, read as C's atol reads
   // it, saturated to the 32-bit range; the rest goes on at the character that ended the run. No run:
   // 0, and the rest becomes empty.

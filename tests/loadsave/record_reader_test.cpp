@@ -55,6 +55,22 @@ TEST(RecordReader, ARecordStartsAtTheFirstBracketAfterTheLastNul) {
   EXPECT_EQ(r.ReadRecord(), 0u);
 }
 
+TEST(RecordReader, KeysOutsideTheRegistryAtTheOptionsLimit) {
+  // The options file: its own keys, records of at most 4096 bytes, a bracket in a folder is text.
+  RecordStream s("[WINDOW BANNERRAVN] 0 \0[BROWSER WORK DIR] /photos/[2024] \0"s + "[VERSION] " + std::string(5000, 'v'),
+                 nullptr, 4096);
+  CRecordReader& r = s.reader;
+  ASSERT_GT(r.ReadRecord(), 0u);
+  EXPECT_EQ(r.MatchKey(), -1);
+  EXPECT_FALSE(r.MatchKeyText("[WINDOW BANNER]"));
+  EXPECT_TRUE(r.MatchKeyText("[WINDOW BANNERRAVN]"));
+  EXPECT_EQ(r.ReadInt(), 0);
+  ASSERT_GT(r.ReadRecord(), 0u);
+  EXPECT_TRUE(r.MatchKeyText("[BROWSER WORK DIR]"));
+  EXPECT_EQ(r.TrimLeadingSpaces(), "/photos/[2024] ");
+  EXPECT_EQ(r.ReadRecord(), 4096u);
+}
+
 TEST(RecordReader, ALastRecordWithoutItsNulIsStillRead) {
   RecordStream s("[END]"s, &Keys());
   ASSERT_EQ(s.reader.ReadRecord(), 5u);

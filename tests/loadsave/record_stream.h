@@ -11,10 +11,10 @@
 namespace tvx::test {
 
 struct RecordStream {
-  explicit RecordStream(std::string data, const CLoadSaveProject* keys)
+  RecordStream(std::string data, const CLoadSaveProject* keys, size_t limit = CRecordReader::kRecordLimit)
       : bytes(std::move(data)),
         mem(reinterpret_cast<uint8_t*>(bytes.data()), static_cast<int64_t>(bytes.size())),
-        reader(mem, keys) {}
+        reader(mem, keys, limit) {}
   std::string bytes;
   CIOManagerMem mem;
   CRecordReader reader;
