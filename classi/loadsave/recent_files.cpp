@@ -27,20 +27,21 @@ void CRecentFiles::Load() {
     while (n > 0 && data[n - 1] != '\n') --n;
   }
   int stored = 0;
+  // A line too long or with a NUL byte would give back some other path: it is skipped.
   std::string line;
-  bool tooLong = false;
+  bool bad = false;
   auto endLine = [&] {
-    if (!tooLong && line.size() > 3 && stored < kSlots) slots_[stored++] = line;
+    if (!bad && line.size() > 3 && stored < kSlots) slots_[stored++] = line;
     line.clear();
-    tooLong = false;
+    bad = false;
   };
   for (size_t i = 0; i < n; ++i) {
     const char c = data[i];
     if (c == '\n') {
       endLine();
     } else if (c != '\r') {
-      if (line.size() < kMaxPath) line += c;
-      else tooLong = true;
+      if (c == 0 || line.size() >= kMaxPath) bad = true;
+      else line += c;
     }
   }
   endLine();

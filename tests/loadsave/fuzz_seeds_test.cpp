@@ -93,7 +93,8 @@ Seeds RecentSeeds() {
   }
   std::ifstream in(dir.Path() + "cfg/list.ini", std::ios::binary);
   return {{"list", std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())},
-          {"lines", "a.jpg\r\n\r\nx\r\n/ok/path.jpg\n\r\r/no/final/break.png"}};
+          {"lines", "a.jpg\r\n\r\nx\r\n/ok/path.jpg\n\r\r/no/final/break.png"},
+          {"nul_in_line", "a.j\0\0\0\0\0\0\0\0\0pg\r\n\r\nx\r\n/ok/path.jpg\n\r\r/no/final/break.png"s}};
 }
 
 std::string ReadFile(const std::filesystem::path& path) {

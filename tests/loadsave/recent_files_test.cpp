@@ -9,6 +9,8 @@
 #include "classi/loadsave/recent_files.h"
 #include "support/temp_folder.h"
 
+using namespace std::string_literals;
+
 namespace {
 
 constexpr const char* kList = "cfg/photoozm3.ini";
@@ -45,6 +47,7 @@ TEST(RecentFiles, LoadingTakesLinesOfMoreThanThreeCharacters) {
       {"/a/1.jpg\n/a/2.jpg", {"/a/1.jpg", "/a/2.jpg"}},  // no final line break
       {"abc\r\nab\rcd\r\n", {"abcd"}},                  // CRs are never part of a line
       {longLine + "\r\n/b.png\r\n", {"/b.png"}},          // too long to be a whole path
+      {"/a.j\0pg\n/c.tif\n"s, {"/c.tif"}},                  // a NUL: not a path either
       {"", {}},
   };
   for (const auto& c : cases) {
