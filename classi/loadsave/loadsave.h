@@ -3,6 +3,7 @@
 #pragma once
 
 #include "classi/loadsave/record_header.h"
+#include "classi/loadsave/record_image.h"
 #include "classi/loadsave/record_keys.h"
 #include "classi/loadsave/record_reader.h"
 #include "classi/loadsave/record_writer.h"

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include <memory>
+
 #include "classi/loadsave/record_header.h"
+#include "classi/loadsave/record_image.h"
 #include "classi/loadsave/record_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -14,11 +17,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CRecordReader r(in, &keys);
   while (r.ReadRecord() > 0) {
     if (r.Record().size() > CRecordReader::kRecordLimit || r.Record()[0] != '[') __builtin_trap();
-    switch (r.MatchKey()) {
-      case 1: case 112: case 113: case 114: case 211: case 212: case 213: {
+    const int32_t id = r.MatchKey();
+    switch (id) {
+      case 112: case 211: {  // RAW rows: n is checked against the stream before anything is made
         const int32_t w = r.ReadInt(), h = r.ReadInt(), n = r.ReadInt();
-        CRecordReader::IsRawPayloadSound(w, h, 4, n);
-        if (!r.SkipPayload(n)) return 0;
+        std::unique_ptr<CSurfaceData> image;
+        if (ReadImagePayload(r, PayloadKind::Raw, w, h, n, id == 211 ? 1 : 4, image) != kPayloadRead) return 0;
+        break;
+      }
+      case 1: case 113: case 114: case 212: case 213: {  // the decoders have fuzz targets of their own
+        r.ReadInt();
+        r.ReadInt();
+        if (!r.SkipPayload(r.ReadInt())) return 0;
         break;
       }
       case 101: case 200: case 10001: case 10002: case 10003:
