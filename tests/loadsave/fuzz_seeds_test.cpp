@@ -14,20 +14,20 @@
 #include "classi/loadsave/recent_files.h"
 #include "classi/loadsave/record_header.h"
 #include "classi/loadsave/record_writer.h"
-#include "loadsave/record_stream.h"
+#include "loadsave/loadsave_support.h"
 #include "support/temp_folder.h"
 
 using namespace std::string_literals;
+using tvx::test::ReadFile;
 
 namespace {
 
 using Seeds = std::map<std::string, std::string>;
 
 std::string Records(const std::function<void(CRecordWriter&)>& write) {
-  static const CTavrixPhotoOzmLoadSaveProject keys(nullptr);
   CIOManagerMem mem;
   mem.Open();
-  CRecordWriter w(mem, keys);
+  CRecordWriter w(mem, tvx::test::Keys());
   write(w);
   EXPECT_TRUE(w.Ok());
   return tvx::test::Bytes(mem);
@@ -95,11 +95,6 @@ Seeds RecentSeeds() {
   return {{"list", std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())},
           {"lines", "a.jpg\r\n\r\nx\r\n/ok/path.jpg\n\r\r/no/final/break.png"},
           {"nul_in_line", "a.j\0\0\0\0\0\0\0\0\0pg\r\n\r\nx\r\n/ok/path.jpg\n\r\r/no/final/break.png"s}};
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 }  // namespace

@@ -4,18 +4,14 @@
 #include <string>
 
 #include "classi/loadsave/record_image.h"
-#include "loadsave/record_stream.h"
+#include "loadsave/loadsave_support.h"
 
 using tvx::test::Bytes;
 using tvx::test::RecordStream;
 using namespace std::string_literals;
+using tvx::test::Keys;
 
 namespace {
-
-const CTavrixPhotoOzmLoadSaveProject& Keys() {
-  static const CTavrixPhotoOzmLoadSaveProject keys(nullptr);
-  return keys;
-}
 
 // A 3 x 2 buffer whose every byte differs.
 std::unique_ptr<CSurfaceData> Pattern(int bpp) {

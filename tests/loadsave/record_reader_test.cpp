@@ -5,17 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "loadsave/record_stream.h"
+#include "loadsave/loadsave_support.h"
 
 using tvx::test::RecordStream;
 using namespace std::string_literals;
-
-namespace {
-const CTavrixPhotoOzmLoadSaveProject& Keys() {
-  static const CTavrixPhotoOzmLoadSaveProject keys(nullptr);
-  return keys;
-}
-}  // namespace
+using tvx::test::Keys;
 
 TEST(RecordReader, KeyMatching) {
   const struct { const char* record; int32_t id; const char* rest; } cases[] = {

@@ -9,29 +9,18 @@
 
 #include "classi/loadsave/record_header.h"
 #include "classi/loadsave/record_writer.h"
-#include "loadsave/record_stream.h"
+#include "loadsave/loadsave_support.h"
 #include "support/recording_ui.h"
 #include "support/temp_folder.h"
 
 using tvx::test::Bytes;
 using tvx::test::RecordStream;
 using namespace std::string_literals;
+using tvx::test::Keys;
+using tvx::test::ReadFile;
+using tvx::test::WriteFile;
 
 namespace {
-
-const CTavrixPhotoOzmLoadSaveProject& Keys() {
-  static const CTavrixPhotoOzmLoadSaveProject keys(nullptr);
-  return keys;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 std::string Header(const char* tag) {
   std::string h(8192, '\0');

@@ -9,19 +9,10 @@
 #include "classi/loadsave/prefs_auth.h"
 #include "classi/loadsave/text_field.h"
 #include "support/temp_folder.h"
+#include "loadsave/loadsave_support.h"
 
-namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-}  // namespace
+using tvx::test::ReadFile;
+using tvx::test::WriteFile;
 
 TEST(TextField, CutsBetweenCharacters) {
   const struct { std::string text; size_t max; size_t length; } cases[] = {

@@ -1,7 +1,9 @@
-// A record stream held in memory for the tests: bytes in, a reader over them.
+// Shared by the record-file tests: one registry, record streams held in memory, whole files.
 #pragma once
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -9,6 +11,11 @@
 #include "formats/io_manager.h"
 
 namespace tvx::test {
+
+inline const CTavrixPhotoOzmLoadSaveProject& Keys() {
+  static const CTavrixPhotoOzmLoadSaveProject keys(nullptr);
+  return keys;
+}
 
 struct RecordStream {
   RecordStream(std::string data, const CLoadSaveProject* keys, size_t limit = CRecordReader::kRecordLimit)
@@ -23,6 +30,15 @@ struct RecordStream {
 // The bytes a writer produced into an owned memory stream.
 inline std::string Bytes(CIOManagerMem& mem) {
   return std::string(reinterpret_cast<const char*>(mem.GetBuffer()), static_cast<size_t>(mem.Size()));
+}
+
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 }  // namespace tvx::test
