@@ -14,7 +14,11 @@ uint8_t* RowBytes(const CSurfaceData& image, int y) {
 
 bool Encode(CSurfaceData& image, PayloadKind kind, CIOManagerMem& out) {
   CSurfaceData* surface = &image;
-  if (kind == PayloadKind::Png) return CFormat_PNG().WritePng(&out, surface) == FMT_OK;
+  if (kind == PayloadKind::Png) {
+    CFormat_PNG png;
+    png.SetGreyOutput(true);  // masks travel as 8-bit grey PNGs
+    return png.WritePng(&out, surface) == FMT_OK;
+  }
   return CFormat_JPG().EncodeJpeg(surface, &out) == FMT_OK;  // quality 80
 }
 

@@ -75,7 +75,12 @@ TEST(RecordImage, EncodedPayloadsDecodeFromTheirBytes) {
   for (int bpp : {4, 1}) {
     const auto image = Pattern(bpp);
     std::unique_ptr<CSurfaceData> back;
-    ASSERT_EQ(ReadBack(Written(*image, PayloadKind::Png), PayloadKind::Png, bpp, back), kPayloadRead) << bpp;
+    const std::string png = Written(*image, PayloadKind::Png);
+    const size_t ihdr = png.find("IHDR");
+    ASSERT_NE(ihdr, std::string::npos);
+    EXPECT_EQ(png[ihdr + 12], 8);                 // bit depth
+    EXPECT_EQ(png[ihdr + 13], bpp == 1 ? 0 : 6);  // grey, or RGBA
+    ASSERT_EQ(ReadBack(png, PayloadKind::Png, bpp, back), kPayloadRead) << bpp;
     EXPECT_EQ(Pixels(*back), Pixels(*image)) << bpp;
     ASSERT_EQ(ReadBack(Written(*image, PayloadKind::Jpg), PayloadKind::Jpg, bpp, back), kPayloadRead) << bpp;
     EXPECT_EQ(back->GetBytesPerPixel(), bpp);
