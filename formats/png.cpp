@@ -279,8 +279,10 @@ int CFormat_PNG::WriteRun(CIOManager* out, CSurfaceData* surface) {
   png_structp png = ctx->png;
   png_infop info = ctx->info;
   png_set_write_fn(png, ctx, WriteFn, FlushFn);
+  const bool greyFile = grey && greyOutput_;
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+               greyFile ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   auto whole = [](float dpi) -> png_uint_32 {
     if (!(dpi >= 0)) return 0;
     if (dpi >= 2147483647.0f) return 2147483647u;
@@ -295,7 +297,7 @@ int CFormat_PNG::WriteRun(CIOManager* out, CSurfaceData* surface) {
   for (int y = 0; y < height; ++y) {
     progress_->SetProgress(y, height);
     uint8_t* row = surface->GetRowPtr(y);
-    if (grey) {
+    if (grey && !greyFile) {
       for (int x = 0; x < width; ++x) std::memset(ctx->row + 4 * x, row[x], 4);
       row = ctx->row;
     }

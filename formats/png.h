@@ -26,10 +26,14 @@ class CFormat_PNG {
 
   int ReadPngStream(CIOManager* in, CSurfaceData*& out);
   int WritePng(CIOManager* out, CSurfaceData* surface);
+  // With `grey`, 1-byte buffers are written as 8-bit grey PNGs; by default as R, G, B, A, each byte
+  // the buffer's value.
+  void SetGreyOutput(bool grey) { greyOutput_ = grey; }
 
  private:
   int ReadRun(CIOManager* in, CSurfaceData*& out);
   int WriteRun(CIOManager* out, CSurfaceData* surface);
 
   CProgressBarLoading* progress_;
+  bool greyOutput_ = false;
 };
