@@ -171,8 +171,9 @@ void SketchLevelStroke(CSketchCanvas& canvas, const CSurfaceData& source, int x0
   float a = 0.6f, b = 0.4f;
   const float step = static_cast<float>(0.36 / steps);
   const float c = static_cast<float>(std::cos(double(angle))), s = static_cast<float>(std::sin(double(angle)));
-  const double across = double(angle) + kPi / 2;
-  const float ca = static_cast<float>(std::cos(across)), sa = static_cast<float>(std::sin(across));
+  // The perpendicular is an angle like the stroke's own, held as a float.
+  const float across = static_cast<float>(double(angle) + kPi / 2);
+  const float ca = static_cast<float>(std::cos(double(across))), sa = static_cast<float>(std::sin(double(across)));
   const int half = width / 2;
   int px = -1, py = -1;
   for (int i = 0; i < steps; ++i) {
