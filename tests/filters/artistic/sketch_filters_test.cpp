@@ -5,9 +5,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "artistic_test_support.h"
 #include "filters/filter_test_support.h"
-#include "filters/registry_run.h"
-#include "filters/run_filter.h"
 
 namespace {
 
@@ -22,13 +21,7 @@ using tvx::test::Uniform;
 constexpr FilterId kSketches[] = {133, 131, 170, 127, 129, 130, 132, 134, 135};
 constexpr FilterId kAll[] = {133, 131, 170, 127, 129, 130, 132, 134, 135, 144, 140};
 
-class SeededRun : public ::testing::Test {
- protected:
-  void SetUp() override { SetFilterRunSeed(20261217); }
-  void TearDown() override { SetFilterRunSeed(-1); }
-};
-
-using SketchFilters = SeededRun;
+using SketchFilters = tvx::test::SeededFilterTest;
 
 TEST_F(SketchFilters, RegisteredUnderTheirIdsWithTheirDescriptions) {
   CFiltri registry;
