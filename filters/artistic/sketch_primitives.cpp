@@ -123,20 +123,34 @@ int InkEdge(const CSurfaceData& source, int x, int y) {
 
 void SketchDab(CSketchCanvas& canvas, int cx, int cy, int radius, const uint8_t* colour, float opacity) {
   if (radius <= 0) return;
+  // sqrt of the small squared distances, looked up (the same correctly rounded values).
+  static const std::vector<double> kRoot = [] {
+    std::vector<double> t(8192);
+    for (size_t n = 0; n < t.size(); ++n) t[n] = std::sqrt(double(n));
+    return t;
+  }();
   const s_FilterRegion& b = canvas.Bounds();
   // Wide enough that a centre far off the image cannot overflow.
-  const int64_t r = radius;
-  const int y0 = static_cast<int>(std::max<int64_t>({cy - r, 0, b.Top}));
-  const int y1 = static_cast<int>(std::min<int64_t>({cy + r, canvas.ImageHeight(), b.Bottom}));
-  const int x0 = static_cast<int>(std::max<int64_t>({cx - r, 0, b.Left}));
-  const int x1 = static_cast<int>(std::min<int64_t>({cx + r, canvas.ImageWidth(), b.Right}));
+  const int64_t r = radius, r2 = r * r;
+  const int64_t y0 = std::max<int64_t>({cy - r, 0, b.Top});
+  const int64_t y1 = std::min<int64_t>({cy + r, canvas.ImageHeight(), b.Bottom});
+  const int64_t left = std::max<int64_t>({cx - r, 0, b.Left});
+  const int64_t right = std::min<int64_t>({cx + r, canvas.ImageWidth(), b.Right});
   const double fall = double(opacity) / radius;
-  for (int y = y0; y < y1; ++y) {
-    const double dy = double(cy) - y;
-    uint8_t* p = canvas.At(x0, y);
-    for (int x = x0; x < x1; ++x, p += 4) {
-      const double dx = double(cx) - x;
-      float a = static_cast<float>(opacity - fall * std::sqrt(dx * dx + dy * dy));
+  for (int64_t y = y0; y < y1; ++y) {
+    // Beyond the radius the weight is below 0 and the pixel keeps its value: only the disc is visited.
+    const int64_t dy2 = (cy - y) * (cy - y), room = r2 - dy2;
+    if (room < 0) continue;
+    auto span = static_cast<int64_t>(std::sqrt(double(room)));
+    while (span * span > room) --span;
+    while ((span + 1) * (span + 1) <= room) ++span;
+    const int64_t x0 = std::max(left, cx - span), x1 = std::min(right, cx + span + 1);
+    if (x0 >= x1) continue;
+    uint8_t* p = canvas.At(static_cast<int>(x0), static_cast<int>(y));
+    for (int64_t x = x0; x < x1; ++x, p += 4) {
+      const int64_t n = (cx - x) * (cx - x) + dy2;
+      const double d = n < static_cast<int64_t>(kRoot.size()) ? kRoot[n] : std::sqrt(double(n));
+      float a = static_cast<float>(opacity - fall * d);
       if (a < 0.0f) a = 0.0f;
       SketchBlend(p, colour, a, 1.0f - a);
     }

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
+#include "filters/filter_test_support.h"
 #include "filters/run_filter.h"
+#include "platform/os/random.h"
 
 namespace {
 
@@ -72,6 +76,37 @@ TEST(SketchDab, CentreOffTheImageOrCanvasDrawsOnlyWhatLiesInside) {
   SketchDab(half, 2, 1, 2, black, 1.0f);
   EXPECT_LT(At(*clipped, 1, 1).B, 255);
   EXPECT_EQ(At(*clipped, 2, 1).B, 255);
+}
+
+// The dab as plainly written: every pixel of the square, its weight from its distance.
+void PlainDab(CSurfaceData& dst, const s_FilterRegion& clip, int cx, int cy, int r, const uint8_t* colour, float o) {
+  if (r <= 0) return;
+  for (int y = std::max({cy - r, 0, clip.Top}); y < std::min({cy + r, dst.GetHeight(), clip.Bottom}); ++y)
+    for (int x = std::max({cx - r, 0, clip.Left}); x < std::min({cx + r, dst.GetWidth(), clip.Right}); ++x) {
+      const double d = std::sqrt(double(cx - x) * (cx - x) + double(cy - y) * (cy - y));
+      float a = static_cast<float>(o - double(o) / r * d);
+      if (a < 0.0f) a = 0.0f;
+      const float b = 1.0f - a;
+      uint8_t* p = dst.GetPixelPtr(x, y);
+      for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(static_cast<int>(double(colour[k]) * a + double(p[k]) * b));
+    }
+}
+
+TEST(SketchDab, ByteIdenticalToThePlainSquareLoop) {
+  tvx::os::RandomStream random(99);
+  for (int round = 0; round < 400; ++round) {
+    std::unique_ptr<CSurfaceData> a(tvx::test::PatternSurface(48, 37, 4)), b(tvx::test::PatternSurface(48, 37, 4));
+    const s_FilterRegion clip{random.Next() % 20, random.Next() % 15, 20 + random.Next() % 29, 15 + random.Next() % 23, 48, 37};
+    CSketchCanvas canvas(*a, clip);
+    for (int dab = 0; dab < 6; ++dab) {
+      const int cx = random.Next() % 80 - 16, cy = random.Next() % 70 - 16, r = random.Next() % 70;
+      const float o = dab % 2 ? 0.75f : static_cast<float>(random.Next()) / tvx::os::kRandMax;
+      const uint8_t colour[4] = {uint8_t(random.Next()), uint8_t(random.Next()), uint8_t(random.Next()), 0};
+      SketchDab(canvas, cx, cy, r, colour, o);
+      PlainDab(*b, clip, cx, cy, r, colour, o);
+    }
+    ASSERT_EQ(tvx::test::Bytes(*a), tvx::test::Bytes(*b)) << round;
+  }
 }
 
 TEST(SketchPencilStroke, WeightsRiseAlongTheStrokeAndLengthsCoverEvenCounts) {
