@@ -22,6 +22,16 @@ ToonParams ParamsOf(const s_FiltriValues& v) {
           static_cast<float>(std::max<int32_t>(v.Value[3], 1))};
 }
 
+// sum = trunc(sum + term), as one double addition would give it, for a term >= 0 and sums below 2^31.
+// Below 2^31 a double's step is at most 2^-22, so the addition can round up to the next integer only
+// when the term's fraction lies within 2^-23 of 1; elsewhere the integer parts add exactly, and the
+// running sum no longer waits on a conversion at every pixel.
+inline void AddTruncated(int64_t& sum, double term) {
+  const auto whole = static_cast<int64_t>(term);
+  if (term - double(whole) < 1.0 - 0x1p-21) sum += whole;
+  else sum = static_cast<int64_t>(double(sum) + term);
+}
+
 }  // namespace
 
 CFilter_Toon32::CFilter_Toon32()
@@ -89,9 +99,9 @@ void CFilter_Toon32::Apply(CFilterProgress* progress, s_FilterRegion* region, in
           for (int wx = wx0; wx < wx1; ++wx, v += 4, ++offset) {
             const double w = *offset;
             const double b = pairB[v[0]] * w, gr = pairG[v[1]] * w, rd = pairR[v[2]] * w;
-            sumB = static_cast<int64_t>(double(sumB) + v[0] * b);
-            sumG = static_cast<int64_t>(double(sumG) + v[1] * gr);
-            sumR = static_cast<int64_t>(double(sumR) + v[2] * rd);
+            AddTruncated(sumB, v[0] * b);
+            AddTruncated(sumG, v[1] * gr);
+            AddTruncated(sumR, v[2] * rd);
             wB += b, wG += gr, wR += rd;
           }
         }

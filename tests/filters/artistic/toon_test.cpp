@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <vector>
 
 #include "artistic_test_support.h"
+#include "filters/filter_test_support.h"
+#include "platform/os/random.h"
 
 namespace {
 
@@ -108,6 +112,62 @@ TEST(Toon, TablesAreBuiltOncePerRunBeforeTheWorkers) {
   EXPECT_EQ(toon.OffsetWeight(0, 0), 1.0f);
   EXPECT_EQ(toon.OffsetWeight(3, -4), static_cast<float>(std::exp(-5.0 / 8.0)));
   EXPECT_EQ(toon.OffsetWeight(-100, 100), static_cast<float>(std::exp(-141.0 / 8.0)));
+}
+
+// The smoothing as plainly written, over `g` of `dst` (holding a copy of the source), with the tables
+// of a filter that ran Setup with the same values.
+void PlainToon(const CFilter_Toon32& t, const CSurfaceData& src, CSurfaceData& dst, const s_FilterRegion& g, int r,
+               int passes, int q) {
+  for (int pass = 0; pass < passes; ++pass) {
+    const CSurfaceData& in = pass == 0 ? src : dst;
+    for (int y = g.Top; y < g.Bottom; ++y)
+      for (int x = g.Left; x < g.Right; ++x) {
+        const uint8_t* c = in.GetPixelPtr(x, y);
+        int sum[3] = {0, 0, 0};
+        double weight[3] = {0, 0, 0};
+        for (int wy = std::max(y - r, g.Top); wy < std::min(y + r, g.Bottom); ++wy)
+          for (int wx = std::max(x - r, g.Left); wx < std::min(x + r, g.Right); ++wx) {
+            const uint8_t* v = in.GetPixelPtr(wx, wy);
+            const double w = t.OffsetWeight(wx - x, wy - y);
+            for (int k = 0; k < 3; ++k) {
+              const double wk = t.RangeWeight(c[k], v[k]) * w;
+              sum[k] = static_cast<int>(sum[k] + v[k] * wk);
+              weight[k] += wk;
+            }
+          }
+        uint8_t* d = dst.GetPixelPtr(x, y);
+        for (int k = 0; k < 3; ++k) d[k] = static_cast<uint8_t>(q * std::clamp(static_cast<int>(sum[k] / weight[k] / q), 0, 255));
+        d[3] = 255;
+      }
+  }
+}
+
+TEST(Toon, ByteIdenticalToThePlainSmoothing) {
+  tvx::os::RandomStream random(3);
+  for (int round = 0; round < 24; ++round) {
+    std::unique_ptr<CSurfaceData> src(tvx::test::PatternSurface(29, 23, 4));
+    for (int y = 0; y < 23; ++y)  // coarse blocks and fine grain, so the colour weights matter
+      for (int x = 0; x < 29; ++x)
+        for (int k = 0; k < 3; ++k)
+          src->GetPixelPtr(x, y)[k] = static_cast<uint8_t>(((x / 7 + y / 5 + k) % 3) * 90 + random.Next() % 12);
+    s_FiltriValues v = tvx::test::DefaultValues(144);
+    v.Value[0] = 1 + random.Next() % 9;
+    v.Value[1] = 1 + random.Next() % 3;
+    v.Value[2] = 1 + random.Next() % 100;
+    v.Value[3] = 1 + random.Next() % 100;
+    s_FilterRegion rect{random.Next() % 6, random.Next() % 6, 29 - random.Next() % 6, 23 - random.Next() % 6, 0, 0};
+    rect.WholeWidth = rect.Width(), rect.WholeHeight = rect.Height();
+    auto fast = RunRegistered(144, src.get(), &v, 1, &rect);
+
+    CFilter_Toon32 toon;
+    auto plain = std::make_unique<CSurfaceData>(29, 23, 4, CMemManager::ModeRam);
+    for (int y = 0; y < 23; ++y) std::memset(plain->GetRowPtr(y), 0x5A, 29 * 4);
+    CSurfaceData* s = src.get();
+    CSurfaceData* d = plain.get();
+    toon.Setup(&s, &d, &v);
+    PlainToon(toon, *src, *plain, rect, v.Value[0], v.Value[1], v.Value[2]);
+    ASSERT_EQ(tvx::test::Bytes(*fast), tvx::test::Bytes(*plain)) << round;
+  }
 }
 
 }  // namespace
