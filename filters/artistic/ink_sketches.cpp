@@ -25,8 +25,7 @@ CFilter_China32_2008::CFilter_China32_2008() {
 void CFilter_China32_2008::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
   const CSurfaceData& src = **Source;
   CSketchCanvas canvas(**Destination, *region);
-  if (canvas.Bounds().IsEmpty()) return progress->Finish();
-  canvas.Fill(kSketchPaper);
+  if (!canvas.StartOnPaper(*progress)) return;
   const int64_t edge = int64_t(Work.Value[0]) * 3;
   const int radius = Work.Value[1];
   const int shadow = Work.Value[2];
@@ -56,8 +55,7 @@ CFilter_GessoGraffiato32_2008::CFilter_GessoGraffiato32_2008() {
 void CFilter_GessoGraffiato32_2008::Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) {
   const CSurfaceData& src = **Source;
   CSketchCanvas canvas(**Destination, *region);
-  if (canvas.Bounds().IsEmpty()) return progress->Finish();
-  canvas.Fill(kSketchPaper);
+  if (!canvas.StartOnPaper(*progress)) return;
   // 0 would divide, and above 256 the angle step would read past the 257 directions.
   const int levelStep = std::clamp<int>(Work.Value[0], 1, 256);
   const int width = Work.Value[1];
@@ -115,8 +113,7 @@ void CFilter_Carboncino32_2009::Apply(CFilterProgress* progress, s_FilterRegion*
   const int half = size / 2;
   // A stamp centred in the margin reads and marks the paper there: the canvas keeps its own copy.
   CSketchCanvas canvas(**Destination, *region, half, ThreadBuffer[threadIndex]);
-  if (region->IsEmpty()) return progress->Finish();
-  canvas.Fill(kSketchPaper);
+  if (!canvas.StartOnPaper(*progress)) return;
   const int y0 = std::max(region->Top - half, half), y1 = std::min(region->Bottom + half, h - half - 1);
   const int x0 = std::max(region->Left - half, half), x1 = std::min(region->Right + half, w - half - 1);
   if (y0 < y1 && x0 < x1) {
@@ -161,8 +158,7 @@ void CFilter_Schizzo32_2008::Apply(CFilterProgress* progress, s_FilterRegion* re
   const CSurfaceData& src = **Source;
   // The hatching reads the sketch one pixel around the region: the canvas keeps its own copy there.
   CSketchCanvas canvas(**Destination, *region, 1, ThreadBuffer[threadIndex]);
-  if (region->IsEmpty()) return progress->Finish();
-  canvas.Fill(kSketchPaper);
+  if (!canvas.StartOnPaper(*progress)) return;
   const int64_t edge = int64_t(Work.Value[0]) * 3;
   const int64_t longest = int64_t(Work.Value[1]) * 4;
   const int64_t dark = int64_t(Work.Value[2]) * 16;

@@ -30,10 +30,8 @@ CSketchPencilFilter::CSketchPencilFilter(FilterId id, bool coloured) : coloured_
 void CSketchPencilFilter::Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) {
   const CSurfaceData& src = **Source;
   CSketchCanvas canvas(**Destination, *region);
-  if (canvas.Bounds().IsEmpty()) return progress->Finish();
-  canvas.Fill(kSketchPaper);
-  // Below 1 an edge of magnitude 0 would pass and its length would divide by 0.
-  const int64_t edge = int64_t(std::max<int32_t>(Work.Value[0], 1)) * 3;
+  if (!canvas.StartOnPaper(*progress)) return;
+  const int64_t edge = SketchEdgeThreshold(Work.Value[0]);
   const int64_t len = Work.Value[1];
   const int64_t shadow = int64_t(Work.Value[2]) * 16;
   const int64_t spacing = std::clamp<int64_t>(int64_t(Work.Value[3]) * 5, 1, region->Width());
@@ -93,9 +91,8 @@ CFilter_PennarelloCera32_2008::CFilter_PennarelloCera32_2008() {
 void CFilter_PennarelloCera32_2008::Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) {
   const CSurfaceData& src = **Source;
   CSketchCanvas canvas(**Destination, *region);
-  if (canvas.Bounds().IsEmpty()) return progress->Finish();
-  canvas.Fill(kSketchPaper);
-  const int64_t edge = int64_t(std::max<int32_t>(Work.Value[0], 1)) * 3;
+  if (!canvas.StartOnPaper(*progress)) return;
+  const int64_t edge = SketchEdgeThreshold(Work.Value[0]);
   const int64_t len = Work.Value[1];
   const int radius = Work.Value[2];
   const int density = Work.Value[3];
@@ -130,8 +127,7 @@ CSketchMarkerFilter::CSketchMarkerFilter(FilterId id, bool coloured) : coloured_
 void CSketchMarkerFilter::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
   const CSurfaceData& src = **Source;
   CSketchCanvas canvas(**Destination, *region);
-  if (canvas.Bounds().IsEmpty()) return progress->Finish();
-  canvas.Fill(kSketchPaper);
+  if (!canvas.StartOnPaper(*progress)) return;
   // Below 1 the edge radius would divide by 0.
   const int64_t level = std::max<int32_t>(Work.Value[0], 1);
   const int64_t size = Work.Value[1];

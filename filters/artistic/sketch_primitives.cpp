@@ -83,6 +83,15 @@ void CSketchCanvas::Fill(s_Pixel32 colour) {
   }
 }
 
+bool CSketchCanvas::StartOnPaper(CFilterProgress& progress) {
+  if (region_.IsEmpty()) {
+    progress.Finish();
+    return false;
+  }
+  Fill(kSketchPaper);
+  return true;
+}
+
 void CSketchCanvas::Commit() {
   if (!private_) return;
   const size_t bytes = static_cast<size_t>(region_.Width()) * 4;

@@ -44,6 +44,9 @@ class CSketchCanvas {
 
   // Sets every canvas pixel to `colour`.
   void Fill(s_Pixel32 colour);
+  // How every sketch starts: white paper over the canvas. For an empty region there is nothing to
+  // draw: the progress is finished and the answer is false.
+  bool StartOnPaper(CFilterProgress& progress);
   // A private canvas copies the pixels of its region into the destination.
   void Commit();
 
@@ -64,6 +67,10 @@ constexpr s_Pixel32 kSketchPaper{255, 255, 255, 255};
 // never reaching the first row and column nor the last two rows and columns of the image (Right and
 // Bottom exclusive; empty when the image is too small).
 s_FilterRegion ExtendedScanRange(const s_FilterRegion& region, int width, int height);
+
+// The edge threshold 3 x LIVELLO of the sketches whose stroke length or dot size divides by the
+// magnitude or by LIVELLO: below 1 it is taken as 1.
+inline int64_t SketchEdgeThreshold(int32_t level) { return 3 * int64_t(level < 1 ? 1 : level); }
 
 // The Sobel measure on the red channel at (x, y), which has its full 3x3 neighbourhood: gx and gy are
 // the mask sums / 4 (integer division), m = trunc(sqrt(gx^2 + gy^2)).
