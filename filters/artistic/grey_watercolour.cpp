@@ -116,8 +116,9 @@ void CFilter_AcquarelloGrigio32_2008::Apply(CFilterProgress* progress, s_FilterR
 
   const s_FilterRegion scan = ExtendedScanRange(*region, w, h);
   SketchPass(*progress, scan.Top, scan.Bottom, third / static_cast<float>(std::max(scan.Height(), 1)), [&](int y) {
+    const s_SourceRows rows(src, y);
     for (int x = scan.Left; x < scan.Right; ++x) {
-      const int m = EdgeFreiChen(s_Red3x3::Read(src, x, y));
+      const int m = EdgeFreiChen(rows.Red(x));
       int dark = 0;
       if (m > ladder.T[4]) dark = rand() % 10 + 5;
       else if (m > ladder.T[3]) dark = 35 - rand() % 30;

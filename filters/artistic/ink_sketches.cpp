@@ -39,8 +39,9 @@ void CFilter_China32_2008::Apply(CFilterProgress* progress, s_FilterRegion* regi
       })) {
     const s_FilterRegion scan = ExtendedScanRange(*region, src.GetWidth(), src.GetHeight());
     SketchPass(*progress, scan.Top, scan.Bottom, step, [&](int y) {
+      const s_SourceRows rows(src, y);
       for (int x = scan.Left; x < scan.Right; ++x)
-        if (InkEdge(src, x, y) > edge) pen.DrawDot(canvas, x, y, radius, kInk, 0.8f);
+        if (InkEdge(rows.Red(x)) > edge) pen.DrawDot(canvas, x, y, radius, kInk, 0.8f);
     });
   }
   progress->Finish();
@@ -89,8 +90,9 @@ void CFilter_GessoGraffiato32_2008::Apply(CFilterProgress* progress, s_FilterReg
 
   const CFilter_GessoGraffiato32_2008_Linea pen;
   SketchPass(*progress, region->Top, region->Bottom, step, [&](int y) {
+    const uint8_t* row = src.GetRowPtr(y);
     for (int x = region->Left; x < region->Right; ++x) {
-      const int k = levelOf(src.GetPixelPtr(x, y));
+      const int k = levelOf(row + 4 * x);
       const int r = Rand(threadIndex) % 100 + 1;
       const float theta = static_cast<float>(angle[k] + double(delta) / r);
       const uint8_t* d = canvas.At(x, y);
@@ -126,9 +128,10 @@ void CFilter_Carboncino32_2009::Apply(CFilterProgress* progress, s_FilterRegion*
     int c = 0;
     const float step = 50.0f / static_cast<float>(region->Height());
     SketchPass(*progress, y0, y1, step, [&](int y) {
+      const uint8_t* row = src.GetRowPtr(y);
       for (int x = x0; x < x1; ++x) {
         if (canvas.At(x, y)[2] <= 230) continue;
-        const int tone = kTones[SumBgr(src.GetPixelPtr(x, y)) / 3 / 16];
+        const int tone = kTones[SumBgr(row + 4 * x) / 3 / 16];
         const uint8_t* stamp = &stamps[c * cells];
         for (int j = 0; j < size; ++j) {
           const int py = y + j - half;
@@ -168,8 +171,9 @@ void CFilter_Schizzo32_2008::Apply(CFilterProgress* progress, s_FilterRegion* re
   const s_FilterRegion scan = ExtendedScanRange(*region, src.GetWidth(), src.GetHeight());
   const float step = 50.0f / static_cast<float>(region->Height());
   if (SketchPass(*progress, scan.Top, scan.Bottom, step, [&](int y) {
+        const s_SourceRows rows(src, y);
         for (int x = scan.Left; x < scan.Right; ++x) {
-          const s_SobelEdge e = SobelEdge(src, x, y);
+          const s_SobelEdge e = SobelEdge(rows.Red(x));
           if (e.Magnitude > edge) pen.DrawStroke(canvas, x, y, static_cast<float>(e.Direction()), length(e.Magnitude), kLine);
         }
       })) {

@@ -42,8 +42,9 @@ void CSketchPencilFilter::Apply(CFilterProgress* progress, s_FilterRegion* regio
 
   int countdown = 0;
   const bool shaded = SketchPass(*progress, scan.Top, scan.Bottom, step, [&](int y) {
+    const uint8_t* row = src.GetRowPtr(y);
     for (int x = scan.Left; x < scan.Right; ++x, --countdown) {
-      const uint8_t* s = src.GetPixelPtr(x, y);
+      const uint8_t* s = row + 4 * x;
       const int w = SumBgr(s) / 3;
       if (w >= shadow || countdown > 0) continue;
       const float theta1 = static_cast<float>(double(w) * (2 * kPi) / double(shadow));
@@ -66,12 +67,13 @@ void CSketchPencilFilter::Apply(CFilterProgress* progress, s_FilterRegion* regio
   });
   if (shaded) {
     SketchPass(*progress, scan.Top, scan.Bottom, step, [&](int y) {
+      const s_SourceRows rows(src, y);
       for (int x = scan.Left; x < scan.Right; ++x) {
-        const s_SobelEdge e = SobelEdge(src, x, y);
+        const s_SobelEdge e = SobelEdge(rows.Red(x));
         if (e.Magnitude <= edge) continue;
         const float theta = static_cast<float>(e.Direction() + kPi / 16);
         const int n = StrokeLength(Rand(threadIndex), e.Magnitude, len + 1, 4 * len);
-        const s_Pixel32 colour = coloured_ ? s_Pixel32::From(src.GetPixelPtr(x, y)) : s_Pixel32{64, 64, 64, 255};
+        const s_Pixel32 colour = coloured_ ? s_Pixel32::From(rows.Pixel(x)) : s_Pixel32{64, 64, 64, 255};
         pen.DrawStroke(canvas, x, y, theta, n, colour);
         if (canvas.Holds(x, y)) s_Pixel32{34, 34, 34, 0}.To(canvas.At(x, y));
       }
@@ -101,8 +103,9 @@ void CFilter_PennarelloCera32_2008::Apply(CFilterProgress* progress, s_FilterReg
   const s_FilterRegion scan = ExtendedScanRange(*region, src.GetWidth(), src.GetHeight());
   int64_t countdown = density;
   SketchPass(*progress, scan.Top, scan.Bottom, 50.0f / static_cast<float>(region->Height()), [&](int y) {
+    const s_SourceRows rows(src, y);
     for (int x = scan.Left; x < scan.Right; ++x) {
-      const s_SobelEdge e = SobelEdge(src, x, y);
+      const s_SobelEdge e = SobelEdge(rows.Red(x));
       if (e.Magnitude <= edge) continue;
       if (countdown < 0) {
         const double theta = static_cast<float>(e.Direction());
@@ -136,9 +139,10 @@ void CSketchMarkerFilter::Apply(CFilterProgress* progress, s_FilterRegion* regio
   const CFilter_MarkerBlack32_2008::CFilter_MarkerBlack32_2008_Punto blackPen;
   const s_FilterRegion scan = ExtendedScanRange(*region, src.GetWidth(), src.GetHeight());
   SketchPass(*progress, scan.Top, scan.Bottom, 100.0f / static_cast<float>(region->Height()), [&](int y) {
+    const s_SourceRows rows(src, y);
     for (int x = scan.Left; x < scan.Right; ++x) {
-      const uint8_t* s = src.GetPixelPtr(x, y);
-      const int m = SobelEdge(src, x, y).Magnitude;
+      const uint8_t* s = rows.Pixel(x);
+      const int m = SobelEdge(rows.Red(x)).Magnitude;
       const int64_t u = int64_t(s[0]) * s[1] * s[2] / 3;
       int64_t radius;
       if (m > 3 * level) radius = std::min(size * m / (15 * level), size);

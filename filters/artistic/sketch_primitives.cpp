@@ -115,15 +115,20 @@ double s_SobelEdge::Direction() const {
   return std::atan2(double(Gx), double(gy));
 }
 
-s_SobelEdge SobelEdge(const CSurfaceData& source, int x, int y) {
-  const s_Red3x3 p = s_Red3x3::Read(source, x, y);
+s_SourceRows::s_SourceRows(const CSurfaceData& source, int y)
+    : Above(source.GetRowPtr(y - 1)), Row(source.GetRowPtr(y)), Below(source.GetRowPtr(y + 1)) {}
+
+s_SobelEdge SobelEdge(const CSurfaceData& source, int x, int y) { return SobelEdge(s_Red3x3::Read(source, x, y)); }
+
+int InkEdge(const CSurfaceData& source, int x, int y) { return InkEdge(s_Red3x3::Read(source, x, y)); }
+
+s_SobelEdge SobelEdge(const s_Red3x3& p) {
   const int gx = (p.TR + 2 * p.MR + p.BR - p.TL - 2 * p.ML - p.BL) / 4;
   const float gy = static_cast<float>((p.TL + 2 * p.TC + p.TR - p.BL - 2 * p.BC - p.BR) / 4);
   return {gx, gy, static_cast<int>(std::sqrt(double(gx) * gx + double(gy) * gy))};
 }
 
-int InkEdge(const CSurfaceData& source, int x, int y) {
-  const s_Red3x3 p = s_Red3x3::Read(source, x, y);
+int InkEdge(const s_Red3x3& p) {
   const double s = std::sqrt(2.0f);
   const int gx = static_cast<int>((double(p.TR) - p.TL - s * p.ML + s * p.MR - p.BL + p.BR) * 0.25);
   const double gy = (s * p.TC + p.TL + p.TR - p.BL - s * p.BC - p.BR) * 0.25;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "filters/colour_models.h"
+#include "filters/edge_operators.h"
 #include "filters/filter_progress.h"
 #include "filters/filter_region.h"
 
@@ -81,9 +82,23 @@ struct s_SobelEdge {
   // atan2(gx, gy), with a gy of 0 taken as 0.00001.
   double Direction() const;
 };
+s_SobelEdge SobelEdge(const s_Red3x3& p);
 s_SobelEdge SobelEdge(const CSurfaceData& source, int x, int y);
 // The India ink's measure: the Sobel masks with sqrt(2) for 2, each component x 0.25, gx truncated.
+int InkEdge(const s_Red3x3& p);
 int InkEdge(const CSurfaceData& source, int x, int y);
+
+// The source rows y - 1, y and y + 1 (all on the image), looked up once for a pass over row y.
+struct s_SourceRows {
+  s_SourceRows(const CSurfaceData& source, int y);
+  const uint8_t* Pixel(int x) const { return Row + 4 * x; }
+  // The red 3x3 block around column x, which has both neighbours on the image.
+  s_Red3x3 Red(int x) const {
+    const uint8_t *t = Above + 4 * x + 2, *m = Row + 4 * x + 2, *b = Below + 4 * x + 2;
+    return {t[-4], t[0], t[4], m[-4], m[0], m[4], b[-4], b[0], b[4]};
+  }
+  const uint8_t *Above, *Row, *Below;
+};
 
 // Blends B, G, R of `pixel` towards `colour`.
 inline void SketchBlend(uint8_t* pixel, const uint8_t* colour, float a, float b) {
