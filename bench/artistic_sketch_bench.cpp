@@ -2,13 +2,12 @@
 // 6000x4000 photo, with all 8 workers and with 1, each beside a memcpy of the same bytes.
 #include <benchmark/benchmark.h>
 
-#include "bench_support.h"
-
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "bench_support.h"
 #include "filters/filtri.h"
 #include "surface/global_param.h"
 #include "surface/surface_data.h"
@@ -69,9 +68,17 @@ void Register() {
   struct Entry {
     const char* name;
     FilterId id;
-  } filters[] = {{"china", 133},  {"gesso", 131},     {"carboncino", 170}, {"schizzo", 127},
-                 {"matita", 129}, {"matita_col", 130}, {"cera", 132},       {"marker_black", 134},
-                 {"marker_col", 135}, {"toon", 144},   {"acquarello_grigio", 140}};
+  } filters[] = {{"china", 133},
+                 {"gesso", 131},
+                 {"carboncino", 170},
+                 {"schizzo", 127},
+                 {"matita", 129},
+                 {"matita_col", 130},
+                 {"cera", 132},
+                 {"marker_black", 134},
+                 {"marker_col", 135},
+                 {"toon", 144},
+                 {"acquarello_grigio", 140}};
   const std::pair<int, int> sizes[] = {{1000, 1000}, {tvx::bench::kW, tvx::bench::kH}};
   for (auto [w, h] : sizes) {
     const std::string size = std::to_string(w) + "x" + std::to_string(h);

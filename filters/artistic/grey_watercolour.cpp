@@ -120,9 +120,12 @@ void CFilter_AcquarelloGrigio32_2008::Apply(CFilterProgress* progress, s_FilterR
     for (int x = scan.Left; x < scan.Right; ++x) {
       const int m = EdgeFreiChen(rows.Red(x));
       int dark = 0;
-      if (m > ladder.T[4]) dark = rand() % 10 + 5;
-      else if (m > ladder.T[3]) dark = 35 - rand() % 30;
-      else if (m > ladder.T[2]) dark = 70 - rand() % 40;
+      if (m > ladder.T[4])
+        dark = rand() % 10 + 5;
+      else if (m > ladder.T[3])
+        dark = 35 - rand() % 30;
+      else if (m > ladder.T[2])
+        dark = 70 - rand() % 40;
       if (dark == 0) continue;
       uint8_t* p = canvas.At(x, y);
       for (int ch = 0; ch < 3; ++ch) p[ch] = static_cast<uint8_t>((p[ch] >> 1) + (dark >> 1));

@@ -34,9 +34,8 @@ void CFilter_China32_2008::Apply(CFilterProgress* progress, s_FilterRegion* regi
   const CFilter_China32_2008_Punto pen;
   // 2 pi as a float has a tiny positive sine and a cosine of 1: the line runs along row y.
   const float along = static_cast<float>(2 * kPi);
-  if (SketchPass(*progress, region->Top, region->Bottom, step, [&](int y) {
-        pen.DrawLine(canvas, src, region->Left, y, region, along, 1, kInk, shadow);
-      })) {
+  if (SketchPass(*progress, region->Top, region->Bottom, step,
+                 [&](int y) { pen.DrawLine(canvas, src, region->Left, y, region, along, 1, kInk, shadow); })) {
     const s_FilterRegion scan = ExtendedScanRange(*region, src.GetWidth(), src.GetHeight());
     SketchPass(*progress, scan.Top, scan.Bottom, step, [&](int y) {
       const s_SourceRows rows(src, y);
@@ -174,7 +173,8 @@ void CFilter_Schizzo32_2008::Apply(CFilterProgress* progress, s_FilterRegion* re
         const s_SourceRows rows(src, y);
         for (int x = scan.Left; x < scan.Right; ++x) {
           const s_SobelEdge e = SobelEdge(rows.Red(x));
-          if (e.Magnitude > edge) pen.DrawStroke(canvas, x, y, static_cast<float>(e.Direction()), length(e.Magnitude), kLine);
+          if (e.Magnitude > edge)
+            pen.DrawStroke(canvas, x, y, static_cast<float>(e.Direction()), length(e.Magnitude), kLine);
         }
       })) {
     SketchPass(*progress, scan.Top, scan.Bottom, step, [&](int y) {

@@ -145,12 +145,17 @@ void CSketchMarkerFilter::Apply(CFilterProgress* progress, s_FilterRegion* regio
       const int m = SobelEdge(rows.Red(x)).Magnitude;
       const int64_t u = int64_t(s[0]) * s[1] * s[2] / 3;
       int64_t radius;
-      if (m > 3 * level) radius = std::min(size * m / (15 * level), size);
-      else if (u < dark) radius = std::min(size - size * u / dark, size);
-      else continue;
+      if (m > 3 * level)
+        radius = std::min(size * m / (15 * level), size);
+      else if (u < dark)
+        radius = std::min(size - size * u / dark, size);
+      else
+        continue;
       const int r = static_cast<int>(std::clamp<int64_t>(radius, -1, INT32_MAX));
-      if (coloured_) colourPen.DrawDot(canvas, x, y, r, s, 0.75f);
-      else blackPen.DrawDot(canvas, x, y, r, {34, 34, 34, 255}, 0.75f);
+      if (coloured_)
+        colourPen.DrawDot(canvas, x, y, r, s, 0.75f);
+      else
+        blackPen.DrawDot(canvas, x, y, r, {34, 34, 34, 255}, 0.75f);
     }
   });
   progress->Finish();

@@ -26,7 +26,9 @@ s_FilterRegion ClipTo(const s_FilterRegion& r, int width, int height) {
 class StrokeWalk {
  public:
   StrokeWalk(int x0, int y0, float angle)
-      : x0_(x0), y0_(y0), c_(static_cast<float>(std::cos(double(angle)))),
+      : x0_(x0),
+        y0_(y0),
+        c_(static_cast<float>(std::cos(double(angle)))),
         s_(static_cast<float>(std::sin(double(angle)))) {}
   // Moves to step i; true when the point is on the image and is not the previous step's point.
   bool Step(int i, const CSketchCanvas& canvas) {

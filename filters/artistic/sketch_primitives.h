@@ -38,7 +38,9 @@ class CSketchCanvas {
   bool OnImage(int x, int y) const { return x >= 0 && x < width_ && y >= 0 && y < height_; }
   // The canvas pixels, in image coordinates.
   const s_FilterRegion& Bounds() const { return bounds_; }
-  bool Holds(int x, int y) const { return x >= bounds_.Left && x < bounds_.Right && y >= bounds_.Top && y < bounds_.Bottom; }
+  bool Holds(int x, int y) const {
+    return x >= bounds_.Left && x < bounds_.Right && y >= bounds_.Top && y < bounds_.Bottom;
+  }
   bool IsPrivate() const { return private_; }
   // The pixel (x, y), which the canvas holds.
   uint8_t* At(int x, int y) const { return rows_[y - bounds_.Top] + 4 * (x - xOrigin_); }

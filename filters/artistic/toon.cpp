@@ -28,14 +28,18 @@ ToonParams ParamsOf(const s_FiltriValues& v) {
 // running sum no longer waits on a conversion at every pixel.
 inline void AddTruncated(int64_t& sum, double term) {
   const auto whole = static_cast<int64_t>(term);
-  if (term - double(whole) < 1.0 - 0x1p-21) sum += whole;
-  else sum = static_cast<int64_t>(double(sum) + term);
+  if (term - double(whole) < 1.0 - 0x1p-21)
+    sum += whole;
+  else
+    sum = static_cast<int64_t>(double(sum) + term);
 }
 
 }  // namespace
 
 CFilter_Toon32::CFilter_Toon32()
-    : rangeBase_(new float[264]()), rangePair_(new float[67600]()), distanceBase_(new float[264]()),
+    : rangeBase_(new float[264]()),
+      rangePair_(new float[67600]()),
+      distanceBase_(new float[264]()),
       offsetWeights_(new float[67600]()) {
   SetIdentity(144, "03.00.00");
   option.AddSlider(0, 1, 20, 5, "__DEFINIZIONEIMMAGINE__", kSliderLength);
@@ -48,9 +52,11 @@ CFilter_Toon32::~CFilter_Toon32() = default;
 
 void CFilter_Toon32::BuildRangeTable(int period, float sigma, uint8_t shape) {
   if (shape != 2 || period < 1) return;
-  for (int n = 0; n < 256; ++n) rangeBase_[n] = static_cast<float>(std::exp(-double(static_cast<float>(n / 255.0)) / sigma));
+  for (int n = 0; n < 256; ++n)
+    rangeBase_[n] = static_cast<float>(std::exp(-double(static_cast<float>(n / 255.0)) / sigma));
   for (int j = 0; j < 256; ++j)
-    for (int k = 0; k < 256; ++k) rangePair_[j * 256 + k] = static_cast<float>(100.0 * rangeBase_[std::abs(j - k) % period]);
+    for (int k = 0; k < 256; ++k)
+      rangePair_[j * 256 + k] = static_cast<float>(100.0 * rangeBase_[std::abs(j - k) % period]);
 }
 
 void CFilter_Toon32::BuildSpatialTable(float scale) {
@@ -58,7 +64,8 @@ void CFilter_Toon32::BuildSpatialTable(float scale) {
   for (int d = 0; d <= 200; ++d) distanceBase_[d] = static_cast<float>(std::exp(-double(d) / (2.0 * scale)));
   for (int dy = -100; dy <= 100; ++dy)
     for (int dx = -100; dx <= 100; ++dx)
-      offsetWeights_[(dy + 100) * 256 + (dx + 100)] = distanceBase_[static_cast<int>(std::sqrt(double(dx * dx + dy * dy)))];
+      offsetWeights_[(dy + 100) * 256 + (dx + 100)] =
+          distanceBase_[static_cast<int>(std::sqrt(double(dx * dx + dy * dy)))];
 }
 
 void CFilter_Toon32::Setup(CSurfaceData** source, CSurfaceData** destination, const s_FiltriValues* values) {

@@ -52,8 +52,9 @@ TEST(GreyWatercolourBrush, DragRepeatsThePatchAndStopsAtTheBorder) {
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) {
       const bool copy = x == 6 && (y == 8 || y == 10);
-      const Bgra want = copy ? At(*img, 6, 6) : Bgra{before[(y * 16 + x) * 4], before[(y * 16 + x) * 4 + 1],
-                                                      before[(y * 16 + x) * 4 + 2], before[(y * 16 + x) * 4 + 3]};
+      const Bgra want = copy ? At(*img, 6, 6)
+                             : Bgra{before[(y * 16 + x) * 4], before[(y * 16 + x) * 4 + 1],
+                                    before[(y * 16 + x) * 4 + 2], before[(y * 16 + x) * 4 + 3]};
       EXPECT_EQ(At(*img, x, y), want) << x << "," << y;
     }
   // Closer than D to a border: nothing is copied.

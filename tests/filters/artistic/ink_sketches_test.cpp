@@ -37,7 +37,8 @@ TEST_F(InkSketches, IndiaInkDotOfRadiusOneMarksOnlyTheEdgePixel) {
   auto dst = RunWith(133, *src, {10, 1, 0});
   for (int y = 0; y < 6; ++y) {
     const bool scanned = y >= 1 && y <= 3;  // rows 1 .. height - 3
-    const std::vector<int> want = scanned ? std::vector<int>{255, 255, 255, 64, 64, 255, 255, 255} : std::vector<int>(8, 255);
+    const std::vector<int> want =
+        scanned ? std::vector<int>{255, 255, 255, 64, 64, 255, 255, 255} : std::vector<int>(8, 255);
     EXPECT_EQ(RowR(*dst, y), want) << y;
   }
 }

@@ -88,7 +88,8 @@ void PlainDab(CSurfaceData& dst, const s_FilterRegion& clip, int cx, int cy, int
       if (a < 0.0f) a = 0.0f;
       const float b = 1.0f - a;
       uint8_t* p = dst.GetPixelPtr(x, y);
-      for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(static_cast<int>(double(colour[k]) * a + double(p[k]) * b));
+      for (int k = 0; k < 3; ++k)
+        p[k] = static_cast<uint8_t>(static_cast<int>(double(colour[k]) * a + double(p[k]) * b));
     }
 }
 
@@ -96,7 +97,8 @@ TEST(SketchDab, ByteIdenticalToThePlainSquareLoop) {
   tvx::os::RandomStream random(99);
   for (int round = 0; round < 400; ++round) {
     std::unique_ptr<CSurfaceData> a(tvx::test::PatternSurface(48, 37, 4)), b(tvx::test::PatternSurface(48, 37, 4));
-    const s_FilterRegion clip{random.Next() % 20, random.Next() % 15, 20 + random.Next() % 29, 15 + random.Next() % 23, 48, 37};
+    const s_FilterRegion clip{
+        random.Next() % 20, random.Next() % 15, 20 + random.Next() % 29, 15 + random.Next() % 23, 48, 37};
     CSketchCanvas canvas(*a, clip);
     for (int dab = 0; dab < 6; ++dab) {
       const int cx = random.Next() % 80 - 16, cy = random.Next() % 70 - 16, r = random.Next() % 70;
@@ -248,10 +250,9 @@ TEST(SketchRanges, ExtendedScanRangeKeepsAWholeNeighbourhood) {
     int w, h;
     s_FilterRegion want;  // Left, Top, Right, Bottom
   } cases[] = {
-      {{0, 0, 10, 10}, 10, 10, {1, 1, 8, 8}},   // never the first, nor the last two
-      {{4, 4, 6, 6}, 10, 10, {3, 3, 7, 7}},     // one pixel around the region
-      {{0, 0, 5, 3}, 10, 10, {1, 1, 6, 4}},
-      {{0, 0, 3, 3}, 3, 3, {1, 1, 1, 1}},       // too small: empty
+      {{0, 0, 10, 10}, 10, 10, {1, 1, 8, 8}},                                      // never the first, nor the last two
+      {{4, 4, 6, 6}, 10, 10, {3, 3, 7, 7}},                                        // one pixel around the region
+      {{0, 0, 5, 3}, 10, 10, {1, 1, 6, 4}},   {{0, 0, 3, 3}, 3, 3, {1, 1, 1, 1}},  // too small: empty
       {{0, 0, 1, 1}, 1, 1, {1, 1, 1, 1}},
   };
   for (const Case& c : cases) {

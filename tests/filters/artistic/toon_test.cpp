@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
 #include <vector>
 
 #include "artistic_test_support.h"
@@ -136,7 +135,8 @@ void PlainToon(const CFilter_Toon32& t, const CSurfaceData& src, CSurfaceData& d
             }
           }
         uint8_t* d = dst.GetPixelPtr(x, y);
-        for (int k = 0; k < 3; ++k) d[k] = static_cast<uint8_t>(q * std::clamp(static_cast<int>(sum[k] / weight[k] / q), 0, 255));
+        for (int k = 0; k < 3; ++k)
+          d[k] = static_cast<uint8_t>(q * std::clamp(static_cast<int>(sum[k] / weight[k] / q), 0, 255));
         d[3] = 255;
       }
   }
