@@ -1,0 +1,139 @@
+#include "filters/artistic/grey_watercolour.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "filters/edge_operators.h"
+#include "surface/surface_data.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr uint8_t kBaseTones[6] = {255, 180, 150, 120, 100, 50};
+
+}  // namespace
+
+void CFilter_AcquarelloGrigio32_2008::CFilter_AcquarelloGrigio32_2008_Punto::MakeBrush(
+    uint8_t side, const std::function<int()>& rand) {
+  side_ = side;
+  const int d = side;
+  mask_.reset(new uint32_t[static_cast<size_t>(d + 4) * (d + 4)]());
+  const int b = (d + 1) >> 1;
+  for (int i = 0; i < d; ++i)
+    for (int j = 0; j < d; ++j)
+      if (static_cast<int>(std::sqrt(double((j - b) * (j - b) + (i - b) * (i - b)))) < b && (rand() & 1))
+        mask_[i * d + j] = 0xFFFFFFFFu;
+}
+
+void CFilter_AcquarelloGrigio32_2008::CFilter_AcquarelloGrigio32_2008_Punto::Drag(CSketchCanvas& destination, int x,
+                                                                                  int y, int a, uint8_t length) const {
+  if (!mask_) return;
+  const int d = side_;
+  const double theta = double(a) * 180.0 / kPi;
+  const float s = static_cast<float>(std::sin(theta)), c = static_cast<float>(std::cos(theta));
+  const int w = destination.ImageWidth(), h = destination.ImageHeight();
+  std::vector<uint32_t> patch(static_cast<size_t>(d + 4) * (d + 4));
+  for (int i = 0; i < length; i += 2) {
+    const int col = static_cast<int>(double(i) * s + x);
+    const int row = static_cast<int>(double(i) * c + y);
+    if (col + d > w || col - d < 0 || row + d > h || row - d < 0) return;
+    if (i == 0)
+      for (int j = 0; j < d; ++j)
+        for (int k = 0; k < d; ++k) {
+          uint32_t pixel = 0;
+          if (destination.Holds(col + k, row + j)) std::memcpy(&pixel, destination.At(col + k, row + j), 4);
+          patch[j * d + k] = mask_[j * d + k] & pixel;
+        }
+    for (int j = 0; j < d; ++j)
+      for (int k = 0; k < d; ++k)
+        if (mask_[j * d + k] && destination.Holds(col + k, row + j))
+          std::memcpy(destination.At(col + k, row + j), &patch[j * d + k], 4);
+  }
+}
+
+CFilter_AcquarelloGrigio32_2008::CFilter_AcquarelloGrigio32_2008() {
+  SetIdentity(140, "03.00.00");
+  option.AddSlider(0, 8, 50, 35, "__DETTAGLIO__");
+  option.AddSlider(1, 2, 30, 5, "__DIMENSIONE__", kSliderLength);
+  option.AddSlider(2, 5, 20, 5, "__LUNGHEZZATRATTO__", kSliderLength);
+}
+
+void CFilter_AcquarelloGrigio32_2008::Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) {
+  const CSurfaceData& src = **Source;
+  CSurfaceData& dst = **Destination;
+  const int w = src.GetWidth(), h = src.GetHeight();
+  if (region->IsEmpty()) return progress->Finish();
+  BrushSide = static_cast<uint8_t>(Work.Value[1]);
+  const s_ThresholdLadder ladder(10, Work.Value[0]);
+  const auto length = static_cast<uint8_t>(Work.Value[2]);
+  auto rand = [&] { return Rand(threadIndex); };
+
+  // The wash reaches two pixels past the region, and a drag starting there copies its brush from up
+  // to D pixels further: the canvas keeps its own copy of that margin.
+  CSketchCanvas canvas(dst, *region, 2 + BrushSide, ThreadBuffer[threadIndex]);
+  const s_FilterRegion& bounds = canvas.Bounds();
+  const int x0 = std::max(region->Left - 2, 0), x1 = std::min(region->Right + 2, w - 1);
+  const int y0 = std::max(region->Top - 2, 0), y1 = std::min(region->Bottom + 2, h - 1);
+  auto inRange = [&](int x, int y) { return x >= x0 && x < x1 && y >= y0 && y < y1; };
+  auto tone = [&](int x, int y) {
+    const uint8_t* s = src.GetPixelPtr(x, y);
+    const int t = std::clamp(kBaseTones[ladder.ToneOf(GreyOf(s[2], s[1], s[0]))] + 20 - rand() % 40, 0, 255);
+    const auto v = static_cast<uint8_t>(t);
+    s_Pixel32{v, v, v, 0}.To(canvas.At(x, y));
+  };
+  const float third = 100.0f / 3.0f;
+
+  if (!SketchPass(*progress, y0, y1, third / static_cast<float>(std::max(y1 - y0, 1)), [&](int y) {
+        for (int x = x0; x < x1; ++x) tone(x, y);
+      }))
+    return progress->Finish();
+  // The margin past the work range: the worker's own pixels there keep the destination's content (the
+  // last row and column of the image), a neighbour's get a wash tone of this worker's own.
+  if (canvas.IsPrivate())
+    for (int y = bounds.Top; y < bounds.Bottom; ++y)
+      for (int x = bounds.Left; x < bounds.Right; ++x) {
+        if (inRange(x, y)) continue;
+        if (x >= region->Left && x < region->Right && y >= region->Top && y < region->Bottom)
+          std::memcpy(canvas.At(x, y), dst.GetPixelPtr(x, y), 4);
+        else
+          tone(x, y);
+      }
+
+  CFilter_AcquarelloGrigio32_2008_Punto brush;
+  brush.MakeBrush(BrushSide, rand);
+  const int64_t drags = int64_t(region->WholeWidth) * region->WholeHeight / 10;
+  constexpr int64_t kDragBlock = 4096;
+  const float dragStep = drags > 0 ? third / static_cast<float>((drags + kDragBlock - 1) / kDragBlock) : third;
+  for (int64_t n = 0; n < drags; ++n) {
+    if (n % kDragBlock == 0 && !SketchPass(*progress, 0, 1, dragStep, [](int) {})) return progress->Finish();
+    const int x = rand() % w;
+    const int y = rand() % h;
+    if (!inRange(x, y)) continue;
+    brush.Drag(canvas, x, y, rand() % 180, length);
+  }
+
+  const s_FilterRegion scan = ExtendedScanRange(*region, w, h);
+  SketchPass(*progress, scan.Top, scan.Bottom, third / static_cast<float>(std::max(scan.Height(), 1)), [&](int y) {
+    const s_SourceRows rows(src, y);
+    for (int x = scan.Left; x < scan.Right; ++x) {
+      const int m = EdgeFreiChen(rows.Red(x));
+      int dark = 0;
+      if (m > ladder.T[4])
+        dark = rand() % 10 + 5;
+      else if (m > ladder.T[3])
+        dark = 35 - rand() % 30;
+      else if (m > ladder.T[2])
+        dark = 70 - rand() % 40;
+      if (dark == 0) continue;
+      uint8_t* p = canvas.At(x, y);
+      for (int ch = 0; ch < 3; ++ch) p[ch] = static_cast<uint8_t>((p[ch] >> 1) + (dark >> 1));
+      p[3] = static_cast<uint8_t>(p[3] >> 1);
+    }
+  });
+  canvas.Commit();
+  progress->Finish();
+}
+
+TVX_DEFINE_FILTER(CFilter_AcquarelloGrigio32_2008)

@@ -1,0 +1,104 @@
+// Grey watercolour: the brush, the drag and the wash through the registry.
+#include "filters/artistic/grey_watercolour.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "artistic_test_support.h"
+#include "filters/filter_test_support.h"
+
+namespace {
+
+using tvx::test::At;
+using tvx::test::Bgra;
+using tvx::test::PatternSurface;
+using tvx::test::RunWith;
+using tvx::test::Uniform;
+
+using Punto = CFilter_AcquarelloGrigio32_2008::CFilter_AcquarelloGrigio32_2008_Punto;
+using GreyWatercolour = tvx::test::SeededFilterTest;
+
+std::function<int()> Always(int value) {
+  return [value] { return value; };
+}
+
+TEST(GreyWatercolourBrush, RaggedDiscInsideTheSquare) {
+  Punto brush;
+  brush.MakeBrush(2, Always(1));  // b = 1: only cell (1, 1) lies inside
+  EXPECT_EQ(std::vector<uint32_t>(brush.Mask(), brush.Mask() + 36), [] {
+    std::vector<uint32_t> v(36, 0);
+    v[3] = 0xFFFFFFFFu;
+    return v;
+  }());
+  brush.MakeBrush(5, Always(2));  // even draws leave every cell clear
+  for (int i = 0; i < 81; ++i) EXPECT_EQ(brush.Mask()[i], 0u);
+  // D = 5, b = 3: the disc of radius 3 around (3, 3), cut by the 5 x 5 square.
+  brush.MakeBrush(5, Always(7));
+  const char* want[5] = {".....", ".####", ".####", ".####", ".####"};
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 5; ++j) EXPECT_EQ(brush.Mask()[i * 5 + j] != 0, want[i][j] == '#') << i << "," << j;
+}
+
+TEST(GreyWatercolourBrush, DragRepeatsThePatchAndStopsAtTheBorder) {
+  std::unique_ptr<CSurfaceData> img(PatternSurface(16, 16, 4));
+  auto before = tvx::test::Bytes(*img);
+  CSketchCanvas canvas(*img, {0, 0, 16, 16, 16, 16});
+  Punto brush;
+  brush.MakeBrush(2, Always(1));
+  // Direction 0: sin 0, cos 1, so the patch at (5 + 1, 5 + 1) is laid again two and four rows down.
+  brush.Drag(canvas, 5, 5, 0, 5);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const bool copy = x == 6 && (y == 8 || y == 10);
+      const Bgra want = copy ? At(*img, 6, 6)
+                             : Bgra{before[(y * 16 + x) * 4], before[(y * 16 + x) * 4 + 1],
+                                    before[(y * 16 + x) * 4 + 2], before[(y * 16 + x) * 4 + 3]};
+      EXPECT_EQ(At(*img, x, y), want) << x << "," << y;
+    }
+  // Closer than D to a border: nothing is copied.
+  auto edge = tvx::test::Bytes(*img);
+  brush.Drag(canvas, 1, 7, 0, 20);
+  brush.Drag(canvas, 7, 15, 0, 20);
+  EXPECT_EQ(tvx::test::Bytes(*img), edge);
+}
+
+TEST_F(GreyWatercolour, FlatPhotoGivesTheToneOfItsLadderStep) {
+  // Thresholds 10, 45, 80, 115, 150: grey 150 is not above 150, so its base tone is 180; the grain
+  // adds 20 - (0..39). Alpha 0. The last row and column are never washed, only reached by drags.
+  struct Case {
+    uint8_t grey;
+    int lo, hi;
+  } cases[] = {{150, 161, 200}, {151, 236, 255}, {10, 31, 70}, {11, 81, 120}};
+  for (const Case& c : cases)
+    for (int workers : {1, 4}) {
+      auto src = Uniform(21, 15, {c.grey, c.grey, c.grey, 255});
+      auto dst = RunWith(140, *src, {35, 3, 6}, workers);
+      for (int y = 0; y < 15; ++y)
+        for (int x = 0; x < 21; ++x) {
+          const Bgra p = At(*dst, x, y);
+          if ((x == 20 || y == 14) && p == Bgra{0x5A, 0x5A, 0x5A, 0x5A}) continue;
+          ASSERT_TRUE(p.B == p.R && p.G == p.R && p.A == 0 && p.R >= c.lo && p.R <= c.hi)
+              << int(c.grey) << " on " << workers << " at " << x << "," << y << ": " << int(p.R);
+        }
+    }
+}
+
+TEST_F(GreyWatercolour, EdgesHalveTheWashTowardsTheirDarkness) {
+  // Grey 200 | 255 with DETTAGLIO 8 (thresholds 10 .. 42): both sides wash to 236..255, and the
+  // Frei-Chen measure of the step, 187, is above the top threshold: the wash there becomes
+  // (t >> 1) + (d >> 1) with d in 5..14.
+  auto src = tvx::test::Halves(16, 10, 8, 200, 255);
+  for (int workers : {1, 2}) {
+    auto dst = RunWith(140, *src, {8, 2, 5}, workers);
+    for (int y = 1; y <= 7; ++y)
+      for (int x : {3, 7, 8, 12}) {
+        const Bgra p = At(*dst, x, y);
+        const bool edge = x == 7 || x == 8;
+        EXPECT_TRUE(p.A == 0 && (edge ? p.R >= 120 && p.R <= 134 : p.R >= 236)) << x << "," << y << ": " << int(p.R);
+      }
+  }
+}
+
+}  // namespace
