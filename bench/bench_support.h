@@ -4,8 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "surface/surface_data.h"
@@ -28,6 +30,25 @@ inline void BM_Memcpy(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   SetRate(state);
+}
+
+// A smooth photo-like picture with some fine detail, 6000x4000, the same on every run; made once.
+inline CSurfaceData* Photo() {
+  static std::unique_ptr<CSurfaceData> photo = [] {
+    auto s = std::make_unique<CSurfaceData>(kW, kH, 4, CMemManager::ModeRam);
+    for (int y = 0; y < kH; ++y) {
+      uint8_t* row = s->GetRowPtr(y);
+      for (int x = 0; x < kW; ++x) {
+        const double u = x / double(kW), v = y / double(kH);
+        row[4 * x] = uint8_t(127.5 + 127.5 * std::sin(9 * u + 4 * v));
+        row[4 * x + 1] = uint8_t(127.5 + 127.5 * std::sin(5 * v - 3 * u * u));
+        row[4 * x + 2] = uint8_t((x * 7 + y * 13) % 256 / 4 + 160 * u);
+        row[4 * x + 3] = 255;
+      }
+    }
+    return s;
+  }();
+  return photo.get();
 }
 
 }  // namespace tvx::bench

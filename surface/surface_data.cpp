@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/os/workers.h"
 #include "surface/global_param.h"
 #include "surface/bezier_curva.h"
 #include "surface/copy_rect.h"
@@ -252,26 +253,41 @@ void CSurfaceData::ResizeCanvas(CSurfaceData*& out, int x, int y, int newWidth, 
   out->UnmapPixels();
 }
 
+namespace {
+
+// (v + 1 + (v >> 8)) >> 8 equals v / 255 for every v up to 255 * 255, and vectorises.
+inline uint32_t Div255(uint32_t v) { return (v + 1 + (v >> 8)) >> 8; }
+
+}  // namespace
+
 void CSurfaceData::MaskBlend(const CSurfaceData& reference, const CSurfaceData& mask) {
   if (mask.bytesPerPixel_ != 1 || reference.bytesPerPixel_ != bytesPerPixel_) return;
   const int w = Min3Int(width_, reference.width_, mask.width_);
   const int h = Min3Int(height_, reference.height_, mask.height_);
-  const int channels = bytesPerPixel_ == 4 ? 3 : 1;
+  const bool four = bytesPerPixel_ == 4;
   MapPixels();
   reference.MapPixels();
   mask.MapPixels();
-  for (int y = 0; y < h; ++y) {
-    uint8_t* d = GetRowPtr(y);
-    const uint8_t* r = reference.GetRowPtr(y);
-    const uint8_t* m = mask.GetRowPtr(y);
-    for (int x = 0; x < w; ++x) {
-      const int mv = m[x];
-      for (int c = 0; c < channels; ++c) {
-        const int i = x * bytesPerPixel_ + c;
-        d[i] = static_cast<uint8_t>((mv * d[i] + (255 - mv) * r[i]) / 255);
+  // Rows are independent: bands of rows go to the workers.
+  tvx::os::ParallelRows(0, h, GlobalParam.WorkerThreadCount, [&](int first, int last) {
+    for (int y = first; y < last; ++y) {
+      uint8_t* d = GetRowPtr(y);
+      const uint8_t* r = reference.GetRowPtr(y);
+      const uint8_t* m = mask.GetRowPtr(y);
+      if (four) {
+        for (int x = 0; x < w; ++x) {
+          const uint32_t mv = m[x], rv = 255 - mv;
+          uint8_t* p = d + 4 * x;
+          const uint8_t* q = r + 4 * x;
+          p[0] = static_cast<uint8_t>(Div255(mv * p[0] + rv * q[0]));
+          p[1] = static_cast<uint8_t>(Div255(mv * p[1] + rv * q[1]));
+          p[2] = static_cast<uint8_t>(Div255(mv * p[2] + rv * q[2]));
+        }
+      } else {
+        for (int x = 0; x < w; ++x) d[x] = static_cast<uint8_t>(Div255(m[x] * d[x] + (255u - m[x]) * r[x]));
       }
     }
-  }
+  });
   UnmapPixels();
   reference.UnmapPixels();
   mask.UnmapPixels();
