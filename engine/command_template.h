@@ -62,6 +62,17 @@ class CCommandTemplate {
  protected:
   // Sets `undoable` and `recordable` together, and `modifying`.
   void SetFlags(int32_t isUndoable, int32_t isModifying);
+  // The flags and the name of the command table's line for this id.
+  void SetFlagsOfTable();
+  // A recorded command that steps a pixel history calls MarkPixelState before its work and
+  // DiscardUnlessPushed after it: when no pixel state was pushed the command is discarded, so that
+  // its Undo never steps the layer's history over someone else's change.
+  struct s_PixelMark {
+    const void* state = nullptr;
+    const void* data = nullptr;
+  };
+  static s_PixelMark MarkPixelState(s_TavrixLayer* layer);
+  void DiscardUnlessPushed(s_TavrixLayer* layer, const s_PixelMark& before);
   void SetName(const char* className);
 
   int32_t id;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/command_manager.h"
 #include "engine/surface.h"
 #include "engine/tavrix_undo_redo.h"
 #include "filters/presets.h"
@@ -33,7 +34,9 @@ CTavrixOzm::CTavrixOzm(const s_TavrixFont& font) {
   brushCursorShown = 0;
   cloneCursorShown = 0;
   project.font = new s_TavrixFont(font);
-  // The command registry; no benchmark lists until the benchmark runs.
+  commandManager = new CCommand_CommandManager(this);
+  commandManager->InitCommands();
+  // No benchmark lists until the benchmark runs.
   MakeBrushClasses(imageBrushes, false);
   MakeBrushClasses(viewBrushes, true);
   MakeRenderClasses(imageBrushes);
@@ -52,6 +55,8 @@ CTavrixOzm::~CTavrixOzm() {
   delete language;
   project.language = nullptr;
   delete presets;
+  delete commandManager;
+  commandManager = nullptr;
   delete project.brushTip;
   project.brushTip = nullptr;
   delete project.cloneTip;

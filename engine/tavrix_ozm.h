@@ -12,6 +12,7 @@
 
 #include "engine/album_project.h"
 #include "engine/brush_settings.h"
+#include "engine/command_template.h"
 #include "engine/options.h"
 #include "engine/project.h"
 #include "engine/view_steps.h"
@@ -91,6 +92,18 @@ class CTavrixOzm {
   CTavrixOzm(const CTavrixOzm&) = delete;
   CTavrixOzm& operator=(const CTavrixOzm&) = delete;
 
+  // The one entry for document actions. Id 0x1000000 answers the address of the busy flag. While a
+  // command runs every other call is refused (rejected = 1, null). Album ids 223..281 need an open
+  // album (except new and load album), every other id an open image (except a few); a refused id
+  // gives null. Ids 222..282 go to the album executor, the rest to the photo executor. The busy flag
+  // is cleared however the command ends; an exception goes on to the caller.
+  CommandResult ExecuteCommand(s_CommandParams* params);
+  // Run a command of the registry: mark the document modified when the command modifies it (before
+  // it runs, whatever the outcome), run a plain command on its shared instance, or run a fresh clone
+  // of an undoable one and record it unless it reports that it did nothing (then null).
+  CommandResult ExecutePhotoCommand(s_CommandParams* params);
+  CommandResult ExecuteAlbumCommand(s_CommandParams* params);
+
   // Helper colour and alpha from the options; the worker count (the option, or the processor count
   // when it is 0, at most 8) into the options and the process parameters.
   void ApplyEngineOptions();
@@ -149,6 +162,7 @@ class CTavrixOzm {
   const s_FiltriValues& GetPreviewValues() const { return previewValues; }
   FilterId GetPreviewFilterId() const { return previewFilterId; }
   CSurfaceTransform2D* GetQuadRenderer() const { return quadRenderer; }
+  CCommand_CommandManager* GetCommandManager() const { return commandManager; }
 
  private:
   // The four layers of a new project and its new photo history.
@@ -160,6 +174,8 @@ class CTavrixOzm {
   static void MakeBrushClasses(s_TavrixBrushSet& set, bool viewOrder);
   static void MakeRenderClasses(s_TavrixBrushSet& set);
   static void FreeBrushSet(s_TavrixBrushSet& set);
+  CommandResult Execute(s_CommandParams* params, uint32_t& modified, CTavrixUndoRedo* history,
+                        CommandResult& cell);
 
   s_TavrixPhotoOzmProject project;
   s_TavrixPhotoAlbumProject albumProject;
