@@ -89,30 +89,9 @@ void BM_SurfaceApplyFilter(benchmark::State& state) {
 
 // args: 0 horizontal, 1 vertical.
 void BM_VipsFlip(benchmark::State& state) {
-  if (!tvx::bench::FindOnPath("vips")) {
-    state.SkipWithError("vips not found: install libvips-tools for the yardstick");
-    return;
-  }
-  static tvx::bench::VipsImage input(*Photo());
-  if (input.image.empty()) {
-    state.SkipWithError("could not prepare the vips input image");
-    return;
-  }
   const std::string direction = state.range(0) ? "vertical" : "horizontal";
-  const std::string out = input.folder + "/flipped.v";
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    const bool ok = tvx::bench::RunProgram({"vips", "flip", input.image, out, direction});
-    const auto t1 = std::chrono::steady_clock::now();
-    if (!ok) {
-      state.SkipWithError("vips flip failed");
-      break;
-    }
-    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-  }
-  std::filesystem::remove(out);
+  tvx::bench::TimeVips(state, "flip", {direction});
   state.SetLabel("yardstick flip " + direction);
-  SetRate(state);
 }
 
 BENCHMARK(tvx::bench::BM_Memcpy)->Unit(benchmark::kMillisecond)->UseRealTime();

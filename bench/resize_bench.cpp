@@ -97,30 +97,8 @@ BENCHMARK(BM_Rotate30)->Apply(RotateArgs)->ArgNames({"quality", "workers"})->Uni
 // args: target (0: 1500x1000, 1: 12000x8000). vips uses all its threads; the time includes
 // starting the program and reading and writing its own uncompressed format.
 void BM_VipsResizeLanczos3(benchmark::State& state) {
-  if (!tvx::bench::FindOnPath("vips")) {
-    state.SkipWithError("vips not found: install libvips-tools for the yardstick");
-    return;
-  }
-  static tvx::bench::VipsImage input(*Photo());
-  if (input.image.empty()) {
-    state.SkipWithError("could not prepare the vips input image");
-    return;
-  }
-  const std::string scale = state.range(0) ? "2" : "0.25";
-  const std::string out = input.folder + "/out.v";
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    const bool ok = tvx::bench::RunProgram({"vips", "resize", input.image, out, scale, "--kernel", "lanczos3"});
-    const auto t1 = std::chrono::steady_clock::now();
-    if (!ok) {
-      state.SkipWithError("vips resize failed");
-      break;
-    }
-    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-  }
-  std::filesystem::remove(out);
+  tvx::bench::TimeVips(state, "resize", {state.range(0) ? "2" : "0.25", "--kernel", "lanczos3"});
   state.SetLabel(state.range(0) ? "yardstick lanczos3 -> 12000x8000" : "yardstick lanczos3 -> 1500x1000");
-  SetRate(state);
 }
 
 BENCHMARK(BM_VipsResizeLanczos3)->Arg(0)->Arg(1)->ArgName("up")->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -8,11 +8,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <benchmark/benchmark.h>
+
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "surface/surface_data.h"
 
 extern char** environ;
@@ -87,5 +91,34 @@ struct VipsImage {
   VipsImage(const VipsImage&) = delete;
   VipsImage& operator=(const VipsImage&) = delete;
 };
+
+// Times `vips <operation> <photo> <out> <arguments...>` once per iteration on the 6000x4000 photo
+// (manual time); skips the benchmark when vips is missing or fails.
+inline void TimeVips(benchmark::State& state, const std::string& operation, const std::vector<std::string>& arguments) {
+  if (!FindOnPath("vips")) {
+    state.SkipWithError("vips not found: install libvips-tools for the yardstick");
+    return;
+  }
+  static VipsImage input(*Photo());
+  if (input.image.empty()) {
+    state.SkipWithError("could not prepare the vips input image");
+    return;
+  }
+  const std::string out = input.folder + "/out.v";
+  std::vector<std::string> command = {"vips", operation, input.image, out};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool ok = RunProgram(command);
+    const auto t1 = std::chrono::steady_clock::now();
+    if (!ok) {
+      state.SkipWithError(("vips " + operation + " failed").c_str());
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+  }
+  std::filesystem::remove(out);
+  SetRate(state);
+}
 
 }  // namespace tvx::bench

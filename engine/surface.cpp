@@ -221,12 +221,15 @@ void CSurface::Mirror() {
   });
 }
 
-void CSurface::Resize(uint8_t type, int width, int height) {
+// Pushes what `make` returns unless it is null or was cancelled (then it is deleted); a buffer that
+// cannot be made leaves the history alone.
+template <class Make>
+void CSurface::PushFinished(Make make) {
   CSurfaceData** current = GetDataRef();
   if (!*current) return;
   CSurfaceData* result = nullptr;
   try {
-    result = resize->ResizeSurface(type, *current, width, height);
+    result = make(current);
   } catch (...) {
     return;
   }
@@ -235,7 +238,14 @@ void CSurface::Resize(uint8_t type, int width, int height) {
     delete result;
     return;
   }
+  // Parked states keep no mapped view of a row file open.
+  (*current)->UnmapPixels();
+  result->UnmapPixels();
   history->PushSurface(result);
+}
+
+void CSurface::Resize(uint8_t type, int width, int height) {
+  PushFinished([&](CSurfaceData** current) { return resize->ResizeSurface(type, *current, width, height); });
 }
 
 CSurfaceData** CSurface::Cut(int x, int y, int width, int height, uint32_t colour, uint8_t anchor) {
@@ -249,22 +259,7 @@ CSurfaceData** CSurface::Cut(int x, int y, int width, int height, uint32_t colou
 }
 
 void CSurface::Rotate(uint8_t engine, float angle) {
-  CSurfaceData** current = GetDataRef();
-  if (!*current) return;
-  CSurfaceData* result = nullptr;
-  try {
-    result = rotate->RotateSurface(engine, *current, angle);
-  } catch (...) {
-    return;
-  }
-  if (!result) return;
-  if (result->IsCancelled()) {
-    delete result;
-    return;
-  }
-  (*current)->UnmapPixels();
-  result->UnmapPixels();
-  history->PushSurface(result);
+  PushFinished([&](CSurfaceData** current) { return rotate->RotateSurface(engine, *current, angle); });
 }
 
 int32_t PixelToColor(const uint8_t* pixel) {

@@ -98,6 +98,8 @@ class CSurface : public CSurfaceBrushLayer {
   // Pushes a transformed copy of the current buffer.
   template <class Turn>
   void PushTurnedCopy(Turn turn);
+  template <class Make>
+  void PushFinished(Make make);
 
   uint8_t bytesPerPixel;
   CSurface* mask = nullptr;
