@@ -37,8 +37,14 @@ std::unique_ptr<CSurface> PhotoLayer() {
 
 // Runs `op` (which pushes one state) and steps back outside the timing, so the history stays at two
 // states: the next push then drops the undone one, as editing does.
+// Two untimed rounds first: the steady state of editing, where the block a push drops is the next
+// one made.
 template <class Op>
 void TimePushes(benchmark::State& state, CSurface& layer, Op op) {
+  for (int i = 0; i < 2; ++i) {
+    op();
+    layer.GetHistory()->Undo();
+  }
   for (auto _ : state) {
     op();
     benchmark::ClobberMemory();
@@ -69,9 +75,11 @@ void BM_SurfaceLoadData(benchmark::State& state) {
   SetRate(state);
 }
 
-// args: 0 plain, 1 keep alpha, 2 through a bound mask (all workers).
+int AllWorkers() { return std::min(tvx::os::ProcessorCount(), kMaxWorkerThreads); }
+
+// args: 0 plain, 1 keep alpha, 2 through a bound mask; workers.
 void BM_SurfaceApplyFilter(benchmark::State& state) {
-  SetWorkerThreadCount(std::min(tvx::os::ProcessorCount(), kMaxWorkerThreads));
+  SetWorkerThreadCount(int(state.range(1)));
   auto layer = PhotoLayer();
   CSurface mask(1);
   if (state.range(0) == 2) {
@@ -98,7 +106,9 @@ BENCHMARK(tvx::bench::BM_Memcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SurfaceFlip)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SurfaceMirror)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SurfaceLoadData)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SurfaceApplyFilter)->Arg(0)->Arg(1)->Arg(2)->ArgName("variant")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SurfaceApplyFilter)
+    ->ArgsProduct({{0, 1, 2}, {1, AllWorkers()}})
+    ->ArgNames({"variant", "workers"})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VipsFlip)->Arg(0)->Arg(1)->ArgName("vertical")->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

@@ -211,11 +211,13 @@ void CSurface::Mirror() {
     const int w = from.GetWidth(), h = from.GetHeight();
     for (int y = 0; y < h; ++y) {
       if (from.GetBytesPerPixel() == 4) {
-        const uint32_t* s = reinterpret_cast<const uint32_t*>(from.GetRowPtr(y));
-        std::reverse_copy(s, s + w, reinterpret_cast<uint32_t*>(to.GetRowPtr(y)));
+        const uint32_t* __restrict s = reinterpret_cast<const uint32_t*>(from.GetRowPtr(y));
+        uint32_t* __restrict d = reinterpret_cast<uint32_t*>(to.GetRowPtr(y)) + (w - 1);
+        for (int x = 0; x < w; ++x) d[-x] = s[x];
       } else {
-        const uint8_t* s = from.GetRowPtr(y);
-        std::reverse_copy(s, s + w, to.GetRowPtr(y));
+        const uint8_t* __restrict s = from.GetRowPtr(y);
+        uint8_t* __restrict d = to.GetRowPtr(y) + (w - 1);
+        for (int x = 0; x < w; ++x) d[-x] = s[x];
       }
     }
   });
