@@ -9,7 +9,6 @@
 #include "vips_yardstick.h"
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <string>
 

@@ -6,14 +6,9 @@
 #include "bench_support.h"
 #include "vips_yardstick.h"
 
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
