@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cmath>
 #include <cstring>
@@ -46,6 +47,12 @@ inline void BM_Memcpy(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   SetRate(state);
+}
+
+// The 6000x4000 smooth photo, made once.
+inline CSurfaceData* Photo() {
+  static std::unique_ptr<CSurfaceData> photo = SmoothPhoto(kW, kH);
+  return photo.get();
 }
 
 }  // namespace tvx::bench

@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
-#include "vips_support.h"
+#include "vips_yardstick.h"
 
 #include <chrono>
 #include <cmath>
@@ -30,7 +30,7 @@ namespace {
 using tvx::bench::FindOnPath;
 using tvx::bench::kH;
 using tvx::bench::kW;
-using tvx::bench::Run;
+using tvx::bench::RunProgram;
 using tvx::bench::SetRate;
 
 // The photo, and a trimap of background, foreground and an undecided ring.
@@ -135,7 +135,7 @@ struct VipsInputs {
     FILE* m = std::fopen(mat.c_str(), "w");
     ok = ok && m && std::fputs("3 3\n0.393 0.769 0.189\n0.349 0.686 0.168\n0.272 0.534 0.131\n", m) >= 0;
     if (m) ok = std::fclose(m) == 0 && ok;
-    if (ok && Run({"vips", "copy", ppm, folder + "/colour.v"}) && Run({"vips", "copy", pgm, folder + "/trimap.v"})) {
+    if (ok && RunProgram({"vips", "copy", ppm, folder + "/colour.v"}) && RunProgram({"vips", "copy", pgm, folder + "/trimap.v"})) {
       colour = folder + "/colour.v", trimap = folder + "/trimap.v", matrix = mat;
     }
     std::filesystem::remove(ppm);
@@ -164,9 +164,9 @@ void VipsMinusCopy(benchmark::State& state, const std::vector<std::string>& oper
       for (size_t at; (at = a.find(key)) != std::string::npos;) a.replace(at, key.size(), value);
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
-    const bool copied = Run({"vips", "copy", inputs.colour, out});
+    const bool copied = RunProgram({"vips", "copy", inputs.colour, out});
     const auto t1 = std::chrono::steady_clock::now();
-    const bool done = Run(op);
+    const bool done = RunProgram(op);
     const auto t2 = std::chrono::steady_clock::now();
     if (!copied || !done) {
       state.SkipWithError("vips failed");
@@ -243,7 +243,7 @@ void BM_VipsJpeg75Loop(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < kBatchFiles; ++i) {
       const std::string name = "photo" + std::to_string(i) + ".jpg";
-      if (!Run({"vips", "copy", from + name, to + name + "[Q=75]"})) {
+      if (!RunProgram({"vips", "copy", from + name, to + name + "[Q=75]"})) {
         state.SkipWithError("vips copy failed");
         return;
       }

@@ -4,19 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
-#include "vips_support.h"
+#include "vips_yardstick.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,17 +23,10 @@ namespace {
 
 using tvx::bench::kH;
 using tvx::bench::kW;
-using tvx::bench::FindOnPath;
-using tvx::bench::Run;
+using tvx::bench::Photo;
 using tvx::bench::SetRate;
 
 int AllWorkers() { return std::clamp(tvx::os::ProcessorCount(), 1, kMaxWorkerThreads); }
-
-// A smooth photo-like picture with some fine detail, the same on every run.
-CSurfaceData* Photo() {
-  static std::unique_ptr<CSurfaceData> photo = tvx::bench::SmoothPhoto(kW, kH);
-  return photo.get();
-}
 
 const char* const kMethods[] = {"fast", "mipmap", "box", "bicubic", "bilinear", "bspline", "catmullrom", "lanczos3",
                                 "blackman"};
@@ -104,67 +89,11 @@ BENCHMARK(BM_Rotate30)->Apply(RotateArgs)->ArgNames({"quality", "workers"})->Uni
 
 // ---- yardstick: vips resize --kernel lanczos3 ----
 
-// The photo as a 4-band vips image in a private temporary folder, made once; empty on failure.
-struct VipsInput {
-  std::string folder, image;
-  VipsInput() {
-    char templ[] = "/tmp/tvx-bench-XXXXXX";
-    if (!mkdtemp(templ)) return;
-    folder = templ;
-    const std::string ppm = folder + "/photo.ppm";
-    FILE* f = std::fopen(ppm.c_str(), "wb");
-    if (!f) return;
-    std::fprintf(f, "P6\n%d %d\n255\n", kW, kH);
-    std::vector<uint8_t> line(size_t(kW) * 3);
-    CSurfaceData* src = Photo();
-    bool ok = true;
-    for (int y = 0; y < kH && ok; ++y) {
-      const uint8_t* row = src->GetRowPtr(y);
-      for (int x = 0; x < kW; ++x) {
-        line[3 * x] = row[4 * x + 2];
-        line[3 * x + 1] = row[4 * x + 1];
-        line[3 * x + 2] = row[4 * x];
-      }
-      ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
-    }
-    ok = std::fclose(f) == 0 && ok;
-    const std::string v = folder + "/photo.v";
-    if (ok && Run({"vips", "bandjoin_const", ppm, v, "255"})) image = v;
-    std::filesystem::remove(ppm);
-  }
-  ~VipsInput() {
-    std::error_code ec;
-    if (!folder.empty()) std::filesystem::remove_all(folder, ec);
-  }
-};
-
 // args: target (0: 1500x1000, 1: 12000x8000). vips uses all its threads; the time includes
 // starting the program and reading and writing its own uncompressed format.
 void BM_VipsResizeLanczos3(benchmark::State& state) {
-  if (!FindOnPath("vips")) {
-    state.SkipWithError("vips not found: install libvips-tools for the yardstick");
-    return;
-  }
-  static VipsInput input;
-  if (input.image.empty()) {
-    state.SkipWithError("could not prepare the vips input image");
-    return;
-  }
-  const std::string scale = state.range(0) ? "2" : "0.25";
-  const std::string out = input.folder + "/out.v";
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    const bool ok = Run({"vips", "resize", input.image, out, scale, "--kernel", "lanczos3"});
-    const auto t1 = std::chrono::steady_clock::now();
-    if (!ok) {
-      state.SkipWithError("vips resize failed");
-      break;
-    }
-    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-  }
-  std::filesystem::remove(out);
+  tvx::bench::TimeVips(state, "resize", {state.range(0) ? "2" : "0.25", "--kernel", "lanczos3"});
   state.SetLabel(state.range(0) ? "yardstick lanczos3 -> 12000x8000" : "yardstick lanczos3 -> 1500x1000");
-  SetRate(state);
 }
 
 BENCHMARK(BM_VipsResizeLanczos3)->Arg(0)->Arg(1)->ArgName("up")->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -1,9 +1,11 @@
 #include "surface/mem_manager.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "platform/os/clock.h"
 #include "platform/os/program_folder.h"
@@ -15,6 +17,64 @@ namespace {
 constexpr int kNoMemory = 0x20000;
 
 uint32_t RoundUp4(uint32_t v) { return (v + 3u) & ~3u; }
+
+// Blocks from this size on are mapped straight from the kernel on 2 MB boundaries and marked for huge
+// pages: a new buffer's first writes then fault a few hundred times instead of tens of thousands.
+constexpr size_t kHugeBlockBytes = size_t(4) << 20;
+constexpr size_t kHugePage = size_t(2) << 20;
+
+// The last large mappings given back, kept for the next buffer of the same size: editing makes a new
+// buffer of the image's size for every change while the history drops an old one, and reused pages
+// (cleared in place) cost far less than fresh ones from the kernel.
+struct BlockCache {
+  static constexpr int kSlots = 2;
+  static constexpr size_t kMaxBytes = size_t(512) << 20;  // larger blocks are never kept
+  std::mutex mutex;
+  void* map[kSlots] = {};
+  size_t bytes[kSlots] = {};
+
+  void* Take(size_t wanted) {
+    std::lock_guard<std::mutex> lock(mutex);
+    for (int i = 0; i < kSlots; ++i) {
+      if (map[i] && bytes[i] == wanted) {
+        void* m = map[i];
+        map[i] = nullptr;
+        return m;
+      }
+    }
+    return nullptr;
+  }
+  // Keeps the mapping (dropping the older of two kept ones) or unmaps it.
+  void Give(void* m, size_t size) {
+    void* drop = m;
+    size_t dropBytes = size;
+    if (size <= kMaxBytes) {
+      std::lock_guard<std::mutex> lock(mutex);
+      const int slot = !map[0] ? 0 : !map[1] ? 1 : 0;
+      drop = map[slot];
+      dropBytes = bytes[slot];
+      if (slot == 0 && map[1]) {  // the newer kept one moves to the front
+        map[0] = map[1];
+        bytes[0] = bytes[1];
+        map[1] = m;
+        bytes[1] = size;
+      } else {
+        map[slot] = m;
+        bytes[slot] = size;
+      }
+    }
+    if (drop) munmap(drop, dropBytes);
+  }
+};
+
+BlockCache& Cache() {
+  static BlockCache* cache = new BlockCache();  // lives as long as the process
+  return *cache;
+}
+
+uint8_t* HugeAligned(void* map) {
+  return reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(map) + kHugePage - 1) & ~uintptr_t(kHugePage - 1));
+}
 }  // namespace
 
 CMemManager::CMemManager(uint8_t mode, uint32_t rowBytes, uint32_t rows)
@@ -81,7 +141,27 @@ int CMemManager::AllocRows(uint32_t rowBytes, uint32_t rows) {
   // of a filter, in parallel). Callers still address every row through the table.
   uint8_t** t4 = static_cast<uint8_t**>(std::calloc(entries, sizeof(uint8_t*)));
   uint8_t** t1 = t4 ? static_cast<uint8_t**>(std::calloc(entries, sizeof(uint8_t*))) : nullptr;
-  uint8_t* block = t1 ? static_cast<uint8_t*>(std::calloc(static_cast<size_t>(rows) + 1, blockBytes)) : nullptr;
+  const size_t total = (static_cast<size_t>(rows) + 1) * blockBytes;
+  uint8_t* block = nullptr;
+  void* map = nullptr;
+  size_t mapBytes = 0;
+  if (t1 && total >= kHugeBlockBytes) {
+    mapBytes = total + kHugePage;
+    if ((map = Cache().Take(mapBytes))) {
+      block = HugeAligned(map);
+      std::memset(block, 0, total);
+    } else {
+      map = mmap(nullptr, mapBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (map == MAP_FAILED) {
+        map = nullptr;
+      } else {
+        block = HugeAligned(map);
+        madvise(block, total, MADV_HUGEPAGE);  // advice only: without huge pages the block still works
+      }
+    }
+  } else if (t1) {
+    block = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(rows) + 1, blockBytes));
+  }
   if (!block) {
     std::free(t4);
     std::free(t1);
@@ -92,12 +172,17 @@ int CMemManager::AllocRows(uint32_t rowBytes, uint32_t rows) {
   FreeRows();
   rowTable4_ = t4;
   rowTable1_ = t1;
+  map_ = map;
+  mapBytes_ = mapBytes;
   InstallRamAccessors();
   return 1;
 }
 
 void CMemManager::FreeRows() {
-  if (rowTable4_) std::free(rowTable4_[0]);
+  if (map_) Cache().Give(map_, mapBytes_);
+  else if (rowTable4_) std::free(rowTable4_[0]);
+  map_ = nullptr;
+  mapBytes_ = 0;
   std::free(rowTable4_);
   std::free(rowTable1_);
   rowTable4_ = rowTable1_ = nullptr;

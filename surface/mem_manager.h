@@ -64,6 +64,8 @@ class CMemManager {
   mutable tvx::os::MappedFile file_;
   uint8_t** rowTable4_ = nullptr;  // rows + 2 entries; rows + 1 blocks (the last is a spare zeroed row)
   uint8_t** rowTable1_ = nullptr;
+  void* map_ = nullptr;  // the mapping that holds a large block, or null when the block is allocated
+  size_t mapBytes_ = 0;
   PixelAccessor accessor4_ = nullptr;
   PixelAccessor accessor1_ = nullptr;
 };

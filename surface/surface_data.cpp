@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/os/workers.h"
 #include "surface/global_param.h"
 #include "surface/bezier_curva.h"
 #include "surface/copy_rect.h"
@@ -252,26 +253,48 @@ void CSurfaceData::ResizeCanvas(CSurfaceData*& out, int x, int y, int newWidth, 
   out->UnmapPixels();
 }
 
+namespace {
+
+// (v + 1 + (v >> 8)) >> 8 equals v / 255 for every v up to 255 * 255, and vectorises.
+inline uint32_t Div255(uint32_t v) { return (v + 1 + (v >> 8)) >> 8; }
+
+// Two channels at a time in 16-bit lanes (B and R, then G): no lane exceeds 255 * 255, so neither
+// the sums nor the division carry into the next lane. Alpha stays.
+void BlendRow4(uint32_t* __restrict d, const uint32_t* __restrict r, const uint8_t* __restrict m, int width) {
+  for (int x = 0; x < width; ++x) {
+    const uint32_t p = d[x], q = r[x], mv = m[x], rv = 255 - mv;
+    uint32_t br = (p & 0x00FF00FFu) * mv + (q & 0x00FF00FFu) * rv;
+    br = ((br + 0x00010001u + ((br >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    const uint32_t g = Div255(((p >> 8) & 0xFF) * mv + ((q >> 8) & 0xFF) * rv);
+    d[x] = br | (g << 8) | (p & 0xFF000000u);
+  }
+}
+
+void BlendRow1(uint8_t* __restrict d, const uint8_t* __restrict r, const uint8_t* __restrict m, int width) {
+  for (int x = 0; x < width; ++x) d[x] = static_cast<uint8_t>(Div255(m[x] * d[x] + (255u - m[x]) * r[x]));
+}
+
+}  // namespace
+
 void CSurfaceData::MaskBlend(const CSurfaceData& reference, const CSurfaceData& mask) {
   if (mask.bytesPerPixel_ != 1 || reference.bytesPerPixel_ != bytesPerPixel_) return;
   const int w = Min3Int(width_, reference.width_, mask.width_);
   const int h = Min3Int(height_, reference.height_, mask.height_);
-  const int channels = bytesPerPixel_ == 4 ? 3 : 1;
+  const bool four = bytesPerPixel_ == 4;
   MapPixels();
   reference.MapPixels();
   mask.MapPixels();
-  for (int y = 0; y < h; ++y) {
-    uint8_t* d = GetRowPtr(y);
-    const uint8_t* r = reference.GetRowPtr(y);
-    const uint8_t* m = mask.GetRowPtr(y);
-    for (int x = 0; x < w; ++x) {
-      const int mv = m[x];
-      for (int c = 0; c < channels; ++c) {
-        const int i = x * bytesPerPixel_ + c;
-        d[i] = static_cast<uint8_t>((mv * d[i] + (255 - mv) * r[i]) / 255);
-      }
+  // Rows are independent: bands of rows go to the workers.
+  tvx::os::ParallelRows(0, h, GlobalParam.WorkerThreadCount, [&](int first, int last) {
+    const int width = w;  // a local bound lets the compiler vectorise the pixel loops
+    for (int y = first; y < last; ++y) {
+      uint8_t* d = GetRowPtr(y);
+      const uint8_t* r = reference.GetRowPtr(y);
+      const uint8_t* m = mask.GetRowPtr(y);
+      if (four) BlendRow4(reinterpret_cast<uint32_t*>(d), reinterpret_cast<const uint32_t*>(r), m, width);
+      else BlendRow1(d, r, m, width);
     }
-  }
+  });
   UnmapPixels();
   reference.UnmapPixels();
   mask.UnmapPixels();
@@ -291,14 +314,19 @@ void CSurfaceData::CopyAlphaFrom(const CSurfaceData& source) {
   if (bytesPerPixel_ != 4) return;
   const int w = std::min(width_, source.width_);
   const int h = std::min(height_, source.height_);
-  const int step = source.bytesPerPixel_;
-  const int offset = step == 4 ? 3 : 0;
+  const bool four = source.bytesPerPixel_ == 4;
   MapPixels();
   source.MapPixels();
   for (int y = 0; y < h; ++y) {
     uint8_t* d = GetRowPtr(y);
     const uint8_t* s = source.GetRowPtr(y);
-    for (int x = 0; x < w; ++x) d[4 * x + 3] = s[x * step + offset];
+    if (four) {
+      uint32_t* d32 = reinterpret_cast<uint32_t*>(d);
+      const uint32_t* s32 = reinterpret_cast<const uint32_t*>(s);
+      for (int x = 0; x < w; ++x) d32[x] = (d32[x] & 0x00FFFFFFu) | (s32[x] & 0xFF000000u);
+    } else {
+      for (int x = 0; x < w; ++x) d[4 * x + 3] = s[x];
+    }
   }
   UnmapPixels();
   source.UnmapPixels();

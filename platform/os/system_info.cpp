@@ -12,9 +12,12 @@ namespace tvx::os {
 
 namespace {
 std::atomic<int> g_memoryLoadOverride{-1};
+std::atomic<int> g_processorCountOverride{0};
 }
 
 int ProcessorCount() {
+  const int forced = g_processorCountOverride.load();
+  if (forced > 0) return forced;
   cpu_set_t set;
   CPU_ZERO(&set);
   if (sched_getaffinity(0, sizeof(set), &set) == 0) {
@@ -42,6 +45,8 @@ int MemoryLoadPercent() {
   if (total == 0 || available > total) return 0;
   return static_cast<int>((total - available) * 100 / total);
 }
+
+void SetProcessorCountOverride(int count) { g_processorCountOverride.store(count > 0 ? count : 0); }
 
 void SetMemoryLoadOverride(int percent) { g_memoryLoadOverride.store(percent < 0 ? -1 : percent); }
 

@@ -82,6 +82,23 @@ TEST_F(MemManagerTest, BothStoragesHaveASpareZeroedRow) {
   }
 }
 
+// Large row blocks are reused after they are given back; a new manager still starts all zero, the
+// spare row included, whichever block it gets.
+TEST_F(MemManagerTest, LargeBlocksStartZeroWhenReused) {
+  const uint32_t rowBytes = 4096, rows = 2048;  // 8 MB
+  for (int round = 0; round < 4; ++round) {
+    CMemManager m(CMemManager::ModeRam, rowBytes, rows);
+    ASSERT_TRUE(m.HasStorage());
+    bool zero = true;
+    for (uint32_t y = 0; y <= rows && zero; ++y)
+      for (uint32_t x = 0; x < rowBytes; x += 61) zero = zero && m.GetRowPtr8(y)[x] == 0;
+    EXPECT_TRUE(zero) << "round " << round;
+    Pattern(m);
+    EXPECT_TRUE(HasPattern(m));
+    for (uint32_t x = 0; x < rowBytes; ++x) m.GetRowPtr8(rows)[x] = 0xAB;
+  }
+}
+
 TEST_F(MemManagerTest, ManagersMadeInTheSameSecondGetTheirOwnFiles) {
   CMemManager a(CMemManager::ModeFile, 16, 2), b(CMemManager::ModeFile, 16, 2);
   EXPECT_NE(a.GetTempFilePath(), b.GetTempFilePath());

@@ -180,8 +180,13 @@ TEST(SurfaceData, AlphaOperations) {
   auto mask = Make(3, 4, 1);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 3; ++x) *mask->GetPixelPtr8(x, y) = static_cast<uint8_t>(y);
+  SetPx(*s, 1, 1, 0x10203040u);
   s->CopyAlphaFrom(*mask);
   EXPECT_EQ(s->GetPixelPtr(2, 3)[3], 3);
+  auto t = Make(3, 4, 4);
+  SetPx(*t, 1, 1, 0x7F000000u);
+  s->CopyAlphaFrom(*t);  // from a 4-byte buffer: only alpha changes
+  EXPECT_EQ(Px(*s, 1, 1), 0x7F203040u);
   s->SetAlpha(200);
   EXPECT_EQ(s->GetPixelPtr(1, 2)[3], 200);
   EXPECT_EQ(s->GetPixelPtr(3, 2)[3], 0);  // spare column untouched
@@ -202,6 +207,34 @@ TEST(SurfaceData, MaskBlendMixesTowardTheReference) {
   EXPECT_EQ(Px(*s, 1, 0), 0x114E4E4Eu);  // 100 * 200 / 255 = 78
   s->MaskBlend(*ref, *ref);               // a 4-byte "mask" is refused
   EXPECT_EQ(Px(*s, 1, 0), 0x114E4E4Eu);
+}
+
+// Every mask value against every filtered value, with old values that differ per channel: each of B,
+// G and R is (m * new + (255 - m) * old) / 255, alpha and the 1-byte form alike.
+TEST(SurfaceData, MaskBlendIsExactForEveryValue) {
+  auto s = Make(256, 256, 4), ref = Make(256, 256, 4), mask = Make(256, 256, 1);
+  auto s1 = Make(256, 256, 1), ref1 = Make(256, 256, 1);
+  auto old = [](int x, int y, int c) { return (x * 7 + y * 3 + c * 85) & 0xFF; };
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      *mask->GetPixelPtr8(x, y) = static_cast<uint8_t>(x);
+      SetPx(*s, x, y, 0x5A000000u | uint32_t(y) << 16 | uint32_t(255 - y) << 8 | uint32_t(y ^ 0x55));
+      SetPx(*ref, x, y, 0xA5000000u | uint32_t(old(x, y, 2)) << 16 | uint32_t(old(x, y, 1)) << 8 | uint32_t(old(x, y, 0)));
+      *s1->GetPixelPtr8(x, y) = static_cast<uint8_t>(y);
+      *ref1->GetPixelPtr8(x, y) = static_cast<uint8_t>(old(x, y, 0));
+    }
+  s->MaskBlend(*ref, *mask);
+  s1->MaskBlend(*ref1, *mask);
+  int wrong = 0;
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      const int news[3] = {y ^ 0x55, 255 - y, y};
+      uint32_t want = 0x5A000000u;
+      for (int c = 0; c < 3; ++c) want |= uint32_t((x * news[c] + (255 - x) * old(x, y, c)) / 255) << (8 * c);
+      wrong += Px(*s, x, y) != want;
+      wrong += *s1->GetPixelPtr8(x, y) != (x * y + (255 - x) * old(x, y, 0)) / 255;
+    }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(SurfaceData, FileStorageBehavesLikeRam) {

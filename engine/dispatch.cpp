@@ -1,0 +1,91 @@
+// The command bus: the dispatcher with its busy flag and guards, and the two executors.
+#include <memory>
+
+#include "engine/command_manager.h"
+#include "engine/command_table.h"
+#include "engine/tavrix_ozm.h"
+#include "engine/tavrix_undo_redo.h"
+
+namespace {
+
+// One for the whole program: 1 while a command runs.
+int32_t g_busy = 0;
+
+// Ids that run while no image is open.
+bool RunsWithoutImage(int32_t id) {
+  switch (id) {
+    case kCmdNewProject:
+    case kCmdNewProjectBlank:
+    case kCmdLoadPrj:
+    case kCmdSetViewProjectFlags:
+    case kCmdGetViewProjectFlags:
+    case kCmdSetBrushDim:
+    case kCmdSetBrushColor:
+    case kCmdFilterLabLoadPreview:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Clears the busy flag however the command ends.
+struct BusyScope {
+  BusyScope() { g_busy = 1; }
+  ~BusyScope() { g_busy = 0; }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+};
+
+}  // namespace
+
+CommandResult CTavrixOzm::ExecuteCommand(s_CommandParams* params) {
+  static CommandResult cell = nullptr;
+  if (!params) return nullptr;
+  const int32_t id = params->id;
+  if (id == kBusyQueryId) return &g_busy;
+  if (g_busy == 1) {
+    params->rejected = 1;
+    return nullptr;
+  }
+  if (id >= 223 && id <= 281) {
+    if (!IsAlbumOpen() && id != kCmdNewAlbum && id != kCmdLoadAlbum) return nullptr;
+  } else if (!HasImage() && !RunsWithoutImage(id)) {
+    return nullptr;
+  }
+
+  BusyScope busy;
+  cell = nullptr;
+  if (id >= kCmdAlbumFirst && id <= kCmdAlbumLast) cell = ExecuteAlbumCommand(params);
+  else cell = ExecutePhotoCommand(params);
+  if (projectModified == 1 && id == kCmdSavePrj && cell && *static_cast<const int32_t*>(cell) == 1)
+    projectModified = 0;
+  return cell;
+}
+
+CommandResult CTavrixOzm::Execute(s_CommandParams* params, uint32_t& modified, CTavrixUndoRedo* history,
+                                  CommandResult& cell) {
+  CCommandTemplate* command = commandManager ? commandManager->GetCommand(params->id) : nullptr;
+  if (!command) return nullptr;
+  if (modified == 0) modified = command->IsModifying() ? 1 : 0;
+  if (!command->IsUndoable()) return command->Execute(params);
+
+  std::unique_ptr<CCommandTemplate> clone(commandManager->CreateCommand(params->id));
+  if (!clone) return nullptr;
+  cell = clone->Execute(params);
+  if (clone->IsDiscarded() || !history) {
+    cell = nullptr;
+    return cell;
+  }
+  history->Push(clone.release());
+  return cell;
+}
+
+CommandResult CTavrixOzm::ExecutePhotoCommand(s_CommandParams* params) {
+  static CommandResult cell = nullptr;
+  return Execute(params, projectModified, photoHistory, cell);
+}
+
+CommandResult CTavrixOzm::ExecuteAlbumCommand(s_CommandParams* params) {
+  static CommandResult cell = nullptr;
+  return Execute(params, albumModified, albumHistory, cell);
+}

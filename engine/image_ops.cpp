@@ -1,0 +1,60 @@
+// Whole-image operations on the image layer, and undo and redo of both histories.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/surface.h"
+#include "engine/tavrix_ozm.h"
+#include "engine/tavrix_undo_redo.h"
+#include "formats/format_codes.h"
+#include "surface/surface_data.h"
+
+int32_t CTavrixOzm::SaveImage(const char* path) {
+  if (!HasImage()) return 0;
+  // A successful save goes to the recent photos list once that list exists.
+  return project.imageLayer->imageSurface->SaveFile(path);
+}
+
+void CTavrixOzm::FlipImage() {
+  if (HasImage()) project.imageLayer->imageSurface->Flip();
+}
+
+void CTavrixOzm::MirrorImage() {
+  if (HasImage()) project.imageLayer->imageSurface->Mirror();
+}
+
+// The project size is read from the image afterwards: an empty or inverted rectangle changes nothing.
+void CTavrixOzm::CutImage(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  if (!HasImage()) return;
+  const int64_t width = int64_t(x1) - x0, height = int64_t(y1) - y0;
+  if (width > 0 && height > 0 && width <= INT32_MAX && height <= INT32_MAX)
+    project.imageLayer->imageSurface->Cut(x0, y0, static_cast<int>(width), static_cast<int>(height), 0xFFFFFFFF, 0);
+  ReadImageSize();
+}
+
+void CTavrixOzm::ResizeImage(int32_t method, int32_t width, int32_t height) {
+  if (!HasImage()) return;
+  project.imageLayer->imageSurface->Resize(static_cast<uint8_t>(method), width, height);
+  ReadImageSize();
+}
+
+void CTavrixOzm::RotateImage(int32_t engine, float angle) {
+  if (!HasImage()) return;
+  project.imageLayer->imageSurface->Rotate(static_cast<uint8_t>(engine), angle);
+  ReadImageSize();
+}
+
+void CTavrixOzm::UndoPhoto() {
+  if (!photoHistory) return;
+  photoHistory->Undo();
+  ReadImageSize();
+}
+
+void CTavrixOzm::RedoPhoto() {
+  if (!photoHistory) return;
+  photoHistory->Redo();
+  ReadImageSize();
+}
+
+void CTavrixOzm::UndoAlbum() { albumHistory->Undo(); }
+
+void CTavrixOzm::RedoAlbum() { albumHistory->Redo(); }

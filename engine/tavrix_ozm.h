@@ -1,0 +1,225 @@
+// The editing engine: one object that holds the open photo project and the album, the brush and view
+// state, the options and every tool object, and that carries out the document operations. The window
+// makes the one engine at start (tests make their own after pointing the program folder at a
+// temporary folder) and deletes it at the end.
+//
+// Members whose classes later parts of the program supply (masks, eraser layers, filter lab, frame,
+// helper lab, lasso, paper, guides, cut-out, transform, batch, album, command registry, recent and
+// benchmark lists) keep their place and stay null until then; every operation skips a null one.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/album_project.h"
+#include "engine/brush_settings.h"
+#include "engine/command_template.h"
+#include "engine/options.h"
+#include "engine/project.h"
+#include "engine/view_steps.h"
+#include "filters/filter_values.h"
+
+class CCommand_CommandManager;
+class CLanguage;
+class CRecentFiles;
+class CSurfaceBrushAlphaRenderClass;
+class CSurfaceBrushClassicClass;
+class CSurfaceBrushColorRenderClass;
+class CSurfaceBrushEdgePreRenderClass;
+class CSurfaceBrushFastClass;
+class CSurfaceBrushFastSmoothClass;
+class CSurfaceBrushGessoClass;
+class CSurfaceBrushMatitaClass;
+class CSurfaceBrushPhotoClass;
+class CSurfaceBrushSurfaceOffsetRenderClass;
+class CSurfaceBrushSurfaceRenderClass;
+class CSurfaceData;
+class CSurfaceTransform2D;
+class CTavrixBatch;
+class CTavrixPresettingFilter;
+class CTavrixUndoRedo;
+class CTavrix_Assistenti;
+class CTavrix_Eraser;
+class CTavrix_FilterLab;
+class CTavrix_Frame;
+class CTavrix_HelperLab;
+class CTavrix_Lazo;
+class CTavrix_PhotoAlbum;
+class CTavrix_PhotoAlbumLibrary;
+class CTavrix_ProporzioniDivine;
+class CTavrix_Scontorno;
+template <class T>
+class cList;
+
+// 32-bit pixels, B, G, R, A, `height` rows of `width` pixels, top row first, no padding.
+struct s_PixelBlock {
+  const uint8_t* pixels = nullptr;
+  int32_t width = 0;
+  int32_t height = 0;
+};
+
+// The brush objects of one set: six brush classes, the edge pre-render class and four render classes.
+struct s_TavrixBrushSet {
+  CSurfaceBrushFastClass* fast = nullptr;
+  CSurfaceBrushPhotoClass* photo = nullptr;
+  CSurfaceBrushMatitaClass* matita = nullptr;
+  CSurfaceBrushGessoClass* gesso = nullptr;
+  CSurfaceBrushFastSmoothClass* fastSmooth = nullptr;
+  CSurfaceBrushClassicClass* classic = nullptr;
+  CSurfaceBrushEdgePreRenderClass* edgePreRender = nullptr;
+  CSurfaceBrushAlphaRenderClass* alphaRender = nullptr;
+  CSurfaceBrushColorRenderClass* colorRender = nullptr;
+  CSurfaceBrushSurfaceRenderClass* surfaceRender = nullptr;
+  CSurfaceBrushSurfaceOffsetRenderClass* surfaceOffsetRender = nullptr;
+};
+
+class CTavrixOzm {
+ public:
+  struct s_BenchMark;
+
+  static constexpr int kBrushSlots = 20;
+  static constexpr uint32_t kHistoryDepth = 30;
+  static constexpr FilterId kNoPreviewFilter = 5000;
+  static constexpr uint16_t kViewFlagAlbumCover = 0x100;
+  // Images of more than this many units of 1,048,576 pixels are fitted to kFittedSide on open.
+  static constexpr int64_t kSizeLimitUnits = 100;
+  static constexpr int kFittedSide = 4096;
+  // True when an opened image of w x h is fitted, with its new size: the longer side kFittedSide, the
+  // other from the width-to-height ratio rounded to single precision, truncated.
+  static bool FittedSize(int64_t w, int64_t h, int32_t& fittedW, int32_t& fittedH);
+
+  explicit CTavrixOzm(const s_TavrixFont& font);
+  ~CTavrixOzm();
+  CTavrixOzm(const CTavrixOzm&) = delete;
+  CTavrixOzm& operator=(const CTavrixOzm&) = delete;
+
+  // The one entry for document actions. Id 0x1000000 answers the address of the busy flag. While a
+  // command runs every other call is refused (rejected = 1, null). Album ids 223..281 need an open
+  // album (except new and load album), every other id an open image (except a few); a refused id
+  // gives null. Ids 222..282 go to the album executor, the rest to the photo executor. The busy flag
+  // is cleared however the command ends; an exception goes on to the caller.
+  CommandResult ExecuteCommand(s_CommandParams* params);
+  // Run a command of the registry: mark the document modified when the command modifies it (before
+  // it runs, whatever the outcome), run a plain command on its shared instance, or run a fresh clone
+  // of an undoable one and record it unless it reports that it did nothing (then null).
+  CommandResult ExecutePhotoCommand(s_CommandParams* params);
+  CommandResult ExecuteAlbumCommand(s_CommandParams* params);
+
+  // Helper colour and alpha from the options; the worker count (the option, or the processor count
+  // when it is 0, at most 8) into the options and the process parameters.
+  void ApplyEngineOptions();
+
+  // Project record and layers.
+  // Opens a file, or without a path the pixel block; 1, or the load's result code (the four layers
+  // then exist with empty surfaces).
+  int32_t NewProjectFromFile(const char* path, const s_PixelBlock* block);
+  // An image of the size filled with the colour 0xAARRGGBB (its exact bytes); 1, or 0x20000 when the
+  // buffer refuses the size (the layers then stay empty).
+  int32_t NewBlankProject(int32_t width, int32_t height, int32_t colour);
+  void CloseProject();
+
+  // Image operations and undo. All act on the image layer and do nothing without an image.
+  int32_t SaveImage(const char* path);
+  void FlipImage();
+  void MirrorImage();
+  void CutImage(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+  void ResizeImage(int32_t method, int32_t width, int32_t height);
+  void RotateImage(int32_t engine, float angle);
+  void UndoPhoto();
+  void RedoPhoto();
+  void UndoAlbum();
+  void RedoAlbum();
+
+  // Accessors and unit conversion.
+  int32_t HasImage() const;
+  uint32_t IsProjectModified() const { return projectModified; }
+  uint32_t IsAlbumModified() const { return albumModified; }
+  int32_t IsAlbumOpen() const;
+  int32_t GetWidth() const { return project.width; }
+  int32_t GetHeight() const { return project.height; }
+  int32_t GetDpi() const { return project.resolution; }
+  uint8_t GetMeasureUnit() const { return project.measureUnit; }
+  void SetMeasureUnit(uint8_t unit) { project.measureUnit = unit; }
+  int32_t GetViewHeight() const;
+  int32_t GetAlbumViewWidth() const;
+  int32_t GetAlbumViewHeight() const;
+  // B, G, R, A of the image layer's view pixel, or 0xFF, 0xFF, 0xFF, 0x00 outside it or without one.
+  uint8_t* GetViewPixel(uint8_t* out, int32_t x, int32_t y) const;
+  s_TavrixOptions* GetOptions() { return &options; }
+  static double ConvertLength(double value, uint8_t from, uint8_t to, int32_t dpi);
+  void SetViewProjectFlags(uint16_t flags) { viewFlags = flags; }
+  uint16_t GetViewProjectFlags() const { return viewFlags; }
+
+  s_TavrixPhotoOzmProject& GetProject() { return project; }
+  s_TavrixPhotoAlbumProject& GetAlbumProject() { return albumProject; }
+  CTavrixUndoRedo* GetPhotoHistory() const { return photoHistory; }
+  CTavrixUndoRedo* GetAlbumHistory() const { return albumHistory; }
+  CLanguage* GetLanguage() const { return language; }
+  CTavrixPresettingFilter* GetPresets() const { return presets; }
+  s_BrushSettings* GetBrushSettings(int slot) { return &brushSettings[slot]; }
+  s_BrushSettings* GetCurrentBrushSettings() const { return currentBrushSettings; }
+  const s_TavrixBrushSet& GetImageBrushes() const { return imageBrushes; }
+  const s_TavrixBrushSet& GetViewBrushes() const { return viewBrushes; }
+  const s_FiltriValues& GetPreviewValues() const { return previewValues; }
+  FilterId GetPreviewFilterId() const { return previewFilterId; }
+  CSurfaceTransform2D* GetQuadRenderer() const { return quadRenderer; }
+  CCommand_CommandManager* GetCommandManager() const { return commandManager; }
+
+ private:
+  // The four layers of a new project and its new photo history.
+  void MakeLayers();
+  // Project size from the image surface's current buffer.
+  void ReadImageSize();
+  // What both new-project operations do once the image is in place.
+  void FinishNewProject();
+  static void MakeBrushClasses(s_TavrixBrushSet& set, bool viewOrder);
+  static void MakeRenderClasses(s_TavrixBrushSet& set);
+  static void FreeBrushSet(s_TavrixBrushSet& set);
+  CommandResult Execute(s_CommandParams* params, uint32_t& modified, CTavrixUndoRedo* history,
+                        CommandResult& cell);
+
+  s_TavrixPhotoOzmProject project;
+  s_TavrixPhotoAlbumProject albumProject;
+  CSurfaceData* composedView = nullptr;
+  s_BrushSettings brushSettings[kBrushSlots];
+  s_BrushSettings* currentBrushSettings = nullptr;
+  s_TavrixBrushSet imageBrushes;
+  s_TavrixBrushSet viewBrushes;
+  uint16_t viewFlags = 0;
+  int32_t brushCursorShown = 0;
+  int32_t cloneCursorShown = 0;
+  int32_t cursorX = 0;
+  int32_t cursorY = 0;
+  int32_t cloneSourceX = 0;
+  int32_t cloneSourceY = 0;
+  uint32_t projectModified = 0;
+  uint32_t albumModified = 0;
+  int32_t viewRebuild = 0;
+  int32_t sourceCacheMode = 0;
+  CSurfaceTransform2D* quadRenderer = nullptr;
+  s_FiltriValues previewValues;
+  FilterId previewFilterId = kNoPreviewFilter;
+  s_FusionAccumulator stepTables;
+  s_TavrixOptions options;
+  CCommand_CommandManager* commandManager = nullptr;
+  CTavrix_Assistenti* maskManager = nullptr;
+  CTavrix_Eraser* eraserManager = nullptr;
+  CTavrix_FilterLab* filterLab = nullptr;
+  CTavrix_Frame* frame = nullptr;
+  CTavrix_HelperLab* helperLab = nullptr;
+  CTavrix_Lazo* lasso = nullptr;
+  CTavrix_Paper* paper = nullptr;
+  CTavrix_ProporzioniDivine* guides = nullptr;
+  CTavrix_Scontorno* cutout = nullptr;
+  CTavrix_Transform* transform = nullptr;
+  CTavrixBatch* batch = nullptr;
+  CTavrixPresettingFilter* presets = nullptr;
+  CTavrix_PhotoAlbum* album = nullptr;
+  CTavrix_PhotoAlbumLibrary* albumLibrary = nullptr;
+  cList<s_BenchMark*>* benchmarkFilters = nullptr;
+  cList<s_BenchMark*>* benchmarkBrushes = nullptr;
+  CLanguage* language = nullptr;
+  CRecentFiles* recentPhotos = nullptr;
+  CRecentFiles* recentAlbums = nullptr;
+  CTavrixUndoRedo* photoHistory = nullptr;
+  CTavrixUndoRedo* albumHistory = nullptr;
+};
