@@ -30,7 +30,7 @@ class QUENMORA_API TMyIndexedProperties {
 };
 
 // Two colours that can form a gradient: `differ` tells whether they do, the quads hold them.
-struct TColorPair {
+struct QUENMORA_API TColorPair {
   bool differ = false;
   tagRGBQUAD first, second;
   void Prepare(TColor a, TColor b);
