@@ -82,7 +82,10 @@ void TMyTrackBarMac::SetBProperty(int index, bool value) {
     case 30: fIsSliderCircle = value; break;
     case 31: fIsOnlyInteger = value; break;
     case 32: fIsHorizontal = value; break;
-    case 33: fShowLabels = value; break;
+    case 33:
+      fShowLabels = value;
+      Resize();  // the label's line is part of the height
+      break;
     case 34: fDoubleBuffered = value; break;
     case 35:
       fCompact = value;
