@@ -76,6 +76,21 @@ TColor GetParentColor(const QWidget* control, bool frameFirst) {
   return form ? form->Color() : clBtnFace;
 }
 
+TCanvas& BeginPaint(TControl& control, TBitmap& buffer, bool buffered, TColor background) {
+  control.Canvas()->Brush.Style = bsClear;
+  const TRect client = control.ClientRect();
+  TCanvas* target = control.Canvas();
+  if (buffered) {
+    buffer.SetSize(client.Width(), client.Height());
+    target = buffer.Canvas();
+  }
+  target->Font = control.Font();
+  target->Brush = {background, bsSolid};
+  target->Pen = {background, psSolid, pmCopy};
+  target->Rectangle(client);
+  return *target;
+}
+
 // --- controls that take the focus ---------------------------------------------------------------
 
 TMyCustomControl::TMyCustomControl(QWidget* parent) : TCustomControl(parent) {
@@ -103,19 +118,7 @@ void TMyCustomControl::KeyDown(int& Key, TShiftState) {
 }
 
 void TMyCustomControl::Paint() {
-  Canvas()->Brush.Style = bsClear;
-  const TRect client = ClientRect();
-  TCanvas* target = Canvas();
-  if (fDoubleBuffered) {
-    fBuffer.SetSize(client.Width(), client.Height());
-    target = fBuffer.Canvas();
-  }
-  target->Font = Font();
-  const TColor background = GetParentColor(this);
-  target->Brush = {background, bsSolid};
-  target->Pen = {background, psSolid, pmCopy};
-  target->Rectangle(client);
-  PaintContent(*target);
+  PaintContent(BeginPaint(*this, fBuffer, fDoubleBuffered, GetParentColor(this)));
   if (fDoubleBuffered) Canvas()->Draw(0, 0, fBuffer);
 }
 

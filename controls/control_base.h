@@ -45,6 +45,11 @@ QUENMORA_API void GradVertical(TCanvas& canvas, const TRect& r, tagRGBQUAD c1, t
 // first, when `frameFirst`), else the form's; clBtnFace when there is no form.
 QUENMORA_API TColor GetParentColor(const QWidget* control, bool frameFirst = false);
 
+// The start of every control's paint: the control canvas's brush cleared, the target chosen (the
+// off-screen `buffer`, sized to the client area, when `buffered`), given the control's font and
+// filled with `background` by one rectangle in that colour.
+QUENMORA_API TCanvas& BeginPaint(TControl& control, TBitmap& buffer, bool buffered, TColor background);
+
 // Base of the controls that take the focus.
 class QUENMORA_API TMyCustomControl : public TCustomControl, public TMyIndexedProperties {
  public:

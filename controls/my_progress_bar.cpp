@@ -105,23 +105,13 @@ QString TMyProgressBar::GetFormatString() const {
 }
 
 void TMyProgressBar::Paint() {
-  Canvas()->Brush.Style = bsClear;
-  const TRect client = ClientRect();
-  TCanvas* target = Canvas();
-  if (fBuffered) {
-    fBuffer.SetSize(client.Width(), client.Height());
-    target = fBuffer.Canvas();
-  }
-  target->Font = Font();
+  // A frame's colour comes first behind the bar.
+  TCanvas& target = BeginPaint(*this, fBuffer, fBuffered, GetParentColor(this, true));
   const int wd = width();
-  const TColor background = GetParentColor(this, true);
-  target->Brush = {background, bsSolid};
-  target->Pen = {background, psSolid, pmCopy};
-  target->Rectangle(client);
   if (fIsHorizontal) {
-    OnPaintHorizontal(*target, wd);
-    OnPaintNormal(*target, wd);
-    if (fShowPosition) OnPaintHorizontalPosition(*target, wd);
+    OnPaintHorizontal(target, wd);
+    OnPaintNormal(target, wd);
+    if (fShowPosition) OnPaintHorizontalPosition(target, wd);
   }
   // The 18 design rows and one row of background, stretched to the control's height.
   if (fBuffered) Canvas()->CopyRect({0, 0, wd, height()}, fBuffer, {0, 0, wd, kStretchedRows});
