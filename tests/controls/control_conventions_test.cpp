@@ -94,14 +94,18 @@ class KeyboardHook : public ShownForm {
   void SetUp() override {
     ShownForm::SetUp();
     saved = Application::OnMessage();
-    Application::SetOnMessage(TMessageHook([this](tagMSG&, bool&) { ++programHookCalls; }));
+    // The program's own hook, bound to an object that dies before the form does.
+    Application::SetOnMessage(TMessageHook(&programHookOwner, [this](tagMSG&, bool&) { ++programHookCalls; }));
     a = new TMyTrackBarMac(&form);
     b = new TMyTrackBarMac(&form);
     other = new QLineEdit(&form);
     b->move(0, 60), other->move(0, 120);
     for (QWidget* w : std::initializer_list<QWidget*>{a, b, other}) w->show();
   }
-  void TearDown() override { Application::SetOnMessage(saved); }
+  void TearDown() override {
+    form.hide();  // the focused control gives the hook back
+    Application::SetOnMessage(saved);
+  }
 
   bool Dispatch(int key) {
     tagMSG msg{nullptr, QEvent::KeyPress, key, {}};
@@ -109,6 +113,7 @@ class KeyboardHook : public ShownForm {
   }
 
   TMessageHook saved;
+  QObject programHookOwner;
   int programHookCalls = 0;
   TMyTrackBarMac* a = nullptr;
   TMyTrackBarMac* b = nullptr;
@@ -121,7 +126,7 @@ TEST_F(KeyboardHook, PassesFromControlToControlAndBack) {
   b->setFocus();
   EXPECT_TRUE(Application::OnMessage().BelongsTo(b));
   other->setFocus();
-  EXPECT_FALSE(Application::OnMessage().bound);
+  EXPECT_TRUE(Application::OnMessage().BelongsTo(&programHookOwner));
   Dispatch(Qt::Key_Left);
   EXPECT_EQ(programHookCalls, 1);
 }
@@ -145,7 +150,7 @@ TEST_F(KeyboardHook, AControlDestroyedWhileHoldingItPutsBackWhatItSaved) {
   a->setFocus();
   delete a;
   a = nullptr;
-  EXPECT_FALSE(Application::OnMessage().bound);
+  EXPECT_TRUE(Application::OnMessage().BelongsTo(&programHookOwner));
   Dispatch(Qt::Key_Left);
   EXPECT_EQ(programHookCalls, 1);
 }
