@@ -40,7 +40,10 @@ TMyTrackBarMac::TMyTrackBarMac(QWidget* parent) : TMyCustomControl(parent) {
   fBarPair.Prepare(fColorBarStart, fColorBarEnd);
 }
 
-TMyTrackBarMac::~TMyTrackBarMac() = default;
+TMyTrackBarMac::~TMyTrackBarMac() {
+  // The edit box goes with the base widget, after this class: it must not call back into it.
+  fEdit->removeEventFilter(this);
+}
 
 void TMyTrackBarMac::CreateEditChild() {
   fEdit = new QLineEdit(this);

@@ -395,3 +395,17 @@ TEST_F(SliderValueText, TheEditBoxOfAnIntegerSlider) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SliderValueText, ASliderDestroyedWhileEditingLeavesNothingBehind) {
+  s->SetBProperty(36, true);
+  Press(100, 3), Release(100, 3);
+  ASSERT_TRUE(s->EditChild()->hasFocus());
+  delete s;
+  s = nullptr;
+  QTest::keyClick(&form, Qt::Key_Left);
+  EXPECT_EQ(form.keys, (std::vector<int>{Qt::Key_Left}));
+}
+
+}  // namespace
