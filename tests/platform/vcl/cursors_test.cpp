@@ -21,14 +21,14 @@ void Set32(Bytes& b, size_t at, uint32_t v) {
 
 // A one-image cursor file. `pixel` gives a colour index (up to 8 bits) or a B, G, R, A word;
 // `masked` the AND mask's bit. Rows go into the file bottom-up.
-struct CursorSpec {
+struct CursorLayout {
   int w = 4, h = 2, bits = 1, hotX = 1, hotY = 1;
   std::vector<uint32_t> table = {0x000000, 0xFFFFFF};
   std::function<uint32_t(int, int)> pixel = [](int x, int y) { return uint32_t((x + y) & 1); };
   std::function<bool(int, int)> masked = [](int x, int) { return x == 3; };
 };
 
-Bytes MakeCursor(const CursorSpec& s) {
+Bytes MakeCursor(const CursorLayout& s) {
   Bytes dib;
   Put32(dib, 40), Put32(dib, s.w), Put32(dib, s.h * 2), Put16(dib, 1), Put16(dib, s.bits);
   Put32(dib, 0), Put32(dib, 0), Put32(dib, 0), Put32(dib, 0);
@@ -75,23 +75,23 @@ TEST(CursorFile, ReadsAOneBitCursorWithItsMaskAndHotspot) {
 }
 
 TEST(CursorFile, ReadsEveryDepth) {
-  CursorSpec four;
+  CursorLayout four;
   four.bits = 4, four.w = 3, four.h = 1;
   four.table = {0x000000, 0x0000FF, 0x00FF00, 0xFF0000};
   four.pixel = [](int x, int) { return uint32_t(x + 1); };
   four.masked = [](int, int) { return false; };
-  CursorSpec eight = four;
+  CursorLayout eight = four;
   eight.bits = 8;
-  CursorSpec rgb = four;
+  CursorLayout rgb = four;
   rgb.bits = 24;
   rgb.pixel = [](int x, int) { return x == 0 ? 0x0000FFu : x == 1 ? 0x00FF00u : 0xFF0000u; };
-  for (const CursorSpec& s : {four, eight, rgb}) {
+  for (const CursorLayout& s : {four, eight, rgb}) {
     CursorImage c;
     ASSERT_TRUE(ReadCursorFile(MakeCursor(s), c)) << s.bits;
     EXPECT_EQ(c.pixels, (std::vector<uint32_t>{0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u})) << s.bits;
   }
   // 32 bits with alpha: the alpha channel replaces the mask.
-  CursorSpec argb = four;
+  CursorLayout argb = four;
   argb.bits = 32;
   argb.pixel = [](int x, int) { return x == 0 ? 0x80112233u : x == 1 ? 0x00445566u : 0xFF778899u; };
   argb.masked = [](int, int) { return true; };
@@ -144,7 +144,7 @@ TEST(CursorFile, RefusesHostileFilesAndKeepsWhatItHad) {
 }
 
 TEST(CursorFile, HotspotStaysInsideAndTheNearestTo32IsChosen) {
-  CursorSpec s;
+  CursorLayout s;
   s.hotX = 500, s.hotY = 9;
   CursorImage c;
   ASSERT_TRUE(ReadCursorFile(MakeCursor(s), c));
@@ -152,7 +152,7 @@ TEST(CursorFile, HotspotStaysInsideAndTheNearestTo32IsChosen) {
   EXPECT_EQ(c.hotY, 1);
 
   // Two directory entries: a 4 x 2 image and a 32 x 32 one.
-  CursorSpec big;
+  CursorLayout big;
   big.w = big.h = 32;
   Bytes small = MakeCursor(s), large = MakeCursor(big);
   Bytes file(small.begin(), small.begin() + 6);
