@@ -1,0 +1,35 @@
+// Small loops shared by the painting and drawing filters.
+#pragma once
+
+#include <cstring>
+
+#include "filters/filter_progress.h"
+#include "filters/filter_region.h"
+#include "surface/surface_data.h"
+
+// Rows y0 .. y1 - 1 of a filter whose loops run over other rows than its region's (grown or inset
+// bounds): each row adds `share` / region height to the progress; stops when the run is stopped.
+// Returns false when stopped. The caller finishes the progress.
+template <class RowFn>
+bool ForRowsOf(CFilterProgress& progress, const s_FilterRegion& region, int y0, int y1, RowFn&& row,
+               float share = 100.0f) {
+  const float step = region.Height() > 0 ? share / static_cast<float>(region.Height()) : 0.0f;
+  for (int y = y0; y < y1; ++y) {
+    if (progress.Stopped()) return false;
+    progress.Add(step);
+    row(y);
+  }
+  return !progress.Stopped();
+}
+
+// Every byte of the region's pixels 255: white paper, opaque.
+inline void PaperFill(CSurfaceData& dst, const s_FilterRegion& region) {
+  for (int y = region.Top; y < region.Bottom; ++y)
+    std::memset(dst.GetPixelPtr(region.Left, y), 255, 4 * static_cast<size_t>(region.Width()));
+}
+
+// Row y of the region, columns Left .. Right - 1, set to the pixel B, G, R, A.
+inline void FillRegionRow(CSurfaceData& dst, const s_FilterRegion& region, int y, const uint8_t (&bgra)[4]) {
+  uint8_t* d = dst.GetPixelPtr(region.Left, y);
+  for (int x = region.Left; x < region.Right; ++x, d += 4) std::memcpy(d, bgra, 4);
+}
