@@ -27,6 +27,11 @@ inline std::unique_ptr<CSurfaceData> Busy(int w, int h, int seed = 0) {
   return s;
 }
 
+// A w x h image of one colour.
+inline std::unique_ptr<CSurfaceData> Flat(int w, int h, Px colour) {
+  return MakeSurface(w, h, std::vector<Px>(static_cast<size_t>(w) * h, colour));
+}
+
 // Values of filter `id` with the first slots replaced.
 inline s_FiltriValues ValuesOf(FilterId id, std::initializer_list<int> values) {
   s_FiltriValues v = DefaultValues(id);
