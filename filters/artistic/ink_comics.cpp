@@ -197,8 +197,13 @@ void CFilter_ComicsBorder32::Apply(CFilterProgress* progress, s_FilterRegion* re
   const int thr = static_cast<uint8_t>(Work.Value[0]);
   const int H = src.GetHeight();
   const s_FilterRegion g = GrowBounds(r, 2, src.GetWidth(), H);
+  // Every column has its right neighbour but the image's last, which keeps the posterised colour; a
+  // region's own last column is no different from the others, so the seams between workers get
+  // their outlines as well.
+  const int W = src.GetWidth();
+  const int x1 = std::min(r.Right, W - 1);
   const bool done = ForRowsOf(*progress, r, r.Top, std::min(g.Bottom - 1, r.Bottom), [&](int y) {
-    for (int x = r.Left; x < r.Right - 1; ++x) {
+    for (int x = r.Left; x < x1; ++x) {
       const uint8_t* p = src.GetPixelPtr(x, y);
       uint8_t level;
       uint8_t* d = dst.GetPixelPtr(x, y);
@@ -209,7 +214,7 @@ void CFilter_ComicsBorder32::Apply(CFilterProgress* progress, s_FilterRegion* re
         Posterised(p, d);
       }
     }
-    Posterised(src.GetPixelPtr(r.Right - 1, y), dst.GetPixelPtr(r.Right - 1, y));
+    if (r.Right == W) Posterised(src.GetPixelPtr(W - 1, y), dst.GetPixelPtr(W - 1, y));
   });
   if (done && r.Bottom == H) FillRegionRow(dst, r, H - 1, kOpaqueWhite);
   progress->Finish();
