@@ -112,17 +112,12 @@ void CFilter_Gesso2Lavagna32::Apply(CFilterProgress* progress, s_FilterRegion* r
   CSurfaceData& dst = **Destination;
   if (region->IsEmpty()) return progress->Finish();
   const s_ThresholdLadder ladder(10, Work.Value[0]);
-  const s_FilterRegion g = GrowBounds(*region, 2, src.GetWidth(), src.GetHeight());
-  // The measured block stays inside the grown bounds; only the region's own pixels are computed.
-  const int x0 = std::max(g.Left + 1, region->Left), x1 = std::min(g.Right - 1, region->Right);
-  ForRowsOf(*progress, *region, std::max(g.Top + 1, region->Top), std::min(g.Bottom - 1, region->Bottom), [&](int y) {
-    for (int x = x0; x < x1; ++x) {
-      const int tone = ladder.ToneOf(EdgeKirsch(s_Red3x3::Read(src, x, y)));
-      const uint8_t v = tone < 5 ? kTones[tone] : static_cast<uint8_t>(Rand(threadIndex) % 50 + 50);
-      uint8_t* d = dst.GetPixelPtr(x, y);
-      d[0] = d[1] = d[2] = v;
-      d[3] = 0;
-    }
+  ForEdgePixels(src, *progress, *region, 100.0f, [&](int x, int y) {
+    const int tone = ladder.ToneOf(EdgeKirsch(s_Red3x3::Read(src, x, y)));
+    const uint8_t v = tone < 5 ? kTones[tone] : static_cast<uint8_t>(Rand(threadIndex) % 50 + 50);
+    uint8_t* d = dst.GetPixelPtr(x, y);
+    d[0] = d[1] = d[2] = v;
+    d[3] = 0;
   });
   progress->Finish();
 }

@@ -38,18 +38,29 @@ inline bool ComicsLine(const uint8_t* p, const uint8_t* q, const uint8_t* s, int
   return true;
 }
 
-// The ink pass: rows and columns of the bounds grown by 2 stepped in by one, cut to the region.
-template <class PixelFn>
-bool ForInkPixels(const CSurfaceData& src, CFilterProgress& progress, const s_FilterRegion& region, float share,
-                  PixelFn&& fn) {
-  const s_FilterRegion g = GrowBounds(region, 2, src.GetWidth(), src.GetHeight());
-  const int x0 = std::max(g.Left + 1, region.Left), x1 = std::min(g.Right - 1, region.Right);
-  return ForRowsOf(
-      progress, region, std::max(g.Top + 1, region.Top), std::min(g.Bottom - 1, region.Bottom),
-      [&](int y) {
-        for (int x = x0; x < x1; ++x) fn(x, y);
-      },
-      share);
+// The comics pass over rows Top .. y1 - 1 and columns Left .. x1 - 1 of the region: a grey of the
+// line's level with `alpha` where the right or lower neighbour jumps by at least `a`, plain(source,
+// destination) elsewhere and in the image's last column, which has no right neighbour; then, when the
+// region holds it, the image's last row opaque white.
+template <class Plain>
+void DrawComics(const CSurfaceData& src, CSurfaceData& dst, CFilterProgress& progress, const s_FilterRegion& r,
+                int x1, int y1, int a, uint8_t alpha, Plain&& plain) {
+  const int W = src.GetWidth(), H = src.GetHeight();
+  const bool done = ForRowsOf(progress, r, r.Top, y1, [&](int y) {
+    const uint8_t* p = src.GetPixelPtr(r.Left, y);
+    uint8_t* d = dst.GetPixelPtr(r.Left, y);
+    for (int x = r.Left; x < x1; ++x, p += 4, d += 4) {
+      uint8_t level;
+      if (x + 1 < W && ComicsLine(p, p + 4, src.GetPixelPtr(x, y + 1), a, level)) {
+        d[0] = d[1] = d[2] = level;
+        d[3] = alpha;
+      } else {
+        plain(p, d);
+      }
+    }
+  });
+  if (done && r.Bottom == H) FillRegionRow(dst, r, H - 1, kOpaqueWhite);
+  progress.Finish();
 }
 
 }  // namespace
@@ -67,7 +78,7 @@ void CFilter_China32::Apply(CFilterProgress* progress, s_FilterRegion* region, i
   const int thr = static_cast<uint8_t>(Work.Value[0]);
   if (r.Top == 0) FillRegionRow(dst, r, 0, kOpaqueWhite);
   if (r.Bottom == dst.GetHeight()) FillRegionRow(dst, r, r.Bottom - 1, kOpaqueWhite);
-  ForInkPixels(src, *progress, r, 100.0f, [&](int x, int y) {
+  ForEdgePixels(src, *progress, r, 100.0f, [&](int x, int y) {
     // The block one column to the right of the written pixel; it stays on the image, as x is at most
     // two columns before its right edge.
     const bool ink = EdgeInkGradient(s_Red3x3::Read(src, x + 1, y)) > thr;
@@ -133,7 +144,7 @@ void CFilter_ChinaRetino32::Apply(CFilterProgress* progress, s_FilterRegion* reg
       d[3] = 0;
     }
   }, 50.0f);
-  const bool done = screened && ForInkPixels(src, *progress, r, 50.0f, [&](int x, int y) {
+  const bool done = screened && ForEdgePixels(src, *progress, r, 50.0f, [&](int x, int y) {
     uint8_t* d = dst.GetPixelPtr(x, y);
     if (EdgeInkGradient(s_Red3x3::Read(src, x, y)) > thr) {
       std::memset(d, 0, 4);
@@ -159,29 +170,13 @@ CFilter_Comics32::CFilter_Comics32() {
 
 void CFilter_Comics32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
   const CSurfaceData& src = **Source;
-  CSurfaceData& dst = **Destination;
   const s_FilterRegion& r = *region;
   if (r.IsEmpty()) return progress->Finish();
-  const int a = Work.Value[0];
-  const int H = src.GetHeight();
-  const s_FilterRegion g = GrowBounds(r, 2, src.GetWidth(), H);
-  // The loops of the grown bounds, cut to the region: x + 1 and y + 1 stay on the image.
-  const int x1 = std::min(g.Right, r.Right);
-  const bool done = ForRowsOf(*progress, r, r.Top, std::min(g.Bottom, r.Bottom), [&](int y) {
-    for (int x = r.Left; x < x1; ++x) {
-      const uint8_t* p = src.GetPixelPtr(x, y);
-      uint8_t level;
-      uint8_t* d = dst.GetPixelPtr(x, y);
-      if (ComicsLine(p, p + 4, src.GetPixelPtr(x, y + 1), a, level)) {
-        d[0] = d[1] = d[2] = level;
-        d[3] = 255;
-      } else {
-        std::memcpy(d, kOpaqueWhite, 4);
-      }
-    }
-  });
-  if (done && r.Bottom == H) FillRegionRow(dst, r, H - 1, kOpaqueWhite);
-  progress->Finish();
+  // The loops of the grown bounds, cut to the region: x + 1 and y + 1 stay on the image, and the
+  // image's last column is not written.
+  const s_FilterRegion g = GrowBounds(r, 2, src.GetWidth(), src.GetHeight());
+  DrawComics(src, **Destination, *progress, r, std::min(g.Right, r.Right), std::min(g.Bottom, r.Bottom), Work.Value[0],
+             255, [](const uint8_t*, uint8_t* d) { std::memcpy(d, kOpaqueWhite, 4); });
 }
 
 CFilter_ComicsBorder32::CFilter_ComicsBorder32() {
@@ -191,33 +186,14 @@ CFilter_ComicsBorder32::CFilter_ComicsBorder32() {
 
 void CFilter_ComicsBorder32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
   const CSurfaceData& src = **Source;
-  CSurfaceData& dst = **Destination;
   const s_FilterRegion& r = *region;
   if (r.IsEmpty()) return progress->Finish();
-  const int thr = static_cast<uint8_t>(Work.Value[0]);
-  const int H = src.GetHeight();
-  const s_FilterRegion g = GrowBounds(r, 2, src.GetWidth(), H);
-  // Every column has its right neighbour but the image's last, which keeps the posterised colour; a
-  // region's own last column is no different from the others, so the seams between workers get
-  // their outlines as well.
-  const int W = src.GetWidth();
-  const int x1 = std::min(r.Right, W - 1);
-  const bool done = ForRowsOf(*progress, r, r.Top, std::min(g.Bottom - 1, r.Bottom), [&](int y) {
-    for (int x = r.Left; x < x1; ++x) {
-      const uint8_t* p = src.GetPixelPtr(x, y);
-      uint8_t level;
-      uint8_t* d = dst.GetPixelPtr(x, y);
-      if (ComicsLine(p, p + 4, src.GetPixelPtr(x, y + 1), thr, level)) {
-        d[0] = d[1] = d[2] = level;
-        d[3] = 0;
-      } else {
-        Posterised(p, d);
-      }
-    }
-    if (r.Right == W) Posterised(src.GetPixelPtr(W - 1, y), dst.GetPixelPtr(W - 1, y));
-  });
-  if (done && r.Bottom == H) FillRegionRow(dst, r, H - 1, kOpaqueWhite);
-  progress->Finish();
+  // Every column of the region is tested against its right neighbour but the image's last, which
+  // keeps the posterised colour: the seams between workers get their outlines as well. Row H - 2 is
+  // not written.
+  const s_FilterRegion g = GrowBounds(r, 2, src.GetWidth(), src.GetHeight());
+  DrawComics(src, **Destination, *progress, r, r.Right, std::min(g.Bottom - 1, r.Bottom),
+             static_cast<uint8_t>(Work.Value[0]), 0, Posterised);
 }
 
 TVX_DEFINE_FILTER(CFilter_China32)

@@ -1,8 +1,10 @@
 // Small loops shared by the painting and drawing filters.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 
+#include "filters/edge_operators.h"
 #include "filters/filter_progress.h"
 #include "filters/filter_region.h"
 #include "surface/surface_data.h"
@@ -32,4 +34,20 @@ inline void PaperFill(CSurfaceData& dst, const s_FilterRegion& region) {
 inline void FillRegionRow(CSurfaceData& dst, const s_FilterRegion& region, int y, const uint8_t (&bgra)[4]) {
   uint8_t* d = dst.GetPixelPtr(region.Left, y);
   for (int x = region.Left; x < region.Right; ++x, d += 4) std::memcpy(d, bgra, 4);
+}
+
+// The pixels that the edge filters measure: those of the region's bounds grown by 2, stepped in by
+// one so that their 3x3 block stays on the image, cut to the region the worker writes. fn(x, y) for
+// each; rows as in ForRowsOf.
+template <class PixelFn>
+bool ForEdgePixels(const CSurfaceData& src, CFilterProgress& progress, const s_FilterRegion& region, float share,
+                   PixelFn&& fn) {
+  const s_FilterRegion g = GrowBounds(region, 2, src.GetWidth(), src.GetHeight());
+  const int x0 = std::max(g.Left + 1, region.Left), x1 = std::min(g.Right - 1, region.Right);
+  return ForRowsOf(
+      progress, region, std::max(g.Top + 1, region.Top), std::min(g.Bottom - 1, region.Bottom),
+      [&](int y) {
+        for (int x = x0; x < x1; ++x) fn(x, y);
+      },
+      share);
 }

@@ -8,25 +8,6 @@
 #include "filters/pixel_loop.h"
 #include "surface/surface_data.h"
 
-namespace {
-
-// The Frei-Chen pass of the two pencil drawings: rows and columns of the bounds grown by 2, stepped
-// in by one (so the 3x3 block stays on the image), cut to the region that the worker writes.
-template <class PixelFn>
-bool ForFreiChenPixels(const CSurfaceData& src, CFilterProgress& progress, const s_FilterRegion& region, float share,
-                       PixelFn&& fn) {
-  const s_FilterRegion g = GrowBounds(region, 2, src.GetWidth(), src.GetHeight());
-  const int x0 = std::max(g.Left + 1, region.Left), x1 = std::min(g.Right - 1, region.Right);
-  return ForRowsOf(
-      progress, region, std::max(g.Top + 1, region.Top), std::min(g.Bottom - 1, region.Bottom),
-      [&](int y) {
-        for (int x = x0; x < x1; ++x) fn(x, y, EdgeFreiChen(s_Red3x3::Read(src, x, y)));
-      },
-      share);
-}
-
-}  // namespace
-
 CFilter_DisegnoBW32::CFilter_DisegnoBW32() {
   SetIdentity(101, "03.00.00");
   option.AddSlider(0, 1, 50, 20, "__DETTAGLIO__");
@@ -54,9 +35,9 @@ void CFilter_DisegnoMatita32::Apply(CFilterProgress* progress, s_FilterRegion* r
   CSurfaceData& dst = **Destination;
   const s_ThresholdLadder ladder(10, Work.Value[0]);
   if (!region->IsEmpty())
-    ForFreiChenPixels(src, *progress, *region, 100.0f, [&](int x, int y, int m) {
+    ForEdgePixels(src, *progress, *region, 100.0f, [&](int x, int y) {
       uint8_t* d = dst.GetPixelPtr(x, y);
-      d[0] = d[1] = d[2] = kTones[ladder.ToneOf(m)];
+      d[0] = d[1] = d[2] = kTones[ladder.ToneOf(EdgeFreiChen(s_Red3x3::Read(src, x, y)))];
       d[3] = src.GetPixelPtr(x, y)[3];
     });
   progress->Finish();
@@ -83,8 +64,8 @@ void CFilter_DisegnoMatitaSoft32::Apply(CFilterProgress* progress, s_FilterRegio
           d[3] = 0;
         }
       }, 50.0f)) {
-    ForFreiChenPixels(src, *progress, r, 50.0f, [&](int x, int y, int m) {
-      const int tone = ladder.ToneOf(m);
+    ForEdgePixels(src, *progress, r, 50.0f, [&](int x, int y) {
+      const int tone = ladder.ToneOf(EdgeFreiChen(s_Red3x3::Read(src, x, y)));
       if (tone > 2) return;
       uint8_t* d = dst.GetPixelPtr(x, y);
       for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((d[c] >> 1) + (kDarken[tone] >> 1));
