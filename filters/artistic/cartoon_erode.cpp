@@ -46,8 +46,9 @@ namespace {
 
 // One kernel's response over cnt pixels of one channel: acc[i] is the float sum, in tap order (u, then
 // v, from -n), of plane(x - u, y - v) x bank for x = x0 + i; every step is rounded to a double and
-// kept as a float. The loop runs across pixels, so each pixel keeps its own order of summing.
-void KernelResponse(const float (&bank)[10][10][16], int n, int k, const std::vector<const double*>& rows, int x0,
+// kept as a float. The loop runs across pixels, so each pixel keeps its own order of summing; wider
+// vector units give the very same sums (no fused multiply-add: every product is exact in a double).
+__attribute__((target_clones("avx2", "default"))) void KernelResponse(const float (&bank)[10][10][16], int n, int k, const std::vector<const double*>& rows, int x0,
                     int cnt, float* acc) {
   std::fill(acc, acc + cnt, 0.0f);
   for (int u = -n; u <= n; ++u)
