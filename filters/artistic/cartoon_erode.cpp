@@ -74,16 +74,17 @@ void CFilter_Cartoon32::Apply(CFilterProgress* progress, s_FilterRegion* region,
   const int xs = std::max(r.Left, n), ys = std::max(r.Top, n);
   const int xe = std::min(r.Right, W - n - 1), ye = std::min(r.Bottom, H - n - 1);
   std::vector<uint8_t> level(static_cast<size_t>(r.Width()) * r.Height(), 0);
-  const int cnt = xe - xs;
+  const int cnt = std::max(xe - xs, 0);
+  // The 2n + 1 source rows around y as planes of one channel, columns xs - n .. xe + n - 1.
+  const int span = cnt + 2 * n;
+  std::vector<double> planes(static_cast<size_t>(3) * (2 * n + 1) * span);
+  std::vector<int> best(static_cast<size_t>(3) * cnt);
+  std::vector<float> acc(static_cast<size_t>(cnt));
+  std::vector<const double*> rows(static_cast<size_t>(2 * n + 1));
   bool running = ForRowsOf(*progress, r, r.Top, r.Bottom, [&](int y) {
     if (y < ys || y >= ye || cnt <= 0) return;
-    // The 2n + 1 source rows around y as planes of one channel, columns xs - n .. xe + n - 1.
-    const int span = cnt + 2 * n;
-    std::vector<double> planes(static_cast<size_t>(3) * (2 * n + 1) * span);
-    std::vector<int> best(static_cast<size_t>(3) * cnt, 0);
-    std::vector<float> acc(static_cast<size_t>(cnt));
+    std::fill(best.begin(), best.end(), 0);
     for (int ch = 0; ch < 3; ++ch) {
-      std::vector<const double*> rows(static_cast<size_t>(2 * n + 1));
       for (int j = 0; j < 2 * n + 1; ++j) {
         double* plane = planes.data() + (static_cast<size_t>(ch) * (2 * n + 1) + j) * span;
         const uint8_t* s = src.GetPixelPtr(xs - n, y - n + j) + (2 - ch);  // R, G, B
@@ -123,9 +124,9 @@ CFilter_Erode32::CFilter_Erode32() {
   option.AddSlider(0, 3, 32, 5, "__DETTAGLIO__", kSliderLength);
 }
 
-// Separable: the minimum over the window's columns of every row the band needs, then over the
-// window's rows. Rows are padded with 255 on both sides, so a window clipped at the image's edge is
-// the same as the whole one over the padding.
+// Separable: the minimum over the window's columns of each source row, then over the window's rows.
+// Rows are padded with 255 on both sides, so a window clipped at the image's edge is the same as the
+// whole one over the padding. The column minima of the last e rows are kept in a ring.
 void CFilter_Erode32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
   const CSurfaceData& src = **Source;
   CSurfaceData& dst = **Destination;
@@ -142,28 +143,30 @@ void CFilter_Erode32::Apply(CFilterProgress* progress, s_FilterRegion* region, i
     });
     return;
   }
-  // Rows of the source that the band's windows reach.
-  const int v0 = std::max(r.Top - o, 0), v1 = std::min(r.Bottom - 1 - o + e, H);
-  std::vector<uint8_t> across(static_cast<size_t>(std::max(v1 - v0, 0)) * rowBytes);
+  // A window never holds more rows than the image.
+  const int slots = std::min(e, H);
+  std::vector<uint8_t> ring(static_cast<size_t>(slots) * rowBytes);
   std::vector<uint8_t> padded(4 * (static_cast<size_t>(r.Width()) + e), 255);
   // Columns of the source under the padded row: r.Left - o .. r.Right - o + e - 2.
   const int c0 = r.Left - o;
   const int cs = std::max(c0, 0), ce = std::min(r.Right - o + e - 1, W);
-  for (int v = v0; v < v1; ++v) {
-    if (ce > cs) std::memcpy(padded.data() + 4 * size_t(cs - c0), src.GetPixelPtr(cs, v), 4 * size_t(ce - cs));
-    uint8_t* h = across.data() + size_t(v - v0) * rowBytes;
-    std::memcpy(h, padded.data(), rowBytes);
-    for (int dx = 1; dx < e; ++dx) {
-      const uint8_t* p = padded.data() + 4 * size_t(dx);
-      for (size_t i = 0; i < rowBytes; ++i) h[i] = std::min(h[i], p[i]);
-    }
-  }
+  int ready = std::max(r.Top - o, 0);  // the next source row whose column minima are due
+  auto across = [&](int v) { return ring.data() + size_t(v % slots) * rowBytes; };
   ForEachRow(*progress, r, [&](int y) {
-    uint8_t* d = dst.GetPixelPtr(r.Left, y);
     const int a = std::max(y - o, 0), b = std::min(y - o + e, H);
-    std::memcpy(d, across.data() + size_t(a - v0) * rowBytes, rowBytes);
+    for (; ready < b; ++ready) {
+      if (ce > cs) std::memcpy(padded.data() + 4 * size_t(cs - c0), src.GetPixelPtr(cs, ready), 4 * size_t(ce - cs));
+      uint8_t* h = across(ready);
+      std::memcpy(h, padded.data(), rowBytes);
+      for (int dx = 1; dx < e; ++dx) {
+        const uint8_t* p = padded.data() + 4 * size_t(dx);
+        for (size_t i = 0; i < rowBytes; ++i) h[i] = std::min(h[i], p[i]);
+      }
+    }
+    uint8_t* d = dst.GetPixelPtr(r.Left, y);
+    std::memcpy(d, across(a), rowBytes);
     for (int v = a + 1; v < b; ++v) {
-      const uint8_t* h = across.data() + size_t(v - v0) * rowBytes;
+      const uint8_t* h = across(v);
       for (size_t i = 0; i < rowBytes; ++i) d[i] = std::min(d[i], h[i]);
     }
     for (int x = 0; x < r.Width(); ++x) d[4 * x + 3] = 0;
