@@ -42,7 +42,7 @@ void PaintStrokes(const CFilterTemplate32& f, CFilterProgress& progress, const s
   CSurfaceData& dst = **f.Destination;
   const s_FilterRegion g = GrowBounds(region, 2, src.GetWidth(), src.GetHeight());
   PaperFill(dst, region);
-  const int length = std::max(f.Work.Value[0], 1);
+  const int64_t length = std::max(f.Work.Value[0], 1);
   const int width = f.Work.Value[1];
   const int xMin = std::max(g.Left + style.inset, region.Left), xEnd = std::min(g.Right - style.inset, region.Right);
   const int yMin = std::max(g.Top + style.inset, region.Top), yEnd = std::min(g.Bottom - style.inset, region.Bottom);
@@ -52,7 +52,7 @@ void PaintStrokes(const CFilterTemplate32& f, CFilterProgress& progress, const s
     if ((n & 255) == 0 && progress.Stopped()) break;
     const int x = static_cast<int>((rand() % 1000) * w / 1000 + region.Left);
     const int y = static_cast<int>((rand() % 1000) * h / 1000 + region.Top);
-    const int len = rand() % (2 * length) + length;
+    const int64_t len = rand() % (2 * length) + length;
     const int angle = rand() % 180;
     const double c = kDegrees.cos[angle], s = kDegrees.sin[angle];
     const bool inside = x >= g.Left + 1 && x < g.Right - 1 && y >= g.Top + 1 && y < g.Bottom - 1;
@@ -60,7 +60,7 @@ void PaintStrokes(const CFilterTemplate32& f, CFilterProgress& progress, const s
     hsv.S = TruncClampByte(hsv.S * double(style.saturation));
     hsv.V = TruncClampByte(hsv.V * double(style.value));
     const s_Pixel32 colour = HsvToRgb(hsv);
-    for (int i = 0; i <= len; ++i) {
+    for (int64_t i = 0; i <= len; ++i) {
       const int j0 = i > len / 2 ? 1 : 0;
       const int band = width - j0;
       for (int j = j0; j < band; ++j) {
@@ -113,6 +113,8 @@ void CFilter_GoccieColore32::Apply(CFilterProgress* progress, s_FilterRegion* re
   const int r = std::max(Work.Value[1], 1);
   const int64_t drops = int64_t(W) * H / 200 * n;
   PaperFill(dst, *region);
+  // A drop lands only where its whole square fits inside the image.
+  if (2 * int64_t(r) >= W || 2 * int64_t(r) >= H) return progress->Finish();
   // The fixed sequence: the same drops on every run.
   tvx::os::RandomStream random(1);
   std::vector<int> weight(2 * static_cast<size_t>(r) + 1);
@@ -165,7 +167,7 @@ void CFilter_TemperaColata32::Apply(CFilterProgress* progress, s_FilterRegion* r
   const CSurfaceData& src = **Source;
   CSurfaceData& dst = **Destination;
   if (region->IsEmpty()) return progress->Finish();
-  const int k = 4 * std::max(Work.Value[0], 1);
+  const int64_t k = 4 * int64_t(std::max(Work.Value[0], 1));
   const s_FilterRegion g = GrowBounds(*region, 2, src.GetWidth(), src.GetHeight());
   // The row at which each column's next run starts; the columns two beyond either side of the
   // region are followed too, so a run that starts there is cut the same way as its neighbours'.
@@ -176,7 +178,7 @@ void CFilter_TemperaColata32::Apply(CFilterProgress* progress, s_FilterRegion* r
     for (int u = g.Left; u < g.Right; ++u, p += 4) {
       int& start = next[u - g.Left];
       if (y < start) continue;
-      int len = GreyOf(p[2], p[1], p[0]) * 16 / k + 4;
+      int len = static_cast<int>(GreyOf(p[2], p[1], p[0]) * 16 / k + 4);
       if (y + len >= g.Bottom) len = g.Bottom - y - 1;
       start = y + len;
       if (u < region->Left || u >= region->Right) continue;

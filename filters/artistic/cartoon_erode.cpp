@@ -68,7 +68,8 @@ void CFilter_Cartoon32::Apply(CFilterProgress* progress, s_FilterRegion* region,
   if (r.IsEmpty()) return progress->Finish();
   const int W = src.GetWidth(), H = src.GetHeight();
   const int q = std::max(Work.Value[1], 1);
-  const int offset = Work.Value[2];
+  // Past +-255 the lightness is clamped the same way whatever the offset.
+  const int offset = std::clamp(Work.Value[2], -1024, 1024);
   // Outline levels exist in the outline range, which keeps the 7x7 block on the image; only those of
   // the region's own pixels are computed, as only they are used.
   const int xs = std::max(r.Left, n), ys = std::max(r.Top, n);
@@ -133,7 +134,8 @@ void CFilter_Erode32::Apply(CFilterProgress* progress, s_FilterRegion* region, i
   const s_FilterRegion& r = *region;
   if (r.IsEmpty()) return progress->Finish();
   const int W = src.GetWidth(), H = src.GetHeight();
-  const int e = Work.Value[0];
+  // From twice the image's larger side on, every window is the whole image; a larger e changes nothing.
+  const int e = std::min(Work.Value[0], 2 * std::max(W, H) + 2);
   const int o = e / 2;
   const size_t rowBytes = 4 * static_cast<size_t>(r.Width());
   if (e < 1) {  // an empty window: every channel 255

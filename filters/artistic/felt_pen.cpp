@@ -25,10 +25,10 @@ void CFilter_Pennarello32::Apply(CFilterProgress* progress, s_FilterRegion* regi
   CSurfaceData& dst = **Destination;
   if (region->IsEmpty()) return progress->Finish();
   const int W = src.GetWidth(), H = src.GetHeight();
-  const int base = Work.Value[0];
-  const int spread = 2 * std::max(Work.Value[1], 1);
+  const int64_t base = Work.Value[0];
+  const int64_t spread = 2 * int64_t(std::max(Work.Value[1], 1));
   const int width = Work.Value[2];
-  const int limit = 8 * Work.Value[3];
+  const int64_t limit = 8 * int64_t(Work.Value[3]);
   std::vector<uint64_t> visited((static_cast<size_t>(W) * H + 63) / 64, 0);
   float cosines[256], sines[256];
   for (int k = 0; k < 256; ++k) {
@@ -41,14 +41,14 @@ void CFilter_Pennarello32::Apply(CFilterProgress* progress, s_FilterRegion* regi
     if ((n & 255) == 0 && progress->Stopped()) break;
     const int x = static_cast<int>(int64_t(W) * (Rand(threadIndex) % 1000) / 1000);
     const int y = static_cast<int>(int64_t(H) * (Rand(threadIndex) % 1000) / 1000);
-    const int m = base + Rand(threadIndex) % spread;
+    const int64_t m = base + Rand(threadIndex) % spread;
     const s_Pixel32 p = s_Pixel32::From(src.GetPixelPtr(x, y));
     const int t = GreyOf(p);
     const double c = cosines[t / 64], s = sines[t / 64];
     uint32_t colour;
     HsvToRgb(FeltPenHsv(p)).To(reinterpret_cast<uint8_t*>(&colour));
     bool ended = false;
-    for (int u = 0; u <= m && !ended; ++u)
+    for (int64_t u = 0; u <= m && !ended; ++u)
       for (int i = 0; i < width; ++i) {
         const int X = static_cast<int>(x + u * c + i * (1.0 - c));
         const int Y = static_cast<int>(y + u * s + i * (1.0 - s));
@@ -81,7 +81,7 @@ void CFilter_Posterize32::Apply(CFilterProgress* progress, s_FilterRegion* regio
   uint8_t level[256];
   for (int v = 0; v < 256; ++v) {
     const double q = v * double(f) / 255.0;
-    const int n = static_cast<int>(q + 0.5);
+    const int64_t n = static_cast<int64_t>(q + 0.5);  // a hand-made detail near 2^31 passes int
     const float out = (255.0f / f) * static_cast<float>(n);
     level[v] = out >= 255.0f ? 255 : out <= 0.0f ? 0 : static_cast<uint8_t>(static_cast<int>(out));
   }

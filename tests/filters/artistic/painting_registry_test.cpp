@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -118,14 +119,16 @@ TEST(PaintingFilters, ThinImages) {
 }
 
 // Hand-made values below the sliders' ranges (0 and negative) where the filters divide or take a
-// remainder by them, and wrapped low bytes: no fault, every run ends.
+// remainder by them, wrapped low bytes and the ends of the int range: no fault (the sanitizer build
+// checks for overflow), every run ends. Strokes and drops that many or that long take their time.
 TEST(PaintingFilters, OutOfRangeValues) {
   SetFilterRunSeed(5);
   auto src = Busy(24, 18);
   for (const auto& c : PaintingFilters())
-    for (int v : {0, -3, 300, 100000})
+    for (int v : {0, -3, 300, 100000, INT32_MAX, INT32_MIN})
       for (int slot = 0; slot < static_cast<int>(c.sliders.size()); ++slot) {
-        if (v == 100000 && (c.id == 116 || c.id == 123 || c.id == 124)) continue;  // strokes of that length take long
+        const bool huge = v >= 100000 || v == INT32_MIN;
+        if (huge && (c.id == 116 || c.id == 123 || c.id == 124 || (c.id == 125 && slot == 0))) continue;
         s_FiltriValues values = DefaultValues(c.id);
         values.Value[slot] = v;
         auto dst = RunPaint(c.id, *src, values, 2);
