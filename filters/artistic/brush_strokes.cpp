@@ -64,8 +64,8 @@ void PaintStrokes(const CFilterTemplate32& f, CFilterProgress& progress, const s
       const int j0 = i > len / 2 ? 1 : 0;
       const int band = width - j0;
       for (int j = j0; j < band; ++j) {
-        const int px = static_cast<int>(x + i * c + j * (1.0 - c));
-        const int py = static_cast<int>(y + i * s + j * (1.0 - s));
+        const int px = StrokeCoordinate(x + i * c + j * (1.0 - c));
+        const int py = StrokeCoordinate(y + i * s + j * (1.0 - s));
         if (px >= xMin && px < xEnd && py >= yMin && py < yEnd) colour.To(dst.GetPixelPtr(px, py));
       }
     }

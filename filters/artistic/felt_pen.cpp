@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "filters/artistic/felt_pen_colour.h"
+#include "filters/artistic/paint_support.h"
 #include "filters/pixel_loop.h"
 #include "surface/surface_data.h"
 
@@ -50,8 +51,8 @@ void CFilter_Pennarello32::Apply(CFilterProgress* progress, s_FilterRegion* regi
     bool ended = false;
     for (int64_t u = 0; u <= m && !ended; ++u)
       for (int i = 0; i < width; ++i) {
-        const int X = static_cast<int>(x + u * c + i * (1.0 - c));
-        const int Y = static_cast<int>(y + u * s + i * (1.0 - s));
+        const int X = StrokeCoordinate(x + u * c + i * (1.0 - c));
+        const int Y = StrokeCoordinate(y + u * s + i * (1.0 - s));
         if (X < 0 || X >= W - 1 || Y < 0 || Y >= H - 1) continue;
         const size_t bit = static_cast<size_t>(Y) * W + X;
         uint64_t& word = visited[bit >> 6];

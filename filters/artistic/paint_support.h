@@ -24,6 +24,10 @@ bool ForRowsOf(CFilterProgress& progress, const s_FilterRegion& region, int y0, 
   return !progress.Stopped();
 }
 
+// A stroke's coordinate truncated toward zero; far beyond the image (a hand-made stroke length) it
+// stays beyond the image instead of overflowing the int.
+inline int StrokeCoordinate(double v) { return static_cast<int>(std::clamp(v, -2.0, 1e9)); }
+
 // Every byte of the region's pixels 255: white paper, opaque.
 inline void PaperFill(CSurfaceData& dst, const s_FilterRegion& region) {
   for (int y = region.Top; y < region.Bottom; ++y)
