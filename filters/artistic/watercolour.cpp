@@ -1,6 +1,9 @@
 #include "filters/artistic/watercolour.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "filters/colour_models.h"
@@ -9,16 +12,40 @@
 
 namespace {
 
-// Sums of one bucket (or of the whole window). 64-bit: a window of a large radius holds more than
-// 2^32 / 255 pixels.
-struct ColourSums {
+// Sums of one bucket (or of the whole window): B, G, R and the pixel count. 64-bit: a window of a
+// large radius holds more than 2^32 / 255 pixels.
+struct WideSums {
+  using Lanes = const uint8_t*;
+  static Lanes Of(const uint8_t* p) { return p; }
   uint64_t B = 0, G = 0, R = 0;
   uint32_t N = 0;
-  void Add(const uint8_t* p) { B += p[0], G += p[1], R += p[2], ++N; }
-  void Remove(const uint8_t* p) { B -= p[0], G -= p[1], R -= p[2], --N; }
+  void Add(Lanes p) { B += p[0], G += p[1], R += p[2], ++N; }
+  void Remove(Lanes p) { B -= p[0], G -= p[1], R -= p[2], --N; }
   s_Pixel32 Mean() const {
     s_Pixel32 m;
     m.B = static_cast<uint8_t>(B / N), m.G = static_cast<uint8_t>(G / N), m.R = static_cast<uint8_t>(R / N);
+    return m;
+  }
+};
+
+// The same in the 32-bit lanes of one SSE2 register, for windows whose sums fit in 32 bits.
+struct PackedSums {
+  using Lanes = __m128i;
+  static Lanes Of(const uint8_t* p) {
+    uint32_t word;
+    std::memcpy(&word, p, 4);
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(word & 0x00FFFFFF)), zero), zero);
+  }
+  __m128i v = _mm_setzero_si128();
+  uint32_t N = 0;
+  void Add(Lanes p) { v = _mm_add_epi32(v, p), ++N; }
+  void Remove(Lanes p) { v = _mm_sub_epi32(v, p), --N; }
+  s_Pixel32 Mean() const {
+    alignas(16) uint32_t sum[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(sum), v);
+    s_Pixel32 m;
+    m.B = static_cast<uint8_t>(sum[0] / N), m.G = static_cast<uint8_t>(sum[1] / N), m.R = static_cast<uint8_t>(sum[2] / N);
     return m;
   }
 };
@@ -28,26 +55,27 @@ inline int BucketOf(const uint8_t* p) { return (p[0] + p[1] + p[2]) >> 5; }
 // The dominant-tone window over the region. step(bucketMean, windowMean, x, y, current) sets the
 // current colour, which is written to every pixel and kept where the bucket is empty. The sum of a
 // bucket over all window rows is kept whole: the per-row tables would only be summed again.
-template <class Step>
-void RunDominantTone(const CSurfaceData& src, CSurfaceData& dst, CFilterProgress& progress,
-                     const s_FilterRegion& region, int r, Step&& step) {
+template <class Sums, class Step>
+void RunDominantToneWith(const CSurfaceData& src, CSurfaceData& dst, CFilterProgress& progress,
+                         const s_FilterRegion& region, int r, Step& step) {
   const int W = src.GetWidth(), H = src.GetHeight();
   std::vector<const uint8_t*> rows(static_cast<size_t>(H));
   for (int v = 0; v < H; ++v) rows[v] = src.GetRowPtr(v);
-  ColourSums bucket[24], total;
+  Sums bucket[24], total;
   s_Pixel32 current;  // all 0: alpha is never taken from a pixel
   ForEachRow(progress, region, [&](int y) {
     const int h0 = std::max(y - r, 0);
     const int h1 = y + r >= H - 1 ? H - 1 : y + r;
     const int c0 = std::max(region.Left - r, 0);
     const int c1 = region.Left + r >= W - 1 ? W - 1 : region.Left + r;
-    for (ColourSums& b : bucket) b = ColourSums();
-    total = ColourSums();
+    for (Sums& b : bucket) b = Sums();
+    total = Sums();
     int m = 0;
     auto add = [&](const uint8_t* p) {
       const int k = BucketOf(p);
-      bucket[k].Add(p);
-      total.Add(p);
+      const typename Sums::Lanes lanes = Sums::Of(p);
+      bucket[k].Add(lanes);
+      total.Add(lanes);
       if (bucket[k].N > bucket[m].N) m = k;  // a tie keeps the older mode
     };
     for (int v = h0; v < h1; ++v)
@@ -58,8 +86,9 @@ void RunDominantTone(const CSurfaceData& src, CSurfaceData& dst, CFilterProgress
         const int u = 4 * (x - r);
         for (int v = h0; v < h1; ++v) {
           const uint8_t* p = rows[v] + u;
-          bucket[BucketOf(p)].Remove(p);
-          total.Remove(p);
+          const typename Sums::Lanes lanes = Sums::Of(p);
+          bucket[BucketOf(p)].Remove(lanes);
+          total.Remove(lanes);
         }
       }
       if (x < W - r) {
@@ -70,6 +99,16 @@ void RunDominantTone(const CSurfaceData& src, CSurfaceData& dst, CFilterProgress
       current.To(d);
     }
   });
+}
+
+template <class Step>
+void RunDominantTone(const CSurfaceData& src, CSurfaceData& dst, CFilterProgress& progress,
+                     const s_FilterRegion& region, int r, Step&& step) {
+  // A window holds at most 2r rows and 2r columns of the image.
+  const uint64_t most = uint64_t(std::min(2 * int64_t(r), int64_t(src.GetHeight()))) *
+                        uint64_t(std::min(2 * int64_t(r), int64_t(src.GetWidth())));
+  if (most * 255 < (uint64_t(1) << 32)) RunDominantToneWith<PackedSums>(src, dst, progress, region, r, step);
+  else RunDominantToneWith<WideSums>(src, dst, progress, region, r, step);
 }
 
 // The low byte of a slider value: the radius of four of the five members.
