@@ -37,7 +37,8 @@ int EdgeLaplacian(const s_Red3x3& p) {
 }
 
 s_ThresholdLadder::s_ThresholdLadder(int base, int step) {
-  for (int i = 0; i < 5; ++i) T[i] = static_cast<uint8_t>(base + i * step);
+  // In unsigned arithmetic: only the low byte is kept, and any step of a hand-made record is safe.
+  for (int i = 0; i < 5; ++i) T[i] = static_cast<uint8_t>(uint32_t(base) + uint32_t(i) * uint32_t(step));
 }
 
 int s_ThresholdLadder::ToneOf(int m) const {

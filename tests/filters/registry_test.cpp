@@ -67,7 +67,7 @@ TEST(Registry, UnregisteredIdCopiesTheSource) {
       CSurfaceData* s = src.get();
       CSurfaceData* d = dst.get();
       s_FiltriValues v;
-      registry.Apply(137, &s, &d, &v, 0);
+      registry.Apply(2, &s, &d, &v, 0);
       EXPECT_EQ(Bytes(*dst), Bytes(*src)) << bpp << " " << emptyTables;
       EXPECT_EQ(dst->GetDpi(), std::make_pair(300.0f, 150.0f));
       EXPECT_FALSE(dst->IsCancelled());
