@@ -41,8 +41,53 @@ toff_t SizeProc(thandle_t h) { return static_cast<toff_t>(static_cast<CIOManager
 int MapProc(thandle_t, void**, toff_t*) { return 0; }
 void UnmapProc(thandle_t, void*, toff_t) {}
 
-// Bigger single allocations than this inside libtiff are refused (a strip of a hostile file).
-constexpr tmsize_t kMaxLibraryAlloc = tmsize_t(1) << 30;
+// Bigger single allocations than this inside libtiff are refused (a strip of a hostile file): the
+// size of the largest surface, 2^28 pixels of 4 bytes.
+constexpr tmsize_t kMaxLibraryAlloc = tmsize_t(kMaxSurfacePixels) * 4;
+
+// Rows are fetched in blocks of whole strips or tiles, but never of more than this many pixels, so
+// a picture stored as one tall strip needs no raster of its whole size.
+constexpr int64_t kMaxBlockPixels = int64_t(1) << 22;
+
+// The most bytes of decoded samples one byte of the file can give under each compression, with a
+// wide margin over the best case of each coder, so that no valid file is refused: stored samples
+// (16: a file cut short still loads what it holds), PackBits (128 bytes from 2), LZW (a 12-bit code
+// for a string of at most about 4,000 bytes), deflate (1,032), JPEG (512 pixels of up to 4 samples
+// from each byte of Huffman codes), CCITT fax (an empty row of up to 65,535 pixels in one bit) and
+// zstd (a 128 KB run in a 4-byte block). The arithmetic and zero-bit coders (JBIG, LZMA, WebP, LERC
+// and others) have no such floor: only the buffer limits hold them.
+int64_t MostBytesPerByte(uint16_t compression) {
+  switch (compression) {
+    case COMPRESSION_NONE: return 16;
+    case COMPRESSION_PACKBITS: return 256;
+    case COMPRESSION_LZW: return 4096;
+    case COMPRESSION_DEFLATE:
+    case COMPRESSION_ADOBE_DEFLATE: return 2 * 1032;
+    case COMPRESSION_OJPEG:
+    case COMPRESSION_JPEG: return 512 * 16 * 4;
+    case COMPRESSION_CCITTRLE:
+    case COMPRESSION_CCITTRLEW:
+    case COMPRESSION_CCITTFAX3:
+    case COMPRESSION_CCITTFAX4: return 65536;
+    case COMPRESSION_ZSTD: return int64_t(1) << 16;
+    default: return int64_t(1) << 30;
+  }
+}
+
+// True when the decoded samples of a width x height picture can come from the file's bytes.
+bool PlausibleTiff(TIFF* tif, uint32_t width, uint32_t height, int64_t fileBytes) {
+  if (fileBytes < 0) return true;
+  uint16_t bits = 1, samples = 1, compression = COMPRESSION_NONE;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+  // Width and height are within the buffer limits here; a sample count or depth that overflows
+  // 64 bits describes no real picture.
+  int64_t rowBits = 0, bytes = 0;
+  if (__builtin_mul_overflow(int64_t(width) * bits, int64_t(samples), &rowBits)) return false;
+  if (__builtin_mul_overflow((rowBits + 7) / 8, int64_t(height), &bytes)) return false;
+  return PlausibleBytes(bytes, fileBytes, MostBytesPerByte(compression));
+}
 
 TIFF* OpenTiff(CIOManager* stream, const char* mode, TiffMessages& messages) {
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
@@ -109,6 +154,7 @@ int CFormat_TIFF::Decode(CSurfaceData*& out, CIOManager* stream) {
     if (orientation < 1 || orientation > 8) orientation = ORIENTATION_TOPLEFT;
     if (width == 0 || height == 0) return FMT_ERR_DECODE;
     if (!CSurfaceData::SizeAllowed(width, height)) return FMT_ERR_NOMEM;
+    if (!PlausibleTiff(tif, width, height, stream->Size())) return FMT_ERR_DECODE;
     char message[1024] = {};
     if (!TIFFRGBAImageOK(tif, message)) return FMT_ERR_DECODE;
 
@@ -143,6 +189,11 @@ int CFormat_TIFF::Decode(CSurfaceData*& out, CIOManager* stream) {
     if (TIFFIsTiled(tif)) TIFFGetField(tif, TIFFTAG_TILELENGTH, &block);
     else TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &block);
     if (block == 0 || block > height) block = height;
+    if (int64_t(width) * block > kMaxBlockPixels) {
+      // Whole multiples of 16 rows keep subsampled chroma within one block.
+      block = static_cast<uint32_t>(std::max<int64_t>(kMaxBlockPixels / width / 16 * 16, 16));
+      block = std::min(block, height);
+    }
     std::vector<uint32_t> raster;
     try {
       raster.resize(static_cast<size_t>(width) * block);
