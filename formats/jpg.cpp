@@ -22,11 +22,11 @@ constexpr size_t kBlockBytes = 4096;
 // Most pixels one byte of a JPEG can hold. With Huffman coding every 8 x 8 block of the component
 // with the largest sampling factors costs at least one bit in its DC scan (two in a sequential
 // scan), so a complete file never holds more than 512 pixels a byte; the factor 16 above that lets
-// a file cut off early still load. The adaptive arithmetic coder has no such floor (a flat
-// 8000 x 6000 picture takes about 200 bytes, some 230,000 pixels a byte), so its bound only stops
-// the absurd.
+// a file cut off early still load. The adaptive arithmetic coder has no such floor (a flat grey
+// 16384 x 16384 picture takes 125 bytes, 2.1 million pixels a byte): its bound only stops the
+// absurd, and the buffer limits and the library's memory ceiling hold such files.
 constexpr int64_t kHuffmanPixelsPerByte = 512 * 16;
-constexpr int64_t kArithmeticPixelsPerByte = int64_t(1) << 22;
+constexpr int64_t kArithmeticPixelsPerByte = int64_t(1) << 24;
 
 // The library's own working memory (a progressive picture's coefficients, 2 bytes a sample) stays
 // below this: a picture of the largest surface with 4:2:0 chroma fits; more runs out as no memory.

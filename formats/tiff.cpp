@@ -54,8 +54,9 @@ constexpr int64_t kMaxBlockPixels = int64_t(1) << 22;
 // (16: a file cut short still loads what it holds), PackBits (128 bytes from 2), LZW (a 12-bit code
 // for a string of at most about 4,000 bytes), deflate (1,032), JPEG (512 pixels of up to 4 samples
 // from each byte of Huffman codes), CCITT fax (an empty row of up to 65,535 pixels in one bit) and
-// zstd (a 128 KB run in a 4-byte block). The arithmetic and zero-bit coders (JBIG, LZMA, WebP, LERC
-// and others) have no such floor: only the buffer limits hold them.
+// zstd (a 128 KB run in a 4-byte block; 32,500 measured) and LZMA (7,075 measured, its range coder's
+// probabilities saturate). The arithmetic and zero-bit coders (JBIG, WebP, LERC) have no such floor:
+// only the buffer limits hold them.
 int64_t MostBytesPerByte(uint16_t compression) {
   switch (compression) {
     case COMPRESSION_NONE: return 16;
@@ -70,11 +71,13 @@ int64_t MostBytesPerByte(uint16_t compression) {
     case COMPRESSION_CCITTFAX3:
     case COMPRESSION_CCITTFAX4: return 65536;
     case COMPRESSION_ZSTD: return int64_t(1) << 16;
+    case COMPRESSION_LZMA: return int64_t(1) << 15;
     default: return int64_t(1) << 30;
   }
 }
 
-// True when the decoded samples of a width x height picture can come from the file's bytes.
+// True when the decoded samples of a width x height picture can come from the file's bytes through
+// a compression this build decodes.
 bool PlausibleTiff(TIFF* tif, uint32_t width, uint32_t height, int64_t fileBytes) {
   if (fileBytes < 0) return true;
   uint16_t bits = 1, samples = 1, compression = COMPRESSION_NONE;
@@ -86,6 +89,8 @@ bool PlausibleTiff(TIFF* tif, uint32_t width, uint32_t height, int64_t fileBytes
   int64_t rowBits = 0, bytes = 0;
   if (__builtin_mul_overflow(int64_t(width) * bits, int64_t(samples), &rowBits)) return false;
   if (__builtin_mul_overflow((rowBits + 7) / 8, int64_t(height), &bytes)) return false;
+  // A compression this build cannot decode gives no pixels at all.
+  if (!TIFFIsCODECConfigured(compression)) return false;
   return PlausibleBytes(bytes, fileBytes, MostBytesPerByte(compression));
 }
 

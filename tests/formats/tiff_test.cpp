@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <tiffio.h>
+#include <zlib.h>
 
 #include <functional>
 
 #include "formats/decode_bytes.h"
+#include "formats/peak_memory.h"
 #include "formats/tiff.h"
 #include "support/temp_folder.h"
 
@@ -166,4 +168,60 @@ TEST(Tiff, BadFilesAndFailedSaves) {
   CSurfaceData* p = s.get();
   CFormat_TIFF tiff;
   EXPECT_EQ(tiff.Save(p, (dir.Path() + "missing/a.tif").c_str()), FMT_ERR_OPEN);
+}
+
+TEST(Tiff, PicturesTheirBytesCannotHoldAreRefusedBeforeAnyAllocation) {
+  tvx::test::TempFolder dir;
+  // One strip of deflated zeros under headers that declare far more than it inflates to.
+  Bytes zeros(65536, 0);
+  uLongf packedSize = compressBound(zeros.size());
+  Bytes packed(packedSize);
+  ASSERT_EQ(compress2(packed.data(), &packedSize, zeros.data(), zeros.size(), 9), Z_OK);
+  packed.resize(packedSize);
+  const struct Case {
+    const char* name;
+    uint32_t w, h;
+    uint16_t samples, compression;
+  } cases[] = {
+      {"deflate grey 16384 x 16384", 16384, 16384, 1, COMPRESSION_ADOBE_DEFLATE},
+      {"deflate rgb 65535 x 4096", 65535, 4096, 3, COMPRESSION_ADOBE_DEFLATE},
+      {"packbits grey 16384 x 16384", 16384, 16384, 1, COMPRESSION_PACKBITS},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir.Path() + "bomb.tif";
+    TIFF* t = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(t, nullptr);
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, c.w);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, c.h);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, c.samples);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, c.samples == 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, c.compression);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, c.h);
+    ASSERT_EQ(TIFFWriteRawStrip(t, 0, packed.data(), static_cast<tmsize_t>(packed.size())),
+              static_cast<tmsize_t>(packed.size()));
+    TIFFClose(t);
+    Loaded l;
+    const int64_t peak = PeakGrowth([&] { l = Load(path); });
+    EXPECT_EQ(l.result, FMT_ERR_DECODE) << c.name;
+    EXPECT_FALSE(l.surface) << c.name;
+    EXPECT_LT(peak, kRefusedLoadPeak) << c.name;
+  }
+}
+
+TEST(Tiff, AFlatEightThousandBySixThousandPictureInOneStripLoads) {
+  tvx::test::TempFolder dir;
+  const std::string path = dir.Path() + "flat.tif";
+  // One deflated strip of the whole picture: it is read in blocks of rows, not as one raster.
+  WriteTiff(path, 8000, 6000, 1, Bytes(size_t(8000) * 6000, 200), [](TIFF* t) {
+    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+    TIFFSetField(t, TIFFTAG_ZIPQUALITY, 9);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 6000);
+  });
+  Loaded l = Load(path);
+  ASSERT_EQ(l.result, FMT_OK);
+  ASSERT_EQ(l.surface->GetWidth(), 8000);
+  ASSERT_EQ(l.surface->GetHeight(), 6000);
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{4000, 511}, std::pair{4000, 512}, std::pair{7999, 5999}})
+    EXPECT_EQ(Pixel(*l.surface, x, y), 0xFFC8C8C8u) << x << "," << y;
 }
