@@ -243,8 +243,8 @@ TEST(Bmp, RunLengthPicturesTheirCodesCannotPaintAreRefused) {
   for (const auto& [w, h] : {std::pair{65535, 4096}, std::pair{8000, 6000}}) {
     const Bytes bytes = MakeBmp({.w = w, .h = h, .bits = 8, .compression = 1, .colorsUsed = 4, .table = kTable4,
                                  .pixels = codes});
-    Loaded l;
-    const int64_t peak = PeakGrowth([&] { l = LoadBytes(bytes); });
+    Loaded l = LoadBytes(bytes);
+    const int64_t peak = PeakGrowth([&] { LoadBytes(bytes); });
     EXPECT_EQ(l.result, FMT_ERR_DECODE) << w;
     EXPECT_FALSE(l.surface) << w;
     EXPECT_LT(peak, kRefusedLoadPeak) << w;

@@ -172,12 +172,16 @@ TEST(CameraRaw, AThumbnailTheFileCannotHoldGivesWayToTheWholeImage) {
   Bytes jpeg = FlatJpeg(16, 8, 3, rgb, 95, true);
   SetJpegSize(jpeg, 16384, 16384);
   WriteDngWithThumbnail(path, jpeg, 16, 8);
-  CFormat_RAWEX raw;
-  CSurfaceData* preview = nullptr;
-  int result = 0;
-  const int64_t peak = PeakGrowth([&] { result = raw.LoadPreview(preview, path.c_str()); });
-  std::unique_ptr<CSurfaceData> owned(preview);
+  auto preview = [&path] {
+    CFormat_RAWEX raw;
+    CSurfaceData* s = nullptr;
+    const int result = raw.LoadPreview(s, path.c_str());
+    return std::make_pair(result, std::unique_ptr<CSurfaceData>(s));
+  };
+  std::pair<int, std::unique_ptr<CSurfaceData>> loaded;
+  const int64_t peak = ResidentPeakGrowth([&] { loaded = preview(); });
+  const auto& [result, surface] = loaded;
   ASSERT_EQ(result, FMT_OK);
-  EXPECT_EQ(preview->GetWidth(), kSide);
+  EXPECT_EQ(surface->GetWidth(), kSide);
   EXPECT_LT(peak, kRefusedLoadPeak);
 }

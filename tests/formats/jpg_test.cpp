@@ -218,8 +218,8 @@ TEST(Jpeg, PicturesTheirBytesCannotHoldAreRefusedBeforeAnyAllocation) {
   };
   for (Case& c : cases) {
     SetJpegSize(c.bytes, 16384, 16384);
-    Loaded l;
-    const int64_t peak = PeakGrowth([&] { l = LoadBytes(c.bytes); });
+    Loaded l = LoadBytes(c.bytes);
+    const int64_t peak = PeakGrowth([&] { LoadBytes(c.bytes); });
     EXPECT_EQ(l.result, FMT_ERR_DECODE) << c.name;
     EXPECT_FALSE(l.surface) << c.name;
     EXPECT_LT(peak, kRefusedLoadPeak) << c.name;

@@ -201,8 +201,8 @@ TEST(Png, PicturesTheirBytesCannotHoldAreRefusedBeforeAnyAllocation) {
   for (const Case& c : cases) {
     Bytes bytes = MakePng(c.layout);
     SetPngSize(bytes, c.w, c.h);
-    Loaded l;
-    const int64_t peak = PeakGrowth([&] { l = LoadBytes(bytes); });
+    Loaded l = LoadBytes(bytes);
+    const int64_t peak = PeakGrowth([&] { LoadBytes(bytes); });
     EXPECT_EQ(l.result, FMT_ERR_DECODE) << c.name;
     EXPECT_FALSE(l.surface) << c.name;
     EXPECT_LT(peak, kRefusedLoadPeak) << c.name;

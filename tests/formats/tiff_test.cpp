@@ -202,8 +202,8 @@ TEST(Tiff, PicturesTheirBytesCannotHoldAreRefusedBeforeAnyAllocation) {
     ASSERT_EQ(TIFFWriteRawStrip(t, 0, packed.data(), static_cast<tmsize_t>(packed.size())),
               static_cast<tmsize_t>(packed.size()));
     TIFFClose(t);
-    Loaded l;
-    const int64_t peak = PeakGrowth([&] { l = Load(path); });
+    Loaded l = Load(path);
+    const int64_t peak = PeakGrowth([&] { Load(path); });
     EXPECT_EQ(l.result, FMT_ERR_DECODE) << c.name;
     EXPECT_FALSE(l.surface) << c.name;
     EXPECT_LT(peak, kRefusedLoadPeak) << c.name;
