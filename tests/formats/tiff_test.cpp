@@ -213,7 +213,8 @@ TEST(Tiff, PicturesTheirBytesCannotHoldAreRefusedBeforeAnyAllocation) {
 TEST(Tiff, AFlatEightThousandBySixThousandPictureInOneStripLoads) {
   tvx::test::TempFolder dir;
   const std::string path = dir.Path() + "flat.tif";
-  // One deflated strip of the whole picture: it is read in blocks of rows, not as one raster.
+  // One deflated strip of the whole picture: it is read line by line into bounded blocks of rows, not
+  // as one raster.
   WriteTiff(path, 8000, 6000, 1, Bytes(size_t(8000) * 6000, 200), [](TIFF* t) {
     TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
     TIFFSetField(t, TIFFTAG_ZIPQUALITY, 9);
