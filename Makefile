@@ -45,7 +45,7 @@ fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTVX_FUZZ=ON
 	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_$(FUZZ_TARGET)
 	mkdir -p $(BUILD_FUZZ)/corpus-$(FUZZ_TARGET)
-	$(BUILD_FUZZ)/fuzz/fuzz_$(FUZZ_TARGET) -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=4096 \
+	$(BUILD_FUZZ)/fuzz/fuzz_$(FUZZ_TARGET) -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -malloc_limit_mb=1200 \
 	  $(BUILD_FUZZ)/corpus-$(FUZZ_TARGET) tests/fuzz/seeds/$(FUZZ_TARGET)
 
 run: build

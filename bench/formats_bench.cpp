@@ -1,6 +1,6 @@
-// Load and save of a 6000x4000 photo as JPEG (quality 90) and PNG, beside the vips command line
-// doing the same (jpegsave / pngsave of the same file) in the same run. Without `vips` on the path
-// its yardsticks are left out.
+// Load and save of a 6000x4000 photo as JPEG (quality 90) and PNG, and the load of the same photo as
+// our TIFF, beside the vips command line doing the same (jpegsave / pngsave of the same file) in the
+// same run. Without `vips` on the path its yardsticks are left out.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
@@ -53,8 +53,8 @@ std::unique_ptr<CSurfaceData> Photo() {
 
 // The input files, written once with our own writers.
 const std::string& Input(const char* extension) {
-  static std::string jpg, png;
-  std::string& path = extension[1] == 'j' ? jpg : png;
+  static std::string jpg, png, tif;
+  std::string& path = extension[1] == 'j' ? jpg : extension[1] == 'p' ? png : tif;
   if (path.empty()) {
     auto photo = Photo();
     CSurfaceData* p = photo.get();
@@ -92,6 +92,7 @@ void BM_JpegLoadSave(benchmark::State& state) { LoadSave(state, ".jpg", true, tr
 void BM_PngLoad(benchmark::State& state) { LoadSave(state, ".png", true, false); }
 void BM_PngSave(benchmark::State& state) { LoadSave(state, ".png", false, true); }
 void BM_PngLoadSave(benchmark::State& state) { LoadSave(state, ".png", true, true); }
+void BM_TiffLoad(benchmark::State& state) { LoadSave(state, ".tif", true, false); }
 
 BENCHMARK(BM_JpegLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_JpegSave)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -99,6 +100,7 @@ BENCHMARK(BM_JpegLoadSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PngLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PngSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PngLoadSave)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TiffLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // vips loads the same file and saves it again: the yardstick for our load + save.
 void Vips(benchmark::State& state, const char* extension, const std::string& operation) {

@@ -6,11 +6,16 @@
 #include <limits>
 #include <vector>
 
+#include "formats/format_io.h"
 #include "formats/save_file.h"
 
 namespace {
 
 constexpr int kColourTableEntries = 264;
+
+// An encoded run of two bytes paints at most 255 pixels (RLE4 as RLE8), some 128 pixels a byte;
+// eight times that leaves room for files that skip pixels with deltas or end early.
+constexpr int64_t kRlePixelsPerByte = 1024;
 
 uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
@@ -21,12 +26,21 @@ void Put32(uint8_t* p, uint32_t v) { Put16(p, v & 0xFFFF), Put16(p + 2, v >> 16)
 // Bytes of one stored row: whole 32-bit words.
 int64_t RowBytes(int64_t width, int64_t bits) { return (bits * width + 31) / 32 * 4; }
 
+// Bytes of `rows` stored rows, saturated at INT64_MAX: header fields are not bounded yet when it is
+// first asked, and a saturated size fails every comparison with what a file holds.
+int64_t ImageBytes(int64_t width, int64_t bits, int64_t rows) {
+  if (width <= 0 || rows <= 0) return 0;
+  int64_t bytes = 0;
+  if (__builtin_mul_overflow(RowBytes(width, bits), rows, &bytes)) return std::numeric_limits<int64_t>::max();
+  return bytes;
+}
+
 // Row buffers keep 256 spare bytes, rounded up to 4.
 size_t BufferBytes(int64_t rowBytes) { return static_cast<size_t>((rowBytes + 256 + 3) / 4 * 4); }
 
 float DpiOf(int32_t pelsPerMeter) {
   // A file that stores no resolution loads at the 96 dpi default.
-  return pelsPerMeter > 0 ? static_cast<float>(pelsPerMeter * 254 * 0.0001 + 0.5) : 0.0f;
+  return pelsPerMeter > 0 ? static_cast<float>(pelsPerMeter * 254.0 * 0.0001 + 0.5) : 0.0f;
 }
 
 }  // namespace
@@ -84,7 +98,7 @@ bool CFormat_BMP::ReadInfoHeader(CIOManager* in, int64_t headerStart, InfoHeader
     if (h.size == 64) {
       if (!in->Seek(headerStart + 64, 0)) return false;
     } else if (h.size > 40) {
-      const int64_t needed = RowBytes(h.width, h.bitCount) * std::abs(static_cast<int64_t>(h.height));
+      const int64_t needed = ImageBytes(h.width, h.bitCount, std::abs(static_cast<int64_t>(h.height)));
       if (h.imageSize < needed || h.planes != 1 || h.colorsUsed != 0) return false;
       // Uncompressed: skip the rest; otherwise the longer headers' bit-field masks come next.
       if (h.compression == 0 && !in->Seek(headerStart + h.size, 0)) return false;
@@ -95,7 +109,7 @@ bool CFormat_BMP::ReadInfoHeader(CIOManager* in, int64_t headerStart, InfoHeader
   // A header that describes no image is refused along with the others.
   if (h.width <= 0 || h.height == 0) return false;
   if (h.imageSize == 0) {
-    const int64_t computed = RowBytes(h.width, h.bitCount) * std::abs(static_cast<int64_t>(h.height));
+    const int64_t computed = ImageBytes(h.width, h.bitCount, std::abs(static_cast<int64_t>(h.height)));
     h.imageSize = computed > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint32_t>::max()
                                                                     : static_cast<uint32_t>(computed);
   }
@@ -176,8 +190,10 @@ int CFormat_BMP::ReadRun(CIOManager* in, int64_t start, int64_t end, CSurfaceDat
   const int64_t available = std::max<int64_t>(end - dataStart, 0);
   const bool rle = bits <= 8 && (comp == 1 || comp == 2);
   const int64_t rowBytes = RowBytes(width, bits);
-  // Uncompressed pixels must all be in the file: a short file allocates nothing.
+  // Uncompressed pixels must all be in the file, and run-length codes must be able to cover the
+  // picture: a short file allocates nothing.
   if (!rle && rowBytes * height > available) return FMT_ERR_DECODE;
+  if (rle && !PlausibleBytes(width * height, available, kRlePixelsPerByte)) return FMT_ERR_DECODE;
 
   std::vector<uint8_t> data;
   if (rle) {

@@ -44,8 +44,13 @@ int CodeOf(int rc) {
   }
 }
 
-// Most pixels a byte of a raw file ever holds (compressed raw data stays far below this).
-constexpr int64_t kRawPixelsPerByte = 64;
+// Most pixels a byte of a raw file ever holds. The best the decoder's codecs reach on a flat
+// picture is about 516 (deflate of 16-bit float samples) and 512 (lossy JPEG tiles); real sensor
+// data stays far below. Four times that refuses no valid file.
+constexpr int64_t kRawPixelsPerByte = 2048;
+// Thumbnails are JPEG streams (whose reader applies its own bound once the stream is out) or bitmaps
+// that are stored whole or nearly; neither holds more pixels a byte of the file than a JPEG can.
+constexpr int64_t kThumbnailPixelsPerByte = 512 * 16;
 
 std::unique_ptr<LibRaw> NewLibRaw() {
   std::unique_ptr<LibRaw> raw(new (std::nothrow) LibRaw(LIBRAW_OPTIONS_NONE));
@@ -165,10 +170,10 @@ int CFormat_RAWEX::Run(CSurfaceData*& out, LibRaw& raw, int opened, int64_t file
   }
   if (opened != LIBRAW_SUCCESS) return CodeOf(opened);
   const libraw_image_sizes_t& sz = raw.imgdata.sizes;
-  if (int64_t(sz.raw_width) * sz.raw_height > (fileSize + 1024) * kRawPixelsPerByte) return FMT_ERR_DECODE;
+  if (!PlausibleBytes(int64_t(sz.raw_width) * sz.raw_height, fileSize + 1024, kRawPixelsPerByte)) return FMT_ERR_DECODE;
   if (!CSurfaceData::SizeAllowed(sz.width, sz.height)) return FMT_ERR_NOMEM;
   progress_->SetProgress(1, 10);
-  if (preview) return Preview(out, raw);
+  if (preview) return Preview(out, raw, fileSize);
   const s_RAWOption defaults;
   return Develop(out, raw, options ? *options : defaults);
 }
@@ -204,8 +209,12 @@ int CFormat_RAWEX::Develop(CSurfaceData*& out, LibRaw& raw, const s_RAWOption& o
   return FMT_OK;
 }
 
-int CFormat_RAWEX::Preview(CSurfaceData*& out, LibRaw& raw) {
-  if (raw.unpack_thumb() == LIBRAW_SUCCESS) {
+int CFormat_RAWEX::Preview(CSurfaceData*& out, LibRaw& raw, int64_t fileSize) {
+  // A thumbnail the file's bytes cannot hold is not unpacked: the preview is then the whole image.
+  const libraw_thumbnail_t& declared = raw.imgdata.thumbnail;
+  const bool plausible =
+      PlausibleBytes(int64_t(declared.twidth) * declared.theight, fileSize, kThumbnailPixelsPerByte);
+  if (plausible && raw.unpack_thumb() == LIBRAW_SUCCESS) {
     const libraw_thumbnail_t& t = raw.imgdata.thumbnail;
     if (t.tformat == LIBRAW_THUMBNAIL_JPEG && t.thumb && t.tlength > 0) {
       CFormat_JPG jpg;

@@ -40,7 +40,7 @@ class CFormat_RAWEX {
   // After the file was opened in `raw` with result `opened`.
   int Run(CSurfaceData*& out, LibRaw& raw, int opened, int64_t fileSize, const s_RAWOption* options, bool preview);
   int Develop(CSurfaceData*& out, LibRaw& raw, const s_RAWOption& o);
-  int Preview(CSurfaceData*& out, LibRaw& raw);
+  int Preview(CSurfaceData*& out, LibRaw& raw, int64_t fileSize);
 
   CProgressBarLoading* progress_;
 };

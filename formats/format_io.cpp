@@ -81,8 +81,14 @@ int CreateSurface(CSurfaceData*& out, int64_t width, int64_t height) {
 }
 
 bool PlausibleSize(CByteReader& in, int64_t units, int64_t unitsPerByte) {
+  return PlausibleBytes(units, in.Left(), unitsPerByte);
+}
+
+bool PlausibleBytes(int64_t units, int64_t bytes, int64_t unitsPerByte) {
   // A little slack for formats whose last packet may be cut short.
-  return units <= (in.Left() + 16) * unitsPerByte;
+  int64_t most = 0;
+  if (__builtin_mul_overflow(std::max<int64_t>(bytes, 0) + 16, unitsPerByte, &most)) return true;
+  return units <= most;
 }
 
 void CByteWriter::Put(const void* data, size_t n) {

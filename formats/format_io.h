@@ -47,6 +47,8 @@ int CreateSurface(CSurfaceData*& out, int64_t width, int64_t height);
 // True when `units` decoded units (pixels or samples) can come from the bytes the stream has left,
 // given the most units one byte of the format can ever yield: a tiny file cannot ask for a huge buffer.
 bool PlausibleSize(CByteReader& in, int64_t units, int64_t unitsPerByte);
+// The same test for `bytes` encoded bytes, for readers that hand the stream to a library.
+bool PlausibleBytes(int64_t units, int64_t bytes, int64_t unitsPerByte);
 
 // Keeps a surface's rows mapped while a decoder or encoder walks them.
 class CPixelsMapped {

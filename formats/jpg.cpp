@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 
+#include "formats/format_io.h"
 #include "formats/save_file.h"
 
 // jpeglib.h needs FILE and size_t declared first.
@@ -17,6 +18,19 @@
 namespace {
 
 constexpr size_t kBlockBytes = 4096;
+
+// Most pixels one byte of a JPEG can hold. With Huffman coding every 8 x 8 block of the component
+// with the largest sampling factors costs at least one bit in its DC scan (two in a sequential
+// scan), so a complete file never holds more than 512 pixels a byte; the factor 16 above that lets
+// a file cut off early still load. The adaptive arithmetic coder has no such floor (a flat grey
+// 16384 x 16384 picture takes 125 bytes, 2.1 million pixels a byte): its bound only stops the
+// absurd, and the buffer limits and the library's memory ceiling hold such files.
+constexpr int64_t kHuffmanPixelsPerByte = 512 * 16;
+constexpr int64_t kArithmeticPixelsPerByte = int64_t(1) << 24;
+
+// The library's own working memory (a progressive picture's coefficients, 2 bytes a sample) stays
+// below this: a picture of the largest surface with 4:2:0 chroma fits; more runs out as no memory.
+constexpr long kLibraryMemory = 3L * kMaxSurfacePixels;
 
 // The library's error manager with a jump target: a library error never aborts the process.
 struct JpgError {
@@ -265,15 +279,18 @@ int CFormat_JPG::DecodeRun(CSurfaceData*& out, CIOManager* stream) {
 
   if (setjmp(ctx->err.jump)) {
     // A library error: what was decoded so far stays in the caller's surface.
+    const int code = ctx->err.pub.msg_code;
+    const bool noMemory = code == JERR_OUT_OF_MEMORY || code == JERR_NO_BACKING_STORE;
     if (ctx->surface) ctx->surface->UnmapPixels();
     jpeg_destroy_decompress(&ctx->cinfo);
     FreeManager(ctx->manager);
     delete ctx;
     progress_->End();
-    return FMT_ERR_DECODE;
+    return noMemory ? FMT_ERR_NOMEM : FMT_ERR_DECODE;
   }
   progress_->Begin();
   jpeg_create_decompress(cinfo);
+  cinfo->mem->max_memory_to_use = kLibraryMemory;
   cinfo->src = &ctx->manager->src;
   jpeg_read_header(cinfo, TRUE);
 
@@ -283,8 +300,15 @@ int CFormat_JPG::DecodeRun(CSurfaceData*& out, CIOManager* stream) {
   const bool direct = cinfo->out_color_space == JCS_RGB;
   if (direct) cinfo->out_color_space = JCS_EXT_BGRA;
 
+  const int64_t pixels = int64_t(cinfo->image_width) * cinfo->image_height;
+  const int64_t fileBytes = stream->Size();
   if (!CSurfaceData::SizeAllowed(cinfo->image_width, cinfo->image_height)) {
     result = FMT_ERR_NOMEM;
+  } else if (fileBytes >= 0 &&
+             !PlausibleBytes(pixels, fileBytes,
+                             cinfo->arith_code ? kArithmeticPixelsPerByte : kHuffmanPixelsPerByte)) {
+    // More pixels than the file's bytes can encode: refused before anything is allocated.
+    result = FMT_ERR_DECODE;
   } else {
     jpeg_start_decompress(cinfo);
     const int width = static_cast<int>(cinfo->output_width);

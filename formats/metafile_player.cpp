@@ -62,9 +62,11 @@ QImage DecodeDib(const uint8_t* info, size_t infoSize, const uint8_t* bits, size
   if (compression != 0 && compression != 3) return QImage();  // run-length and embedded JPEG/PNG are not played
   const int64_t rows = std::abs(static_cast<int64_t>(height));
   if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32) return QImage();
+  // Sides and pixel count are bounded before any product of them; then every row must be in the
+  // record, so the picture never grows beyond the file.
+  if (width > 65535 || rows > 65535 || int64_t(width) * rows > (int64_t(1) << 26)) return QImage();
   const int64_t stride = ((int64_t(width) * bitCount + 31) / 32) * 4;
-  // Every row must be in the record: the picture never grows beyond the file.
-  if (stride * rows > static_cast<int64_t>(bitsSize) || int64_t(width) * rows > (int64_t(1) << 26)) return QImage();
+  if (stride * rows > static_cast<int64_t>(bitsSize)) return QImage();
   if (bitCount <= 8 && (used == 0 || used > (1u << bitCount))) used = 1u << bitCount;
   std::vector<QRgb> table(256, qRgb(0, 0, 0));
   size_t at = headerSize;

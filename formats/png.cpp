@@ -6,9 +6,15 @@
 #include <cstring>
 #include <new>
 
+#include "formats/format_io.h"
 #include "formats/save_file.h"
 
 namespace {
+
+// Deflate never yields more than 1,032 bytes a byte (a 258-byte match in two one-bit codes); twice
+// that bounds the filtered rows (one filter byte and the packed samples of each row) a PNG's
+// remaining bytes can hold.
+constexpr int64_t kInflatedPerByte = 2 * 1032;
 
 // Everything one decode or encode needs, plain and on the heap, so a jump back skips no destructor.
 struct PngCtx {
@@ -180,8 +186,14 @@ int CFormat_PNG::ReadRun(CIOManager* in, CSurfaceData*& out) {
   png_uint_32 width = 0, height = 0;
   int depth = 0, colourType = 0, interlace = 0;
   png_get_IHDR(png, info, &width, &height, &depth, &colourType, &interlace, nullptr, nullptr);
+  const int64_t filteredBytes = (int64_t(png_get_rowbytes(png, info)) + 1) * height;
+  const int64_t size = in->Size(), here = in->Tell();
   if (!CSurfaceData::SizeAllowed(width, height)) {
     result = FMT_ERR_NOMEM;
+  } else if (size >= 0 && here >= 0 && !PlausibleBytes(filteredBytes, size - here, kInflatedPerByte)) {
+    // More rows than the compressed data left in the stream can inflate to: refused before anything
+    // is allocated.
+    result = FMT_ERR_DECODE;
   } else {
     if (depth == 16) png_set_strip_16(png);  // the high byte of each sample
     if (depth < 8) {

@@ -41,8 +41,58 @@ toff_t SizeProc(thandle_t h) { return static_cast<toff_t>(static_cast<CIOManager
 int MapProc(thandle_t, void**, toff_t*) { return 0; }
 void UnmapProc(thandle_t, void*, toff_t) {}
 
-// Bigger single allocations than this inside libtiff are refused (a strip of a hostile file).
-constexpr tmsize_t kMaxLibraryAlloc = tmsize_t(1) << 30;
+// Bigger single allocations than this inside libtiff are refused (a strip of a hostile file): the
+// size of the largest surface, 2^28 pixels of 4 bytes.
+constexpr tmsize_t kMaxLibraryAlloc = tmsize_t(kMaxSurfacePixels) * 4;
+
+// Rows are fetched in blocks of whole strips or tiles, but never of more than this many pixels, so
+// a picture stored as one tall strip needs no raster of its whole size.
+constexpr int64_t kMaxBlockPixels = int64_t(1) << 22;
+
+// The most bytes of decoded samples one byte of the file can give under each compression, with a
+// wide margin over the best case of each coder, so that no valid file is refused: stored samples
+// (16: a file cut short still loads what it holds), PackBits (128 bytes from 2), LZW (a 12-bit code
+// for a string of at most about 4,000 bytes), deflate (1,032), JPEG (512 pixels of up to 4 samples
+// from each byte of Huffman codes), zstd (a 128 KB run in a 4-byte block; 32,500 measured) and LZMA
+// (7,075 measured: its range coder's probabilities saturate). The arithmetic and zero-bit coders
+// (JBIG, WebP, LERC) have no such floor: only the buffer limits hold them.
+int64_t MostBytesPerByte(uint16_t compression) {
+  switch (compression) {
+    case COMPRESSION_NONE: return 16;
+    case COMPRESSION_PACKBITS: return 256;
+    case COMPRESSION_LZW: return 4096;
+    case COMPRESSION_DEFLATE:
+    case COMPRESSION_ADOBE_DEFLATE: return 2 * 1032;
+    case COMPRESSION_OJPEG:
+    case COMPRESSION_JPEG: return 512 * 16 * 4;
+    case COMPRESSION_ZSTD: return int64_t(1) << 16;
+    case COMPRESSION_LZMA: return int64_t(1) << 15;
+    default: return int64_t(1) << 30;
+  }
+}
+
+// True when the decoded samples of a width x height picture can come from the file's bytes through
+// a compression this build decodes.
+bool PlausibleTiff(TIFF* tif, uint32_t width, uint32_t height, int64_t fileBytes) {
+  if (fileBytes < 0) return true;
+  uint16_t bits = 1, samples = 1, compression = COMPRESSION_NONE;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+  // Width and height are within the buffer limits here; a sample count or depth that overflows
+  // 64 bits describes no real picture.
+  int64_t rowBits = 0, bytes = 0;
+  if (__builtin_mul_overflow(int64_t(width) * bits, int64_t(samples), &rowBits)) return false;
+  if (__builtin_mul_overflow((rowBits + 7) / 8, int64_t(height), &bytes)) return false;
+  // A compression this build cannot decode gives no pixels at all.
+  if (!TIFFIsCODECConfigured(compression)) return false;
+  // CCITT fax codes spend at least one bit on every row (an empty row under an empty one), whatever
+  // its width: rows are what the bytes bound, at twice that floor.
+  if (compression == COMPRESSION_CCITTRLE || compression == COMPRESSION_CCITTRLEW ||
+      compression == COMPRESSION_CCITTFAX3 || compression == COMPRESSION_CCITTFAX4)
+    return PlausibleBytes(height, fileBytes, 16);
+  return PlausibleBytes(bytes, fileBytes, MostBytesPerByte(compression));
+}
 
 TIFF* OpenTiff(CIOManager* stream, const char* mode, TiffMessages& messages) {
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
@@ -109,6 +159,7 @@ int CFormat_TIFF::Decode(CSurfaceData*& out, CIOManager* stream) {
     if (orientation < 1 || orientation > 8) orientation = ORIENTATION_TOPLEFT;
     if (width == 0 || height == 0) return FMT_ERR_DECODE;
     if (!CSurfaceData::SizeAllowed(width, height)) return FMT_ERR_NOMEM;
+    if (!PlausibleTiff(tif, width, height, stream->Size())) return FMT_ERR_DECODE;
     char message[1024] = {};
     if (!TIFFRGBAImageOK(tif, message)) return FMT_ERR_DECODE;
 
@@ -143,9 +194,27 @@ int CFormat_TIFF::Decode(CSurfaceData*& out, CIOManager* stream) {
     if (TIFFIsTiled(tif)) TIFFGetField(tif, TIFFTAG_TILELENGTH, &block);
     else TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &block);
     if (block == 0 || block > height) block = height;
+    const uint32_t stored = block;
+    if (int64_t(width) * block > kMaxBlockPixels) {
+      // Whole multiples of 16 rows keep subsampled chroma within one block.
+      block = static_cast<uint32_t>(std::max<int64_t>(kMaxBlockPixels / width / 16 * 16, 16));
+      block = std::min(block, height);
+    }
+    // Strips taller than a block are decoded line by line where the library's own row conversion
+    // allows it (one plane, no subsampled chroma), so no strip is decoded again for every block.
+    uint16_t planar = PLANARCONFIG_CONTIG, photometric = 0, compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+    const bool byLines = !TIFFIsTiled(tif) && block < stored && planar == PLANARCONFIG_CONTIG &&
+                         rgba.img.isContig && rgba.img.put.contig && photometric != PHOTOMETRIC_YCBCR &&
+                         compression != COMPRESSION_JPEG && compression != COMPRESSION_OJPEG &&
+                         TIFFScanlineSize64(tif) > 0 && TIFFScanlineSize64(tif) <= kMaxBlockPixels * 4;
     std::vector<uint32_t> raster;
+    std::vector<uint8_t> line;
     try {
       raster.resize(static_cast<size_t>(width) * block);
+      if (byLines) line.resize(static_cast<size_t>(TIFFScanlineSize64(tif)));
     } catch (const std::bad_alloc&) {
       return FMT_ERR_NOMEM;
     }
@@ -156,9 +225,18 @@ int CFormat_TIFF::Decode(CSurfaceData*& out, CIOManager* stream) {
     for (uint32_t r0 = 0; r0 < height; r0 += block) {
       progress_->SetProgress(static_cast<int>(r0), static_cast<int>(height));
       const uint32_t n = std::min(block, height - r0);
-      rgba.img.row_offset = static_cast<int>(r0);
-      rgba.img.col_offset = 0;
-      if (!TIFFRGBAImageGet(&rgba.img, raster.data(), width, n)) {
+      bool read = true;
+      if (byLines) {
+        for (uint32_t i = 0; i < n && read; ++i) {
+          read = TIFFReadScanline(tif, line.data(), r0 + i, 0) == 1;
+          if (read) rgba.img.put.contig(&rgba.img, raster.data() + size_t(i) * width, 0, r0 + i, width, 1, 0, 0, line.data());
+        }
+      } else {
+        rgba.img.row_offset = static_cast<int>(r0);
+        rgba.img.col_offset = 0;
+        read = TIFFRGBAImageGet(&rgba.img, raster.data(), width, n) != 0;
+      }
+      if (!read) {
         progress_->End();
         return FMT_ERR_DECODE;
       }

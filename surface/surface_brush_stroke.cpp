@@ -112,8 +112,10 @@ void CSurfaceBrushStrokeClass::Stroke(const s_BrushPressure& from, const s_Brush
     dirtyRight_ = -1;
   }
 
-  const double w = tipWidth_, h = tipHeight_;
-  const double c = kind_ == Kind::FastSmooth ? std::sqrt((w / 2) * (w / 2) + (h / 2) * (h / 2)) : std::sqrt(w * w + h * h);
+  // FastSmooth halves the tip fields as integers (r = 3 gives a half-diagonal of sqrt(2)).
+  const double w = kind_ == Kind::FastSmooth ? tipWidth_ / 2 : tipWidth_;
+  const double h = kind_ == Kind::FastSmooth ? tipHeight_ / 2 : tipHeight_;
+  const double c = std::sqrt(w * w + h * h);
   const double dx = double(to.x) - from.x, dy = double(to.y) - from.y;
   const double len = std::sqrt(dx * dx + dy * dy);
   const double ux = len > 0 ? dx / len : 0, uy = len > 0 ? dy / len : 0;

@@ -3,10 +3,12 @@
 // The fixtures name only the fields they set.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
+#include <algorithm>
 #include <utility>
 
 #include "formats/bmp.h"
 #include "formats/fixtures.h"
+#include "formats/peak_memory.h"
 #include "support/temp_folder.h"
 
 using namespace fixtures;
@@ -143,7 +145,9 @@ TEST(Bmp, RunLengthFixtures) {
 }
 
 TEST(Bmp, ResolutionFromPixelsPerMetre) {
-  const struct { int32_t ppm; float dpi; } cases[] = {{2835, 72.509f}, {3780, 96.512f}, {0, 96.0f}};
+  // Values far past 8,454,659 pixels a metre overflowed 32-bit arithmetic once.
+  const struct { int32_t ppm; float dpi; } cases[] = {
+      {2835, 72.509f}, {3780, 96.512f}, {0, 96.0f}, {10000000, 254000.5f}, {INT32_MAX, 54546085.1338f}};
   for (const auto& c : cases) {
     Loaded l = LoadBytes(MakeBmp({.ppm = c.ppm, .pixels = {0, 0, 0, 0}}));
     ASSERT_EQ(l.result, FMT_OK);
@@ -174,6 +178,10 @@ TEST(Bmp, RejectedAndBrokenFiles) {
       {"huge, tiny file", MakeBmp({.w = 65535, .h = 65535, .pixels = {0, 0, 0, 0}}), FMT_ERR_NOMEM},
       {"huge width", MakeBmp({.w = 0x7FFFFFFF, .h = 1, .pixels = {0, 0, 0, 0}}), FMT_ERR_NOMEM},
       {"most negative height", MakeBmp({.w = 1, .h = INT32_MIN, .pixels = {0, 0, 0, 0}}), FMT_ERR_NOMEM},
+      {"long header, most negative width", MakeBmp({.headerSize = 108, .w = INT32_MIN, .h = INT32_MAX, .bits = 32,
+                                                    .imageSize = 0xFFFFFFFF, .pixels = {0, 0, 0, 0}}), FMT_ERR_READ},
+      {"long header, largest sizes", MakeBmp({.headerSize = 108, .w = INT32_MAX, .h = INT32_MIN, .bits = 32,
+                                              .imageSize = 0xFFFFFFFF, .pixels = {0, 0, 0, 0}}), FMT_ERR_READ},
       {"colour table past the end", MakeBmp({.fileHeader = false, .bits = 8, .colorsUsed = 0xFFFFFFFF}), FMT_ERR_DECODE},
   };
   for (const Case& c : cases) {
@@ -225,4 +233,35 @@ TEST(Bmp, LoadAtReadsInsideAPack) {
   // The range ends before the pixels: truncated.
   EXPECT_EQ(bmp.LoadAt(out, path.c_str(), 17, 56), FMT_ERR_DECODE);
   EXPECT_EQ(bmp.LoadAt(out, "/nonexistent.bmp", 0, 10), FMT_ERR_OPEN);
+}
+
+TEST(Bmp, RunLengthPicturesTheirCodesCannotPaintAreRefused) {
+  // 200 runs of 255 pixels and an end of bitmap, under headers of 65535 x 4096 and 8000 x 6000.
+  Bytes codes;
+  for (int i = 0; i < 200; ++i) codes.insert(codes.end(), {255, 1, 0, 0});
+  codes.insert(codes.end(), {0, 1});
+  for (const auto& [w, h] : {std::pair{65535, 4096}, std::pair{8000, 6000}}) {
+    const Bytes bytes = MakeBmp({.w = w, .h = h, .bits = 8, .compression = 1, .colorsUsed = 4, .table = kTable4,
+                                 .pixels = codes});
+    Loaded l = LoadBytes(bytes);
+    const int64_t peak = PeakGrowth([&] { LoadBytes(bytes); });
+    EXPECT_EQ(l.result, FMT_ERR_DECODE) << w;
+    EXPECT_FALSE(l.surface) << w;
+    EXPECT_LT(peak, kRefusedLoadPeak) << w;
+  }
+}
+
+TEST(Bmp, AFlatEightThousandBySixThousandRunLengthPictureLoads) {
+  // Every row: runs of 255 blue pixels and the rest, then an end of line.
+  Bytes codes;
+  for (int y = 0; y < 6000; ++y) {
+    for (int left = 8000; left > 0; left -= 255) codes.insert(codes.end(), {uint8_t(std::min(left, 255)), 1});
+    codes.insert(codes.end(), {0, 0});
+  }
+  codes.insert(codes.end(), {0, 1});
+  Loaded l = LoadBytes(MakeBmp({.w = 8000, .h = 6000, .bits = 8, .compression = 1, .colorsUsed = 4, .table = kTable4,
+                                .pixels = codes}));
+  ASSERT_EQ(l.result, FMT_OK);
+  EXPECT_EQ(Pixel(*l.surface, 0, 0), B);
+  EXPECT_EQ(Pixel(*l.surface, 7999, 5999), B);
 }

@@ -3,6 +3,7 @@
 #include "formats/camera_raw.h"
 #include "formats/decode_bytes.h"
 #include "formats/jpg.h"
+#include "formats/peak_memory.h"
 #include "formats/raw.h"
 #include "formats/tiny_dng.h"
 #include "support/temp_folder.h"
@@ -94,40 +95,7 @@ TEST(CameraRaw, ThePreviewIsTheEmbeddedJpegThumbnail) {
   const std::string path = dir.Path() + "thumb.dng";
   const uint8_t rgb[3] = {200, 30, 40};
   const Bytes jpeg = FlatJpeg(16, 8, 3, rgb, 95, true);
-  // First directory: the thumbnail, a whole JPEG stream as its one strip; then the mosaic.
-  TIFF* t = TIFFOpen(path.c_str(), "w");
-  ASSERT_NE(t, nullptr);
-  const uint8_t version[4] = {1, 4, 0, 0};
-  TIFFSetField(t, TIFFTAG_SUBFILETYPE, 1);
-  TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 16);
-  TIFFSetField(t, TIFFTAG_IMAGELENGTH, 8);
-  TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
-  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
-  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
-  TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_JPEG);
-  TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 8);
-  TIFFSetField(t, TIFFTAG_MAKE, "Tavrix");
-  TIFFSetField(t, TIFFTAG_MODEL, "Test");
-  TIFFSetField(t, TIFFTAG_DNGVERSION, version);
-  TIFFSetField(t, TIFFTAG_UNIQUECAMERAMODEL, "Tavrix Test");
-  ASSERT_EQ(TIFFWriteRawStrip(t, 0, const_cast<uint8_t*>(jpeg.data()), static_cast<tmsize_t>(jpeg.size())),
-            static_cast<tmsize_t>(jpeg.size()));
-  TIFFWriteDirectory(t);
-  const uint16_t dim[2] = {2, 2};
-  const uint8_t pattern[4] = {0, 1, 1, 2};
-  TIFFSetField(t, TIFFTAG_SUBFILETYPE, 0);
-  TIFFSetField(t, TIFFTAG_IMAGEWIDTH, kSide);
-  TIFFSetField(t, TIFFTAG_IMAGELENGTH, kSide);
-  TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 16);
-  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
-  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, 32803);
-  TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
-  TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, kSide);
-  TIFFSetField(t, TIFFTAG_CFAREPEATPATTERNDIM, dim);
-  TIFFSetField(t, TIFFTAG_CFAPATTERN, 4, pattern);
-  std::vector<uint16_t> row(kSide, 3000);
-  for (int y = 0; y < kSide; ++y) TIFFWriteScanline(t, row.data(), y, 0);
-  TIFFClose(t);
+  WriteDngWithThumbnail(path, jpeg, 16, 8);
 
   CFormat_RAWEX raw;
   CSurfaceData* preview = nullptr;
@@ -194,4 +162,26 @@ TEST(HeaderlessRaw, SamplesAreRgbWithAlphaZeroAndAShortFileReadsBlack) {
   CSurfaceData* p = s;
   EXPECT_EQ(raw.Save(p, (dir.Path() + "b.raw").c_str()), FMT_ERR_DISABLED);
   EXPECT_FALSE(FileExists(dir.Path() + "b.raw"));
+}
+
+TEST(CameraRaw, AThumbnailTheFileCannotHoldGivesWayToTheWholeImage) {
+  tvx::test::TempFolder dir;
+  const std::string path = dir.Path() + "bomb.dng";
+  // The thumbnail's JPEG header declares 16384 x 16384 pixels in a stream of a few hundred bytes.
+  const uint8_t rgb[3] = {200, 30, 40};
+  Bytes jpeg = FlatJpeg(16, 8, 3, rgb, 95, true);
+  SetJpegSize(jpeg, 16384, 16384);
+  WriteDngWithThumbnail(path, jpeg, 16, 8);
+  auto preview = [&path] {
+    CFormat_RAWEX raw;
+    CSurfaceData* s = nullptr;
+    const int result = raw.LoadPreview(s, path.c_str());
+    return std::make_pair(result, std::unique_ptr<CSurfaceData>(s));
+  };
+  std::pair<int, std::unique_ptr<CSurfaceData>> loaded;
+  const int64_t peak = ResidentPeakGrowth([&] { loaded = preview(); });
+  const auto& [result, surface] = loaded;
+  ASSERT_EQ(result, FMT_OK);
+  EXPECT_EQ(surface->GetWidth(), kSide);
+  EXPECT_LT(peak, kRefusedLoadPeak);
 }

@@ -18,6 +18,7 @@
 
 #include <jpeglib.h>
 #include <png.h>
+#include <zlib.h>
 
 #include "surface/surface_data.h"
 
@@ -72,7 +73,8 @@ inline uint32_t Pixel(const CSurfaceData& s, int x, int y) {
   return v;
 }
 
-inline Bytes FlatJpeg(int w, int h, int components, const uint8_t* sample, int quality, bool jfif) {
+inline Bytes FlatJpeg(int w, int h, int components, const uint8_t* sample, int quality, bool jfif,
+                      bool progressive = false) {
   jpeg_compress_struct c;
   jpeg_error_mgr err;
   c.err = jpeg_std_error(&err);
@@ -88,6 +90,7 @@ inline Bytes FlatJpeg(int w, int h, int components, const uint8_t* sample, int q
   jpeg_set_quality(&c, quality, TRUE);
   for (int i = 0; i < c.num_components; ++i) c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
   c.write_JFIF_header = jfif ? TRUE : FALSE;
+  if (progressive) jpeg_simple_progression(&c);
   jpeg_start_compress(&c, TRUE);
   std::vector<uint8_t> row(static_cast<size_t>(w) * components);
   for (int x = 0; x < w; ++x) std::memcpy(&row[static_cast<size_t>(x) * components], sample, components);
@@ -100,6 +103,24 @@ inline Bytes FlatJpeg(int w, int h, int components, const uint8_t* sample, int q
   Bytes bytes(out, out + size);
   std::free(out);
   return bytes;
+}
+
+// Writes a new picture size into a JPEG's frame header (any start-of-frame marker).
+inline void SetJpegSize(Bytes& jpeg, uint16_t w, uint16_t h) {
+  for (size_t i = 2; i + 8 < jpeg.size(); ++i)
+    if (jpeg[i] == 0xFF && jpeg[i + 1] >= 0xC0 && jpeg[i + 1] <= 0xCF && jpeg[i + 1] != 0xC4 && jpeg[i + 1] != 0xC8 &&
+        jpeg[i + 1] != 0xCC) {
+      jpeg[i + 5] = h >> 8, jpeg[i + 6] = h & 0xFF;
+      jpeg[i + 7] = w >> 8, jpeg[i + 8] = w & 0xFF;
+      return;
+    }
+}
+
+// Writes a new picture size into a PNG's header and mends the header's checksum, so the size is read.
+inline void SetPngSize(Bytes& png, uint32_t w, uint32_t h) {
+  for (int i = 0; i < 4; ++i) png[16 + i] = (w >> (24 - 8 * i)) & 0xFF, png[20 + i] = (h >> (24 - 8 * i)) & 0xFF;
+  const uint32_t crc = static_cast<uint32_t>(crc32(crc32(0, nullptr, 0), png.data() + 12, 17));
+  for (int i = 0; i < 4; ++i) png[29 + i] = (crc >> (24 - 8 * i)) & 0xFF;
 }
 
 inline void Put16le(Bytes& b, uint32_t v) { b.push_back(v & 0xFF); b.push_back((v >> 8) & 0xFF); }

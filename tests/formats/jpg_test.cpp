@@ -4,6 +4,7 @@
 
 #include "formats/fixtures.h"
 #include "formats/jpg.h"
+#include "formats/peak_memory.h"
 #include "support/temp_folder.h"
 
 using namespace fixtures;
@@ -163,12 +164,7 @@ TEST(Jpeg, EmptyTruncatedAndBrokenFiles) {
 
   // A frame header that asks for more than a buffer may hold: refused before any allocation.
   Bytes huge = whole;
-  for (size_t i = 2; i + 8 < huge.size(); ++i)
-    if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
-      huge[i + 5] = 0x9C, huge[i + 6] = 0x40;  // height 40000
-      huge[i + 7] = 0x9C, huge[i + 8] = 0x40;  // width 40000
-      break;
-    }
+  SetJpegSize(huge, 40000, 40000);
   Loaded big = LoadBytes(huge);
   EXPECT_EQ(big.result, FMT_ERR_NOMEM);
   EXPECT_FALSE(big.surface);
@@ -209,4 +205,38 @@ TEST(Jpeg, LoadAtAndLoadStreamReadOnlyTheirRange) {
   ASSERT_EQ(jpg.LoadStream(out, &stream, 40, len), FMT_OK);
   EXPECT_EQ(stream.Tell(), 100 + len);
   delete out;
+}
+
+TEST(Jpeg, PicturesTheirBytesCannotHoldAreRefusedBeforeAnyAllocation) {
+  const uint8_t grey = 90, rgb[3] = {200, 30, 40};
+  struct Case {
+    const char* name;
+    Bytes bytes;
+  } cases[] = {
+      {"baseline grey", FlatJpeg(16, 16, 1, &grey, 90, true)},
+      {"progressive colour", FlatJpeg(20, 12, 3, rgb, 90, true, true)},
+  };
+  for (Case& c : cases) {
+    SetJpegSize(c.bytes, 16384, 16384);
+    Loaded l = LoadBytes(c.bytes);
+    const int64_t peak = PeakGrowth([&] { LoadBytes(c.bytes); });
+    EXPECT_EQ(l.result, FMT_ERR_DECODE) << c.name;
+    EXPECT_FALSE(l.surface) << c.name;
+    EXPECT_LT(peak, kRefusedLoadPeak) << c.name;
+  }
+}
+
+TEST(Jpeg, AFlatEightThousandBySixThousandPictureLoadsWholeAndCut) {
+  const uint8_t grey = 200;
+  const Bytes whole = FlatJpeg(8000, 6000, 1, &grey, 90, true, true);
+  for (size_t size : {whole.size(), whole.size() / 4}) {
+    Loaded l = LoadBytes(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)));
+    ASSERT_EQ(l.result, FMT_OK) << size;
+    ASSERT_EQ(l.surface->GetWidth(), 8000);
+    ASSERT_EQ(l.surface->GetHeight(), 6000);
+    if (size == whole.size()) {
+      EXPECT_EQ(Pixel(*l.surface, 0, 0), 0xFFC8C8C8u);
+      EXPECT_EQ(Pixel(*l.surface, 7999, 5999), 0xFFC8C8C8u);
+    }
+  }
 }

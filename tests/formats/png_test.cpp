@@ -3,6 +3,7 @@
 #include "formats/fixtures.h"
 #include <zlib.h>
 
+#include "formats/peak_memory.h"
 #include "formats/png.h"
 #include "support/temp_folder.h"
 
@@ -172,10 +173,7 @@ TEST(Png, TruncatedAndCorruptFiles) {
   huge.w = 40000, huge.h = 1;
   huge.rows = {Bytes(120000, 0)};
   Bytes big = MakePng(huge);
-  big[20] = 0, big[21] = 0, big[22] = 0x9C, big[23] = 0x40;  // height 40000
-  // The header checksum must stay valid for the size to be read at all.
-  const uLong crc = crc32(crc32(0, nullptr, 0), big.data() + 12, 17);
-  big[29] = crc >> 24, big[30] = crc >> 16 & 0xFF, big[31] = crc >> 8 & 0xFF, big[32] = crc & 0xFF;
+  SetPngSize(big, 40000, 40000);
   Loaded l = LoadBytes(big);
   EXPECT_EQ(l.result, FMT_ERR_NOMEM);
   EXPECT_FALSE(l.surface);
@@ -183,4 +181,44 @@ TEST(Png, TruncatedAndCorruptFiles) {
   CFormat_PNG png;
   CSurfaceData* none = nullptr;
   EXPECT_EQ(png.Load(none, "/nonexistent/a.png"), FMT_ERR_OPEN);
+}
+
+TEST(Png, PicturesTheirBytesCannotHoldAreRefusedBeforeAnyAllocation) {
+  PngLayout rgba;
+  rgba.w = 4, rgba.h = 2, rgba.colourType = PNG_COLOR_TYPE_RGB_ALPHA;
+  rgba.rows = {Bytes(16, 7), Bytes(16, 9)};
+  PngLayout bits;
+  bits.w = 64, bits.h = 1, bits.colourType = PNG_COLOR_TYPE_GRAY, bits.depth = 1;
+  bits.rows = {Bytes(8, 0)};
+  const struct Case {
+    const char* name;
+    PngLayout layout;
+    uint32_t w, h;
+  } cases[] = {
+      {"rgba 16384 x 16384", rgba, 16384, 16384},
+      {"one bit 65535 x 4096", bits, 65535, 4096},
+  };
+  for (const Case& c : cases) {
+    Bytes bytes = MakePng(c.layout);
+    SetPngSize(bytes, c.w, c.h);
+    Loaded l = LoadBytes(bytes);
+    const int64_t peak = PeakGrowth([&] { LoadBytes(bytes); });
+    EXPECT_EQ(l.result, FMT_ERR_DECODE) << c.name;
+    EXPECT_FALSE(l.surface) << c.name;
+    EXPECT_LT(peak, kRefusedLoadPeak) << c.name;
+  }
+}
+
+TEST(Png, AFlatEightThousandBySixThousandPictureLoads) {
+  PngLayout flat;
+  flat.w = 8000, flat.h = 6000, flat.colourType = PNG_COLOR_TYPE_GRAY;
+  flat.rows.assign(6000, Bytes(8000, 200));
+  const Bytes bytes = MakePng(flat);
+  flat.rows.clear();
+  Loaded l = LoadBytes(bytes);
+  ASSERT_EQ(l.result, FMT_OK);
+  ASSERT_EQ(l.surface->GetWidth(), 8000);
+  ASSERT_EQ(l.surface->GetHeight(), 6000);
+  EXPECT_EQ(Pixel(*l.surface, 0, 0), 0x00C8C8C8u);
+  EXPECT_EQ(Pixel(*l.surface, 7999, 5999), 0x00C8C8C8u);
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <tiffio.h>
+#include <zlib.h>
 
 #include <functional>
 
 #include "formats/decode_bytes.h"
+#include "formats/peak_memory.h"
 #include "formats/tiff.h"
 #include "support/temp_folder.h"
 
@@ -166,4 +168,104 @@ TEST(Tiff, BadFilesAndFailedSaves) {
   CSurfaceData* p = s.get();
   CFormat_TIFF tiff;
   EXPECT_EQ(tiff.Save(p, (dir.Path() + "missing/a.tif").c_str()), FMT_ERR_OPEN);
+}
+
+TEST(Tiff, PicturesTheirBytesCannotHoldAreRefusedBeforeAnyAllocation) {
+  tvx::test::TempFolder dir;
+  // One strip of deflated zeros under headers that declare far more than it inflates to.
+  Bytes zeros(65536, 0);
+  uLongf packedSize = compressBound(zeros.size());
+  Bytes packed(packedSize);
+  ASSERT_EQ(compress2(packed.data(), &packedSize, zeros.data(), zeros.size(), 9), Z_OK);
+  packed.resize(packedSize);
+  const struct Case {
+    const char* name;
+    uint32_t w, h;
+    uint16_t samples, bits, compression;
+  } cases[] = {
+      {"deflate grey 16384 x 16384", 16384, 16384, 1, 8, COMPRESSION_ADOBE_DEFLATE},
+      {"deflate rgb 65535 x 4096", 65535, 4096, 3, 8, COMPRESSION_ADOBE_DEFLATE},
+      {"packbits grey 16384 x 16384", 16384, 16384, 1, 8, COMPRESSION_PACKBITS},
+      {"fax bilevel 11584 x 8245", 11584, 8245, 1, 1, COMPRESSION_CCITTFAX4},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir.Path() + "bomb.tif";
+    TIFF* t = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(t, nullptr);
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, c.w);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, c.h);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, c.samples);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, c.bits);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, c.samples == 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, c.compression);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, c.h);
+    ASSERT_EQ(TIFFWriteRawStrip(t, 0, packed.data(), static_cast<tmsize_t>(packed.size())),
+              static_cast<tmsize_t>(packed.size()));
+    TIFFClose(t);
+    Loaded l = Load(path);
+    const int64_t peak = PeakGrowth([&] { Load(path); });
+    EXPECT_EQ(l.result, FMT_ERR_DECODE) << c.name;
+    EXPECT_FALSE(l.surface) << c.name;
+    EXPECT_LT(peak, kRefusedLoadPeak) << c.name;
+  }
+}
+
+TEST(Tiff, AFlatEightThousandBySixThousandPictureInOneStripLoads) {
+  tvx::test::TempFolder dir;
+  const std::string path = dir.Path() + "flat.tif";
+  // One deflated strip of the whole picture: it is read line by line into bounded blocks of rows, not
+  // as one raster.
+  WriteTiff(path, 8000, 6000, 1, Bytes(size_t(8000) * 6000, 200), [](TIFF* t) {
+    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+    TIFFSetField(t, TIFFTAG_ZIPQUALITY, 9);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 6000);
+  });
+  Loaded l = Load(path);
+  ASSERT_EQ(l.result, FMT_OK);
+  ASSERT_EQ(l.surface->GetWidth(), 8000);
+  ASSERT_EQ(l.surface->GetHeight(), 6000);
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{4000, 511}, std::pair{4000, 512}, std::pair{7999, 5999}})
+    EXPECT_EQ(Pixel(*l.surface, x, y), 0xFFC8C8C8u) << x << "," << y;
+  l = {};
+
+  // A blank fax page, the most compressible of all: a bit or two a row.
+  const std::string fax = dir.Path() + "fax.tif";
+  TIFF* t = TIFFOpen(fax.c_str(), "w");
+  ASSERT_NE(t, nullptr);
+  TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 8000);
+  TIFFSetField(t, TIFFTAG_IMAGELENGTH, 6000);
+  TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 1);
+  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+  TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+  TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 6000);
+  Bytes blank(1000, 0);
+  for (int y = 0; y < 6000; ++y) TIFFWriteScanline(t, blank.data(), y, 0);
+  TIFFClose(t);
+  l = Load(fax);
+  ASSERT_EQ(l.result, FMT_OK);
+  ASSERT_EQ(l.surface->GetHeight(), 6000);
+  EXPECT_EQ(Pixel(*l.surface, 7999, 5999), 0xFFFFFFFFu);
+}
+
+TEST(Tiff, ATallStripReadLineByLineMatchesShortStrips) {
+  tvx::test::TempFolder dir;
+  // 1024 x 4112 RGB: a strip of all rows is taller than one block of rows, short strips are not.
+  const int w = 1024, h = 4112;
+  Bytes data(size_t(w) * h * 3);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7 + i / 3072);
+  const std::string tall = dir.Path() + "tall.tif", shortStrips = dir.Path() + "short.tif";
+  for (const auto& [path, rows] : {std::pair{tall, h}, std::pair{shortStrips, 16}})
+    WriteTiff(path, w, h, 3, data, [rows = rows](TIFF* t) {
+      TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+      TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_BOTLEFT);
+      TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, rows);
+    });
+  Loaded a = Load(tall), b = Load(shortStrips);
+  ASSERT_EQ(a.result, FMT_OK);
+  ASSERT_EQ(b.result, FMT_OK);
+  EXPECT_EQ(Pixels(*a.surface), Pixels(*b.surface));
+  // Stored row 4100 is upright row 11; its first pixel is R, G, B = bytes 0..2 of that row.
+  const size_t at = size_t(4100) * w * 3;
+  EXPECT_EQ(Pixel(*a.surface, 0, h - 1 - 4100), 0xFF000000u | data[at] << 16 | data[at + 1] << 8 | data[at + 2]);
 }

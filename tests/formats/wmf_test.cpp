@@ -229,3 +229,21 @@ TEST(Wmf, BadFilesAndSaves) {
   CSurfaceData* none = nullptr;
   EXPECT_EQ(wmf.Load(none, (dir.Path() + "none.wmf").c_str()), FMT_ERR_OPEN);
 }
+
+TEST(Wmf, BitmapsOfImpossibleSizesAreSkipped) {
+  // DIB headers whose sides multiply past 64 bits before any bound; the picture stays white.
+  const struct { int32_t w, h; } sizes[] = {{INT32_MAX, INT32_MAX}, {INT32_MAX, INT32_MIN + 1}, {1, INT32_MAX}};
+  for (const auto& size : sizes) {
+    Bytes dib;
+    for (uint32_t v : {40u, uint32_t(size.w), uint32_t(size.h)}) Put32le(dib, v);
+    Put16le(dib, 1);
+    Put16le(dib, 32);
+    for (int i = 0; i < 6; ++i) Put32le(dib, 0);
+    Append(dib, {0, 0, 255, 0, 0, 255, 0, 0});
+    std::vector<int> words = {0x0020, 0x00CC, 0, 1, 2, 0, 0, 720, 720, 0, 720};
+    for (size_t i = 0; i < dib.size(); i += 2) words.push_back(dib[i] | dib[i + 1] << 8);
+    Decoded d = DecodeBytes<CFormat_WMF>(Placeable(0, 0, 1440, 720, 1440, {Record(0x0F43, words)}));
+    ASSERT_EQ(d.result, FMT_OK) << size.w << "," << size.h;
+    EXPECT_EQ(Rgb(*d.surface, 60, 20), 0xFFFFFFu) << size.w << "," << size.h;
+  }
+}

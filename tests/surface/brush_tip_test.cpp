@@ -280,3 +280,29 @@ TEST(BrushStroke, SegmentsOutsideOrOfNoLengthAddNothing) {
 }
 
 }  // namespace
+
+TEST(BrushStroke, FastSmoothHalvesTheTipFieldsAsIntegers) {
+  // Radius 3: the half-diagonal is sqrt(1 + 1), so a horizontal band spans rows 18 to 21 around y 20
+  // (real halves, sqrt(1.5^2 + 1.5^2) = 2.12, would reach rows 17 and 22). The other kinds keep the
+  // whole tip fields: sqrt(3^2 + 3^2) = 4.24 reaches rows 15 to 24.
+  s_BrushPressure from, to;
+  from.x = 20;
+  from.y = 20;
+  to.x = 40;
+  to.y = 20;
+  CSurfaceBrushFastSmoothClass smooth;
+  CSurfaceBrushFastClass fast;
+  const struct { CSurfaceBrushStrokeClass* brush; int minRow, maxRow; } cases[] = {{&smooth, 18, 21}, {&fast, 15, 24}};
+  for (const auto& c : cases) {
+    Coverage cov(64, 48);
+    c.brush->SetTip(0, 3, 255, 255);
+    c.brush->SetCoverageSlot(cov.Slot());
+    c.brush->Stroke(from, to);
+    EXPECT_EQ(cov.Spans().GetMinRow(), c.minRow);
+    EXPECT_EQ(cov.Spans().GetMaxRow(), c.maxRow);
+    for (int x = 0; x < 64; ++x) {
+      EXPECT_EQ(cov(x, c.minRow - 1), 0) << x;
+      EXPECT_EQ(cov(x, c.maxRow + 1), 0) << x;
+    }
+  }
+}
