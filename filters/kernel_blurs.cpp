@@ -1,0 +1,337 @@
+#include "filters/kernel_blurs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "filters/pixel_loop.h"
+#include "filters/stage_runner.h"
+#include "surface/surface_data.h"
+#include "surface/surface_math.h"
+
+namespace {
+
+// Copies the source pixels of one row of the region that lie within `border` of the image's edge
+// and returns the columns [x0, x1) left to filter (empty for a border row).
+std::pair<int, int> CopyBorder(const CSurfaceData& src, CSurfaceData& dst, const s_FilterRegion& r, int y,
+                               int border) {
+  const int w = src.GetWidth(), h = src.GetHeight();
+  const bool borderRow = y < border || y >= h - border;
+  const int x0 = borderRow ? r.Right : std::clamp(border, r.Left, r.Right);
+  const int x1 = borderRow ? r.Right : std::clamp(w - border, x0, r.Right);
+  auto copy = [&](int a, int b) {
+    if (b > a) std::memcpy(dst.GetPixelPtr(a, y), src.GetPixelPtr(a, y), static_cast<size_t>(b - a) * 4);
+  };
+  copy(r.Left, x0);
+  copy(std::max(x1, r.Left), r.Right);
+  return {x0, x1};
+}
+
+}  // namespace
+
+CFilter_GaussianBlur32::CFilter_GaussianBlur32() { SetIdentity(603, "03.00.00"); }
+
+void CFilter_GaussianBlur32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+  const CSurfaceData& src = **Source;
+  CSurfaceData& dst = **Destination;
+  ForEachRow(*progress, *region, [&](int y) {
+    const auto [x0, x1] = CopyBorder(src, dst, *region, y, 1);
+    if (x0 >= x1) return;
+    const uint8_t* a = src.GetPixelPtr(x0, y - 1);
+    const uint8_t* m = src.GetPixelPtr(x0, y);
+    const uint8_t* b = src.GetPixelPtr(x0, y + 1);
+    uint8_t* d = dst.GetPixelPtr(x0, y);
+    for (int x = x0; x < x1; ++x, a += 4, m += 4, b += 4, d += 4) {
+      for (int c = 0; c < 3; ++c) {
+        const int sum = a[c - 4] + 2 * a[c] + a[c + 4] + 2 * (m[c - 4] + 2 * m[c] + m[c + 4]) + b[c - 4] +
+                        2 * b[c] + b[c + 4];
+        d[c] = static_cast<uint8_t>(sum >> 4);
+      }
+      d[3] = m[3];
+    }
+  });
+}
+
+namespace {
+
+constexpr int kHiWeights[5][5] = {
+    {0, 1, 2, 1, 0}, {1, 3, 4, 3, 1}, {2, 4, 8, 4, 2}, {1, 3, 4, 3, 1}, {0, 1, 2, 1, 0}};
+
+}  // namespace
+
+CFilter_GaussianBlurHi32::CFilter_GaussianBlurHi32() { SetIdentity(604, "03.00.00"); }
+
+void CFilter_GaussianBlurHi32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+  const CSurfaceData& src = **Source;
+  CSurfaceData& dst = **Destination;
+  ForEachRow(*progress, *region, [&](int y) {
+    const auto [x0, x1] = CopyBorder(src, dst, *region, y, 2);
+    if (x0 >= x1) return;
+    const uint8_t* rows[5];
+    for (int i = 0; i < 5; ++i) rows[i] = src.GetPixelPtr(x0 - 2, y - 2 + i);
+    uint8_t* d = dst.GetPixelPtr(x0, y);
+    for (int x = x0; x < x1; ++x, d += 4) {
+      int sum[3] = {0, 0, 0};
+      for (int i = 0; i < 5; ++i) {
+        const uint8_t* p = rows[i] + 4 * (x - x0);
+        for (int j = 0; j < 5; ++j, p += 4) {
+          const int k = kHiWeights[i][j];
+          sum[0] += k * p[0], sum[1] += k * p[1], sum[2] += k * p[2];
+        }
+      }
+      for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(sum[c] / 52);
+      d[3] = rows[2][4 * (x - x0) + 8 + 3];
+    }
+  });
+}
+
+namespace {
+
+struct Offset {
+  int dx, dy;
+};
+
+// The eight seven-pixel regions, in the order that breaks ties; the 3x3 centre block comes last.
+constexpr Offset kNagaoRegions[8][7] = {
+    {{-2, -1}, {-2, 0}, {-2, 1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 0}},  // left
+    {{2, -1}, {2, 0}, {2, 1}, {1, -1}, {1, 0}, {1, 1}, {0, 0}},        // right
+    {{-1, 2}, {0, 2}, {1, 2}, {-1, 1}, {0, 1}, {1, 1}, {0, 0}},        // bottom
+    {{-1, -2}, {0, -2}, {1, -2}, {-1, -1}, {0, -1}, {1, -1}, {0, 0}},  // top
+    {{-2, -2}, {-2, -1}, {-1, -2}, {-1, -1}, {-1, 0}, {0, -1}, {0, 0}},  // top-left
+    {{-2, 1}, {-2, 2}, {-1, 2}, {-1, 1}, {-1, 0}, {0, 1}, {0, 0}},     // bottom-left
+    {{2, -2}, {2, -1}, {1, -2}, {1, -1}, {1, 0}, {0, -1}, {0, 0}},     // top-right
+    {{2, 2}, {2, 1}, {1, 2}, {1, 1}, {1, 0}, {0, 1}, {0, 0}},          // bottom-right
+};
+
+}  // namespace
+
+CFilter_Nagao32::CFilter_Nagao32() { SetIdentity(605, "03.00.00"); }
+
+void CFilter_Nagao32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+  const CSurfaceData& src = **Source;
+  CSurfaceData& dst = **Destination;
+  ForEachRow(*progress, *region, [&](int y) {
+    const auto [x0, x1] = CopyBorder(src, dst, *region, y, 2);
+    if (x0 >= x1) return;
+    const uint8_t* rows[5];
+    for (int i = 0; i < 5; ++i) rows[i] = src.GetRowPtr(y - 2 + i);
+    uint8_t* d = dst.GetPixelPtr(x0, y);
+    for (int x = x0; x < x1; ++x, d += 4) {
+      auto at = [&](int dx, int dy) { return rows[dy + 2] + 4 * (x + dx); };
+      const uint8_t* c = at(0, 0);
+      // The first region strictly nearer than every earlier one wins (a stable sort's first entry).
+      int best[3] = {0, 0, 0}, bestDistance = -1;
+      auto consider = [&](const int sum[3], int count) {
+        const int mean[3] = {sum[0] / count, sum[1] / count, sum[2] / count};
+        const int distance = std::abs(mean[0] - c[0]) + std::abs(mean[1] - c[1]) + std::abs(mean[2] - c[2]);
+        if (bestDistance < 0 || distance < bestDistance) {
+          bestDistance = distance;
+          std::copy_n(mean, 3, best);
+        }
+      };
+      for (const auto& region7 : kNagaoRegions) {
+        int sum[3] = {0, 0, 0};
+        for (const Offset& o : region7) {
+          const uint8_t* p = at(o.dx, o.dy);
+          sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
+        }
+        consider(sum, 7);
+      }
+      int sum[3] = {0, 0, 0};
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const uint8_t* p = at(dx, dy);
+          sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
+        }
+      consider(sum, 9);
+      d[0] = static_cast<uint8_t>(best[0]), d[1] = static_cast<uint8_t>(best[1]), d[2] = static_cast<uint8_t>(best[2]);
+      d[3] = c[3];
+    }
+  });
+}
+
+// ---- separable Gaussian ----
+
+GaussianLensKernel::GaussianLensKernel(int radiusValue) {
+  const float a = static_cast<float>(radiusValue * 0.1);
+  const float sigma = static_cast<float>(std::fabs(a * 0.5) + 0.25);
+  const float rho = 2.0f * sigma;
+  n = std::max(2 * static_cast<int>(std::ceil(rho - 0.5)) + 1, 1);
+  m = n / 2;
+  k.assign(static_cast<size_t>(n), 0.0f);
+  const double twoSigma2 = 2.0 * double(sigma) * double(sigma);
+  for (int i = m + 1; i < n; ++i) {
+    double sum = 0.0;
+    for (int j = 1; j <= 50; ++j) {
+      const double x = (i - m - 0.5) + 0.02 * j;
+      if (x > rho) continue;
+      sum += std::exp(-(x * x) / twoSigma2);
+    }
+    k[i] = static_cast<float>(0.02 * sum);
+  }
+  for (int i = 0; i < m; ++i) k[i] = k[n - 1 - i];
+  double centre = 0.0;
+  for (int j = 0; j <= 50; ++j) {
+    const double x = 0.5 + 0.02 * j;
+    centre += std::exp(-(x * x) / twoSigma2);
+  }
+  k[m] = static_cast<float>((1.0 / 51.0) * centre);
+  double total = 0.0;
+  for (float v : k) total += v;
+  for (float& v : k) v = static_cast<float>(v / total);
+}
+
+void GaussianLensKernel::BuildTable() {
+  if (!table.empty()) return;
+  table.resize(static_cast<size_t>(n) * 256);
+  for (int j = 0; j < n; ++j)
+    for (int v = 0; v < 256; ++v) table[static_cast<size_t>(j) * 256 + v] = static_cast<float>(v * double(k[j]));
+}
+
+namespace {
+
+inline uint8_t RoundByte(double v) { return TruncClampByte(v + 0.5); }
+
+}  // namespace
+
+void GaussianLensKernel::BlurLine(const uint8_t* in, int inStep, int len, uint8_t* out, int outStep) const {
+  auto s = [&](int i) { return static_cast<double>(in[static_cast<ptrdiff_t>(i) * inStep]); };
+  auto put = [&](int p, double v) { out[static_cast<ptrdiff_t>(p) * outStep] = RoundByte(v); };
+  // The weights that fall on the line, renormalised: used near the ends and on lines shorter than the
+  // kernel, where l lies at offset m + l - p of the kernel.
+  auto partial = [&](int p, int l0, int l1) {
+    double sum = 0.0, scale = 0.0;
+    for (int l = l0; l <= l1; ++l) {
+      const double w = k[m + l - p];
+      scale += w;
+      sum += w * s(l);
+    }
+    put(p, sum / scale);
+  };
+  if (n > len) {
+    for (int p = 0; p < len; ++p) partial(p, std::max(p - m, 0), std::min(p + m, len - 1));
+    return;
+  }
+  for (int p = 0; p < m; ++p) partial(p, 0, p + m);
+  const float* t = table.data();
+  for (int p = m; p < len - m; ++p) {
+    const uint8_t* q = in + static_cast<ptrdiff_t>(p - m) * inStep;
+    double sum = 0.0;
+    for (int j = 0; j < n; ++j, q += inStep) sum += t[j * 256 + *q];
+    put(p, sum);
+  }
+  for (int p = std::max(len - m, m); p < len; ++p) partial(p, p - m, len - 1);
+}
+
+namespace {
+
+// Rows of the whole image into `target`, then the region's columns of `target` into the destination.
+bool GaussianLensBlur(int radiusValue, const CSurfaceData& src, CSurfaceData& target, CSurfaceData& dst,
+                      const s_FilterRegion& region, CFilterProgress* progress) {
+  const int w = src.GetWidth(), h = src.GetHeight();
+  GaussianLensKernel kernel(radiusValue);
+  if (kernel.n <= std::max(w, h)) kernel.BuildTable();
+  const int workers = GlobalWorkerCount();
+
+  const bool rowsDone = RunPartsThreaded(workers, kPartitionRows, {0, 0, w, h, w, h}, progress,
+      [&](const s_FilterRegion& part, CFilterProgress& p, int) {
+        std::vector<uint8_t> line(static_cast<size_t>(w) * 4);
+        ForEachRow(p, part, [&](int y) {
+          std::memcpy(line.data(), src.GetRowPtr(y), line.size());
+          uint8_t* out = target.GetRowPtr(y);
+          for (int c = 0; c < 4; ++c) kernel.BlurLine(line.data() + c, 4, w, out + c, 4);
+        });
+      });
+  if (!rowsDone) return false;
+
+  // Columns in blocks: a block of the target is gathered whole (so the destination may be the target),
+  // blurred column by column and written back over the region's rows.
+  constexpr int kBlock = 64;
+  return RunPartsThreaded(workers, kPartitionColumns, region, progress,
+      [&](const s_FilterRegion& part, CFilterProgress& p, int) {
+        const int stride = kBlock * 4;
+        std::vector<uint8_t> block(static_cast<size_t>(h) * stride), blurred(block.size());
+        // The progress runs over blocks, one "row" of the loop per block.
+        const int blocks = (part.Width() + kBlock - 1) / kBlock;
+        ForEachRow(p, {0, 0, 1, blocks, 1, blocks}, [&](int b) {
+          const int x0 = part.Left + b * kBlock, nb = std::min(kBlock, part.Right - x0);
+          for (int y = 0; y < h; ++y)
+            std::memcpy(&block[static_cast<size_t>(y) * stride], target.GetPixelPtr(x0, y), static_cast<size_t>(nb) * 4);
+          for (int i = 0; i < nb * 4; ++i) kernel.BlurLine(&block[i], stride, h, &blurred[i], stride);
+          for (int y = part.Top; y < part.Bottom; ++y)
+            std::memcpy(dst.GetPixelPtr(x0, y), &blurred[static_cast<size_t>(y) * stride], static_cast<size_t>(nb) * 4);
+        });
+      });
+}
+
+// The target of the row pass: the destination when the region is the whole image, else a work surface.
+CSurfaceData* RowTarget(CFilterTemplate32& f, const s_FilterRegion& region) {
+  CSurfaceData* src = *f.Source;
+  if (region.Left == 0 && region.Top == 0 && region.Right == src->GetWidth() && region.Bottom == src->GetHeight())
+    return *f.Destination;
+  f.Temp = NewStageSurface(src).release();
+  return f.Temp;
+}
+
+bool RunGaussianLens(CFilterTemplate32& f, CFilterProgress* progress, const s_FilterRegion& region) {
+  if (region.IsEmpty()) return true;
+  CSurfaceData* target = RowTarget(f, region);
+  if (!target) {
+    (*f.Destination)->SetCancelled();
+    return false;
+  }
+  return GaussianLensBlur(f.Work.Value[0], **f.Source, *target, **f.Destination, region, progress);
+}
+
+// A hand-made record's radius beyond the image only widens the kernel past every line: hold it there.
+int HeldLensRadius(int value, const CSurfaceData& src) {
+  const int limit = 10 * std::max(src.GetWidth(), src.GetHeight()) + 10;
+  return std::clamp(value, -limit, limit);
+}
+
+}  // namespace
+
+CFilter_GaussianLens32::CFilter_GaussianLens32() {
+  SetIdentity(615, "03.00.00");
+  Multithread = 0;
+  option.AddSlider(0, 5, 500, 10, "__RAGGIO__", kSliderLength);
+}
+
+void CFilter_GaussianLens32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+  Work.Value[0] = HeldLensRadius(Work.Value[0], **Source);
+  RunGaussianLens(*this, progress, *region);
+  progress->Finish();
+}
+
+CFilter_GaussianLensBezier32::CFilter_GaussianLensBezier32() {
+  SetIdentity(616, "03.00.00");
+  Multithread = 0;
+  option.AddSlider(0, 5, 500, 10, "__RAGGIO__", kSliderLength);
+}
+
+void CFilter_GaussianLensBezier32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+  Work.Value[0] = HeldLensRadius(Work.Value[0], **Source);
+  if (!RunGaussianLens(*this, progress, *region)) {
+    progress->Finish();
+    return;
+  }
+  // Back toward the source by the curve's weight of the source's grey value (w / 256 of the way).
+  const CSurfaceData& src = **Source;
+  CSurfaceData& dst = **Destination;
+  RunPartsThreaded(GlobalWorkerCount(), kPartitionRows, *region, progress,
+      [&](const s_FilterRegion& part, CFilterProgress& p, int) {
+        ForEachPixel(src, dst, p, part, [&](const uint8_t* s, uint8_t* d, int, int) {
+          const int weight = Work.Curve[GreyOf(s[2], s[1], s[0])];
+          for (int c = 0; c < 3; ++c) d[c] = ClampByte(d[c] + ((weight * (s[c] - d[c]) + 255) >> 8));
+        });
+      });
+  progress->Finish();
+}
+
+TVX_DEFINE_FILTER(CFilter_GaussianBlur32)
+TVX_DEFINE_FILTER(CFilter_GaussianBlurHi32)
+TVX_DEFINE_FILTER(CFilter_Nagao32)
+TVX_DEFINE_FILTER(CFilter_GaussianLens32)
+TVX_DEFINE_FILTER(CFilter_GaussianLensBezier32)
