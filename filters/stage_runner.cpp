@@ -25,6 +25,8 @@ class PartFilter : public CFilterTemplate32 {
 
 int GlobalWorkerCount() { return std::clamp<int>(GlobalParam.WorkerThreadCount, 1, kMaxFilterWorkers); }
 
+int PipelineStageThreads(bool splitFree) { return splitFree ? std::max(2, GlobalWorkerCount()) : 2; }
+
 bool RunPartsThreaded(int count, uint8_t mode, const s_FilterRegion& whole, CFilterProgress* progress,
                       const PartWork& work) {
   PartFilter filter(mode, work);

@@ -27,6 +27,10 @@ bool RunPartsThreaded(int count, uint8_t mode, const s_FilterRegion& whole, CFil
 bool RunStage(CFilterTemplate32* owner, int count, CFilterTemplate32* filter, CSurfaceData* source,
               CSurfaceData* destination, const s_FiltriValues& values, CFilterProgress* progress);
 
+// The threads of a retouch pipeline's stage: 2, or the process's worker count when more than 2 where
+// the split cannot change a byte of the stage's result.
+int PipelineStageThreads(bool splitFree);
+
 // A zeroed work surface of the geometry of `like`; null when it cannot be made.
 std::unique_ptr<CSurfaceData> NewStageSurface(CSurfaceData* like);
 
