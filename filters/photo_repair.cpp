@@ -39,7 +39,10 @@ bool CFilter_FotografiaRepair32::CFilter_FotografiaRepair32_Repair::Diffuse(
   for (int s = 1; s < k; ++s) {
     const s_FilterRegion pass{left2 + s, top2 + s, right2 - s, bottom2 - s, w, h};
     if (pass.IsEmpty()) break;  // nothing left to compute: every later pass would copy the plane onto itself
-    const bool done = RunPartsThreaded(workers, kPartitionRows, pass, progress,
+    // Small planes are not worth starting threads for; the split never changes a byte.
+    const int64_t pixels = int64_t(pass.Width()) * pass.Height();
+    const int count = static_cast<int>(std::clamp<int64_t>(pixels / 16384, 1, workers));
+    const bool done = RunPartsThreaded(count, kPartitionRows, pass, progress,
         [&](const s_FilterRegion& part, CFilterProgress& p, int) {
           const ptrdiff_t ds = s, dsw = static_cast<ptrdiff_t>(s) * w;
           ForEachRow(p, part, [&](int y) {
