@@ -4,12 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "vips_yardstick.h"
 
 #include <algorithm>
 #include <chrono>
@@ -25,8 +20,6 @@
 #include "surface/surface_data.h"
 #include "surface/surface_resize.h"
 #include "surface/surface_rotate.h"
-
-extern char** environ;
 
 namespace {
 
@@ -116,80 +109,14 @@ BENCHMARK(BM_Rotate30)->Apply(RotateArgs)->ArgNames({"quality", "workers"})->Uni
 
 // ---- yardstick: vips resize --kernel lanczos3 ----
 
-bool FindOnPath(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  if (!path) return false;
-  std::string p = path;
-  size_t start = 0;
-  while (start <= p.size()) {
-    size_t end = p.find(':', start);
-    if (end == std::string::npos) end = p.size();
-    const std::string dir = end > start ? p.substr(start, end - start) : ".";
-    if (access((dir + "/" + name).c_str(), X_OK) == 0) return true;
-    start = end + 1;
-  }
-  return false;
-}
-
-// Runs a program with its arguments (no shell); true when it exited with 0.
-bool Run(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid;
-  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return false;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// The photo as a 4-band vips image in a private temporary folder, made once; empty on failure.
-struct VipsInput {
-  std::string folder, image;
-  VipsInput() {
-    char templ[] = "/tmp/tvx-bench-XXXXXX";
-    if (!mkdtemp(templ)) return;
-    folder = templ;
-    const std::string ppm = folder + "/photo.ppm";
-    FILE* f = std::fopen(ppm.c_str(), "wb");
-    if (!f) return;
-    std::fprintf(f, "P6\n%d %d\n255\n", kW, kH);
-    std::vector<uint8_t> line(size_t(kW) * 3);
-    CSurfaceData* src = Photo();
-    bool ok = true;
-    for (int y = 0; y < kH && ok; ++y) {
-      const uint8_t* row = src->GetRowPtr(y);
-      for (int x = 0; x < kW; ++x) {
-        line[3 * x] = row[4 * x + 2];
-        line[3 * x + 1] = row[4 * x + 1];
-        line[3 * x + 2] = row[4 * x];
-      }
-      ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
-    }
-    ok = std::fclose(f) == 0 && ok;
-    const std::string v = folder + "/photo.v";
-    if (ok && Run({"vips", "bandjoin_const", ppm, v, "255"})) image = v;
-    std::filesystem::remove(ppm);
-  }
-  ~VipsInput() {
-    std::error_code ec;
-    if (!folder.empty()) std::filesystem::remove_all(folder, ec);
-  }
-};
-
 // args: target (0: 1500x1000, 1: 12000x8000). vips uses all its threads; the time includes
 // starting the program and reading and writing its own uncompressed format.
 void BM_VipsResizeLanczos3(benchmark::State& state) {
-  if (!FindOnPath("vips")) {
+  if (!tvx::bench::FindOnPath("vips")) {
     state.SkipWithError("vips not found: install libvips-tools for the yardstick");
     return;
   }
-  static VipsInput input;
+  static tvx::bench::VipsInput input(*Photo());
   if (input.image.empty()) {
     state.SkipWithError("could not prepare the vips input image");
     return;
@@ -198,7 +125,7 @@ void BM_VipsResizeLanczos3(benchmark::State& state) {
   const std::string out = input.folder + "/out.v";
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
-    const bool ok = Run({"vips", "resize", input.image, out, scale, "--kernel", "lanczos3"});
+    const bool ok = tvx::bench::Run({"vips", "resize", input.image, out, scale, "--kernel", "lanczos3"});
     const auto t1 = std::chrono::steady_clock::now();
     if (!ok) {
       state.SkipWithError("vips resize failed");

@@ -41,7 +41,7 @@ bool CFilter_FotografiaRepair32::CFilter_FotografiaRepair32_Repair::Diffuse(
     if (pass.IsEmpty()) break;  // nothing left to compute: every later pass would copy the plane onto itself
     // Small planes are not worth starting threads for; the split never changes a byte.
     const int64_t pixels = int64_t(pass.Width()) * pass.Height();
-    const int count = static_cast<int>(std::clamp<int64_t>(pixels / 16384, 1, workers));
+    const int count = static_cast<int>(std::clamp<int64_t>(pixels / 4096, 1, workers));
     const bool done = RunPartsThreaded(count, kPartitionRows, pass, progress,
         [&](const s_FilterRegion& part, CFilterProgress& p, int) {
           const ptrdiff_t ds = s, dsw = static_cast<ptrdiff_t>(s) * w;

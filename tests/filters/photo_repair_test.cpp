@@ -70,6 +70,14 @@ TEST(PhotoRepair, MatchesThePlainPassesOnAnyWorkerCount) {
       EXPECT_EQ(Bytes(*RunFilter(705, *src, DefaultsOf(705, {c.dt, c.n, c.w, c.t}), workers)), want)
           << c.dt << "/" << c.n << "/" << c.w << "/" << c.t << " workers " << workers;
   }
+  // Large enough for the passes to be split over workers.
+  src.reset(PatternSurface(96, 90, 4));
+  for (const Case& c : {Case{45, 5, 75, 1}}) {
+    const auto want = RepairReference(*src, c.dt, c.n, c.w, c.t);
+    for (int workers : {1, 8})
+      EXPECT_EQ(Bytes(*RunFilter(705, *src, DefaultsOf(705, {c.dt, c.n, c.w, c.t}), workers)), want)
+          << c.dt << "/" << c.n << "/" << c.w << "/" << c.t << " workers " << workers;
+  }
 }
 
 // One or two rounds run no pass (round k runs k - 1): the photo comes back as it was, as does a
