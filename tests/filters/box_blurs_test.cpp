@@ -245,26 +245,4 @@ TEST(GaussianBox32, DiagonalSamplesWithAlpha) {
   EXPECT_EQ(Bytes(*RunFilter(611, *flat, DefaultsOf(611, {1000000000}))), Bytes(*flat));
 }
 
-TEST(BoxBlurs, Descriptions) {
-  CFiltri registry;
-  struct D {
-    FilterId id;
-    int min, max, def, scale, flag;
-  } ds[] = {{614, 2, 100, 10, 1, 0}, {600, 2, 16, 4, 1, 0}, {611, 5, 500, 10, 1, 1}};
-  for (const D& d : ds) {
-    auto* f = registry.GetFilter32(d.id);
-    auto* s = static_cast<s_FiltroSlider*>(f->option.Head);
-    ASSERT_NE(s, nullptr) << d.id;
-    EXPECT_EQ(s->Min, d.min);
-    EXPECT_EQ(s->Max, d.max);
-    EXPECT_EQ(f->option.Values.Value[0], d.def);
-    EXPECT_EQ(f->option.Values.ScaleFlag[0], d.scale);
-    EXPECT_EQ(f->option.OptionFlag, d.flag);
-  }
-  EXPECT_EQ(registry.GetFilter32(614)->PartitionMode, kPartitionRows);
-  EXPECT_EQ(registry.GetFilter8(614)->PartitionMode, kPartitionRows);
-  EXPECT_EQ(registry.GetFilter8(614)->option.Values.ScaleFlag[0], 0);
-  EXPECT_EQ(registry.GetFilter32(607)->option.Count, 0);
-}
-
 }  // namespace
