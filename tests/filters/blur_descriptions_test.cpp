@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "filter_test_support.h"
 #include "filters/filtri.h"
 #include "filters/skin_pipelines.h"
 #include "filters/soft_focus_repair.h"
 #include "filters/wrinkle_remover.h"
+#include "run_filter.h"
 
 namespace {
 
@@ -110,6 +112,28 @@ TEST(BlurDescriptions, EveryClass) {
   EXPECT_EQ(slider->Max, 100);
   EXPECT_EQ(mask->option.Values.Value[0], 10);
   EXPECT_EQ(mask->option.Values.ScaleFlag[0], 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Every blur and retouch filter at its defaults: the same bytes on 1 and 8 workers, and tiny or
+// one-pixel-thin images go through without reading or writing outside them.
+TEST(BlurFilters, WorkerCountsAndTinyImages) {
+  SetFilterRunSeed(3);  // the wrinkle noise repeats under one seed
+  const int ids[] = {614, 600, 607, 611, 603, 604, 605, 615, 616, 601, 612, 613, 710,
+                     750, 751, 706, 754, 752, 703, 730, 705, 300, 301};
+  for (auto [w, h] : {std::pair{37, 23}, {1, 1}, {2, 2}, {1, 5}, {5, 1}, {3, 2}}) {
+    std::unique_ptr<CSurfaceData> src(tvx::test::PatternSurface(w, h, 4));
+    for (int id : ids) {
+      auto v = tvx::test::DefaultsOf(static_cast<FilterId>(id));
+      const auto one = tvx::test::Bytes(*tvx::test::RunFilter(static_cast<FilterId>(id), *src, v, 1));
+      EXPECT_EQ(tvx::test::Bytes(*tvx::test::RunFilter(static_cast<FilterId>(id), *src, v, 8)), one)
+          << id << " on " << w << "x" << h;
+    }
+  }
+  SetFilterRunSeed(-1);
 }
 
 }  // namespace

@@ -169,7 +169,7 @@ TEST(GaussianSimple8, MatchesThePlainLoopAndKeepsUniformMasks) {
     }
   }
   // Uniform masks stay; radius 0 and one-pixel lines keep every byte.
-  for (auto [w, h, r, fill] : {std::tuple{17, 9, 10, 200}, {17, 9, 0, -1}, {1, 9, 5, -1}, {9, 1, 5, -1}}) {
+  for (auto [w, h, r, fill] : {std::tuple{17, 9, 10, 200}, {17, 9, 0, -1}, {1, 9, 5, -1}, {9, 1, 5, -1}, {1, 1, 3, -1}}) {
     std::unique_ptr<CSurfaceData> src(PatternSurface(w, h, 1));
     if (fill >= 0)
       for (int y = 0; y < h; ++y) std::fill_n(src->GetPixelPtr8(0, y), w, static_cast<uint8_t>(fill));
