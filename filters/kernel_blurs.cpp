@@ -196,33 +196,50 @@ inline uint8_t RoundByte(double v) { return TruncClampByte(v + 0.5); }
 
 }  // namespace
 
-void GaussianLensKernel::BlurLine(const uint8_t* in, int inStep, int len, uint8_t* out, int outStep) const {
-  auto s = [&](int i) { return static_cast<double>(in[static_cast<ptrdiff_t>(i) * inStep]); };
-  auto put = [&](int p, double v) { out[static_cast<ptrdiff_t>(p) * outStep] = RoundByte(v); };
-  // The weights that fall on the line, renormalised: used near the ends and on lines shorter than the
-  // kernel, where l lies at offset m + l - p of the kernel.
+void GaussianLensKernel::BlurEnds(const uint8_t* in, int inStep, int len, uint8_t* out, int outStep) const {
+  // The weights that fall on the line, renormalised; value l lies at offset m + l - p of the kernel.
   auto partial = [&](int p, int l0, int l1) {
     double sum = 0.0, scale = 0.0;
     for (int l = l0; l <= l1; ++l) {
       const double w = k[m + l - p];
       scale += w;
-      sum += w * s(l);
+      sum += w * in[static_cast<ptrdiff_t>(l) * inStep];
     }
-    put(p, sum / scale);
+    out[static_cast<ptrdiff_t>(p) * outStep] = RoundByte(sum / scale);
   };
   if (n > len) {
     for (int p = 0; p < len; ++p) partial(p, std::max(p - m, 0), std::min(p + m, len - 1));
     return;
   }
   for (int p = 0; p < m; ++p) partial(p, 0, p + m);
-  const float* t = table.data();
-  for (int p = m; p < len - m; ++p) {
-    const uint8_t* q = in + static_cast<ptrdiff_t>(p - m) * inStep;
-    double sum = 0.0;
-    for (int j = 0; j < n; ++j, q += inStep) sum += t[j * 256 + *q];
-    put(p, sum);
+  for (int p = len - m; p < len; ++p) partial(p, p - m, len - 1);
+}
+
+void GaussianLensKernel::BlurInterleaved(const uint8_t* in, int lines, int len, uint8_t* out) const {
+  if (n > len) return;
+  if (lines == 4) {  // the four channels of a row
+    for (int p = m; p < len - m; ++p) {
+      double a0 = 0.0, a1 = 0.0, a2 = 0.0, a3 = 0.0;
+      const uint8_t* q = in + static_cast<size_t>(p - m) * 4;
+      const double* t = table.data();
+      for (int j = 0; j < n; ++j, q += 4, t += 256) a0 += t[q[0]], a1 += t[q[1]], a2 += t[q[2]], a3 += t[q[3]];
+      uint8_t* o = out + static_cast<size_t>(p) * 4;
+      o[0] = RoundByte(a0), o[1] = RoundByte(a1), o[2] = RoundByte(a2), o[3] = RoundByte(a3);
+    }
+    return;
   }
-  for (int p = std::max(len - m, m); p < len; ++p) partial(p, p - m, len - 1);
+  // One output position of every line at a time: sums over j in kernel order per value.
+  std::vector<double> acc(static_cast<size_t>(lines));
+  for (int p = m; p < len - m; ++p) {
+    std::fill(acc.begin(), acc.end(), 0.0);
+    const uint8_t* row = in + static_cast<size_t>(p - m) * lines;
+    for (int j = 0; j < n; ++j, row += lines) {
+      const double* t = &table[static_cast<size_t>(j) * 256];
+      for (int c = 0; c < lines; ++c) acc[c] += t[row[c]];
+    }
+    uint8_t* o = out + static_cast<size_t>(p) * lines;
+    for (int c = 0; c < lines; ++c) o[c] = RoundByte(acc[c]);
+  }
 }
 
 namespace {
@@ -241,7 +258,8 @@ bool GaussianLensBlur(int radiusValue, const CSurfaceData& src, CSurfaceData& ta
         ForEachRow(p, part, [&](int y) {
           std::memcpy(line.data(), src.GetRowPtr(y), line.size());
           uint8_t* out = target.GetRowPtr(y);
-          for (int c = 0; c < 4; ++c) kernel.BlurLine(line.data() + c, 4, w, out + c, 4);
+          for (int c = 0; c < 4; ++c) kernel.BlurEnds(line.data() + c, 4, w, out + c, 4);
+          kernel.BlurInterleaved(line.data(), 4, w, out);
         });
       });
   if (!rowsDone) return false;
@@ -259,7 +277,8 @@ bool GaussianLensBlur(int radiusValue, const CSurfaceData& src, CSurfaceData& ta
           const int x0 = part.Left + b * kBlock, nb = std::min(kBlock, part.Right - x0);
           for (int y = 0; y < h; ++y)
             std::memcpy(&block[static_cast<size_t>(y) * stride], target.GetPixelPtr(x0, y), static_cast<size_t>(nb) * 4);
-          for (int i = 0; i < nb * 4; ++i) kernel.BlurLine(&block[i], stride, h, &blurred[i], stride);
+          for (int i = 0; i < nb * 4; ++i) kernel.BlurEnds(&block[i], stride, h, &blurred[i], stride);
+          kernel.BlurInterleaved(block.data(), stride, h, blurred.data());
           for (int y = part.Top; y < part.Bottom; ++y)
             std::memcpy(dst.GetPixelPtr(x0, y), &blurred[static_cast<size_t>(y) * stride], static_cast<size_t>(nb) * 4);
         });

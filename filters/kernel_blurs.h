@@ -30,17 +30,21 @@ class CFilter_Nagao32 : public CFilterTemplate32 {
   void Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) override;
 };
 
-// The sampled Gaussian kernel of a radius value and the blur of one line with it.
+// The sampled Gaussian kernel of a radius value and the blur of lines with it. Every output is
+// rounded from a double sum of its terms taken in kernel order, whichever loop computes it.
 struct GaussianLensKernel {
   explicit GaussianLensKernel(int radiusValue);
-  // Blurs `len` values of one channel, read at `in[i * inStep]`, into `out[i * outStep]`.
-  void BlurLine(const uint8_t* in, int inStep, int len, uint8_t* out, int outStep) const;
-  // The product table, built on first need (only lines at least as long as the kernel use it).
+  // The product table, needed where a line is at least as long as the kernel.
   void BuildTable();
+  // The positions of a line of `len` values (read at in[i * inStep]) that the whole kernel does not
+  // cover: the first and last m, or all of them on a line shorter than the kernel.
+  void BlurEnds(const uint8_t* in, int inStep, int len, uint8_t* out, int outStep) const;
+  // The other positions of `lines` interleaved lines (value i of line c at in[i * lines + c]).
+  void BlurInterleaved(const uint8_t* in, int lines, int len, uint8_t* out) const;
 
   int n = 1, m = 0;
-  std::vector<float> k;      // normalised weights
-  std::vector<float> table;  // table[j * 256 + v] = v * k[j]
+  std::vector<float> k;       // normalised weights
+  std::vector<double> table;  // table[j * 256 + v] = v * k[j] rounded to float
 };
 
 // The two passes run on the process's worker count themselves: rows, then columns.
