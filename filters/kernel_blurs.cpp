@@ -29,28 +29,35 @@ std::pair<int, int> CopyBorder(const CSurfaceData& src, CSurfaceData& dst, const
   return {x0, x1};
 }
 
+// The rows of the region: pixels within `Border` of the image's edge are copied, every other pixel
+// gets fn(rows, x, d), rows[i] being source row y - Border + i.
+template <int Border, class Fn>
+void ForEachInnerPixel(const CSurfaceData& src, CSurfaceData& dst, CFilterProgress& progress,
+                       const s_FilterRegion& region, Fn&& fn) {
+  ForEachRow(progress, region, [&](int y) {
+    const auto [x0, x1] = CopyBorder(src, dst, region, y, Border);
+    const uint8_t* rows[2 * Border + 1];
+    for (int i = 0; x0 < x1 && i <= 2 * Border; ++i) rows[i] = src.GetRowPtr(y - Border + i);
+    uint8_t* d = dst.GetPixelPtr(x0, y);
+    for (int x = x0; x < x1; ++x, d += 4) fn(rows, x, d);
+  });
+}
+
 }  // namespace
 
 CFilter_GaussianBlur32::CFilter_GaussianBlur32() { SetIdentity(603, "03.00.00"); }
 
 void CFilter_GaussianBlur32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
-  const CSurfaceData& src = **Source;
-  CSurfaceData& dst = **Destination;
-  ForEachRow(*progress, *region, [&](int y) {
-    const auto [x0, x1] = CopyBorder(src, dst, *region, y, 1);
-    if (x0 >= x1) return;
-    const uint8_t* a = src.GetPixelPtr(x0, y - 1);
-    const uint8_t* m = src.GetPixelPtr(x0, y);
-    const uint8_t* b = src.GetPixelPtr(x0, y + 1);
-    uint8_t* d = dst.GetPixelPtr(x0, y);
-    for (int x = x0; x < x1; ++x, a += 4, m += 4, b += 4, d += 4) {
-      for (int c = 0; c < 3; ++c) {
-        const int sum = a[c - 4] + 2 * a[c] + a[c + 4] + 2 * (m[c - 4] + 2 * m[c] + m[c + 4]) + b[c - 4] +
-                        2 * b[c] + b[c + 4];
-        d[c] = static_cast<uint8_t>(sum >> 4);
-      }
-      d[3] = m[3];
+  ForEachInnerPixel<1>(**Source, **Destination, *progress, *region, [](const uint8_t* const* rows, int x, uint8_t* d) {
+    const uint8_t* a = rows[0] + 4 * x;
+    const uint8_t* m = rows[1] + 4 * x;
+    const uint8_t* b = rows[2] + 4 * x;
+    for (int c = 0; c < 3; ++c) {
+      const int sum =
+          a[c - 4] + 2 * a[c] + a[c + 4] + 2 * (m[c - 4] + 2 * m[c] + m[c + 4]) + b[c - 4] + 2 * b[c] + b[c + 4];
+      d[c] = static_cast<uint8_t>(sum >> 4);
     }
+    d[3] = m[3];
   });
 }
 
@@ -64,26 +71,17 @@ constexpr int kHiWeights[5][5] = {
 CFilter_GaussianBlurHi32::CFilter_GaussianBlurHi32() { SetIdentity(604, "03.00.00"); }
 
 void CFilter_GaussianBlurHi32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
-  const CSurfaceData& src = **Source;
-  CSurfaceData& dst = **Destination;
-  ForEachRow(*progress, *region, [&](int y) {
-    const auto [x0, x1] = CopyBorder(src, dst, *region, y, 2);
-    if (x0 >= x1) return;
-    const uint8_t* rows[5];
-    for (int i = 0; i < 5; ++i) rows[i] = src.GetPixelPtr(x0 - 2, y - 2 + i);
-    uint8_t* d = dst.GetPixelPtr(x0, y);
-    for (int x = x0; x < x1; ++x, d += 4) {
-      int sum[3] = {0, 0, 0};
-      for (int i = 0; i < 5; ++i) {
-        const uint8_t* p = rows[i] + 4 * (x - x0);
-        for (int j = 0; j < 5; ++j, p += 4) {
-          const int k = kHiWeights[i][j];
-          sum[0] += k * p[0], sum[1] += k * p[1], sum[2] += k * p[2];
-        }
+  ForEachInnerPixel<2>(**Source, **Destination, *progress, *region, [](const uint8_t* const* rows, int x, uint8_t* d) {
+    int sum[3] = {0, 0, 0};
+    for (int i = 0; i < 5; ++i) {
+      const uint8_t* p = rows[i] + 4 * (x - 2);
+      for (int j = 0; j < 5; ++j, p += 4) {
+        const int k = kHiWeights[i][j];
+        sum[0] += k * p[0], sum[1] += k * p[1], sum[2] += k * p[2];
       }
-      for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(sum[c] / 52);
-      d[3] = rows[2][4 * (x - x0) + 8 + 3];
     }
+    for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(sum[c] / 52);
+    d[3] = rows[2][4 * x + 3];
   });
 }
 
@@ -110,45 +108,36 @@ constexpr Offset kNagaoRegions[8][7] = {
 CFilter_Nagao32::CFilter_Nagao32() { SetIdentity(605, "03.00.00"); }
 
 void CFilter_Nagao32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
-  const CSurfaceData& src = **Source;
-  CSurfaceData& dst = **Destination;
-  ForEachRow(*progress, *region, [&](int y) {
-    const auto [x0, x1] = CopyBorder(src, dst, *region, y, 2);
-    if (x0 >= x1) return;
-    const uint8_t* rows[5];
-    for (int i = 0; i < 5; ++i) rows[i] = src.GetRowPtr(y - 2 + i);
-    uint8_t* d = dst.GetPixelPtr(x0, y);
-    for (int x = x0; x < x1; ++x, d += 4) {
-      auto at = [&](int dx, int dy) { return rows[dy + 2] + 4 * (x + dx); };
-      const uint8_t* c = at(0, 0);
-      // The first region strictly nearer than every earlier one wins (a stable sort's first entry).
-      int best[3] = {0, 0, 0}, bestDistance = -1;
-      auto consider = [&](const int sum[3], int count) {
-        const int mean[3] = {sum[0] / count, sum[1] / count, sum[2] / count};
-        const int distance = std::abs(mean[0] - c[0]) + std::abs(mean[1] - c[1]) + std::abs(mean[2] - c[2]);
-        if (bestDistance < 0 || distance < bestDistance) {
-          bestDistance = distance;
-          std::copy_n(mean, 3, best);
-        }
-      };
-      for (const auto& region7 : kNagaoRegions) {
-        int sum[3] = {0, 0, 0};
-        for (const Offset& o : region7) {
-          const uint8_t* p = at(o.dx, o.dy);
-          sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
-        }
-        consider(sum, 7);
+  ForEachInnerPixel<2>(**Source, **Destination, *progress, *region, [](const uint8_t* const* rows, int x, uint8_t* d) {
+    auto at = [&](int dx, int dy) { return rows[dy + 2] + 4 * (x + dx); };
+    const uint8_t* c = at(0, 0);
+    // The first region strictly nearer than every earlier one wins (a stable sort's first entry).
+    int best[3] = {0, 0, 0}, bestDistance = -1;
+    auto consider = [&](const int sum[3], int count) {
+      const int mean[3] = {sum[0] / count, sum[1] / count, sum[2] / count};
+      const int distance = std::abs(mean[0] - c[0]) + std::abs(mean[1] - c[1]) + std::abs(mean[2] - c[2]);
+      if (bestDistance < 0 || distance < bestDistance) {
+        bestDistance = distance;
+        std::copy_n(mean, 3, best);
       }
+    };
+    for (const auto& region7 : kNagaoRegions) {
       int sum[3] = {0, 0, 0};
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-          const uint8_t* p = at(dx, dy);
-          sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
-        }
-      consider(sum, 9);
-      d[0] = static_cast<uint8_t>(best[0]), d[1] = static_cast<uint8_t>(best[1]), d[2] = static_cast<uint8_t>(best[2]);
-      d[3] = c[3];
+      for (const Offset& o : region7) {
+        const uint8_t* p = at(o.dx, o.dy);
+        sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
+      }
+      consider(sum, 7);
     }
+    int sum[3] = {0, 0, 0};
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const uint8_t* p = at(dx, dy);
+        sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
+      }
+    consider(sum, 9);
+    d[0] = static_cast<uint8_t>(best[0]), d[1] = static_cast<uint8_t>(best[1]), d[2] = static_cast<uint8_t>(best[2]);
+    d[3] = c[3];
   });
 }
 

@@ -19,26 +19,32 @@ const CSurfaceData* StageInput(const CFilterTemplate32& stage) {
   return input;
 }
 
+std::unique_ptr<CSurfaceData> EdgeDirectionStage(CFilterTemplate32& pipeline, CFilterProgress* progress) {
+  CSurfaceData* src = *pipeline.Source;
+  auto edges = NewStageSurface(src);
+  if (!edges) {
+    (*pipeline.Destination)->SetCancelled();
+    return nullptr;
+  }
+  CFilter_EdgeSobel32 sobel;
+  s_FiltriValues v = pipeline.Work;
+  v.Value[1] = 1;  // direction codes
+  if (!RunStage(&pipeline, PipelineStageThreads(true), &sobel, src, edges.get(), v, progress)) return nullptr;
+  return edges;
+}
+
 namespace {
 
 // Edge map, blur, composite: the shared course of the two skin filters.
 void RunSkinPipeline(CFilterTemplate32& f, CFilterProgress* progress, int blurRadius) {
   CSurfaceData* src = *f.Source;
   CSurfaceData* dst = *f.Destination;
-  auto edges = NewStageSurface(src);  // zeroed: where Sobel writes nothing there is no edge
-  if (!edges) {
-    dst->SetCancelled();
-    progress->Finish();
-    return;
-  }
-  CFilter_EdgeSobel32 sobel;
+  auto edges = EdgeDirectionStage(f, progress);
+  if (!edges) return;
   CFilter_GaussianSimple32 blur;
   CFilter_FotografiaAdSkinComposite32 composite;
-  s_FiltriValues v = f.Work;
-  v.Value[1] = 1;  // direction codes
-  if (!RunStage(&f, PipelineStageThreads(true), &sobel, src, edges.get(), v, progress)) return;
   progress->Set(0);
-  v = f.Work;
+  s_FiltriValues v = f.Work;
   v.Value[0] = blurRadius;
   if (!RunStage(&f, PipelineStageThreads(true), &blur, src, dst, v, progress)) return;
   progress->Set(0);

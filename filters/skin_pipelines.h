@@ -7,6 +7,8 @@
 // The composites read the input image through the values' mask pointer.
 #pragma once
 
+#include <memory>
+
 #include "filters/filter_template.h"
 
 class CFilter_FotografiaSkin32 : public CFilterTemplate32 {
@@ -41,6 +43,12 @@ class CFilter_FotografiaAdSkinModel32Composite : public CFilterTemplate32 {
   CFilter_FotografiaAdSkinModel32Composite();
   void Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) override;
 };
+
+// The first stage of the edge-aware pipelines: Sobel edge directions of the pipeline's source
+// (threshold its Value[0] x 10) in a new zeroed surface, so that where Sobel writes nothing there is
+// no edge. Null when the run was stopped or the surface cannot be made (the destination is then
+// marked cancelled).
+std::unique_ptr<CSurfaceData> EdgeDirectionStage(CFilterTemplate32& pipeline, CFilterProgress* progress);
 
 // The input image a composite stage reads through its values' mask pointer, or null when the
 // pointer is missing or does not fit the stage's source.

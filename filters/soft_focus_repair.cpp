@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "filters/box_blurs.h"
-#include "filters/edge_sobel.h"
 #include "filters/pixel_loop.h"
 #include "filters/skin_pipelines.h"
 #include "filters/stage_runner.h"
@@ -49,25 +48,14 @@ CFilter_FotografiaAdRiparaScatto32::CFilter_FotografiaAdRiparaScatto32() {
 }
 
 void CFilter_FotografiaAdRiparaScatto32::Apply(CFilterProgress* progress, s_FilterRegion*, int) {
-  CSurfaceData* src = *Source;
-  CSurfaceData* dst = *Destination;
-  auto edges = NewStageSurface(src);  // zeroed: where Sobel writes nothing there is no edge
-  if (!edges) {
-    dst->SetCancelled();
-    progress->Finish();
-    return;
-  }
-  CFilter_EdgeSobel32 sobel;
-  CFilter_FotografiaAdRiparaScattoComposite32 composite;
-  s_FiltriValues v = Work;
-  v.Value[1] = 1;  // direction codes
-  if (RunStage(this, PipelineStageThreads(true), &sobel, src, edges.get(), v, progress)) {
+  if (auto edges = EdgeDirectionStage(*this, progress)) {
     progress->Set(0);
-    v = Work;
+    CFilter_FotografiaAdRiparaScattoComposite32 composite;
+    s_FiltriValues v = Work;
     v.Value[0] = Work.Value[1];
     v.Value[1] = Work.Value[2];
-    v.Mask = src;
-    RunStage(this, PipelineStageThreads(false), &composite, edges.get(), dst, v, progress);
+    v.Mask = *Source;
+    RunStage(this, PipelineStageThreads(false), &composite, edges.get(), *Destination, v, progress);
   }
   progress->Finish();
 }

@@ -152,35 +152,32 @@ std::vector<uint8_t> MaskReference(const CSurfaceData& src, int r) {
   return out;
 }
 
+// The registry's 8-bit blur of radius r over a mask.
+std::unique_ptr<CSurfaceData> BlurMask(CSurfaceData& src, int r, int workers = 1) {
+  SetWorkerThreadCount(workers);
+  std::unique_ptr<CSurfaceData> dst(new CSurfaceData(src.GetWidth(), src.GetHeight(), 1, CMemManager::ModeRam));
+  CFiltri registry;
+  s_FiltriValues v;
+  v.Value[0] = r;
+  CSurfaceData* s = &src;
+  CSurfaceData* d = dst.get();
+  registry.Apply(614, &s, &d, &v, 0);
+  SetWorkerThreadCount(1);
+  return dst;
+}
+
 TEST(GaussianSimple8, MatchesThePlainLoopAndKeepsUniformMasks) {
   for (auto [w, h, r] : {std::tuple{21, 13, 1}, {21, 13, 4}, {20, 13, 4}, {21, 13, 100}, {2, 2, 1}, {3, 9, 2}}) {
     std::unique_ptr<CSurfaceData> src(PatternSurface(w, h, 1));
-    for (int workers : {1, 8}) {
-      SetWorkerThreadCount(workers);
-      std::unique_ptr<CSurfaceData> dst(new CSurfaceData(w, h, 1, CMemManager::ModeRam));
-      CFiltri registry;
-      s_FiltriValues v;
-      v.Value[0] = r;
-      CSurfaceData* s = src.get();
-      CSurfaceData* d = dst.get();
-      registry.Apply(614, &s, &d, &v, 0);
-      SetWorkerThreadCount(1);
-      EXPECT_EQ(Bytes(*dst), MaskReference(*src, r)) << w << "x" << h << " r " << r << " workers " << workers;
-    }
+    for (int workers : {1, 8})
+      EXPECT_EQ(Bytes(*BlurMask(*src, r, workers)), MaskReference(*src, r)) << w << "x" << h << " r " << r << " workers " << workers;
   }
   // Uniform masks stay; radius 0 and one-pixel lines keep every byte.
   for (auto [w, h, r, fill] : {std::tuple{17, 9, 10, 200}, {17, 9, 0, -1}, {1, 9, 5, -1}, {9, 1, 5, -1}, {1, 1, 3, -1}}) {
     std::unique_ptr<CSurfaceData> src(PatternSurface(w, h, 1));
     if (fill >= 0)
       for (int y = 0; y < h; ++y) std::fill_n(src->GetPixelPtr8(0, y), w, static_cast<uint8_t>(fill));
-    std::unique_ptr<CSurfaceData> dst(new CSurfaceData(w, h, 1, CMemManager::ModeRam));
-    CFiltri registry;
-    s_FiltriValues v;
-    v.Value[0] = r;
-    CSurfaceData* s = src.get();
-    CSurfaceData* d = dst.get();
-    registry.Apply(614, &s, &d, &v, 0);
-    EXPECT_EQ(Bytes(*dst), Bytes(*src)) << w << "x" << h << " r " << r;
+    EXPECT_EQ(Bytes(*BlurMask(*src, r)), Bytes(*src)) << w << "x" << h << " r " << r;
   }
 }
 
