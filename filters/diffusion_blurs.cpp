@@ -11,24 +11,41 @@
 
 namespace {
 
-// A value of a line at the fractional positions x + s (ahead) and x - s (behind), linear between
-// its two neighbours. Positions are compared as reals before any conversion: s grows to e^30, and
-// anything beyond the line gives its end value.
-template <class ValueAt>
-double Ahead(const ValueAt& v, int x, double s, int len) {
-  const double pos = x + s;
-  if (!(pos < len - 1)) return v(len - 1);
-  const int f = static_cast<int>(std::floor(pos));
-  return v(f) + (pos - f) * (v(f + 1) - v(f));
-}
+// Where a line of `len` values is read at the fractional positions i + s (ahead) and i - s (behind)
+// of each index i, linear between two neighbours. Positions are compared as reals before any
+// conversion: s grows to e^30, and anything beyond the line gives its end value (a weight of 0 on
+// the end value itself, which leaves it exact).
+struct LineSamples {
+  struct Sample {
+    int base, other;
+    double t;
+  };
+  void Build(int len, double s) {
+    ahead.resize(static_cast<size_t>(len));
+    behind.resize(static_cast<size_t>(len));
+    for (int i = 0; i < len; ++i) {
+      const double a = i + s;
+      if (a < len - 1) {
+        const int f = static_cast<int>(std::floor(a));
+        ahead[i] = {f, f + 1, a - f};
+      } else {
+        ahead[i] = {len - 1, len - 1, 0.0};
+      }
+      const double b = i - s;
+      if (b > 0) {
+        const int c = static_cast<int>(std::ceil(b));
+        behind[i] = {c, c - 1, b - c};
+      } else {
+        behind[i] = {0, 0, 0.0};
+      }
+    }
+  }
+  // v(f) + t (v(f + 1) - v(f)) ahead, v(c) + t (v(c) - v(c - 1)) behind.
+  static double Ahead(const Sample& a, double base, double other) { return base + a.t * (other - base); }
+  static double Behind(const Sample& b, double base, double other) { return base + b.t * (base - other); }
 
-template <class ValueAt>
-double Behind(const ValueAt& v, int x, double s) {
-  const double pos = x - s;
-  if (!(pos > 0)) return v(0);
-  const int c = static_cast<int>(std::ceil(pos));
-  return v(c) + (pos - c) * (v(c) - v(c - 1));
-}
+  std::vector<Sample> ahead, behind;
+};
 
 // N passes of `pass(P, y)` over every row, P the source in the first pass and the destination after.
 template <class PassRow>
@@ -83,17 +100,29 @@ void CFilter_Gaussian32::Apply(CFilterProgress* progress, s_FilterRegion*, int) 
   const double k = 0.225, g = std::exp(0.225);
   double s = 1.0;
   int lastPass = 0;
+  LineSamples across, down;
   RunPasses(*this, *progress, passes, [&](const CSurfaceData& P, int pass, int y) {
-    if (pass != lastPass) s += g, lastPass = pass;
-    uint8_t* d = dst.GetPixelPtr(0, y);
-    for (int x = 0; x < w; ++x, d += 4) {
+    if (pass != lastPass) {
+      s += g, lastPass = pass;
+      across.Build(w, s);
+      down.Build(h, s);
+    }
+    const LineSamples::Sample& va = down.ahead[y];
+    const LineSamples::Sample& vb = down.behind[y];
+    const uint8_t* row = P.GetRowPtr(y);
+    const uint8_t* aheadRow[2] = {P.GetRowPtr(va.base), P.GetRowPtr(va.other)};
+    const uint8_t* behindRow[2] = {P.GetRowPtr(vb.base), P.GetRowPtr(vb.other)};
+    uint8_t* d = dst.GetRowPtr(y);
+    for (int x = 0; x < w; ++x) {
+      const LineSamples::Sample& ha = across.ahead[x];
+      const LineSamples::Sample& hb = across.behind[x];
       for (int c = 0; c < 4; ++c) {
-        auto row = [&](int i) { return static_cast<double>(P.GetPixelPtr(i, y)[c]); };
-        auto col = [&](int i) { return static_cast<double>(P.GetPixelPtr(x, i)[c]); };
-        const double centre = P.GetPixelPtr(x, y)[c];
-        const double hd = Ahead(row, x, s, w) + Behind(row, x, s) - 2 * centre;
-        const double vd = Ahead(col, y, s, h) + Behind(col, y, s) - 2 * centre;
-        d[c] = TruncClampByte((hd + vd) * k + centre);
+        const double centre = row[4 * x + c];  // read now: earlier channels of this pixel are its own
+        const double hd = LineSamples::Ahead(ha, row[4 * ha.base + c], row[4 * ha.other + c]) +
+                          LineSamples::Behind(hb, row[4 * hb.base + c], row[4 * hb.other + c]) - 2 * centre;
+        const double vd = LineSamples::Ahead(va, aheadRow[0][4 * x + c], aheadRow[1][4 * x + c]) +
+                          LineSamples::Behind(vb, behindRow[0][4 * x + c], behindRow[1][4 * x + c]) - 2 * centre;
+        d[4 * x + c] = TruncClampByte((hd + vd) * k + centre);
       }
     }
   });
@@ -114,21 +143,37 @@ void CFilter_GaussianGlow32::Apply(CFilterProgress* progress, s_FilterRegion*, i
   const double k = 0.3, g = std::exp(0.3);
   double s = 1.0;
   int lastPass = 0;
+  LineSamples across, down;
+  auto grey = [](const uint8_t* row, int x) {
+    const uint8_t* p = row + 4 * x;
+    return static_cast<double>(GreyOf(p[2], p[1], p[0]));
+  };
   RunPasses(*this, *progress, passes, [&](const CSurfaceData& P, int pass, int y) {
-    if (pass != lastPass) s *= g, lastPass = pass;
-    auto grey = [&](int x, int yy) {
-      const uint8_t* p = P.GetPixelPtr(x, yy);
-      return static_cast<double>(GreyOf(p[2], p[1], p[0]));
-    };
-    uint8_t* d = dst.GetPixelPtr(0, y);
-    for (int x = 0; x < w; ++x, d += 4) {
-      auto row = [&](int i) { return grey(i, y); };
-      auto col = [&](int i) { return grey(x, i); };
-      const double centre = grey(x, y);
-      const double delta = ((Ahead(row, x, s, w) + Behind(row, x, s) - 2 * centre) +
-                            (Ahead(col, y, s, h) + Behind(col, y, s) - 2 * centre)) * k;
-      const uint8_t* p = P.GetPixelPtr(x, y);
-      for (int c = 0; c < 4; ++c) d[c] = TruncClampByte(p[c] + delta);
+    if (pass != lastPass) {
+      s *= g, lastPass = pass;
+      across.Build(w, s);
+      down.Build(h, s);
+    }
+    const LineSamples::Sample& va = down.ahead[y];
+    const LineSamples::Sample& vb = down.behind[y];
+    const uint8_t* row = P.GetRowPtr(y);
+    const uint8_t* aheadRow[2] = {P.GetRowPtr(va.base), P.GetRowPtr(va.other)};
+    const uint8_t* behindRow[2] = {P.GetRowPtr(vb.base), P.GetRowPtr(vb.other)};
+    uint8_t* d = dst.GetRowPtr(y);
+    for (int x = 0; x < w; ++x) {
+      const LineSamples::Sample& ha = across.ahead[x];
+      const LineSamples::Sample& hb = across.behind[x];
+      const double centre = grey(row, x);
+      const double delta =
+          ((LineSamples::Ahead(ha, grey(row, ha.base), grey(row, ha.other)) +
+            LineSamples::Behind(hb, grey(row, hb.base), grey(row, hb.other)) - 2 * centre) +
+           (LineSamples::Ahead(va, grey(aheadRow[0], x), grey(aheadRow[1], x)) +
+            LineSamples::Behind(vb, grey(behindRow[0], x), grey(behindRow[1], x)) - 2 * centre)) *
+          k;
+      const uint8_t* p = row + 4 * x;
+      uint8_t out[4];
+      for (int c = 0; c < 4; ++c) out[c] = TruncClampByte(p[c] + delta);
+      std::memcpy(d + 4 * x, out, 4);
     }
   });
 }

@@ -7,6 +7,7 @@
 #include "filter_test_support.h"
 #include "filters/diffusion_blurs.h"
 #include "run_filter.h"
+#include "surface/surface_math.h"
 
 namespace {
 
@@ -54,6 +55,55 @@ TEST(Gaussian32, InterpolatedSamples) {
     const double out = std::trunc((ahead + behind - 2.0 * v[x]) * 0.225 + v[x]);
     EXPECT_EQ(At(*dst, x, 0).R, static_cast<uint8_t>(std::clamp(out, 0.0, 255.0))) << x;
   }
+}
+
+// Both diffusion blurs as plain loops: samples read one by one from the image as it is at that
+// moment (the source in pass 1, then the result in place).
+std::vector<uint8_t> DiffusionReference(const CSurfaceData& src, int passes, bool glow) {
+  const int w = src.GetWidth(), h = src.GetHeight();
+  std::vector<uint8_t> img = Bytes(src), out = img;
+  const double k = glow ? 0.3 : 0.225, g = std::exp(k);
+  double s = 1.0;
+  for (int pass = 1; pass <= passes; ++pass) {
+    s = glow ? s * g : s + g;
+    const std::vector<uint8_t>& P = pass == 1 ? img : out;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        auto value = [&](int i, int j, int c) -> double {
+          const uint8_t* p = &P[(static_cast<size_t>(j) * w + i) * 4];
+          return c < 4 ? p[c] : GreyOf(p[2], p[1], p[0]);
+        };
+        auto second = [&](int c) {
+          auto line = [&](bool across, int i) { return across ? value(i, y, c) : value(x, i, c); };
+          double sum = 0;
+          for (bool across : {true, false}) {
+            const int i = across ? x : y, len = across ? w : h;
+            const double a = i + s, b = i - s;
+            const double ahead = a < len - 1 ? line(across, int(std::floor(a))) + (a - std::floor(a)) * (line(across, int(std::floor(a)) + 1) - line(across, int(std::floor(a))))
+                                             : line(across, len - 1);
+            const double behind = b > 0 ? line(across, int(std::ceil(b))) + (b - std::ceil(b)) * (line(across, int(std::ceil(b))) - line(across, int(std::ceil(b)) - 1))
+                                        : line(across, 0);
+            sum += ahead + behind - 2 * value(x, y, c);
+          }
+          return sum;
+        };
+        const double delta = glow ? second(4) * k : 0;
+        for (int c = 0; c < 4; ++c) {
+          const double v = glow ? value(x, y, c) + delta : second(c) * k + value(x, y, c);
+          out[(static_cast<size_t>(y) * w + x) * 4 + c] = static_cast<uint8_t>(std::clamp(std::trunc(v), 0.0, 255.0));
+        }
+      }
+  }
+  return out;
+}
+
+TEST(DiffusionBlurs, MatchThePlainLoops) {
+  std::unique_ptr<CSurfaceData> src(PatternSurface(29, 17, 4));
+  for (int passes : {1, 3, 12})
+    for (bool glow : {false, true})
+      EXPECT_EQ(Bytes(*RunFilter(glow ? 612 : 601, *src, DefaultsOf(glow ? 612 : 601, {passes}))),
+                DiffusionReference(*src, passes, glow))
+          << passes << (glow ? " glow" : " diffusion");
 }
 
 TEST(GaussianGlow32, GreyDiffusionMovesAlphaWithTheColour) {
