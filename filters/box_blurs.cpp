@@ -242,10 +242,11 @@ void CFilter_GaussianBox32::Apply(CFilterProgress* progress, s_FilterRegion* reg
   const CSurfaceData& src = **Source;
   CSurfaceData& dst = **Destination;
   const int w = src.GetWidth(), h = src.GetHeight();
-  // Distances past the image's size all sample the edge: hold them there so sums cannot overflow.
-  const int limit = std::max(w, h);
-  const int d1 = std::clamp(Work.Value[0], -limit, limit);
-  const int distances[3] = {d1, d1 / 2, d1 / 4};
+  // A distance past the image's size samples only its edges, as does the size itself: each is held
+  // there (after the halving) so that positions cannot overflow.
+  const int limit = std::max(w, h), d1 = Work.Value[0];
+  const int distances[3] = {std::clamp(d1, -limit, limit), std::clamp(d1 / 2, -limit, limit),
+                            std::clamp(d1 / 4, -limit, limit)};
   // One sample: the 2x2 block ending at the clamped position, a missing neighbour replaced by the pixel.
   auto sample = [&](int64_t sx, int64_t sy, int out[4]) {
     const int x = static_cast<int>(std::clamp<int64_t>(sx, 0, w - 1));

@@ -240,6 +240,9 @@ TEST(GaussianBox32, DiagonalSamplesWithAlpha) {
             Bytes(*RunFilter(611, *pattern, DefaultsOf(611, {7}), 8)));
   auto flat = Uniform(5, 5, {3, 50, 200, 99});
   EXPECT_EQ(Bytes(*RunFilter(611, *flat, DefaultsOf(611, {1000000000}))), Bytes(*flat));
+  // Only d1 lies past this 17x11 image: d2 and d3 still reach inside it.
+  EXPECT_NE(Bytes(*RunFilter(611, *pattern, DefaultsOf(611, {40}))), Bytes(*RunFilter(611, *pattern, DefaultsOf(611, {17}))));
+  EXPECT_EQ(Bytes(*RunFilter(611, *pattern, DefaultsOf(611, {40}))), Bytes(*RunFilter(611, *pattern, DefaultsOf(611, {41}))));
 }
 
 }  // namespace
