@@ -55,6 +55,7 @@ void BM_Filter(benchmark::State& state) {
   const int bpp = state.range(3) ? 1 : 4;
   CSurfaceData* src = Photo(bpp);
   std::unique_ptr<CSurfaceData> dst(new CSurfaceData(kW, kH, bpp, CMemManager::ModeRam));
+  dst->CopyPixels(*src);  // the pages exist before the clock runs
   CFiltri registry;
   s_FiltriValues values = bpp == 4 ? registry.GetFilter32(id)->option.Values : registry.GetFilter8(id)->option.Values;
   if (state.range(2) >= 0) values.Value[0] = static_cast<int>(state.range(2));
