@@ -29,18 +29,34 @@ std::pair<int, int> CopyBorder(const CSurfaceData& src, CSurfaceData& dst, const
   return {x0, x1};
 }
 
-// The rows of the region: pixels within `Border` of the image's edge are copied, every other pixel
-// gets fn(rows, x, d), rows[i] being source row y - Border + i.
+// The rows of the region: pixels within `Border` of the image's edge are copied, and fn(rows, x0, x1, d)
+// filters the columns [x0, x1) left, rows[i] being source row y - Border + i and d the destination
+// at x0.
+template <int Border, class Fn>
+void ForEachInnerRow(const CSurfaceData& src, CSurfaceData& dst, CFilterProgress& progress,
+                     const s_FilterRegion& region, Fn&& fn) {
+  ForEachRow(progress, region, [&](int y) {
+    const auto [x0, x1] = CopyBorder(src, dst, region, y, Border);
+    if (x0 >= x1) return;
+    const uint8_t* rows[2 * Border + 1];
+    for (int i = 0; i <= 2 * Border; ++i) rows[i] = src.GetRowPtr(y - Border + i);
+    fn(rows, x0, x1, dst.GetPixelPtr(x0, y));
+  });
+}
+
+// The same, one pixel at a time: fn(rows, x, d).
 template <int Border, class Fn>
 void ForEachInnerPixel(const CSurfaceData& src, CSurfaceData& dst, CFilterProgress& progress,
                        const s_FilterRegion& region, Fn&& fn) {
-  ForEachRow(progress, region, [&](int y) {
-    const auto [x0, x1] = CopyBorder(src, dst, region, y, Border);
-    const uint8_t* rows[2 * Border + 1];
-    for (int i = 0; x0 < x1 && i <= 2 * Border; ++i) rows[i] = src.GetRowPtr(y - Border + i);
-    uint8_t* d = dst.GetPixelPtr(x0, y);
+  ForEachInnerRow<Border>(src, dst, progress, region, [&](const uint8_t* const* rows, int x0, int x1, uint8_t* d) {
     for (int x = x0; x < x1; ++x, d += 4) fn(rows, x, d);
   });
+}
+
+// The integer kernels run over whole rows of bytes, alpha included, with 16-bit sums so that the
+// loops vectorise; alpha is then put back from the centre pixel.
+void KeepCentreAlpha(const uint8_t* centre, int x0, int x1, uint8_t* d) {
+  for (int x = x0; x < x1; ++x) d[4 * (x - x0) + 3] = centre[4 * x + 3];
 }
 
 }  // namespace
@@ -48,16 +64,20 @@ void ForEachInnerPixel(const CSurfaceData& src, CSurfaceData& dst, CFilterProgre
 CFilter_GaussianBlur32::CFilter_GaussianBlur32() { SetIdentity(603, "03.00.00"); }
 
 void CFilter_GaussianBlur32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
-  ForEachInnerPixel<1>(**Source, **Destination, *progress, *region, [](const uint8_t* const* rows, int x, uint8_t* d) {
-    const uint8_t* a = rows[0] + 4 * x;
-    const uint8_t* m = rows[1] + 4 * x;
-    const uint8_t* b = rows[2] + 4 * x;
-    for (int c = 0; c < 3; ++c) {
-      const int sum =
-          a[c - 4] + 2 * a[c] + a[c + 4] + 2 * (m[c - 4] + 2 * m[c] + m[c + 4]) + b[c - 4] + 2 * b[c] + b[c + 4];
-      d[c] = static_cast<uint8_t>(sum >> 4);
+  std::vector<uint16_t> across[3];
+  ForEachInnerRow<1>(**Source, **Destination, *progress, *region, [&](const uint8_t* const* rows, int x0, int x1,
+                                                                      uint8_t* d) {
+    // 1 2 1 across each row, then 1 2 1 down: the same integer sum as the 3x3 weights.
+    const int n = 4 * (x1 - x0);
+    for (int i = 0; i < 3; ++i) {
+      across[i].resize(static_cast<size_t>(n));
+      const uint8_t* p = rows[i] + 4 * x0;
+      uint16_t* a = across[i].data();
+      for (int b = 0; b < n; ++b) a[b] = static_cast<uint16_t>(p[b - 4] + 2 * p[b] + p[b + 4]);
     }
-    d[3] = m[3];
+    const uint16_t *a = across[0].data(), *m = across[1].data(), *c = across[2].data();
+    for (int b = 0; b < n; ++b) d[b] = static_cast<uint8_t>((a[b] + 2 * m[b] + c[b]) >> 4);
+    KeepCentreAlpha(rows[1], x0, x1, d);
   });
 }
 
@@ -71,17 +91,21 @@ constexpr int kHiWeights[5][5] = {
 CFilter_GaussianBlurHi32::CFilter_GaussianBlurHi32() { SetIdentity(604, "03.00.00"); }
 
 void CFilter_GaussianBlurHi32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
-  ForEachInnerPixel<2>(**Source, **Destination, *progress, *region, [](const uint8_t* const* rows, int x, uint8_t* d) {
-    int sum[3] = {0, 0, 0};
-    for (int i = 0; i < 5; ++i) {
-      const uint8_t* p = rows[i] + 4 * (x - 2);
-      for (int j = 0; j < 5; ++j, p += 4) {
+  std::vector<uint16_t> sums;
+  ForEachInnerRow<2>(**Source, **Destination, *progress, *region, [&](const uint8_t* const* rows, int x0, int x1,
+                                                                      uint8_t* d) {
+    const int n = 4 * (x1 - x0);
+    sums.assign(static_cast<size_t>(n), 0);
+    uint16_t* sum = sums.data();
+    for (int i = 0; i < 5; ++i)
+      for (int j = 0; j < 5; ++j) {
         const int k = kHiWeights[i][j];
-        sum[0] += k * p[0], sum[1] += k * p[1], sum[2] += k * p[2];
+        if (k == 0) continue;
+        const uint8_t* p = rows[i] + 4 * (x0 + j - 2);
+        for (int b = 0; b < n; ++b) sum[b] = static_cast<uint16_t>(sum[b] + k * p[b]);  // at most 52 x 255
       }
-    }
-    for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(sum[c] / 52);
-    d[3] = rows[2][4 * x + 3];
+    for (int b = 0; b < n; ++b) d[b] = static_cast<uint8_t>(sum[b] / 52);
+    KeepCentreAlpha(rows[2], x0, x1, d);
   });
 }
 
