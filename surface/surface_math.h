@@ -5,6 +5,8 @@
 
 inline int MinInt(int a, int b) { return a < b ? a : b; }
 inline int Min3Int(int a, int b, int c) { return MinInt(a, MinInt(b, c)); }
+inline int Max2Int(int a, int b) { return b < a ? a : b; }
+inline int Max3Int(int a, int b, int c) { return Max2Int(a, Max2Int(b, c)); }
 
 // Pairwise maximum: a when a > b, else b. Pairwise minimum: b when a >= b, else a.
 inline float Max3(float a, float b, float c) {

@@ -14,10 +14,7 @@ using tvx::test::Bytes;
 using tvx::test::DefaultsOf;
 using tvx::test::RunFilter;
 
-struct FixedSeed {
-  explicit FixedSeed(int seed) { SetFilterRunSeed(seed); }
-  ~FixedSeed() { SetFilterRunSeed(-1); }
-};
+using tvx::test::FixedSeed;
 
 TEST(Noise, StaysWithinHalfTheAmplitudeAndLeavesAlpha) {
   FixedSeed seed(77);

@@ -10,6 +10,12 @@
 
 namespace tvx::test {
 
+// Fixes the seed of the filters' random streams for one scope.
+struct FixedSeed {
+  explicit FixedSeed(int seed) { SetFilterRunSeed(seed); }
+  ~FixedSeed() { SetFilterRunSeed(-1); }
+};
+
 // A w x h buffer whose bytes follow (x, y, channel) so that every pixel differs from its neighbours.
 inline CSurfaceData* PatternSurface(int w, int h, int bpp) {
   auto* s = new CSurfaceData(w, h, bpp, CMemManager::ModeRam);

@@ -19,7 +19,7 @@ TEST(Registry, LookupsFallBackToThePassThrough) {
   EXPECT_EQ(typeid(*registry.GetFilter32(1)), typeid(CFilter_Kernel32));
   for (FilterId id : {0, 2, 4000, -1, 5000})
     EXPECT_EQ(typeid(*registry.GetFilter32(id)), typeid(CFilter_Nessuno32)) << id;
-  for (FilterId id : {0, 614, -1})
+  for (FilterId id : {0, 615, -1})
     EXPECT_EQ(typeid(*registry.GetFilter8(id)), typeid(CFilter_Nessuno8)) << id;
 
   s_FiltriOption* o = registry.SelectFilter32(1);

@@ -1,0 +1,280 @@
+#include "filters/box_blurs.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "filters/pixel_loop.h"
+#include "surface/surface_data.h"
+
+namespace {
+
+// Sums of C byte channels over windows [x0, x1] x [y0, y1) whose row ends never move back as y
+// grows: one running sum per column (columns c0 .. c1 - 1) over the current rows, and their prefix
+// along the row. Every sum is the plain sum of the window's bytes.
+template <int C>
+class WindowSums {
+ public:
+  WindowSums(const CSurfaceData& src, int bpp, int c0, int c1)
+      : src_(src), bpp_(bpp), c0_(c0), n_(std::max(c1 - c0, 0)),
+        column_(static_cast<size_t>(n_) * C, 0), prefix_(static_cast<size_t>(n_ + 1) * C, 0) {}
+
+  void MoveTo(int y0, int y1) {
+    if (y0 >= y1_ || y1 <= y0_ || y0_ == y1_) {  // no overlap: start over
+      std::fill(column_.begin(), column_.end(), 0u);
+      for (int y = y0; y < y1; ++y) AddRow(y, 1);
+    } else {
+      for (int y = y0_; y < y0; ++y) AddRow(y, -1);
+      for (int y = y1_; y < y1; ++y) AddRow(y, 1);
+    }
+    y0_ = y0, y1_ = y1;
+    for (int c = 0; c < C; ++c) prefix_[c] = 0;
+    for (int i = 0; i < n_; ++i)
+      for (int c = 0; c < C; ++c) prefix_[(i + 1) * C + c] = prefix_[i * C + c] + column_[i * C + c];
+  }
+
+  // Sum of channel c over the columns x0 .. x1 (inclusive, inside c0 .. c1 - 1) of the current rows.
+  uint64_t Sum(int x0, int x1, int c) const { return prefix_[(x1 + 1 - c0_) * C + c] - prefix_[(x0 - c0_) * C + c]; }
+
+ private:
+  void AddRow(int y, int sign) {
+    const uint8_t* s = src_.GetRowPtr(y) + static_cast<size_t>(c0_) * bpp_;
+    uint32_t* col = column_.data();
+    if (sign > 0) {
+      for (int i = 0; i < n_; ++i, s += bpp_, col += C)
+        for (int c = 0; c < C; ++c) col[c] += s[c];
+    } else {
+      for (int i = 0; i < n_; ++i, s += bpp_, col += C)
+        for (int c = 0; c < C; ++c) col[c] -= s[c];
+    }
+  }
+
+  const CSurfaceData& src_;
+  int bpp_, c0_, n_;
+  int y0_ = 0, y1_ = 0;
+  std::vector<uint32_t> column_;  // a column of at most 65,535 bytes fits 32 bits
+  std::vector<uint64_t> prefix_;
+};
+
+// Truncated quotient by a fixed count through a reciprocal, corrected to the exact integer result.
+struct Divider {
+  explicit Divider(uint64_t d) : d(d), inv(1.0 / static_cast<double>(d)) {}
+  uint64_t operator()(uint64_t n) const {
+    uint64_t q = static_cast<uint64_t>(static_cast<double>(n) * inv);
+    if (q * d > n) --q;
+    else if ((q + 1) * d <= n) ++q;
+    return q;
+  }
+  uint64_t d;
+  double inv;
+};
+
+// The running window's radius: negatives are 0, and beyond the image's longer side every window is
+// already the whole image (the same pixels as any larger radius).
+int RunningRadius(int value, int w, int h) { return std::clamp(value, 0, std::max(w, h)); }
+
+// The columns the running window of radius r >= 1 covers at x, started at column `left`: from
+// x - r + 1 to x + r, never past `last` (W - 1, or W - 2 when the start already reached the edge).
+struct RunningColumns {
+  RunningColumns(int r, int left, int w) : r(r), last(left + r < w ? w - 1 : w - 2) {}
+  int Lo(int x) const { return std::max(x - r + 1, 0); }
+  int Hi(int x) const { return std::min(x + r, last); }
+  int r, last;
+};
+
+}  // namespace
+
+CFilter_GaussianSimple32::CFilter_GaussianSimple32() {
+  SetIdentity(614, "03.00.00");
+  PartitionMode = kPartitionRows;
+  option.AddSlider(0, 2, 100, 10, "__RAGGIO__", kSliderLength);
+}
+
+void CFilter_GaussianSimple32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+  const CSurfaceData& src = **Source;
+  CSurfaceData& dst = **Destination;
+  const int w = src.GetWidth(), h = src.GetHeight();
+  const s_FilterRegion reg = *region;
+  const int r = RunningRadius(Work.Value[0], w, h);
+  auto own = [&](int y, int x0, int x1) {
+    const uint8_t* s = src.GetPixelPtr(x0, y);
+    uint8_t* d = dst.GetPixelPtr(x0, y);
+    for (int x = x0; x < x1; ++x, s += 4, d += 4) d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = 0;
+  };
+  if (r == 0 || w < 2 || h < 2 || reg.IsEmpty()) {
+    ForEachRow(*progress, reg, [&](int y) { own(y, reg.Left, reg.Right); });
+    return;
+  }
+  const RunningColumns cols(r, reg.Left, w);
+  const int c0 = cols.Lo(reg.Left), c1 = std::max(cols.Hi(reg.Right - 1) + 1, c0);
+  WindowSums<3> sums(src, 4, c0, c1);
+  ForEachRow(*progress, reg, [&](int y) {
+    const int y0 = std::max(y - r, 0), y1 = std::min(y + r, h - 1);
+    sums.MoveTo(y0, y1);
+    const uint64_t rows = static_cast<uint64_t>(y1 - y0);
+    Divider div(rows * static_cast<uint64_t>(2 * r));  // the count of a window clear of the edges
+    const uint8_t* s = src.GetPixelPtr(reg.Left, y);
+    uint8_t* d = dst.GetPixelPtr(reg.Left, y);
+    for (int x = reg.Left; x < reg.Right; ++x, s += 4, d += 4) {
+      const int lo = cols.Lo(x), hi = cols.Hi(x);
+      if (hi < lo) {
+        d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = 0;
+        continue;
+      }
+      const uint64_t count = rows * static_cast<uint64_t>(hi - lo + 1);
+      if (count != div.d) div = Divider(count);
+      d[0] = static_cast<uint8_t>(div(sums.Sum(lo, hi, 0)));
+      d[1] = static_cast<uint8_t>(div(sums.Sum(lo, hi, 1)));
+      d[2] = static_cast<uint8_t>(div(sums.Sum(lo, hi, 2)));
+      d[3] = 0;
+    }
+  });
+}
+
+CFilter_GaussianSimple8::CFilter_GaussianSimple8() {
+  SetIdentity(614, "03.00.00");
+  PartitionMode = kPartitionRows;
+  option.AddSlider(0, 1, 100, 10, "__RAGGIO__");
+}
+
+void CFilter_GaussianSimple8::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+  const CSurfaceData& src = **Source;
+  CSurfaceData& dst = **Destination;
+  const int w = src.GetWidth(), h = src.GetHeight();
+  const s_FilterRegion reg = *region;
+  const int r = RunningRadius(Work.Value[0], w, h);
+  if (r == 0 || w < 2 || h < 2 || reg.IsEmpty()) {
+    ForEachRow(*progress, reg, [&](int y) {
+      std::copy_n(src.GetPixelPtr8(reg.Left, y), reg.Width(), dst.GetPixelPtr8(reg.Left, y));
+    });
+    return;
+  }
+  const RunningColumns cols(r, reg.Left, w);
+  const int c0 = cols.Lo(reg.Left), c1 = std::max(cols.Hi(reg.Right - 1) + 1, c0);
+  WindowSums<1> sums(src, 1, c0, c1);
+  // Position L + i of the row is buf[i]; two spare entries take the repeated last value.
+  std::vector<uint8_t> buf(static_cast<size_t>(reg.Width()) + 3);
+  ForEachRow(*progress, reg, [&](int y) {
+    const int y0 = std::max(y - r, 0), y1 = std::min(y + r, h - 1);
+    sums.MoveTo(y0, y1);
+    const uint8_t* s = src.GetPixelPtr8(0, y);
+    int i = 0;
+    for (int x = reg.Left; x < reg.Right; x += 2, i += 2) {
+      const int lo = cols.Lo(x), hi = cols.Hi(x);
+      if (hi < lo) {
+        buf[i] = s[x];
+      } else {
+        const uint64_t count = static_cast<uint64_t>(y1 - y0) * static_cast<uint64_t>(hi - lo + 1);
+        buf[i] = static_cast<uint8_t>(std::min<uint64_t>(sums.Sum(lo, hi, 0) / count, 255));
+      }
+    }
+    buf[i] = buf[i - 2];  // the last value once more at the next even position
+    for (int j = 1; j <= reg.Width(); j += 2) buf[j] = static_cast<uint8_t>((buf[j - 1] + buf[j + 1]) >> 1);
+    std::copy_n(buf.data(), reg.Width(), dst.GetPixelPtr8(reg.Left, y));
+  });
+}
+
+CFilter_Median32::CFilter_Median32() {
+  SetIdentity(600, "03.00.00");
+  option.AddSlider(0, 2, 16, 4, "__DETTAGLIO__", kSliderLength);
+}
+
+void CFilter_Median32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+  const CSurfaceData& src = **Source;
+  CSurfaceData& dst = **Destination;
+  const int w = src.GetWidth(), h = src.GetHeight();
+  const s_FilterRegion reg = *region;
+  const int e = std::clamp(Work.Value[0] / 2, 0, std::max(w, h));
+  if (e == 0 || reg.IsEmpty()) {  // the window is the pixel itself
+    ForEachPixel(src, dst, *progress, reg, [](const uint8_t* s, uint8_t* d, int, int) {
+      d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = 0;
+    });
+    return;
+  }
+  const int c0 = std::max(reg.Left - e, 0), c1 = std::min(reg.Right - 1 + e, w);
+  WindowSums<3> sums(src, 4, c0, c1);
+  ForEachRow(*progress, reg, [&](int y) {
+    const int y0 = std::max(y - e, 0), y1 = std::min(y + e, h);
+    sums.MoveTo(y0, y1);
+    const uint64_t rows = static_cast<uint64_t>(y1 - y0);
+    Divider div(rows * static_cast<uint64_t>(2 * e));
+    uint8_t* d = dst.GetPixelPtr(reg.Left, y);
+    for (int x = reg.Left; x < reg.Right; ++x, d += 4) {
+      const int lo = std::max(x - e, 0), hi = std::min(x + e, w) - 1;
+      const uint64_t count = rows * static_cast<uint64_t>(hi - lo + 1);
+      if (count != div.d) div = Divider(count);
+      for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(div(sums.Sum(lo, hi, c)));
+      d[3] = 0;
+    }
+  });
+}
+
+CFilter_SoftBlur32::CFilter_SoftBlur32() { SetIdentity(607, "03.00.00"); }
+
+void CFilter_SoftBlur32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+  const CSurfaceData& src = **Source;
+  CSurfaceData& dst = **Destination;
+  const int w = src.GetWidth(), h = src.GetHeight();
+  ForEachPixel(src, dst, *progress, *region, [&](const uint8_t* s, uint8_t* d, int x, int y) {
+    if (x < 3 || y < 3 || x >= w - 3 || y >= h - 3) {
+      d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = s[3];
+      return;
+    }
+    const int half = s[0] + s[1] + s[2] <= 381 ? 1 : 3;
+    const int count = (2 * half + 1) * (2 * half + 1);
+    int sum[3] = {0, 0, 0};
+    for (int dy = -half; dy <= half; ++dy) {
+      const uint8_t* p = src.GetPixelPtr(x - half, y + dy);
+      for (int dx = -half; dx <= half; ++dx, p += 4) sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
+    }
+    for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(sum[c] / count);
+    d[3] = 0;
+  });
+}
+
+CFilter_GaussianBox32::CFilter_GaussianBox32() {
+  SetIdentity(611, "03.00.00");
+  option.OptionFlag = 1;
+  option.AddSlider(0, 5, 500, 10, "__RAGGIO__", kSliderLength);
+}
+
+void CFilter_GaussianBox32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+  const CSurfaceData& src = **Source;
+  CSurfaceData& dst = **Destination;
+  const int w = src.GetWidth(), h = src.GetHeight();
+  // A distance past the image's size samples only its edges, as does the size itself: each is held
+  // there (after the halving) so that positions cannot overflow.
+  const int limit = std::max(w, h), d1 = Work.Value[0];
+  const int distances[3] = {std::clamp(d1, -limit, limit), std::clamp(d1 / 2, -limit, limit),
+                            std::clamp(d1 / 4, -limit, limit)};
+  // One sample: the 2x2 block ending at the clamped position, a missing neighbour replaced by the pixel.
+  auto sample = [&](int64_t sx, int64_t sy, int out[4]) {
+    const int x = static_cast<int>(std::clamp<int64_t>(sx, 0, w - 1));
+    const int y = static_cast<int>(std::clamp<int64_t>(sy, 0, h - 1));
+    const uint8_t* p = src.GetPixelPtr(x, y);
+    const uint8_t* left = x > 0 ? p - 4 : p;
+    const uint8_t* up = y > 0 ? src.GetPixelPtr(x, y - 1) : p;
+    const uint8_t* upLeft = x > 0 && y > 0 ? up - 4 : p;
+    for (int c = 0; c < 4; ++c) out[c] = (p[c] + left[c] + up[c] + upLeft[c]) >> 2;
+  };
+  ForEachPixel(src, dst, *progress, *region, [&](const uint8_t*, uint8_t* d, int x, int y) {
+    int total[4] = {0, 0, 0, 0};
+    for (int dist : distances) {
+      int level[4] = {0, 0, 0, 0}, s[4];
+      const int64_t corners[4][2] = {{x + int64_t(dist), y + int64_t(dist)}, {x - int64_t(dist), y - int64_t(dist)},
+                                     {x - int64_t(dist), y + int64_t(dist)}, {x + int64_t(dist), y - int64_t(dist)}};
+      for (const auto& c : corners) {
+        sample(c[0], c[1], s);
+        for (int k = 0; k < 4; ++k) level[k] += s[k];
+      }
+      for (int k = 0; k < 4; ++k) total[k] += level[k] >> 2;
+    }
+    for (int k = 0; k < 4; ++k) d[k] = static_cast<uint8_t>(total[k] / 3);
+  });
+}
+
+TVX_DEFINE_FILTER(CFilter_GaussianSimple32)
+TVX_DEFINE_FILTER(CFilter_GaussianSimple8)
+TVX_DEFINE_FILTER(CFilter_Median32)
+TVX_DEFINE_FILTER(CFilter_SoftBlur32)
+TVX_DEFINE_FILTER(CFilter_GaussianBox32)

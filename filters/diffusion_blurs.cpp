@@ -1,0 +1,227 @@
+#include "filters/diffusion_blurs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "filters/pixel_loop.h"
+#include "surface/surface_data.h"
+#include "surface/surface_math.h"
+
+namespace {
+
+// Where a line of `len` values is read at the fractional positions i + s (ahead) and i - s (behind)
+// of each index i, linear between two neighbours. Positions are compared as reals before any
+// conversion: s grows to e^30, and anything beyond the line gives its end value (a weight of 0 on
+// the end value itself, which leaves it exact).
+struct LineSamples {
+  struct Sample {
+    int base, other;
+    double t;
+  };
+  void Build(int len, double s) {
+    ahead.resize(static_cast<size_t>(len));
+    behind.resize(static_cast<size_t>(len));
+    for (int i = 0; i < len; ++i) {
+      const double a = i + s;
+      if (a < len - 1) {
+        const int f = static_cast<int>(std::floor(a));
+        ahead[i] = {f, f + 1, a - f};
+      } else {
+        ahead[i] = {len - 1, len - 1, 0.0};
+      }
+      const double b = i - s;
+      if (b > 0) {
+        const int c = static_cast<int>(std::ceil(b));
+        behind[i] = {c, c - 1, b - c};
+      } else {
+        behind[i] = {0, 0, 0.0};
+      }
+    }
+  }
+  // v(f) + t (v(f + 1) - v(f)) ahead, v(c) + t (v(c) - v(c - 1)) behind.
+  static double Ahead(const Sample& a, double base, double other) { return base + a.t * (other - base); }
+  static double Behind(const Sample& b, double base, double other) { return base + b.t * (base - other); }
+
+  std::vector<Sample> ahead, behind;
+};
+
+// N passes of `pass(P, y)` over every row, P the source in the first pass and the destination after.
+template <class PassRow>
+void RunPasses(CFilterTemplate32& f, CFilterProgress& progress, int passes, PassRow&& passRow) {
+  const CSurfaceData& src = **f.Source;
+  const int h = src.GetHeight();
+  const float step = passes > 0 && h > 0 ? 100.0f / (static_cast<float>(passes) * h) : 0.0f;
+  for (int p = 1; p <= passes; ++p) {
+    const CSurfaceData& P = p == 1 ? src : **f.Destination;
+    for (int y = 0; y < h; ++y) {
+      if (progress.Stopped()) {
+        progress.Finish();
+        return;
+      }
+      passRow(P, p, y);
+      progress.Add(step);
+    }
+  }
+  progress.Finish();
+}
+
+// A real position as a pixel index held in 0..last; NaN (an infinite zoom times 0) gives 0.
+int HoldIndex(double v, int last) {
+  if (!(v > 0.0)) return 0;
+  return v >= last ? last : static_cast<int>(v);
+}
+
+// With no pass the destination is the source.
+void CopyWhole(CFilterTemplate32& f) {
+  const CSurfaceData& src = **f.Source;
+  for (int y = 0; y < src.GetHeight(); ++y)
+    std::memmove((*f.Destination)->GetRowPtr(y), src.GetRowPtr(y), static_cast<size_t>(src.GetWidth()) * 4);
+}
+
+// The pass count: a hand-made record's negative count runs none.
+int Passes(const s_FiltriValues& v) { return std::max(v.Value[0], 0); }
+
+}  // namespace
+
+CFilter_Gaussian32::CFilter_Gaussian32() {
+  SetIdentity(601, "03.00.00");
+  Multithread = 0;
+  option.OptionFlag = 1;
+  option.AddSlider(0, 5, 100, 10, "__RAGGIO__", kSliderLength);
+}
+
+void CFilter_Gaussian32::Apply(CFilterProgress* progress, s_FilterRegion*, int) {
+  CSurfaceData& dst = **Destination;
+  const int w = dst.GetWidth(), h = dst.GetHeight();
+  const int passes = Passes(Work);
+  if (passes == 0) CopyWhole(*this);
+  const double k = 0.225, g = std::exp(0.225);
+  double s = 1.0;
+  int lastPass = 0;
+  LineSamples across, down;
+  RunPasses(*this, *progress, passes, [&](const CSurfaceData& P, int pass, int y) {
+    if (pass != lastPass) {
+      s += g, lastPass = pass;
+      across.Build(w, s);
+      down.Build(h, s);
+    }
+    const LineSamples::Sample& va = down.ahead[y];
+    const LineSamples::Sample& vb = down.behind[y];
+    const uint8_t* row = P.GetRowPtr(y);
+    const uint8_t* aheadRow[2] = {P.GetRowPtr(va.base), P.GetRowPtr(va.other)};
+    const uint8_t* behindRow[2] = {P.GetRowPtr(vb.base), P.GetRowPtr(vb.other)};
+    uint8_t* d = dst.GetRowPtr(y);
+    for (int x = 0; x < w; ++x) {
+      const LineSamples::Sample& ha = across.ahead[x];
+      const LineSamples::Sample& hb = across.behind[x];
+      for (int c = 0; c < 4; ++c) {
+        const double centre = row[4 * x + c];  // read now: earlier channels of this pixel are its own
+        const double hd = LineSamples::Ahead(ha, row[4 * ha.base + c], row[4 * ha.other + c]) +
+                          LineSamples::Behind(hb, row[4 * hb.base + c], row[4 * hb.other + c]) - 2 * centre;
+        const double vd = LineSamples::Ahead(va, aheadRow[0][4 * x + c], aheadRow[1][4 * x + c]) +
+                          LineSamples::Behind(vb, behindRow[0][4 * x + c], behindRow[1][4 * x + c]) - 2 * centre;
+        d[4 * x + c] = TruncClampByte((hd + vd) * k + centre);
+      }
+    }
+  });
+}
+
+CFilter_GaussianGlow32::CFilter_GaussianGlow32() {
+  SetIdentity(612, "03.00.00");
+  Multithread = 0;
+  option.OptionFlag = 1;
+  option.AddSlider(0, 5, 100, 10, "__RAGGIO__", kSliderLength);
+}
+
+void CFilter_GaussianGlow32::Apply(CFilterProgress* progress, s_FilterRegion*, int) {
+  CSurfaceData& dst = **Destination;
+  const int w = dst.GetWidth(), h = dst.GetHeight();
+  const int passes = Passes(Work);
+  if (passes == 0) CopyWhole(*this);
+  const double k = 0.3, g = std::exp(0.3);
+  double s = 1.0;
+  int lastPass = 0;
+  LineSamples across, down;
+  auto grey = [](const uint8_t* row, int x) {
+    const uint8_t* p = row + 4 * x;
+    return static_cast<double>(GreyOf(p[2], p[1], p[0]));
+  };
+  RunPasses(*this, *progress, passes, [&](const CSurfaceData& P, int pass, int y) {
+    if (pass != lastPass) {
+      s *= g, lastPass = pass;
+      across.Build(w, s);
+      down.Build(h, s);
+    }
+    const LineSamples::Sample& va = down.ahead[y];
+    const LineSamples::Sample& vb = down.behind[y];
+    const uint8_t* row = P.GetRowPtr(y);
+    const uint8_t* aheadRow[2] = {P.GetRowPtr(va.base), P.GetRowPtr(va.other)};
+    const uint8_t* behindRow[2] = {P.GetRowPtr(vb.base), P.GetRowPtr(vb.other)};
+    uint8_t* d = dst.GetRowPtr(y);
+    for (int x = 0; x < w; ++x) {
+      const LineSamples::Sample& ha = across.ahead[x];
+      const LineSamples::Sample& hb = across.behind[x];
+      const double centre = grey(row, x);
+      const double delta =
+          ((LineSamples::Ahead(ha, grey(row, ha.base), grey(row, ha.other)) +
+            LineSamples::Behind(hb, grey(row, hb.base), grey(row, hb.other)) - 2 * centre) +
+           (LineSamples::Ahead(va, grey(aheadRow[0], x), grey(aheadRow[1], x)) +
+            LineSamples::Behind(vb, grey(behindRow[0], x), grey(behindRow[1], x)) - 2 * centre)) *
+          k;
+      const uint8_t* p = row + 4 * x;
+      uint8_t out[4];
+      for (int c = 0; c < 4; ++c) out[c] = TruncClampByte(p[c] + delta);
+      std::memcpy(d + 4 * x, out, 4);
+    }
+  });
+}
+
+CFilter_LensBaby32::CFilter_LensBaby32() {
+  SetIdentity(613, "03.00.00");
+  PartitionMode = kPartitionRows;
+  Multithread = 0;
+  option.OptionFlag = 1;
+  option.AddSlider(0, 5, 75, 10, "__RAGGIO__", kSliderLength);
+}
+
+void CFilter_LensBaby32::Apply(CFilterProgress* progress, s_FilterRegion*, int) {
+  CSurfaceData& dst = **Destination;
+  const int w = dst.GetWidth(), h = dst.GetHeight();
+  const int passes = Passes(Work);
+  // One column has no zoom factor: the image is copied.
+  if (passes == 0 || w < 2) {
+    CopyWhole(*this);
+    progress->Finish();
+    return;
+  }
+  const double f = (w + 3.0) / (w - 1.0);
+  double z = 1.0, inv = 1.0, ox = 0.0, oy = 0.0;
+  int lastPass = 0;
+  std::vector<int> qx(static_cast<size_t>(w));
+  RunPasses(*this, *progress, passes, [&](const CSurfaceData& P, int pass, int y) {
+    if (pass != lastPass) {
+      lastPass = pass;
+      z *= f;
+      inv = w / (w * z);
+      ox = std::trunc(std::trunc((w * z - w) * 0.5) * inv);
+      oy = std::trunc(std::trunc((h * z - h) * 0.5) * inv);
+      // Offsets are reals: on small images the zoom grows past int. Positions stay in the image.
+      for (int x = 0; x < w; ++x) qx[x] = HoldIndex(ox + std::trunc(x * inv), w - 1);
+    }
+    const int qy = HoldIndex(std::trunc(oy + y * inv), h - 1);
+    uint8_t* d = dst.GetPixelPtr(0, y);
+    for (int x = 0; x < w; ++x, d += 4) {
+      const uint8_t* q = P.GetPixelPtr(qx[x], qy);
+      const uint8_t* p = P.GetPixelPtr(x, y);
+      uint8_t out[4];
+      for (int c = 0; c < 4; ++c) out[c] = static_cast<uint8_t>((q[c] + p[c]) >> 1);
+      std::memcpy(d, out, 4);
+    }
+  });
+}
+
+TVX_DEFINE_FILTER(CFilter_Gaussian32)
+TVX_DEFINE_FILTER(CFilter_GaussianGlow32)
+TVX_DEFINE_FILTER(CFilter_LensBaby32)

@@ -1,0 +1,369 @@
+#include "filters/kernel_blurs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "filters/pixel_loop.h"
+#include "filters/stage_runner.h"
+#include "surface/surface_data.h"
+#include "surface/surface_math.h"
+
+namespace {
+
+// Copies the source pixels of one row of the region that lie within `border` of the image's edge
+// and returns the columns [x0, x1) left to filter (empty for a border row).
+std::pair<int, int> CopyBorder(const CSurfaceData& src, CSurfaceData& dst, const s_FilterRegion& r, int y,
+                               int border) {
+  const int w = src.GetWidth(), h = src.GetHeight();
+  const bool borderRow = y < border || y >= h - border;
+  const int x0 = borderRow ? r.Right : std::clamp(border, r.Left, r.Right);
+  const int x1 = borderRow ? r.Right : std::clamp(w - border, x0, r.Right);
+  auto copy = [&](int a, int b) {
+    if (b > a) std::memcpy(dst.GetPixelPtr(a, y), src.GetPixelPtr(a, y), static_cast<size_t>(b - a) * 4);
+  };
+  copy(r.Left, x0);
+  copy(std::max(x1, r.Left), r.Right);
+  return {x0, x1};
+}
+
+// The rows of the region: pixels within `Border` of the image's edge are copied, and fn(rows, x0, x1, d)
+// filters the columns [x0, x1) left, rows[i] being source row y - Border + i and d the destination
+// at x0.
+template <int Border, class Fn>
+void ForEachInnerRow(const CSurfaceData& src, CSurfaceData& dst, CFilterProgress& progress,
+                     const s_FilterRegion& region, Fn&& fn) {
+  ForEachRow(progress, region, [&](int y) {
+    const auto [x0, x1] = CopyBorder(src, dst, region, y, Border);
+    if (x0 >= x1) return;
+    const uint8_t* rows[2 * Border + 1];
+    for (int i = 0; i <= 2 * Border; ++i) rows[i] = src.GetRowPtr(y - Border + i);
+    fn(rows, x0, x1, dst.GetPixelPtr(x0, y));
+  });
+}
+
+// The same, one pixel at a time: fn(rows, x, d).
+template <int Border, class Fn>
+void ForEachInnerPixel(const CSurfaceData& src, CSurfaceData& dst, CFilterProgress& progress,
+                       const s_FilterRegion& region, Fn&& fn) {
+  ForEachInnerRow<Border>(src, dst, progress, region, [&](const uint8_t* const* rows, int x0, int x1, uint8_t* d) {
+    for (int x = x0; x < x1; ++x, d += 4) fn(rows, x, d);
+  });
+}
+
+// The integer kernels run over whole rows of bytes, alpha included, with 16-bit sums so that the
+// loops vectorise; alpha is then put back from the centre pixel.
+void KeepCentreAlpha(const uint8_t* centre, int x0, int x1, uint8_t* d) {
+  for (int x = x0; x < x1; ++x) d[4 * (x - x0) + 3] = centre[4 * x + 3];
+}
+
+}  // namespace
+
+CFilter_GaussianBlur32::CFilter_GaussianBlur32() { SetIdentity(603, "03.00.00"); }
+
+void CFilter_GaussianBlur32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+  std::vector<uint16_t> across[3];
+  ForEachInnerRow<1>(**Source, **Destination, *progress, *region, [&](const uint8_t* const* rows, int x0, int x1,
+                                                                      uint8_t* d) {
+    // 1 2 1 across each row, then 1 2 1 down: the same integer sum as the 3x3 weights.
+    const int n = 4 * (x1 - x0);
+    for (int i = 0; i < 3; ++i) {
+      across[i].resize(static_cast<size_t>(n));
+      const uint8_t* p = rows[i] + 4 * x0;
+      uint16_t* a = across[i].data();
+      for (int b = 0; b < n; ++b) a[b] = static_cast<uint16_t>(p[b - 4] + 2 * p[b] + p[b + 4]);
+    }
+    const uint16_t *a = across[0].data(), *m = across[1].data(), *c = across[2].data();
+    for (int b = 0; b < n; ++b) d[b] = static_cast<uint8_t>((a[b] + 2 * m[b] + c[b]) >> 4);
+    KeepCentreAlpha(rows[1], x0, x1, d);
+  });
+}
+
+namespace {
+
+constexpr int kHiWeights[5][5] = {
+    {0, 1, 2, 1, 0}, {1, 3, 4, 3, 1}, {2, 4, 8, 4, 2}, {1, 3, 4, 3, 1}, {0, 1, 2, 1, 0}};
+
+}  // namespace
+
+CFilter_GaussianBlurHi32::CFilter_GaussianBlurHi32() { SetIdentity(604, "03.00.00"); }
+
+void CFilter_GaussianBlurHi32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+  std::vector<uint16_t> sums;
+  ForEachInnerRow<2>(**Source, **Destination, *progress, *region, [&](const uint8_t* const* rows, int x0, int x1,
+                                                                      uint8_t* d) {
+    const int n = 4 * (x1 - x0);
+    sums.assign(static_cast<size_t>(n), 0);
+    uint16_t* sum = sums.data();
+    for (int i = 0; i < 5; ++i)
+      for (int j = 0; j < 5; ++j) {
+        const int k = kHiWeights[i][j];
+        if (k == 0) continue;
+        const uint8_t* p = rows[i] + 4 * (x0 + j - 2);
+        for (int b = 0; b < n; ++b) sum[b] = static_cast<uint16_t>(sum[b] + k * p[b]);  // at most 52 x 255
+      }
+    for (int b = 0; b < n; ++b) d[b] = static_cast<uint8_t>(sum[b] / 52);
+    KeepCentreAlpha(rows[2], x0, x1, d);
+  });
+}
+
+namespace {
+
+struct Offset {
+  int dx, dy;
+};
+
+// The eight seven-pixel regions, in the order that breaks ties; the 3x3 centre block comes last.
+constexpr Offset kNagaoRegions[8][7] = {
+    {{-2, -1}, {-2, 0}, {-2, 1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 0}},  // left
+    {{2, -1}, {2, 0}, {2, 1}, {1, -1}, {1, 0}, {1, 1}, {0, 0}},        // right
+    {{-1, 2}, {0, 2}, {1, 2}, {-1, 1}, {0, 1}, {1, 1}, {0, 0}},        // bottom
+    {{-1, -2}, {0, -2}, {1, -2}, {-1, -1}, {0, -1}, {1, -1}, {0, 0}},  // top
+    {{-2, -2}, {-2, -1}, {-1, -2}, {-1, -1}, {-1, 0}, {0, -1}, {0, 0}},  // top-left
+    {{-2, 1}, {-2, 2}, {-1, 2}, {-1, 1}, {-1, 0}, {0, 1}, {0, 0}},     // bottom-left
+    {{2, -2}, {2, -1}, {1, -2}, {1, -1}, {1, 0}, {0, -1}, {0, 0}},     // top-right
+    {{2, 2}, {2, 1}, {1, 2}, {1, 1}, {1, 0}, {0, 1}, {0, 0}},          // bottom-right
+};
+
+}  // namespace
+
+CFilter_Nagao32::CFilter_Nagao32() { SetIdentity(605, "03.00.00"); }
+
+void CFilter_Nagao32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+  ForEachInnerPixel<2>(**Source, **Destination, *progress, *region, [](const uint8_t* const* rows, int x, uint8_t* d) {
+    auto at = [&](int dx, int dy) { return rows[dy + 2] + 4 * (x + dx); };
+    const uint8_t* c = at(0, 0);
+    // The first region strictly nearer than every earlier one wins (a stable sort's first entry).
+    int best[3] = {0, 0, 0}, bestDistance = -1;
+    auto consider = [&](const int sum[3], int count) {
+      const int mean[3] = {sum[0] / count, sum[1] / count, sum[2] / count};
+      const int distance = std::abs(mean[0] - c[0]) + std::abs(mean[1] - c[1]) + std::abs(mean[2] - c[2]);
+      if (bestDistance < 0 || distance < bestDistance) {
+        bestDistance = distance;
+        std::copy_n(mean, 3, best);
+      }
+    };
+    for (const auto& region7 : kNagaoRegions) {
+      int sum[3] = {0, 0, 0};
+      for (const Offset& o : region7) {
+        const uint8_t* p = at(o.dx, o.dy);
+        sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
+      }
+      consider(sum, 7);
+    }
+    int sum[3] = {0, 0, 0};
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const uint8_t* p = at(dx, dy);
+        sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
+      }
+    consider(sum, 9);
+    d[0] = static_cast<uint8_t>(best[0]), d[1] = static_cast<uint8_t>(best[1]), d[2] = static_cast<uint8_t>(best[2]);
+    d[3] = c[3];
+  });
+}
+
+// ---- separable Gaussian ----
+
+GaussianLensKernel::GaussianLensKernel(int radiusValue) {
+  const float a = static_cast<float>(radiusValue * 0.1);
+  const float sigma = static_cast<float>(std::fabs(a * 0.5) + 0.25);
+  const float rho = 2.0f * sigma;
+  n = std::max(2 * static_cast<int>(std::ceil(rho - 0.5)) + 1, 1);
+  m = n / 2;
+  k.assign(static_cast<size_t>(n), 0.0f);
+  const double twoSigma2 = 2.0 * double(sigma) * double(sigma);
+  for (int i = m + 1; i < n; ++i) {
+    double sum = 0.0;
+    for (int j = 1; j <= 50; ++j) {
+      const double x = (i - m - 0.5) + 0.02 * j;
+      if (x > rho) continue;
+      sum += std::exp(-(x * x) / twoSigma2);
+    }
+    k[i] = static_cast<float>(0.02 * sum);
+  }
+  for (int i = 0; i < m; ++i) k[i] = k[n - 1 - i];
+  double centre = 0.0;
+  for (int j = 0; j <= 50; ++j) {
+    const double x = 0.5 + 0.02 * j;
+    centre += std::exp(-(x * x) / twoSigma2);
+  }
+  k[m] = static_cast<float>((1.0 / 51.0) * centre);
+  double total = 0.0;
+  for (float v : k) total += v;
+  for (float& v : k) v = static_cast<float>(v / total);
+}
+
+void GaussianLensKernel::BuildTable() {
+  if (!table.empty()) return;
+  table.resize(static_cast<size_t>(n) * 256);
+  for (int j = 0; j < n; ++j)
+    for (int v = 0; v < 256; ++v) table[static_cast<size_t>(j) * 256 + v] = static_cast<float>(v * double(k[j]));
+}
+
+namespace {
+
+inline uint8_t RoundByte(double v) { return TruncClampByte(v + 0.5); }
+
+}  // namespace
+
+void GaussianLensKernel::BlurEnds(const uint8_t* in, int inStep, int len, uint8_t* out, int outStep) const {
+  // The weights that fall on the line, renormalised; value l lies at offset m + l - p of the kernel.
+  auto partial = [&](int p, int l0, int l1) {
+    double sum = 0.0, scale = 0.0;
+    for (int l = l0; l <= l1; ++l) {
+      const double w = k[m + l - p];
+      scale += w;
+      sum += w * in[static_cast<ptrdiff_t>(l) * inStep];
+    }
+    out[static_cast<ptrdiff_t>(p) * outStep] = RoundByte(sum / scale);
+  };
+  if (n > len) {
+    for (int p = 0; p < len; ++p) partial(p, std::max(p - m, 0), std::min(p + m, len - 1));
+    return;
+  }
+  for (int p = 0; p < m; ++p) partial(p, 0, p + m);
+  for (int p = len - m; p < len; ++p) partial(p, p - m, len - 1);
+}
+
+void GaussianLensKernel::BlurInterleaved(const uint8_t* in, int lines, int len, uint8_t* out) const {
+  if (n > len) return;
+  if (lines == 4) {  // the four channels of a row
+    for (int p = m; p < len - m; ++p) {
+      double a0 = 0.0, a1 = 0.0, a2 = 0.0, a3 = 0.0;
+      const uint8_t* q = in + static_cast<size_t>(p - m) * 4;
+      const double* t = table.data();
+      for (int j = 0; j < n; ++j, q += 4, t += 256) a0 += t[q[0]], a1 += t[q[1]], a2 += t[q[2]], a3 += t[q[3]];
+      uint8_t* o = out + static_cast<size_t>(p) * 4;
+      o[0] = RoundByte(a0), o[1] = RoundByte(a1), o[2] = RoundByte(a2), o[3] = RoundByte(a3);
+    }
+    return;
+  }
+  // One output position of every line at a time: sums over j in kernel order per value.
+  std::vector<double> acc(static_cast<size_t>(lines));
+  for (int p = m; p < len - m; ++p) {
+    std::fill(acc.begin(), acc.end(), 0.0);
+    const uint8_t* row = in + static_cast<size_t>(p - m) * lines;
+    for (int j = 0; j < n; ++j, row += lines) {
+      const double* t = &table[static_cast<size_t>(j) * 256];
+      for (int c = 0; c < lines; ++c) acc[c] += t[row[c]];
+    }
+    uint8_t* o = out + static_cast<size_t>(p) * lines;
+    for (int c = 0; c < lines; ++c) o[c] = RoundByte(acc[c]);
+  }
+}
+
+namespace {
+
+// Rows of the whole image into `target`, then the region's columns of `target` into the destination.
+bool GaussianLensBlur(int radiusValue, const CSurfaceData& src, CSurfaceData& target, CSurfaceData& dst,
+                      const s_FilterRegion& region, CFilterProgress* progress) {
+  const int w = src.GetWidth(), h = src.GetHeight();
+  GaussianLensKernel kernel(radiusValue);
+  if (kernel.n <= std::max(w, h)) kernel.BuildTable();
+  const int workers = GlobalWorkerCount();
+
+  const bool rowsDone = RunPartsThreaded(workers, kPartitionRows, {0, 0, w, h, w, h}, progress,
+      [&](const s_FilterRegion& part, CFilterProgress& p, int) {
+        std::vector<uint8_t> line(static_cast<size_t>(w) * 4);
+        ForEachRow(p, part, [&](int y) {
+          std::memcpy(line.data(), src.GetRowPtr(y), line.size());
+          uint8_t* out = target.GetRowPtr(y);
+          for (int c = 0; c < 4; ++c) kernel.BlurEnds(line.data() + c, 4, w, out + c, 4);
+          kernel.BlurInterleaved(line.data(), 4, w, out);
+        });
+      });
+  if (!rowsDone) return false;
+
+  // Columns in blocks: a block of the target is gathered whole (so the destination may be the target),
+  // blurred column by column and written back over the region's rows.
+  constexpr int kBlock = 64;
+  return RunPartsThreaded(workers, kPartitionColumns, region, progress,
+      [&](const s_FilterRegion& part, CFilterProgress& p, int) {
+        const int stride = kBlock * 4;
+        std::vector<uint8_t> block(static_cast<size_t>(h) * stride), blurred(block.size());
+        // The progress runs over blocks, one "row" of the loop per block.
+        const int blocks = (part.Width() + kBlock - 1) / kBlock;
+        ForEachRow(p, {0, 0, 1, blocks, 1, blocks}, [&](int b) {
+          const int x0 = part.Left + b * kBlock, nb = std::min(kBlock, part.Right - x0);
+          for (int y = 0; y < h; ++y)
+            std::memcpy(&block[static_cast<size_t>(y) * stride], target.GetPixelPtr(x0, y), static_cast<size_t>(nb) * 4);
+          for (int i = 0; i < nb * 4; ++i) kernel.BlurEnds(&block[i], stride, h, &blurred[i], stride);
+          kernel.BlurInterleaved(block.data(), stride, h, blurred.data());
+          for (int y = part.Top; y < part.Bottom; ++y)
+            std::memcpy(dst.GetPixelPtr(x0, y), &blurred[static_cast<size_t>(y) * stride], static_cast<size_t>(nb) * 4);
+        });
+      });
+}
+
+// The target of the row pass: the destination when the region is the whole image, else a work surface.
+CSurfaceData* RowTarget(CFilterTemplate32& f, const s_FilterRegion& region) {
+  CSurfaceData* src = *f.Source;
+  if (region.Left == 0 && region.Top == 0 && region.Right == src->GetWidth() && region.Bottom == src->GetHeight())
+    return *f.Destination;
+  f.Temp = NewStageSurface(src).release();
+  return f.Temp;
+}
+
+bool RunGaussianLens(CFilterTemplate32& f, CFilterProgress* progress, const s_FilterRegion& region) {
+  if (region.IsEmpty()) return true;
+  CSurfaceData* target = RowTarget(f, region);
+  if (!target) {
+    (*f.Destination)->SetCancelled();
+    return false;
+  }
+  return GaussianLensBlur(f.Work.Value[0], **f.Source, *target, **f.Destination, region, progress);
+}
+
+// A hand-made record's radius beyond the image only widens the kernel past every line: hold it there.
+int HeldLensRadius(int value, const CSurfaceData& src) {
+  const int limit = 10 * std::max(src.GetWidth(), src.GetHeight()) + 10;
+  return std::clamp(value, -limit, limit);
+}
+
+}  // namespace
+
+CFilter_GaussianLens32::CFilter_GaussianLens32() {
+  SetIdentity(615, "03.00.00");
+  Multithread = 0;
+  option.AddSlider(0, 5, 500, 10, "__RAGGIO__", kSliderLength);
+}
+
+void CFilter_GaussianLens32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+  Work.Value[0] = HeldLensRadius(Work.Value[0], **Source);
+  RunGaussianLens(*this, progress, *region);
+  progress->Finish();
+}
+
+CFilter_GaussianLensBezier32::CFilter_GaussianLensBezier32() {
+  SetIdentity(616, "03.00.00");
+  Multithread = 0;
+  option.AddSlider(0, 5, 500, 10, "__RAGGIO__", kSliderLength);
+}
+
+void CFilter_GaussianLensBezier32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+  Work.Value[0] = HeldLensRadius(Work.Value[0], **Source);
+  if (!RunGaussianLens(*this, progress, *region)) {
+    progress->Finish();
+    return;
+  }
+  // Back toward the source by the curve's weight of the source's grey value (w / 256 of the way).
+  const CSurfaceData& src = **Source;
+  CSurfaceData& dst = **Destination;
+  RunPartsThreaded(GlobalWorkerCount(), kPartitionRows, *region, progress,
+      [&](const s_FilterRegion& part, CFilterProgress& p, int) {
+        ForEachPixel(src, dst, p, part, [&](const uint8_t* s, uint8_t* d, int, int) {
+          const int weight = Work.Curve[GreyOf(s[2], s[1], s[0])];
+          for (int c = 0; c < 3; ++c) d[c] = ClampByte(d[c] + ((weight * (s[c] - d[c]) + 255) >> 8));
+        });
+      });
+  progress->Finish();
+}
+
+TVX_DEFINE_FILTER(CFilter_GaussianBlur32)
+TVX_DEFINE_FILTER(CFilter_GaussianBlurHi32)
+TVX_DEFINE_FILTER(CFilter_Nagao32)
+TVX_DEFINE_FILTER(CFilter_GaussianLens32)
+TVX_DEFINE_FILTER(CFilter_GaussianLensBezier32)

@@ -1,0 +1,130 @@
+#include "filters/soft_focus_repair.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "filters/box_blurs.h"
+#include "filters/pixel_loop.h"
+#include "filters/skin_pipelines.h"
+#include "filters/stage_runner.h"
+#include "surface/surface_data.h"
+#include "surface/surface_math.h"
+
+CFilter_FotografiaUnSharpen32::CFilter_FotografiaUnSharpen32() {
+  SetIdentity(706, "03.00.00");
+  Multithread = 0;
+  option.AddSlider(0, 5, 300, 200, "__RAGGIO__");
+}
+
+void CFilter_FotografiaUnSharpen32::Apply(CFilterProgress* progress, s_FilterRegion*, int) {
+  CSurfaceData* src = *Source;
+  CSurfaceData* dst = *Destination;
+  CFilter_GaussianSimple32 blur;
+  CFilter_FotografiaUnSharpenComposite32 composite;
+  const int threads = PipelineStageThreads(true);
+  if (RunStage(this, threads, &blur, src, dst, Work, progress))
+    RunStage(this, threads, &composite, src, dst, Work, progress);
+  progress->Finish();
+}
+
+CFilter_FotografiaUnSharpenComposite32::CFilter_FotografiaUnSharpenComposite32() {
+  SetIdentity(706, "03.00.00");
+  option.AddSlider(0, 5, 500, 250, "__RAGGIO__");
+}
+
+void CFilter_FotografiaUnSharpenComposite32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+  ForEachPixel(**Source, **Destination, *progress, *region, [](const uint8_t* s, uint8_t* d, int, int) {
+    for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((d[c] + s[c]) >> 1);
+  });
+}
+
+CFilter_FotografiaAdRiparaScatto32::CFilter_FotografiaAdRiparaScatto32() {
+  SetIdentity(754, "03.00.00");
+  Multithread = 0;
+  option.AddSlider(0, 1, 100, 2, "__LIVELLO__");
+  option.AddSlider(1, 1, 50, 2, "__DETTAGLIO__");
+  option.AddSlider(2, 1, 100, 10, "__RAGGIO__");
+}
+
+void CFilter_FotografiaAdRiparaScatto32::Apply(CFilterProgress* progress, s_FilterRegion*, int) {
+  if (auto edges = EdgeDirectionStage(*this, progress)) {
+    progress->Set(0);
+    CFilter_FotografiaAdRiparaScattoComposite32 composite;
+    s_FiltriValues v = Work;
+    v.Value[0] = Work.Value[1];
+    v.Value[1] = Work.Value[2];
+    v.Mask = *Source;
+    RunStage(this, PipelineStageThreads(false), &composite, edges.get(), *Destination, v, progress);
+  }
+  progress->Finish();
+}
+
+CFilter_FotografiaAdRiparaScattoComposite32::CFilter_FotografiaAdRiparaScattoComposite32() {
+  SetIdentity(754, "03.00.00");
+  option.AddSlider(0, 1, 100, 2, "__LIVELLO__");
+  option.AddSlider(1, 1, 50, 2, "__DETTAGLIO__");
+  option.AddSlider(2, 1, 100, 10, "__RAGGIO__");
+}
+
+void CFilter_FotografiaAdRiparaScattoComposite32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+  const CSurfaceData* input = StageInput(*this);
+  const s_FilterRegion reg = *region;
+  if (!input || reg.IsEmpty()) {
+    progress->Finish();
+    return;
+  }
+  const CSurfaceData& edges = **Source;
+  CSurfaceData& dst = **Destination;
+  // A radius or tolerance below 1 would choose no pixel at all: both start at 1. A radius past the
+  // image reaches no further pixel.
+  const int r = std::clamp(Work.Value[0], 1, std::max(input->GetWidth(), input->GetHeight()));
+  const int t = std::max(Work.Value[1], 1);
+  std::vector<uint32_t> count(256, 0);
+  const float step = 100.0f / static_cast<float>(reg.Height());
+
+  // The most frequent grey near the pixel's own; the first to reach the top count wins ties.
+  for (int y = reg.Top; y < reg.Bottom; ++y) {
+    if (progress->Stopped()) return progress->Finish();
+    progress->Add(step);
+    const int y0 = std::max(y - r, reg.Top), y1 = std::min(y + r, reg.Bottom);
+    uint8_t* d = dst.GetPixelPtr(reg.Left, y);
+    for (int x = reg.Left; x < reg.Right; ++x, d += 4) {
+      const int x0 = std::max(x - r, reg.Left), x1 = std::min(x + r, reg.Right);
+      const uint8_t* own = input->GetPixelPtr(x, y);
+      const int g0 = GreyOf(own[2], own[1], own[0]);
+      uint32_t best = 0;
+      const uint8_t* chosen = own;
+      for (int wy = y0; wy < y1; ++wy) {
+        const uint8_t* p = input->GetPixelPtr(x0, wy);
+        for (int wx = x0; wx < x1; ++wx, p += 4) {
+          const int g = GreyOf(p[2], p[1], p[0]);
+          const uint32_t n = ++count[g];
+          if (n > best && std::abs(g0 - g) < t) best = n, chosen = p;
+        }
+      }
+      for (int wy = y0; wy < y1; ++wy) {
+        const uint8_t* p = input->GetPixelPtr(x0, wy);
+        for (int wx = x0; wx < x1; ++wx, p += 4) count[GreyOf(p[2], p[1], p[0])] = 0;
+      }
+      std::copy_n(chosen, 4, d);
+    }
+  }
+  // Edges bring the input back: weight = the edge map's red byte / 255.
+  for (int y = reg.Top; y < reg.Bottom; ++y) {
+    if (progress->Stopped()) return progress->Finish();
+    progress->Add(step);
+    const uint8_t* e = edges.GetPixelPtr(reg.Left, y);
+    const uint8_t* o = input->GetPixelPtr(reg.Left, y);
+    uint8_t* d = dst.GetPixelPtr(reg.Left, y);
+    for (int x = reg.Left; x < reg.Right; ++x, e += 4, o += 4, d += 4) {
+      const int w = e[2];
+      for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(d[c] + (o[c] - d[c]) * w / 255);
+      d[3] = o[3];
+    }
+  }
+  progress->Finish();
+}
+
+TVX_DEFINE_FILTER(CFilter_FotografiaUnSharpen32)
+TVX_DEFINE_FILTER(CFilter_FotografiaAdRiparaScatto32)

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "filter_test_support.h"
+#include "filters/diffusion_blurs.h"
+#include "run_filter.h"
+#include "surface/surface_math.h"
+
+namespace {
+
+using tvx::test::At;
+using tvx::test::Bgra;
+using tvx::test::Bytes;
+using tvx::test::DefaultsOf;
+using tvx::test::Image;
+using tvx::test::PatternSurface;
+using tvx::test::RunFilter;
+using tvx::test::Uniform;
+
+TEST(DiffusionBlurs, UniformImagesStay) {
+  for (FilterId id : {601, 612, 613}) {
+    auto src = Uniform(13, 9, {20, 140, 250, 66});
+    EXPECT_EQ(Bytes(*RunFilter(id, *src, DefaultsOf(id), 4)), Bytes(*src)) << id;
+  }
+}
+
+// One row of blue 10, 100, 50: pass 1 reads the source; pass 2 reads the pixels it already rewrote.
+TEST(Gaussian32, SecondDifferencesInScanOrder) {
+  auto src = Image(3, 1, {{10, 0, 0, 0}, {100, 0, 0, 0}, {50, 0, 0, 0}});
+  auto one = RunFilter(601, *src, DefaultsOf(601, {1}));
+  // x = 0: 50 + 10 - 20 -> 9 + 10; x = 1: 50 + 10 - 200 -> 68.5; x = 2: 50 + 10 - 100 -> 41.
+  EXPECT_EQ(At(*one, 0, 0).B, 19);
+  EXPECT_EQ(At(*one, 1, 0).B, 68);
+  EXPECT_EQ(At(*one, 2, 0).B, 41);
+  auto two = RunFilter(601, *src, DefaultsOf(601, {2}));
+  // x = 1 reads x = 0 as already rewritten (23, not 19): 41 + 23 - 136 -> 51.8.
+  EXPECT_EQ(At(*two, 0, 0).B, 23);
+  EXPECT_EQ(At(*two, 1, 0).B, 51);
+  EXPECT_EQ(At(*two, 2, 0).B, 36);
+}
+
+TEST(Gaussian32, InterpolatedSamples) {
+  const uint8_t v[7] = {0, 30, 200, 90, 10, 255, 40};
+  auto src = Uniform(7, 1, {0, 0, 0, 0});
+  for (int x = 0; x < 7; ++x) src->GetPixelPtr(x, 0)[2] = v[x];
+  auto dst = RunFilter(601, *src, DefaultsOf(601, {1}));
+  const double s = 1 + std::exp(0.225);
+  for (int x = 0; x < 7; ++x) {
+    const double a = x + s, b = x - s;
+    const double ahead = a < 6 ? v[int(std::floor(a))] + (a - std::floor(a)) * (v[int(std::floor(a)) + 1] - v[int(std::floor(a))]) : v[6];
+    const double behind = b > 0 ? v[int(std::ceil(b))] + (b - std::ceil(b)) * (v[int(std::ceil(b))] - v[int(std::ceil(b)) - 1]) : v[0];
+    const double out = std::trunc((ahead + behind - 2.0 * v[x]) * 0.225 + v[x]);
+    EXPECT_EQ(At(*dst, x, 0).R, static_cast<uint8_t>(std::clamp(out, 0.0, 255.0))) << x;
+  }
+}
+
+// Both diffusion blurs as plain loops: samples read one by one from the image as it is at that
+// moment (the source in pass 1, then the result in place).
+std::vector<uint8_t> DiffusionReference(const CSurfaceData& src, int passes, bool glow) {
+  const int w = src.GetWidth(), h = src.GetHeight();
+  std::vector<uint8_t> img = Bytes(src), out = img;
+  const double k = glow ? 0.3 : 0.225, g = std::exp(k);
+  double s = 1.0;
+  for (int pass = 1; pass <= passes; ++pass) {
+    s = glow ? s * g : s + g;
+    const std::vector<uint8_t>& P = pass == 1 ? img : out;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        auto value = [&](int i, int j, int c) -> double {
+          const uint8_t* p = &P[(static_cast<size_t>(j) * w + i) * 4];
+          return c < 4 ? p[c] : GreyOf(p[2], p[1], p[0]);
+        };
+        auto second = [&](int c) {
+          auto line = [&](bool across, int i) { return across ? value(i, y, c) : value(x, i, c); };
+          double sum = 0;
+          for (bool across : {true, false}) {
+            const int i = across ? x : y, len = across ? w : h;
+            const double a = i + s, b = i - s;
+            const double ahead = a < len - 1 ? line(across, int(std::floor(a))) + (a - std::floor(a)) * (line(across, int(std::floor(a)) + 1) - line(across, int(std::floor(a))))
+                                             : line(across, len - 1);
+            const double behind = b > 0 ? line(across, int(std::ceil(b))) + (b - std::ceil(b)) * (line(across, int(std::ceil(b))) - line(across, int(std::ceil(b)) - 1))
+                                        : line(across, 0);
+            sum += ahead + behind - 2 * value(x, y, c);
+          }
+          return sum;
+        };
+        const double delta = glow ? second(4) * k : 0;
+        for (int c = 0; c < 4; ++c) {
+          const double v = glow ? value(x, y, c) + delta : second(c) * k + value(x, y, c);
+          out[(static_cast<size_t>(y) * w + x) * 4 + c] = static_cast<uint8_t>(std::clamp(std::trunc(v), 0.0, 255.0));
+        }
+      }
+  }
+  return out;
+}
+
+TEST(DiffusionBlurs, MatchThePlainLoops) {
+  std::unique_ptr<CSurfaceData> src(PatternSurface(29, 17, 4));
+  for (int passes : {1, 3, 12})
+    for (bool glow : {false, true})
+      EXPECT_EQ(Bytes(*RunFilter(glow ? 612 : 601, *src, DefaultsOf(glow ? 612 : 601, {passes}))),
+                DiffusionReference(*src, passes, glow))
+          << passes << (glow ? " glow" : " diffusion");
+}
+
+TEST(GaussianGlow32, GreyDiffusionMovesAlphaWithTheColour) {
+  auto src = Uniform(9, 7, {0, 0, 0, 128});
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 9; ++x) std::fill_n(src->GetPixelPtr(x, y), 3, static_cast<uint8_t>(60 + x * x * 2 + y * 5));
+  auto dst = RunFilter(612, *src, DefaultsOf(612, {3}));
+  int moved = 0;
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 9; ++x) {
+      const Bgra s = At(*src, x, y), d = At(*dst, x, y);
+      EXPECT_EQ(d.B, d.G);
+      EXPECT_EQ(d.R - s.R + 128, d.A) << x << "," << y;
+      moved += d.A != 128;
+    }
+  EXPECT_GT(moved, 0);
+  // A hundred passes sample far past the image (s = e^30) and stay inside it.
+  std::unique_ptr<CSurfaceData> pattern(PatternSurface(11, 6, 4));
+  auto far = RunFilter(612, *pattern, DefaultsOf(612, {100}));
+  EXPECT_EQ(far->GetWidth(), 11);
+}
+
+TEST(LensBaby32, MeanWithTheZoomedImage) {
+  std::unique_ptr<CSurfaceData> src(PatternSurface(5, 5, 4));
+  auto dst = RunFilter(613, *src, DefaultsOf(613, {1}));
+  // f = 8 / 4, z = 2, i = 0.5, offsets trunc(trunc(2.5) x 0.5) = 1.
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 5; ++x) {
+      const Bgra p = At(*src, x, y), q = At(*src, 1 + x / 2, int(1 + y * 0.5));
+      ASSERT_EQ(At(*dst, x, y), (Bgra{uint8_t((p.B + q.B) >> 1), uint8_t((p.G + q.G) >> 1), uint8_t((p.R + q.R) >> 1),
+                                     uint8_t((p.A + q.A) >> 1)}))
+          << x << "," << y;
+    }
+  EXPECT_EQ(At(*dst, 2, 2), At(*src, 2, 2));
+}
+
+// Narrow images: one column is copied; two columns zoom by 5 per pass, far past int, and stay inside.
+TEST(LensBaby32, NarrowImages) {
+  for (auto [w, h, n] : {std::tuple{1, 1, 10}, {1, 7, 75}, {2, 2, 75}, {2, 9, 2000}, {3, 1, 75}}) {
+    std::unique_ptr<CSurfaceData> src(PatternSurface(w, h, 4));
+    auto dst = RunFilter(613, *src, DefaultsOf(613, {n}));
+    if (w == 1) {
+      EXPECT_EQ(Bytes(*dst), Bytes(*src)) << w << "x" << h;
+    }
+  }
+}
+
+}  // namespace

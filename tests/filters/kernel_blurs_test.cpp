@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "filter_test_support.h"
+#include "filters/kernel_blurs.h"
+#include "registry_run.h"
+#include "run_filter.h"
+
+namespace {
+
+using tvx::test::At;
+using tvx::test::Bgra;
+using tvx::test::Bytes;
+using tvx::test::DefaultsOf;
+using tvx::test::PatternSurface;
+using tvx::test::RunFilter;
+using tvx::test::Uniform;
+
+TEST(KernelBlurs, SmallImagesAreCopiedAndOnlyTheInsideChanges) {
+  for (FilterId id : {603, 604, 605}) {
+    const int border = id == 603 ? 1 : 2;
+    for (int size : {1, 2, 3, 4, 5, 6}) {
+      std::unique_ptr<CSurfaceData> src(PatternSurface(size, size + 1, 4));
+      auto dst = RunFilter(id, *src, {}, 1, {1, 2, 3, 4});
+      for (int y = 0; y < size + 1; ++y)
+        for (int x = 0; x < size; ++x) {
+          const bool inside = x >= border && y >= border && x < size - border && y < size + 1 - border;
+          if (!inside) {
+            EXPECT_EQ(At(*dst, x, y), At(*src, x, y)) << id << " size " << size;
+          } else {
+            EXPECT_EQ(At(*dst, x, y).A, At(*src, x, y).A);
+          }
+        }
+    }
+  }
+}
+
+TEST(KernelBlurs, FixedKernelsExactAndSplitFree) {
+  std::unique_ptr<CSurfaceData> src(PatternSurface(13, 11, 4));
+  auto blur = RunFilter(603, *src, {});
+  auto hi = RunFilter(604, *src, {});
+  for (int y = 2; y < 9; ++y)
+    for (int x = 2; x < 11; ++x)
+      for (int c = 0; c < 3; ++c) {
+        static const int k3[3][3] = {{1, 2, 1}, {2, 4, 2}, {1, 2, 1}};
+        static const int k5[5][5] = {{0, 1, 2, 1, 0}, {1, 3, 4, 3, 1}, {2, 4, 8, 4, 2}, {1, 3, 4, 3, 1}, {0, 1, 2, 1, 0}};
+        int s3 = 0, s5 = 0;
+        for (int j = -1; j <= 1; ++j)
+          for (int i = -1; i <= 1; ++i) s3 += k3[j + 1][i + 1] * src->GetPixelPtr(x + i, y + j)[c];
+        for (int j = -2; j <= 2; ++j)
+          for (int i = -2; i <= 2; ++i) s5 += k5[j + 2][i + 2] * src->GetPixelPtr(x + i, y + j)[c];
+        ASSERT_EQ(blur->GetPixelPtr(x, y)[c], s3 >> 4);
+        ASSERT_EQ(hi->GetPixelPtr(x, y)[c], s5 / 52);
+      }
+  for (FilterId id : {603, 604, 605, 615, 616})
+    EXPECT_EQ(Bytes(*RunFilter(id, *src, DefaultsOf(id), 1)), Bytes(*RunFilter(id, *src, DefaultsOf(id), 8))) << id;
+}
+
+TEST(Nagao32, PicksTheMostUniformRegionFirstOnTies) {
+  // Flat: every region has distance 0 and the left region's mean (the pixel) wins.
+  auto flat = Uniform(5, 5, {40, 50, 60, 70});
+  EXPECT_EQ(At(*RunFilter(605, *flat, {}), 2, 2), (Bgra{40, 50, 60, 70}));
+  // Right half bright: the left region is all dark, so the centre keeps the dark mean even though
+  // the centre pixel is bright-ish; the top-left region ties with it and comes later.
+  auto split = Uniform(5, 5, {0, 0, 0, 255});
+  for (int y = 0; y < 5; ++y)
+    for (int x = 3; x < 5; ++x) split->GetPixelPtr(x, y)[1] = 210;
+  split->GetPixelPtr(2, 2)[1] = 14;  // centre: green 14, alpha 255
+  // Left region: six 0s and the centre 14 -> mean 2, distance 12; centre 3x3: 3 x 210 + 14 -> 71.
+  const Bgra c = At(*RunFilter(605, *split, {}), 2, 2);
+  EXPECT_EQ(c, (Bgra{0, 2, 0, 255}));
+}
+
+// The sampled kernel's sizes and a hand-made impulse response.
+TEST(GaussianLens32, KernelSizes) {
+  const struct { int value, n, m; } cases[] = {{10, 3, 1}, {5, 3, 1}, {500, 101, 50}, {-10, 3, 1}, {0, 1, 0}};
+  for (const auto& c : cases) {
+    GaussianLensKernel k(c.value);
+    EXPECT_EQ(k.n, c.n) << c.value;
+    EXPECT_EQ(k.m, c.m) << c.value;
+    double sum = 0;
+    for (float v : k.k) sum += v;
+    EXPECT_NEAR(sum, 1.0, 1e-6);
+  }
+  // sigma 0.75: the side weight samples x = 0.52 .. 1.5, the centre 0.5 .. 1.5.
+  double side = 0, centre = 0;
+  for (int j = 1; j <= 50; ++j) side += std::exp(-std::pow(0.5 + 0.02 * j, 2) / (2 * 0.5625));
+  for (int j = 0; j <= 50; ++j) centre += std::exp(-std::pow(0.5 + 0.02 * j, 2) / (2 * 0.5625));
+  side *= 0.02, centre /= 51;
+  GaussianLensKernel k(10);
+  EXPECT_FLOAT_EQ(k.k[0], static_cast<float>(side / (2 * side + centre)));
+  EXPECT_FLOAT_EQ(k.k[1], static_cast<float>(centre / (2 * side + centre)));
+}
+
+TEST(GaussianLens32, LinesRowsColumnsAndEnds) {
+  // A 9x9 image with one pixel of 200 in all four channels: the result is the product of the two
+  // line blurs, rounded after each pass.
+  auto src = Uniform(9, 9, {0, 0, 0, 0});
+  std::fill_n(src->GetPixelPtr(4, 4), 4, 200);
+  auto dst = RunFilter(615, *src, DefaultsOf(615), 1);
+  GaussianLensKernel k(10);
+  auto round = [](double v) { return static_cast<int>(v + 0.5); };
+  const int row[3] = {round(200 * double(k.k[0])), round(200 * double(k.k[1])), round(200 * double(k.k[2]))};
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const int v = round(row[dx + 1] * double(k.k[dy + 1]));
+      EXPECT_EQ(At(*dst, 4 + dx, 4 + dy), (Bgra{uint8_t(v), uint8_t(v), uint8_t(v), uint8_t(v)}));
+    }
+  // Flat lines stay flat at the ends, also when the line is shorter than the kernel.
+  for (auto [w, h] : {std::pair{30, 20}, {3, 40}, {1, 1}, {2, 2}, {40, 1}}) {
+    auto flat = Uniform(w, h, {255, 1, 128, 77});
+    for (FilterId id : {615, 616})
+      EXPECT_EQ(Bytes(*RunFilter(id, *flat, DefaultsOf(id, {500}))), Bytes(*flat)) << id << " " << w << "x" << h;
+  }
+  // A region gives the whole-image result on its pixels and writes nothing else.
+  std::unique_ptr<CSurfaceData> pattern(PatternSurface(37, 29, 4));
+  auto whole = RunFilter(615, *pattern, DefaultsOf(615, {60}), 3);
+  s_FilterRegion part{5, 7, 30, 20, 37, 29};
+  auto v = DefaultsOf(615, {60});
+  auto dstPart = tvx::test::RunRegistered(615, pattern.get(), &v, 3, &part, 0x5A);
+  for (int y = 0; y < 29; ++y)
+    for (int x = 0; x < 37; ++x) {
+      const bool in = x >= 5 && x < 30 && y >= 7 && y < 20;
+      if (in) {
+        ASSERT_EQ(At(*dstPart, x, y), At(*whole, x, y)) << x << "," << y;
+      } else {
+        ASSERT_EQ(At(*dstPart, x, y), (Bgra{0x5A, 0x5A, 0x5A, 0x5A}));
+      }
+    }
+}
+
+TEST(GaussianLensBezier32, CurveWeightsBlendTowardTheSource) {
+  std::unique_ptr<CSurfaceData> src(PatternSurface(21, 17, 4));
+  const auto plain = Bytes(*RunFilter(615, *src, DefaultsOf(615, {30})));
+  auto v = DefaultsOf(616, {30});
+  for (auto& c : v.Curve) c = 0;
+  EXPECT_EQ(Bytes(*RunFilter(616, *src, v)), plain);
+  for (auto& c : v.Curve) c = 256;  // all the way back: the source's colour, the blurred alpha
+  auto back = RunFilter(616, *src, v);
+  auto blurred = RunFilter(615, *src, DefaultsOf(615, {30}));
+  for (int y = 0; y < 17; ++y)
+    for (int x = 0; x < 21; ++x) {
+      const Bgra s = At(*src, x, y);
+      ASSERT_EQ(At(*back, x, y), (Bgra{s.B, s.G, s.R, At(*blurred, x, y).A}));
+    }
+  // Weights outside 0..256 from a hand-made record stay within bytes.
+  for (int16_t w : {int16_t(-2000), int16_t(3000)}) {
+    for (auto& c : v.Curve) c = w;
+    auto out = RunFilter(616, *src, v);
+    for (int y = 0; y < 17; ++y)
+      for (int x = 0; x < 21; ++x)
+        for (int c = 0; c < 3; ++c) {
+          const int s = src->GetPixelPtr(x, y)[c], d = blurred->GetPixelPtr(x, y)[c];
+          ASSERT_EQ(out->GetPixelPtr(x, y)[c], std::clamp(d + ((w * (s - d) + 255) >> 8), 0, 255));
+        }
+  }
+}
+
+}  // namespace
