@@ -100,9 +100,9 @@ const VipsRun kVips[] = {
      "5 5 52 0\n0 1 2 1 0\n1 3 4 3 1\n2 4 8 4 2\n1 3 4 3 1\n0 1 2 1 0\n"},
 };
 
-std::string MaskText(const std::string& spec) {
-  if (spec.find(' ') != std::string::npos) return spec;
-  const int n = std::stoi(spec);  // a row of n ones, divided by n
+std::string MaskText(const std::string& mask) {
+  if (mask.find(' ') != std::string::npos) return mask;
+  const int n = std::stoi(mask);  // a row of n ones, divided by n
   std::string text = std::to_string(n) + " 1 " + std::to_string(n) + " 0\n";
   for (int i = 0; i < n; ++i) text += i ? " 1" : "1";
   return text + "\n";
