@@ -42,9 +42,15 @@ const std::vector<Described>& LightFilters() {
       {208, kPartitionGrid, 1, 0,
        {{0, 1, 50, 12, "__RAGGIO__", true}, {1, 1, 50, 12, "__DETTAGLIO__", false},
         {2, 0, 1000, 500, "__POSIZIONEX__", false}, {3, 0, 1000, 500, "__POSIZIONEY__", false}}},
+      {210, kPartitionGrid, 0, 0,
+       {{0, 1, 250, 100, "__DIMENSIONE__", true}, {1, 1, 250, 100, "__RAGGIO__", true},
+        {2, 1, 250, 50, "__DETTAGLIO__", false}}},
   };
   return filters;
 }
+
+// Filters that lay their marks over the whole image whatever region they are given.
+bool WholeImage(FilterId id) { return id == 210; }
 
 TEST(LightFilters, DescriptorsAndFlags) {
   CFiltri registry;
@@ -68,7 +74,7 @@ TEST(LightFilters, DescriptorsAndFlags) {
 }
 
 // The same seed gives the same bytes on one worker and on eight, and a sub-rectangle leaves every
-// pixel outside it untouched.
+// pixel outside it untouched (but where the marks are laid over the whole image).
 TEST(LightFilters, SameOnAnyWorkerCountAndOnlyTheRegion) {
   auto src = Busy(64, 45);
   for (const auto& c : LightFilters()) {
@@ -77,6 +83,7 @@ TEST(LightFilters, SameOnAnyWorkerCountAndOnlyTheRegion) {
     SetFilterRunSeed(11);
     auto eight = RunPaint(c.id, *src, DefaultValues(c.id), 8);
     EXPECT_EQ(Bytes(*one), Bytes(*eight)) << c.id;
+    if (WholeImage(c.id)) continue;
     for (int workers : {1, 8}) {
       s_FilterRegion region{5, 4, 50, 31, 64, 45};
       auto dst = RunPaint(c.id, *src, DefaultValues(c.id), workers, &region);
