@@ -45,6 +45,9 @@ const std::vector<Described>& LightFilters() {
       {210, kPartitionGrid, 0, 0,
        {{0, 1, 250, 100, "__DIMENSIONE__", true}, {1, 1, 250, 100, "__RAGGIO__", true},
         {2, 1, 250, 50, "__DETTAGLIO__", false}}},
+      {500, kPartitionGrid, 1, 0, {{0, 3, 100, 5, "__DETTAGLIO__", false}}},
+      {501, kPartitionGrid, 1, 0, {{0, 3, 100, 5, "__DETTAGLIO__", true}}},
+      {502, kPartitionGrid, 1, 0, {{0, 1, 10, 1, "__DETTAGLIO__", false}}},
   };
   return filters;
 }
