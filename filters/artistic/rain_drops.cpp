@@ -48,6 +48,24 @@ int RainDropRimShade(double r, int rhoMax, double theta) {
   return 0;
 }
 
+void CopyWithClearAlpha(const CSurfaceData& src, CSurfaceData& dst) {
+  const int W = src.GetWidth();
+  for (int y = 0; y < src.GetHeight(); ++y) {
+    uint8_t* d = dst.GetPixelPtr(0, y);
+    std::memcpy(d, src.GetPixelPtr(0, y), 4 * static_cast<size_t>(W));
+    for (int x = 0; x < W; ++x) d[4 * x + 3] = 0;
+  }
+}
+
+bool SquareTaken(const std::vector<uint8_t>& taken, int W, int H, int64_t x, int64_t y, int64_t r) {
+  const int64_t ya = std::max<int64_t>(y - r, 0), yb = std::min<int64_t>(y + r, H - 1);
+  const int64_t xa = std::max<int64_t>(x - r, 0), xb = std::min<int64_t>(x + r, W - 1);
+  for (int64_t v = ya; v <= yb; ++v)
+    for (int64_t u = xa; u <= xb; ++u)
+      if (taken[static_cast<size_t>(v) * W + u]) return true;
+  return false;
+}
+
 CFilter_RainDrop32::CFilter_RainDrop32() {
   SetIdentity(210, "03.00.00");
   Multithread = 0;  // one set of drops per run, drawn over the whole image
@@ -63,12 +81,7 @@ void CFilter_RainDrop32::Apply(CFilterProgress* progress, s_FilterRegion*, int t
   const int64_t D = Work.Value[0];
   const int64_t N = std::max(Work.Value[1], 1);              // a hand-made count of 0 would divide by zero
   const double k = std::max(Work.Value[2], 1) * 0.01;         // and a lens of strength 0 has no scale
-  for (int y = 0; y < H; ++y) {
-    const uint8_t* s = src.GetPixelPtr(0, y);
-    uint8_t* d = dst.GetPixelPtr(0, y);
-    std::memcpy(d, s, 4 * static_cast<size_t>(W));
-    for (int x = 0; x < W; ++x) d[4 * x + 3] = 0;
-  }
+  CopyWithClearAlpha(src, dst);
   std::vector<uint8_t> taken(static_cast<size_t>(W) * H, 0);
   auto inside = [&](int64_t x, int64_t y) { return x >= 0 && y >= 0 && x < W && y < H; };
   const float step = 100.0f / static_cast<float>(N);
@@ -84,15 +97,7 @@ void CFilter_RainDrop32::Apply(CFilterProgress* progress, s_FilterRegion*, int t
     for (int attempt = 0; attempt < 10000 && !placed; ++attempt) {
       x0 = static_cast<int64_t>((Rand(threadIndex) % 10000) * double(W - 1) * 0.0001);
       y0 = static_cast<int64_t>((Rand(threadIndex) % 10000) * double(H - 1) * 0.0001);
-      placed = true;
-      const int64_t ya = std::max<int64_t>(y0 - rhoMax, 0), yb = std::min<int64_t>(y0 + rhoMax, H - 1);
-      const int64_t xa = std::max<int64_t>(x0 - rhoMax, 0), xb = std::min<int64_t>(x0 + rhoMax, W - 1);
-      for (int64_t y = ya; y <= yb && placed; ++y)
-        for (int64_t x = xa; x <= xb; ++x)
-          if (taken[static_cast<size_t>(y) * W + x]) {
-            placed = false;
-            break;
-          }
+      placed = !SquareTaken(taken, W, H, x0, y0, rhoMax);
     }
     if (!placed) break;
     // Lens; rows and columns off the image are left out, as they write nothing.

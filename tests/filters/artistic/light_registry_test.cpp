@@ -51,12 +51,18 @@ const std::vector<Described>& LightFilters() {
       {900, kPartitionGrid, 0, 0, {{0, 1, 100, 50, "__DENSITA__", false}, {1, 2, 100, 5, "__DIMENSIONE__", true}}},
       {904, kPartitionGrid, 1, 0, {{0, 1, 100, 50, "__DENSITA__", false}, {1, 2, 50, 5, "__DIMENSIONE__", true}}},
       {901, kPartitionGrid, 0, 0, {{0, 1, 6, 1, "__DENSITA__", false}, {1, 4, 32, 8, "__DIMENSIONE__", false}}},
+      {906, kPartitionGrid, 0, 0,
+       {{0, 1, 250, 100, "__DIMENSIONE__", true}, {1, 1, 250, 100, "__RAGGIO__", true},
+        {2, 1, 250, 50, "__DETTAGLIO__", false}}},
+      {908, kPartitionGrid, 1, 0,
+       {{0, 1, 1000, 500, "__POSIZIONEX__", false}, {1, 0, 1000, 500, "__POSIZIONEY__", false},
+        {2, 1, 100, 10, "__RAGGIO__", true}}},
   };
   return filters;
 }
 
 // Filters that lay their marks over the whole image whatever region they are given.
-bool WholeImage(FilterId id) { return id == 210; }
+bool WholeImage(FilterId id) { return id == 210 || id == 906; }
 
 TEST(LightFilters, DescriptorsAndFlags) {
   CFiltri registry;
