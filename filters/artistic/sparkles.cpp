@@ -36,6 +36,21 @@ inline uint8_t Raised(uint8_t v, float m) { return static_cast<uint8_t>(std::min
 // Features of one pass over the whole image: (W x H / 1000) x perThousand.
 int64_t FeatureCount(int W, int H, int64_t perThousand) { return int64_t(W) * H / 1000 * perThousand; }
 
+// N stars of size D over a W x H image: each draws its x then its y from `draw`, turns them into the
+// top-left corner of its square, and is painted by paint(x, y, f) (f its brightness factor) when
+// fits(x, y).
+template <class Draw, class Fits, class Paint>
+void ScatterStars(CFilterProgress& progress, int W, int H, int64_t N, int64_t D, Draw&& draw, Fits&& fits,
+                  Paint&& paint) {
+  for (int64_t i = 0; i < N; ++i) {
+    if ((i & 63) == 0 && progress.Stopped()) break;
+    progress.Set(static_cast<float>(100.0 * double(i + 1) / double(N)));
+    const int64_t x = int64_t(W) * (draw() % 1000) / 1000 - (D + 1);
+    const int64_t y = int64_t(H) * (draw() % 1000) / 1000 - (D + 1);
+    if (fits(x, y)) paint(x, y, kFactors[i % 8]);
+  }
+}
+
 }  // namespace
 
 std::vector<float> StarKernel(int d, float hi) {
@@ -74,23 +89,19 @@ void CFilter_Brillantini32::Apply(CFilterProgress* progress, s_FilterRegion* reg
   // A star wider than half the image is never drawn: no kernel then.
   if (N > 0 && 2 * n < std::min(W, H)) {
     const std::vector<float> k = StarKernel(static_cast<int>(D), 1.75f);
-    for (int64_t i = 0; i < N; ++i) {
-      if ((i & 63) == 0 && progress->Stopped()) break;
-      progress->Set(static_cast<float>(100.0 * double(i + 1) / double(N)));
-      const float f = kFactors[i % 8];
-      int64_t x = int64_t(W) * (Rand(threadIndex) % 1000) / 1000;
-      int64_t y = int64_t(H) * (Rand(threadIndex) % 1000) / 1000;
-      x -= D + 1, y -= D + 1;
-      if (!(n < x && x < W - n && n < y && y < H - n)) continue;
-      for (int64_t p = 0; p < n; ++p)
-        for (int64_t s = 0; s < n; ++s) {
-          // Each pixel's change depends on itself only: the region's pixels come out as on the whole image.
-          if (!Inside(*region, x + s, y + p)) continue;
-          const float m = f * k[p * n + s];
-          ChangeValue(dst.GetPixelPtr(static_cast<int>(x + s), static_cast<int>(y + p)),
-                      [&](uint8_t v) { return Raised(v, m); });
-        }
-    }
+    ScatterStars(
+        *progress, W, H, N, D, [&] { return Rand(threadIndex); },
+        [&](int64_t x, int64_t y) { return n < x && x < W - n && n < y && y < H - n; },
+        [&](int64_t x, int64_t y, float f) {
+          for (int64_t p = 0; p < n; ++p)
+            for (int64_t s = 0; s < n; ++s) {
+              // Each pixel's change depends on itself only: the region's pixels come out as on the whole image.
+              if (!Inside(*region, x + s, y + p)) continue;
+              const float m = f * k[p * n + s];
+              ChangeValue(dst.GetPixelPtr(static_cast<int>(x + s), static_cast<int>(y + p)),
+                          [&](uint8_t v) { return Raised(v, m); });
+            }
+        });
   }
   progress->Finish();
 }
@@ -113,28 +124,25 @@ void CFilter_BrillantiniStarDust32::Apply(CFilterProgress* progress, s_FilterReg
   if (N > 0 && 2 * n < std::min(region->Width(), region->Height())) {
     const std::vector<float> k = StarKernel(static_cast<int>(D), hi);
     int counter = 0, threshold = 25;
-    for (int64_t i = 0; i < N; ++i) {
-      if ((i & 63) == 0 && progress->Stopped()) break;
-      progress->Set(static_cast<float>(100.0 * double(i + 1) / double(N)));
-      const float f = kFactors[i % 8];
-      int64_t x = int64_t(W) * (Rand(threadIndex) % 1000) / 1000;
-      int64_t y = int64_t(H) * (Rand(threadIndex) % 1000) / 1000;
-      x -= D + 1, y -= D + 1;
-      if (!(region->Left < x && x < region->Right - n && region->Top < y && y < region->Bottom - n)) continue;
-      for (int64_t p = 0; p < n; ++p)
-        for (int64_t s = 0; s < n; ++s) {
-          const float kv = k[p * n + s];
-          ChangeValue(dst.GetPixelPtr(static_cast<int>(x + s), static_cast<int>(y + p)), [&](uint8_t v) {
-            if (kv > 1.0f) return Raised(v, f * kv);
-            if (++counter <= threshold) return v;
-            const int d = Rand(threadIndex) % 10 + 1;
-            const float g = kLo + (hi - kLo) / static_cast<float>(d);
-            counter = 0;
-            threshold = Rand(threadIndex) % 50 + 5;
-            return Raised(v, g);
-          });
-        }
-    }
+    const s_FilterRegion& g = *region;
+    ScatterStars(
+        *progress, W, H, N, D, [&] { return Rand(threadIndex); },
+        [&](int64_t x, int64_t y) { return g.Left < x && x < g.Right - n && g.Top < y && y < g.Bottom - n; },
+        [&](int64_t x, int64_t y, float f) {
+          for (int64_t p = 0; p < n; ++p)
+            for (int64_t s = 0; s < n; ++s) {
+              const float kv = k[p * n + s];
+              ChangeValue(dst.GetPixelPtr(static_cast<int>(x + s), static_cast<int>(y + p)), [&](uint8_t v) {
+                if (kv > 1.0f) return Raised(v, f * kv);
+                if (++counter <= threshold) return v;
+                const int d = Rand(threadIndex) % 10 + 1;
+                const float gain = kLo + (hi - kLo) / static_cast<float>(d);
+                counter = 0;
+                threshold = Rand(threadIndex) % 50 + 5;
+                return Raised(v, gain);
+              });
+            }
+        });
   }
   progress->Finish();
 }
