@@ -58,6 +58,34 @@ TEST_F(Sparkles, ValuesOnlyRise) {
   }
 }
 
+// Star dust's first speck falls on the 26th background pixel of the first star, in the square's scan
+// order: one star on 40 x 40 (1600 pixels, density 1), size 5 (square 11, 92 background pixels).
+TEST(StarDust, FirstSpeckOnTheTwentySixthBackgroundPixel) {
+  auto src = Flat(40, 40, {100, 100, 100, 255});
+  const std::vector<float> k = StarKernel(5, 2.0f);
+  int found = 0;
+  for (int seed = 1; seed < 200 && !found; ++seed) {
+    SetFilterRunSeed(seed);
+    auto dst = RunPaint(904, *src, ValuesOf(904, {1, 5}));
+    // The centre is raised by 2.0 x f >= 2: 200 or more.
+    for (int cy = 5; cy < 35 && !found; ++cy)
+      for (int cx = 5; cx < 35 && !found; ++cx) {
+        if (PixelAt(*dst, cx, cy)[2] < 200) continue;
+        found = seed;
+        int background = 0, first = 0;
+        for (int p = 0; p < 11 && !first; ++p)
+          for (int s = 0; s < 11 && !first; ++s) {
+            if (k[p * 11 + s] > 1.0f) continue;
+            ++background;
+            if (PixelAt(*dst, cx - 5 + s, cy - 5 + p)[2] != 100) first = background;
+          }
+        EXPECT_EQ(first, 26) << "seed " << seed;
+      }
+  }
+  SetFilterRunSeed(-1);
+  EXPECT_NE(found, 0);
+}
+
 // The drops' sequence starts at 1 in every run. 40 x 25 (1000 pixels), density 1: two drops; the
 // first lands at (1, 11), too near the edge for radius 8, the second at (13, 12). On flat
 // (100, 150, 200) the average is sum / 257: (99, 149, 199); the centre gets blue (100 + 99 + 15) / 2,
