@@ -5,7 +5,7 @@
 #include "surface/surface_math.h"
 
 // Every step is worked in double and kept in a float, as the pen's colours always were.
-s_Hsv8 FeltPenHsv(const s_Pixel32& pixel) {
+s_Hsv8 FeltPenHsvPlain(const s_Pixel32& pixel) {
   const float r = static_cast<float>(pixel.R / 255.0);
   const float g = static_cast<float>(pixel.G / 255.0);
   const float b = static_cast<float>(pixel.B / 255.0);
@@ -21,10 +21,17 @@ s_Hsv8 FeltPenHsv(const s_Pixel32& pixel) {
     if (h < 0.0f) h = static_cast<float>(double(h) + 360.0);
   }
   s_Hsv8 out;
-  out.V = static_cast<uint8_t>(std::max(static_cast<int>(255.0 * mx), 85));
-  const int s = std::min(255, static_cast<int>(static_cast<int>(255.0 * sa) * 1.4));
-  out.S = static_cast<uint8_t>(static_cast<int>(s * 0.95));
+  out.V = static_cast<uint8_t>(static_cast<int>(255.0 * mx));
+  out.S = static_cast<uint8_t>(static_cast<int>(255.0 * sa));
   out.H = static_cast<uint8_t>(static_cast<int>(255.0 * h / 360.0));
   out.A = pixel.A;
+  return out;
+}
+
+s_Hsv8 FeltPenHsv(const s_Pixel32& pixel) {
+  s_Hsv8 out = FeltPenHsvPlain(pixel);
+  out.V = std::max<uint8_t>(out.V, 85);
+  const int s = std::min(255, static_cast<int>(out.S * 1.4));
+  out.S = static_cast<uint8_t>(static_cast<int>(s * 0.95));
   return out;
 }

@@ -6,3 +6,5 @@
 #include "filters/colour_models.h"
 
 s_Hsv8 FeltPenHsv(const s_Pixel32& pixel);
+// The same conversion without the value floor and the saturation gain (the canvas texture's).
+s_Hsv8 FeltPenHsvPlain(const s_Pixel32& pixel);

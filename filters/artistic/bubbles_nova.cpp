@@ -1,0 +1,163 @@
+#include "filters/artistic/bubbles_nova.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "filters/artistic/rain_drops.h"
+#include "surface/surface_data.h"
+
+namespace {
+
+inline uint8_t Clamp255(int64_t v) { return static_cast<uint8_t>(std::clamp<int64_t>(v, 0, 255)); }
+
+}  // namespace
+
+CFilter_Bolle32::CFilter_Bolle32() {
+  SetIdentity(906, "03.00.00");
+  Multithread = 0;  // one set of bubbles, drawn over the whole image
+  option.AddSlider(0, 1, 250, 100, "__DIMENSIONE__", kSliderLength);
+  option.AddSlider(1, 1, 250, 100, "__RAGGIO__", kSliderLength);
+  option.AddSlider(2, 1, 250, 50, "__DETTAGLIO__");
+}
+
+void CFilter_Bolle32::Apply(CFilterProgress* progress, s_FilterRegion*, int threadIndex) {
+  const CSurfaceData& src = **Source;
+  CSurfaceData& dst = **Destination;
+  const int W = src.GetWidth(), H = src.GetHeight();
+  const int64_t size = Work.Value[0];
+  const int64_t count = std::max(Work.Value[1], 1);                        // hand-made 0 would divide by zero
+  const float detail = static_cast<float>(std::max(Work.Value[2], 1) * 0.01);  // and strength 0 has no lens
+  CopyWithClearAlpha(src, dst);
+  std::vector<uint8_t> taken(static_cast<size_t>(W) * H, 0);
+  auto inside = [&](int64_t x, int64_t y) { return x >= 0 && y >= 0 && x < W && y < H; };
+  const float step = 100.0f / static_cast<float>(count);
+  for (int64_t bubble = 0; bubble <= count; ++bubble) {
+    if (progress->Stopped()) break;
+    progress->Add(step);
+    const int64_t d = static_cast<int64_t>(Rand(threadIndex) * (double(size - 5) * (1.0 / 32767)) + 5);
+    const int64_t r = d / 2;
+    const float K = r > 0 ? static_cast<float>(double(r) / std::log(double(r) * detail + 1.0)) : 1.0f;
+    int64_t X = 0, Y = 0;
+    int attempts = 0;
+    bool busy;
+    do {
+      X = static_cast<int64_t>(Rand(threadIndex) * ((W - 1) * (1.0 / 32767)));
+      Y = static_cast<int64_t>(Rand(threadIndex) * ((H - 1) * (1.0 / 32767)));
+      busy = SquareTaken(taken, W, H, X, Y, r);
+      ++attempts;
+    } while (busy && attempts < 10000);
+    if (attempts >= 10000) break;
+    // Lens (none for a radius of 0); offsets whose pixel is off the image write nothing.
+    for (int64_t dy = std::max(-r, -Y); r > 0 && dy < std::min(d - r, H - Y); ++dy)
+      for (int64_t dx = std::max(-r, -X); dx < std::min(d - r, W - X); ++dx) {
+        const float dist = std::sqrt(static_cast<float>(double(dx) * double(dx) + double(dy) * double(dy)));
+        if (dist > float(r)) continue;
+        const float a = dx != 0 ? static_cast<float>(std::atan2(double(dy), double(dx))) : 0.0f;
+        const double s = (std::exp(double(dist / K)) - 1.0) / double(detail);  // at most r
+        const int64_t sx = X + static_cast<int64_t>(std::cos(double(a)) * s);
+        const int64_t sy = Y + static_cast<int64_t>(std::sin(double(a)) * s);
+        if (!inside(sx, sy)) continue;
+        uint8_t* p = dst.GetPixelPtr(static_cast<int>(X + dx), static_cast<int>(Y + dy));
+        std::memcpy(p, src.GetPixelPtr(static_cast<int>(sx), static_cast<int>(sy)), 4);
+        taken[static_cast<size_t>(Y + dy) * W + (X + dx)] = 1;
+        // The rain drop's rim shades, halved.
+        const int h = RainDropRimShade(dist, static_cast<int>(r), a) / 2;
+        for (int ch = 0; ch < 3; ++ch) p[ch] = Clamp255(p[ch] + h);
+      }
+    // Rim: the local average laid over the source in overlay, in place.
+    const int64_t q = d / 25 + 1;
+    for (int64_t dy = std::max(-r - q, -Y); dy < std::min(d - r + q, H - Y); ++dy)
+      for (int64_t dx = std::max(-r - q, -X); dx < std::min(d - r + q, W - X); ++dx) {
+        const float dist = std::sqrt(static_cast<float>(double(dx) * double(dx) + double(dy) * double(dy)));
+        if (dist > 1.1 * double(r)) continue;
+        const int64_t x = X + dx, y = Y + dy;
+        float sum[3] = {0, 0, 0};
+        int64_t n = 0;
+        for (int64_t v = std::max<int64_t>(y - q, 0); v <= std::min<int64_t>(y + q, H - 1); ++v)
+          for (int64_t u = std::max<int64_t>(x - q, 0); u <= std::min<int64_t>(x + q, W - 1); ++u) {
+            const uint8_t* p = dst.GetPixelPtr(static_cast<int>(u), static_cast<int>(v));
+            sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
+            ++n;
+          }
+        uint8_t* p = dst.GetPixelPtr(static_cast<int>(x), static_cast<int>(y));
+        const uint8_t* base = src.GetPixelPtr(static_cast<int>(x), static_cast<int>(y));
+        for (int ch = 0; ch < 3; ++ch) {
+          const int avg = static_cast<int>(sum[ch] / static_cast<float>(n));
+          const int b = base[ch];
+          p[ch] = static_cast<uint8_t>(b < 128 ? (b * avg) >> 7 : 255 - (((255 - b) * (255 - avg)) >> 7));
+        }
+      }
+  }
+  progress->Finish();
+}
+
+CFilter_SuperNova32::CFilter_SuperNova32() {
+  SetIdentity(908, "03.00.00");
+  option.AddSlider(0, 1, 1000, 500, "__POSIZIONEX__");
+  option.AddSlider(1, 0, 1000, 500, "__POSIZIONEY__");
+  option.AddSlider(2, 1, 100, 10, "__RAGGIO__", kSliderLength);
+}
+
+long double CFilter_SuperNova32::GaussianRandom(int threadIndex) {
+  double sum = 0.0;
+  for (int i = 0; i < 6; ++i) sum += Rand(threadIndex) * (1.0 / 32767);
+  return static_cast<long double>(sum) / 6.0L;
+}
+
+void CFilter_SuperNova32::Setup(CSurfaceData** source, CSurfaceData** destination, const s_FiltriValues* values) {
+  CFilterTemplate32::Setup(source, destination, values);
+  s_Pixel32 base;
+  base.B = 200, base.G = 100, base.R = 230, base.A = 255;
+  s_Hsv8 hsv = RgbToHsv(base);
+  int hue = hsv.H;
+  for (int i = 0; i < 32; ++i) {
+    Brightness[i] = static_cast<double>(GaussianRandom(0));
+    hue = static_cast<int>(hue + (Rand(0) * (1.0 / 32767) - 0.5) * (32 * (1.0 / 90)));
+    s_Hsv8 ray = hsv;
+    ray.H = static_cast<uint8_t>(hue);
+    RayColour[i] = HsvToRgb(ray);
+  }
+}
+
+void CFilter_SuperNova32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+  const CSurfaceData& src = **Source;
+  CSurfaceData& dst = **Destination;
+  const int W = src.GetWidth(), H = src.GetHeight();
+  const int64_t cx = int64_t(W) * Work.Value[0] / 1000, cy = int64_t(H) * Work.Value[1] / 1000;
+  const int64_t hw = W / 2, hh = H / 2;
+  // A radius of 0 (tiny images, small previews) is taken as 1.
+  const int64_t R = std::max<int64_t>(static_cast<int64_t>(std::sqrt(double(hw * hw + hh * hh))) * Work.Value[2] / 100, 1);
+  ForEachRow(*progress, *region, [&](int y) {
+    const uint8_t* s = src.GetPixelPtr(region->Left, y);
+    uint8_t* d = dst.GetPixelPtr(region->Left, y);
+    const double v = double(y - cy) / double(R);
+    for (int x = region->Left; x < region->Right; ++x, s += 4, d += 4) {
+      const double u = double(x - cx) / double(R);
+      const double dist = std::sqrt(u * u + v * v);
+      const double t = u != 0.0 && v != 0.0 ? (std::atan2(u, v) * 0.5 * M_PI + 0.51) * double(R) : 0.0;
+      const int64_t i = static_cast<int64_t>(std::floor(t));
+      const double f = t - double(i);
+      const int j = static_cast<int>(std::abs(i % 32)), j2 = (j + 1) % 32;
+      const double mix = (1.0 - f) * Brightness[j] + f * Brightness[j2];
+      const double ray = mix * mix;
+      const double g = 0.9 / (dist + 0.001);
+      const double gc = std::clamp(g, 0.0, 1.0);
+      const double light = std::min(1.0, std::max(0.0, ray * g)) * 255;
+      std::memcpy(d, s, 4);
+      const uint8_t* cj = reinterpret_cast<const uint8_t*>(&RayColour[j]);
+      const uint8_t* cj2 = reinterpret_cast<const uint8_t*>(&RayColour[j2]);
+      for (int ch = 0; ch < 3; ++ch) {
+        const double col = (1.0 - f) * cj[ch] + f * cj2[ch];
+        const int64_t val = g > 1.0 ? Clamp255(static_cast<int64_t>(std::min(col * g, 1e6)))
+                                    : static_cast<int64_t>(d[ch] * (1.0 - gc) + col * gc);
+        d[ch] = Clamp255(static_cast<int64_t>(light + double(val)));
+      }
+    }
+  });
+}
+
+TVX_DEFINE_FILTER(CFilter_Bolle32)
+TVX_DEFINE_FILTER(CFilter_SuperNova32)

@@ -1,0 +1,143 @@
+#include "filters/artistic/rain_drops.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "surface/surface_data.h"
+
+namespace {
+
+struct s_RimBand {
+  double from, to;       // ratio band: rhoMax x from <= r < rhoMax x to
+  double lo[2], hi[2];   // angle intervals lo < theta <= hi (an empty one has lo = hi)
+  int shade;
+};
+
+constexpr double kOpen = std::numeric_limits<double>::infinity();
+
+// Bands in the order they are tried; the first whose band and angle match gives the shade.
+constexpr s_RimBand kRim[] = {
+    {0.9, kOpen, {-2.25, 0}, {0, 0}, -80},
+    {0.9, kOpen, {-2.5, 0}, {-2.25, 0.25}, -40},
+    {0.8, 0.9, {-1.5, 0}, {-0.75, 0}, -40},
+    {0.8, 0.9, {-0.75, -2.35}, {0.1, -1.5}, -30},
+    {0.7, 0.8, {-2, 0}, {-0.1, 0}, -20},
+    {0.7, 0.8, {1.9, 0}, {2.5, 0}, 60},
+    {0.6, 0.7, {-1.75, 0}, {-0.5, 0}, -20},
+    {0.6, 0.7, {-0.25, -2.25}, {0, -2}, 20},
+    {0.5, 0.6, {-0.5, -2}, {-0.25, -1.75}, 30},
+    {0.4, 0.5, {-1.75, 0}, {-0.5, 0}, 40},
+    {0.3, 0.4, {-2.25, 0}, {0, 0}, 30},
+    {0.2, 0.3, {-1.75, 0}, {-0.5, 0}, 20},
+};
+
+inline uint8_t AddShade(uint8_t v, int shade) { return static_cast<uint8_t>(std::clamp(v + shade, 0, 255)); }
+
+}  // namespace
+
+int RainDropRimShade(double r, int rhoMax, double theta) {
+  for (const s_RimBand& band : kRim) {
+    if (!(rhoMax * band.from <= r && r < rhoMax * band.to)) continue;
+    for (int i = 0; i < 2; ++i)
+      if (band.lo[i] < theta && theta <= band.hi[i]) return band.shade;
+  }
+  return 0;
+}
+
+void CopyWithClearAlpha(const CSurfaceData& src, CSurfaceData& dst) {
+  const int W = src.GetWidth();
+  for (int y = 0; y < src.GetHeight(); ++y) {
+    uint8_t* d = dst.GetPixelPtr(0, y);
+    std::memcpy(d, src.GetPixelPtr(0, y), 4 * static_cast<size_t>(W));
+    for (int x = 0; x < W; ++x) d[4 * x + 3] = 0;
+  }
+}
+
+bool SquareTaken(const std::vector<uint8_t>& taken, int W, int H, int64_t x, int64_t y, int64_t r) {
+  const int64_t ya = std::max<int64_t>(y - r, 0), yb = std::min<int64_t>(y + r, H - 1);
+  const int64_t xa = std::max<int64_t>(x - r, 0), xb = std::min<int64_t>(x + r, W - 1);
+  for (int64_t v = ya; v <= yb; ++v)
+    for (int64_t u = xa; u <= xb; ++u)
+      if (taken[static_cast<size_t>(v) * W + u]) return true;
+  return false;
+}
+
+CFilter_RainDrop32::CFilter_RainDrop32() {
+  SetIdentity(210, "03.00.00");
+  Multithread = 0;  // one set of drops per run, drawn over the whole image
+  option.AddSlider(0, 1, 250, 100, "__DIMENSIONE__", kSliderLength);
+  option.AddSlider(1, 1, 250, 100, "__RAGGIO__", kSliderLength);
+  option.AddSlider(2, 1, 250, 50, "__DETTAGLIO__");
+}
+
+void CFilter_RainDrop32::Apply(CFilterProgress* progress, s_FilterRegion*, int threadIndex) {
+  const CSurfaceData& src = **Source;
+  CSurfaceData& dst = **Destination;
+  const int W = src.GetWidth(), H = src.GetHeight();
+  const int64_t D = Work.Value[0];
+  const int64_t N = std::max(Work.Value[1], 1);              // a hand-made count of 0 would divide by zero
+  const double k = std::max(Work.Value[2], 1) * 0.01;         // and a lens of strength 0 has no scale
+  CopyWithClearAlpha(src, dst);
+  std::vector<uint8_t> taken(static_cast<size_t>(W) * H, 0);
+  auto inside = [&](int64_t x, int64_t y) { return x >= 0 && y >= 0 && x < W && y < H; };
+  const float step = 100.0f / static_cast<float>(N);
+  for (int64_t drop = 0; drop <= N; ++drop) {
+    if (progress->Stopped()) break;
+    progress->Add(step);
+    const int64_t s = static_cast<int64_t>(Rand(threadIndex) * double(D - 5) / 32767.0 + 5.0);
+    const int64_t rhoMax = s / 2;
+    if (rhoMax < 1) continue;  // no lens: the drop draws nothing
+    const double c = double(rhoMax) / std::log(double(rhoMax) * k + 1.0);
+    int64_t x0 = 0, y0 = 0;
+    bool placed = false;
+    for (int attempt = 0; attempt < 10000 && !placed; ++attempt) {
+      x0 = static_cast<int64_t>((Rand(threadIndex) % 10000) * double(W - 1) * 0.0001);
+      y0 = static_cast<int64_t>((Rand(threadIndex) % 10000) * double(H - 1) * 0.0001);
+      placed = !SquareTaken(taken, W, H, x0, y0, rhoMax);
+    }
+    if (!placed) break;
+    // Lens; rows and columns off the image are left out, as they write nothing.
+    for (int64_t dy = std::max(-rhoMax, -y0); dy < std::min(s - rhoMax, H - y0); ++dy)
+      for (int64_t dx = std::max(-rhoMax, -x0); dx < std::min(s - rhoMax, W - x0); ++dx) {
+        const double r = std::sqrt(double(dx) * double(dx) + double(dy) * double(dy));
+        if (r > double(rhoMax)) continue;
+        const double theta = dx == 0 ? 0.0 : std::atan2(double(dy), double(dx));
+        const double rho = (std::exp(r / c) - 1.0) / k;
+        // rho never exceeds rhoMax, so the offsets fit.
+        const int64_t sx = x0 + static_cast<int64_t>(rho * std::cos(theta));
+        const int64_t sy = y0 + static_cast<int64_t>(rho * std::sin(theta));
+        const int64_t X = x0 + dx, Y = y0 + dy;
+        if (!inside(sx, sy) || !inside(X, Y)) continue;
+        uint8_t* d = dst.GetPixelPtr(static_cast<int>(X), static_cast<int>(Y));
+        std::memcpy(d, src.GetPixelPtr(static_cast<int>(sx), static_cast<int>(sy)), 4);
+        taken[static_cast<size_t>(Y) * W + X] = 1;
+        const int shade = RainDropRimShade(r, static_cast<int>(rhoMax), theta);
+        for (int ch = 0; ch < 3; ++ch) d[ch] = AddShade(d[ch], shade);
+      }
+    // Blur in place, box of (2e + 1)^2 cut to the image.
+    const int64_t e = s / 25 + 1;
+    for (int64_t dy = std::max(-rhoMax - e, -y0); dy < std::min(s - rhoMax + e, H - y0); ++dy)
+      for (int64_t dx = std::max(-rhoMax - e, -x0); dx < std::min(s - rhoMax + e, W - x0); ++dx) {
+        if (std::sqrt(double(dx) * double(dx) + double(dy) * double(dy)) > 1.1 * double(rhoMax)) continue;
+        const int64_t X = x0 + dx, Y = y0 + dy;
+        if (!inside(X, Y)) continue;
+        double sum[3] = {0, 0, 0};
+        int64_t count = 0;
+        for (int64_t by = std::max<int64_t>(Y - e, 0); by <= std::min<int64_t>(Y + e, H - 1); ++by)
+          for (int64_t bx = std::max<int64_t>(X - e, 0); bx <= std::min<int64_t>(X + e, W - 1); ++bx) {
+            const uint8_t* p = dst.GetPixelPtr(static_cast<int>(bx), static_cast<int>(by));
+            sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
+            ++count;
+          }
+        uint8_t* d = dst.GetPixelPtr(static_cast<int>(X), static_cast<int>(Y));
+        for (int ch = 0; ch < 3; ++ch) d[ch] = static_cast<uint8_t>(sum[ch] / double(count));
+      }
+  }
+  progress->Finish();
+}
+
+TVX_DEFINE_FILTER(CFilter_RainDrop32)

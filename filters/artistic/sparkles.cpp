@@ -1,0 +1,214 @@
+#include "filters/artistic/sparkles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "filters/colour_models.h"
+#include "platform/os/random.h"
+#include "surface/surface_data.h"
+
+namespace {
+
+constexpr float kLo = 1.05f;
+constexpr float kFactors[8] = {1.0f, 1.01f, 1.02f, 1.0f, 1.05f, 1.01f, 1.0f, 1.025f};
+
+void CopyRegion(const CSurfaceData& src, CSurfaceData& dst, const s_FilterRegion& region) {
+  for (int y = region.Top; y < region.Bottom; ++y)
+    std::memcpy(dst.GetPixelPtr(region.Left, y), src.GetPixelPtr(region.Left, y), 4 * static_cast<size_t>(region.Width()));
+}
+
+bool Inside(const s_FilterRegion& region, int64_t x, int64_t y) {
+  return x >= region.Left && x < region.Right && y >= region.Top && y < region.Bottom;
+}
+
+// The pixel's value through `value(V)`, written back by HsvToRgb.
+template <class ValueFn>
+void ChangeValue(uint8_t* p, ValueFn&& value) {
+  s_Hsv8 hsv = RgbToHsv(s_Pixel32::From(p));
+  hsv.V = value(hsv.V);
+  HsvToRgb(hsv).To(p);
+}
+
+inline uint8_t Raised(uint8_t v, float m) { return static_cast<uint8_t>(std::min(255, static_cast<int>(v * m))); }
+
+// Features of one pass over the whole image: (W x H / 1000) x perThousand.
+int64_t FeatureCount(int W, int H, int64_t perThousand) { return int64_t(W) * H / 1000 * perThousand; }
+
+// N stars of size D over a W x H image: each draws its x then its y from `draw`, turns them into the
+// top-left corner of its square, and is painted by paint(x, y, f) (f its brightness factor) when
+// fits(x, y).
+template <class Draw, class Fits, class Paint>
+void ScatterStars(CFilterProgress& progress, int W, int H, int64_t N, int64_t D, Draw&& draw, Fits&& fits,
+                  Paint&& paint) {
+  for (int64_t i = 0; i < N; ++i) {
+    if ((i & 63) == 0 && progress.Stopped()) break;
+    progress.Set(static_cast<float>(100.0 * double(i + 1) / double(N)));
+    const int64_t x = int64_t(W) * (draw() % 1000) / 1000 - (D + 1);
+    const int64_t y = int64_t(H) * (draw() % 1000) / 1000 - (D + 1);
+    if (fits(x, y)) paint(x, y, kFactors[i % 8]);
+  }
+}
+
+}  // namespace
+
+std::vector<float> StarKernel(int d, float hi) {
+  const int n = 2 * d + 1, c = d;
+  std::vector<float> k(static_cast<size_t>(n) * n, 1.0f);
+  const float step = (hi - kLo) / static_cast<float>(d);
+  float v = kLo;
+  for (int o = 0; o <= d; ++o, v += step) k[c * n + o] = k[c * n + (n - 1 - o)] = v;
+  v = kLo;
+  for (int o = 0; o <= d; ++o, v += step) k[o * n + c] = k[(n - 1 - o) * n + c] = v;
+  const int q = n / 4 + 1;
+  const float diagonal = (hi - kLo) / static_cast<float>(q);
+  v = hi;
+  for (int t = 1; t < q; ++t) {
+    v -= diagonal;
+    k[(c - t) * n + (c - t)] = k[(c - t) * n + (c + t)] = k[(c + t) * n + (c - t)] = k[(c + t) * n + (c + t)] = v;
+  }
+  return k;
+}
+
+CFilter_Brillantini32::CFilter_Brillantini32() {
+  SetIdentity(900, "03.00.00");
+  Multithread = 0;  // stars land anywhere: one worker draws each of them once
+  option.AddSlider(0, 1, 100, 50, "__DENSITA__");
+  option.AddSlider(1, 2, 100, 5, "__DIMENSIONE__", kSliderLength);
+}
+
+void CFilter_Brillantini32::Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) {
+  const CSurfaceData& src = **Source;
+  CSurfaceData& dst = **Destination;
+  const int W = src.GetWidth(), H = src.GetHeight();
+  const int64_t D = std::max(Work.Value[1], 1);  // a star needs a centre and an arm
+  const int64_t n = 2 * D + 1;
+  CopyRegion(src, dst, *region);
+  const int64_t N = FeatureCount(W, H, Work.Value[0]);
+  // A star wider than half the image is never drawn: no kernel then.
+  if (N > 0 && 2 * n < std::min(W, H)) {
+    const std::vector<float> k = StarKernel(static_cast<int>(D), 1.75f);
+    ScatterStars(
+        *progress, W, H, N, D, [&] { return Rand(threadIndex); },
+        [&](int64_t x, int64_t y) { return n < x && x < W - n && n < y && y < H - n; },
+        [&](int64_t x, int64_t y, float f) {
+          for (int64_t p = 0; p < n; ++p)
+            for (int64_t s = 0; s < n; ++s) {
+              // Each pixel's change depends on itself only: the region's pixels come out as on the whole image.
+              if (!Inside(*region, x + s, y + p)) continue;
+              const float m = f * k[p * n + s];
+              ChangeValue(dst.GetPixelPtr(static_cast<int>(x + s), static_cast<int>(y + p)),
+                          [&](uint8_t v) { return Raised(v, m); });
+            }
+        });
+  }
+  progress->Finish();
+}
+
+CFilter_BrillantiniStarDust32::CFilter_BrillantiniStarDust32() {
+  SetIdentity(904, "03.00.00");
+  option.AddSlider(0, 1, 100, 50, "__DENSITA__");
+  option.AddSlider(1, 2, 50, 5, "__DIMENSIONE__", kSliderLength);
+}
+
+void CFilter_BrillantiniStarDust32::Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) {
+  const CSurfaceData& src = **Source;
+  CSurfaceData& dst = **Destination;
+  const int W = src.GetWidth(), H = src.GetHeight();
+  const int64_t D = std::max(Work.Value[1], 1);
+  const int64_t n = 2 * D + 1;
+  constexpr float hi = 2.0f;
+  CopyRegion(src, dst, *region);
+  const int64_t N = FeatureCount(W, H, Work.Value[0]);
+  if (N > 0 && 2 * n < std::min(region->Width(), region->Height())) {
+    const std::vector<float> k = StarKernel(static_cast<int>(D), hi);
+    int counter = 0, threshold = 25;
+    const s_FilterRegion& g = *region;
+    ScatterStars(
+        *progress, W, H, N, D, [&] { return Rand(threadIndex); },
+        [&](int64_t x, int64_t y) { return g.Left < x && x < g.Right - n && g.Top < y && y < g.Bottom - n; },
+        [&](int64_t x, int64_t y, float f) {
+          for (int64_t p = 0; p < n; ++p)
+            for (int64_t s = 0; s < n; ++s) {
+              const float kv = k[p * n + s];
+              ChangeValue(dst.GetPixelPtr(static_cast<int>(x + s), static_cast<int>(y + p)), [&](uint8_t v) {
+                if (kv > 1.0f) return Raised(v, f * kv);
+                if (++counter <= threshold) return v;
+                const int d = Rand(threadIndex) % 10 + 1;
+                const float gain = kLo + (hi - kLo) / static_cast<float>(d);
+                counter = 0;
+                threshold = Rand(threadIndex) % 50 + 5;
+                return Raised(v, gain);
+              });
+            }
+        });
+  }
+  progress->Finish();
+}
+
+CFilter_Goccia32::CFilter_Goccia32() {
+  SetIdentity(901, "03.00.00");
+  Multithread = 0;  // drops land anywhere and read their neighbourhood: one worker lays them all
+  option.AddSlider(0, 1, 6, 1, "__DENSITA__");
+  option.AddSlider(1, 4, 32, 8, "__DIMENSIONE__");
+}
+
+// Drops read the pixels around them as earlier drops left them. On a sub-region the pass runs over a
+// private copy of the whole image, and the region is taken from it: the same pixels as on the whole.
+void CFilter_Goccia32::Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) {
+  const CSurfaceData& src = **Source;
+  CSurfaceData& dst = **Destination;
+  const int W = src.GetWidth(), H = src.GetHeight();
+  const int64_t r = std::max(Work.Value[1], 1);  // the tint's ramp divides by 2r
+  const bool whole = region->Left == 0 && region->Top == 0 && region->Right == W && region->Bottom == H;
+  std::vector<uint8_t>& buffer = ThreadBuffer[threadIndex];
+  if (!whole) buffer.resize(4 * static_cast<size_t>(W) * H);
+  auto pixel = [&](int64_t x, int64_t y) {
+    return whole ? dst.GetPixelPtr(static_cast<int>(x), static_cast<int>(y)) : buffer.data() + 4 * (y * W + x);
+  };
+  if (whole) CopyRegion(src, dst, *region);
+  else
+    for (int y = 0; y < H; ++y) std::memcpy(pixel(0, y), src.GetPixelPtr(0, y), 4 * static_cast<size_t>(W));
+  // The same drops at every run: a stream of its own, seeded with 1.
+  tvx::os::RandomStream random(1);
+  const int64_t N = FeatureCount(W, H, 2 * int64_t(Work.Value[0]));
+  // A drop needs r < W / 2 and r < H / 2; larger radii place none, so the divisor may take a bounded one.
+  const int64_t rd = std::min<int64_t>(r, std::max(W, H));
+  const uint64_t divisor = static_cast<uint64_t>(4 * rd * rd + 1);
+  for (int64_t i = 0; i < N; ++i) {
+    if ((i & 63) == 0 && progress->Stopped()) break;
+    progress->Set(static_cast<float>(100.0 * double(i + 1) / double(N)));
+    const int64_t x = int64_t(W) * (random.Next() % 1000) / 1000;
+    const int64_t y = int64_t(H) * (random.Next() % 1000) / 1000;
+    if (!(r < x && x < W - r && r < y && y < H - r)) continue;
+    uint64_t sum[3] = {0, 0, 0};
+    for (int64_t py = y - r; py < y + r; ++py)
+      for (int64_t px = x - r; px < x + r; ++px) {
+        const uint8_t* p = pixel(px, py);
+        sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
+      }
+    const int avgB = static_cast<int>(sum[0] / divisor), avgG = static_cast<int>(sum[1] / divisor);
+    const int avgR = static_cast<int>(sum[2] / divisor);
+    for (int64_t py = y - r; py < y + r; ++py)
+      for (int64_t px = x - r; px < x + r; ++px) {
+        uint8_t* p = pixel(px, py);
+        const int64_t d = static_cast<int64_t>(std::sqrt(double((px - x) * (px - x) + (py - y) * (py - y))));
+        if (d < r) {
+          const int blue = static_cast<int>(15 - 15 * d / (2 * r)), tint = static_cast<int>(8 - 8 * d / (2 * r));
+          p[0] = static_cast<uint8_t>(std::clamp((p[0] + avgB + blue) / 2, 0, 255));
+          p[1] = static_cast<uint8_t>(std::clamp((p[1] + avgG - tint) / 2, 0, 255));
+          p[2] = static_cast<uint8_t>(std::clamp((p[2] + avgR - tint) / 2, 0, 255));
+        }
+        p[3] = 0;
+      }
+  }
+  if (!whole)
+    for (int y = region->Top; y < region->Bottom; ++y)
+      std::memcpy(dst.GetPixelPtr(region->Left, y), pixel(region->Left, y), 4 * static_cast<size_t>(region->Width()));
+  progress->Finish();
+}
+
+TVX_DEFINE_FILTER(CFilter_Brillantini32)
+TVX_DEFINE_FILTER(CFilter_BrillantiniStarDust32)
+TVX_DEFINE_FILTER(CFilter_Goccia32)

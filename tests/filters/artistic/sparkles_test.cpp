@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "artistic_test_support.h"
+#include "filters/artistic/sparkles.h"
+#include "paint_test_support.h"
+
+namespace {
+
+using namespace tvx::test;
+
+// Size 2: n = 5, the cross 1.05, 1.4, 1.75, 1.4, 1.05 both ways, q = 2 so only the four diagonal
+// neighbours of the centre get 1.75 - 0.35; everything else 1.
+TEST(StarKernel, SizeTwo) {
+  const std::vector<float> k = StarKernel(2, 1.75f);
+  const float a = 1.05f, b = 1.05f + 0.35f, c = 1.05f + 0.35f + 0.35f, e = 1.75f - 0.35f;
+  const std::vector<float> want = {1, 1, a, 1, 1, 1, e, b, e, 1, a, b, c, b, a, 1, e, b, e, 1, 1, 1, a, 1, 1};
+  EXPECT_EQ(k, want);
+  const std::vector<float> dust = StarKernel(3, 2.0f);
+  EXPECT_FLOAT_EQ(dust[3 * 7 + 3], 2.0f);
+  EXPECT_FLOAT_EQ(dust[3 * 7 + 0], 1.05f);
+  EXPECT_FLOAT_EQ(dust[2 * 7 + 2], 2.0f - 0.95f / 2.0f);  // q = 7 / 4 + 1 = 2
+  EXPECT_FLOAT_EQ(dust[1 * 7 + 1], 1.0f);
+}
+
+using Sparkles = SeededFilterTest;
+
+// Grey stays grey and only brightens, black stays black, values stop at 255; fewer than 1000 pixels
+// get no star (the copy). Star dust too.
+TEST_F(Sparkles, ValuesOnlyRise) {
+  for (FilterId id : {900, 904}) {
+    for (uint8_t grey : {0, 100, 250}) {
+      auto src = Flat(60, 50, {grey, grey, grey, 200});
+      auto dst = RunPaint(id, *src, ValuesOf(id, {100, 2}));
+      int raised = 0;
+      for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 60; ++x) {
+          const Px p = PixelAt(*dst, x, y);
+          ASSERT_EQ(p[0], p[1]);
+          ASSERT_EQ(p[1], p[2]);
+          ASSERT_EQ(p[3], 200);
+          ASSERT_GE(p[0], grey);
+          if (grey == 0) {
+            ASSERT_EQ(p[0], 0);
+          }
+          raised += p[0] > grey;
+        }
+      if (grey == 100) {
+        EXPECT_GT(raised, 0) << id;
+        EXPECT_EQ(PixelAt(*dst, 0, 0)[0], 100) << id;  // the border band is never drawn
+      }
+    }
+    auto small = Busy(33, 30);
+    EXPECT_EQ(Bytes(*RunPaint(id, *small, DefaultValues(id))), Bytes(*small)) << id;
+  }
+}
+
+// Star dust's first speck falls on the 26th background pixel of the first star, in the square's scan
+// order: one star on 40 x 40 (1600 pixels, density 1), size 5 (square 11, 92 background pixels).
+TEST(StarDust, FirstSpeckOnTheTwentySixthBackgroundPixel) {
+  auto src = Flat(40, 40, {100, 100, 100, 255});
+  const std::vector<float> k = StarKernel(5, 2.0f);
+  int found = 0;
+  for (int seed = 1; seed < 200 && !found; ++seed) {
+    SetFilterRunSeed(seed);
+    auto dst = RunPaint(904, *src, ValuesOf(904, {1, 5}));
+    // The centre is raised by 2.0 x f >= 2: 200 or more.
+    for (int cy = 5; cy < 35 && !found; ++cy)
+      for (int cx = 5; cx < 35 && !found; ++cx) {
+        if (PixelAt(*dst, cx, cy)[2] < 200) continue;
+        found = seed;
+        int background = 0, first = 0;
+        for (int p = 0; p < 11 && !first; ++p)
+          for (int s = 0; s < 11 && !first; ++s) {
+            if (k[p * 11 + s] > 1.0f) continue;
+            ++background;
+            if (PixelAt(*dst, cx - 5 + s, cy - 5 + p)[2] != 100) first = background;
+          }
+        EXPECT_EQ(first, 26) << "seed " << seed;
+      }
+  }
+  SetFilterRunSeed(-1);
+  EXPECT_NE(found, 0);
+}
+
+// The drops' sequence starts at 1 in every run. 40 x 25 (1000 pixels), density 1: two drops; the
+// first lands at (1, 11), too near the edge for radius 8, the second at (13, 12). On flat
+// (100, 150, 200) the average is sum / 257: (99, 149, 199); the centre gets blue (100 + 99 + 15) / 2,
+// green (150 + 149 - 8) / 2 and red (200 + 199 - 8) / 2; distance 7 the tints 9 and 5; the square's
+// corner (distance 11) keeps its colour, and the whole square 5..20 x 4..19 has alpha 0.
+TEST(WaterDrops, SeedOneDrops) {
+  auto src = Flat(40, 25, {100, 150, 200, 255});
+  for (int workers : {1, 8}) {
+    auto dst = RunPaint(901, *src, ValuesOf(901, {1, 8}), workers);
+    EXPECT_EQ(PixelAt(*dst, 13, 12), (Px{107, 145, 195, 0}));
+    EXPECT_EQ(PixelAt(*dst, 20, 12), (Px{104, 147, 197, 0}));
+    EXPECT_EQ(PixelAt(*dst, 5, 4), (Px{100, 150, 200, 0}));
+    for (int y = 0; y < 25; ++y)
+      for (int x = 0; x < 40; ++x) {
+        const bool square = x >= 5 && x <= 20 && y >= 4 && y <= 19;
+        ASSERT_EQ(PixelAt(*dst, x, y)[3], square ? 0 : 255) << x << "," << y;
+      }
+    // A sub-rectangle through the drop gets the same pixels as the whole run.
+    s_FilterRegion part{10, 10, 30, 20, 40, 25};
+    auto sub = RunPaint(901, *src, ValuesOf(901, {1, 8}), workers, &part);
+    for (int y = 10; y < 20; ++y)
+      for (int x = 10; x < 30; ++x) ASSERT_EQ(PixelAt(*sub, x, y), PixelAt(*dst, x, y));
+  }
+  // A radius below 1 is 1.
+  auto busy = Busy(50, 40);
+  EXPECT_EQ(Bytes(*RunPaint(901, *busy, ValuesOf(901, {3, 0}))), Bytes(*RunPaint(901, *busy, ValuesOf(901, {3, 1}))));
+}
+
+}  // namespace
