@@ -303,6 +303,12 @@ cList<s_TavrixPhotoAlbumObject*>* CTavrix_PhotoAlbum::GetCurrentObjects() const 
   return project->currentPage ? project->currentPage->objects : nullptr;
 }
 
+s_FiltriOption* CTavrix_PhotoAlbum::GetFilterOptions(s_TavrixPhotoAlbumObject* object) const {
+  s_TavrixPhotoAlbumObject* o = object ? object : project->selectedObject;
+  if (!o || !o->image->filter || !o->image->filtri) return nullptr;
+  return o->image->filtri->SelectFilter32(o->image->filter);
+}
+
 namespace {
 
 CTavrix_PhotoAlbum* MakeAlbum(CTavrixOzm& engine) {

@@ -11,6 +11,7 @@ class CTavrix_PhotoAlbumLibrary;
 class CTavrix_PhotoAlbumObject;
 class CTavrix_PhotoAlbumElement;
 class CTavrix_PhotoAlbumRender;
+struct s_FiltriOption;
 
 class CTavrix_PhotoAlbum {
  public:
@@ -46,6 +47,10 @@ class CTavrix_PhotoAlbum {
   bool IsLastPage(s_TavrixPhotoAlbumPage* page = nullptr) const;
   s_TavrixPhotoAlbumObject* GetCurrentBackground() const;
   cList<s_TavrixPhotoAlbumObject*>* GetCurrentObjects() const;
+
+  // The description of the filter of the object's image container (null: the selected object), from
+  // the container's own runner; null without a filter or runner.
+  s_FiltriOption* GetFilterOptions(s_TavrixPhotoAlbumObject* object = nullptr) const;
 
   CTavrix_PhotoAlbumObject* GetObjects() const { return objects; }
   s_TavrixPhotoAlbumProject* GetProject() const { return project; }
