@@ -303,6 +303,61 @@ cList<s_TavrixPhotoAlbumObject*>* CTavrix_PhotoAlbum::GetCurrentObjects() const 
   return project->currentPage ? project->currentPage->objects : nullptr;
 }
 
+namespace {
+
+// The two passes of a rescale: centres first (extra, frame, mask, image), then sizes (frame, mask,
+// image, extra).
+template <class MoveTo>
+void RescaleObject(s_TavrixPhotoAlbumObject& o, MoveTo moveTo, double factor) {
+  for (int type : {4, 1, 2, 3}) {
+    s_TavrixPhotoAlbumContainer* c = o.Container(type);
+    const s_Point p = moveTo(c->center);
+    c->MoveCentre(p.x, p.y);
+  }
+  for (int type : {1, 2, 3, 4}) o.Container(type)->Scale(factor);
+}
+
+float PreviewScaleOf(int32_t w, int32_t h) { return h > w ? 48.0f / float(h) : 48.0f / float(w); }
+
+}  // namespace
+
+void CTavrix_PhotoAlbum::ChangeDpi(int32_t dpi) {
+  // A record without a dpi of its own cannot give a ratio.
+  if (dpi < 1 || project->dpi < 1) return;
+  const float f = float(double(dpi) / double(project->dpi));
+  if (dpi == project->dpi) return;
+  project->dpi = dpi;
+  s_TavrixPhotoAlbumProjectCover& c = project->cover;
+  for (int32_t* field : {&project->width, &project->height, &project->bleed, &project->safety, &project->gum, &c.width,
+                         &c.height, &c.edgeWidth, &c.edgeHeight, &c.spine, &c.foldWidth, &c.foldHeight})
+    *field = TruncToInt32(double(*field) * f);
+  for (auto* e = project->pages->GetHead(); e; e = e->next) {
+    ScalePage(e->item, f);
+    // Thumbnails draw at the new spread size.
+    e->item->previewScale = PreviewScaleOf(project->width, project->height);
+  }
+}
+
+void CTavrix_PhotoAlbum::ScalePage(s_TavrixPhotoAlbumPage* page, float factor) {
+  if (!page) return;
+  auto moveTo = [factor](const s_Point& p) {
+    return s_Point{TruncToInt32(double(p.x) * factor), TruncToInt32(double(p.y) * factor)};
+  };
+  if (page->background) RescaleObject(*page->background, moveTo, factor);
+  for (auto* e = page->objects->GetHead(); e; e = e->next) RescaleObject(*e->item, moveTo, factor);
+}
+
+void CTavrix_PhotoAlbum::FitTemplate(s_TavrixPhotoAlbumPage* page, float scale, int32_t width, int32_t height,
+                                     float unit) {
+  if (!page || unit == 0.0f) return;
+  if (page->background)
+    for (int type : {4, 1, 2, 3}) page->background->Container(type)->ResetToRect(0, 0, width, height);
+  auto moveTo = [&](const s_Point& p) {
+    return s_Point{TruncToInt32(double(p.x) / (2.0 * unit) * width), TruncToInt32(double(p.y) / double(unit) * height)};
+  };
+  for (auto* e = page->objects->GetHead(); e; e = e->next) RescaleObject(*e->item, moveTo, scale);
+}
+
 s_FiltriOption* CTavrix_PhotoAlbum::GetFilterOptions(s_TavrixPhotoAlbumObject* object) const {
   s_TavrixPhotoAlbumObject* o = object ? object : project->selectedObject;
   if (!o || !o->image->filter || !o->image->filtri) return nullptr;

@@ -52,6 +52,13 @@ class CTavrix_PhotoAlbum {
   // the container's own runner; null without a filter or runner.
   s_FiltriOption* GetFilterOptions(s_TavrixPhotoAlbumObject* object = nullptr) const;
 
+  // Rescales the whole album by new dpi / old dpi so that it keeps its printed size.
+  void ChangeDpi(int32_t dpi);
+  void ScalePage(s_TavrixPhotoAlbumPage* page, float factor);
+  // Maps a template page, stored in a space 2 x unit wide and unit high, onto a page of width x height
+  // and multiplies the object sizes by scale.
+  void FitTemplate(s_TavrixPhotoAlbumPage* page, float scale, int32_t width, int32_t height, float unit);
+
   CTavrix_PhotoAlbumObject* GetObjects() const { return objects; }
   s_TavrixPhotoAlbumProject* GetProject() const { return project; }
   CTavrixOzm* GetEngine() const { return engine; }

@@ -20,13 +20,6 @@ constexpr int kThumbnailBlankHeight = 36;
 constexpr int kContainerPreviewBox = 256;
 constexpr uint8_t kBilinear = 4;
 
-int32_t TruncToInt32(double v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483647.0) return INT32_MAX;
-  if (v <= -2147483648.0) return INT32_MIN;
-  return static_cast<int32_t>(v);
-}
-
 }  // namespace
 
 s_AlbumFileTime FileTimeFromUnix(int64_t seconds, int64_t nanoseconds) {

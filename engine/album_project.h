@@ -171,3 +171,7 @@ constexpr int64_t HalfOf(int64_t v) { return v / 2; }
 constexpr int32_t SaturateInt32(int64_t v) {
   return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
 }
+// A floating-point value truncated toward zero, saturated to int32 (NaN gives 0).
+constexpr int32_t TruncToInt32(double v) {
+  return !(v == v) ? 0 : v >= 2147483647.0 ? INT32_MAX : v <= -2147483648.0 ? INT32_MIN : static_cast<int32_t>(v);
+}
