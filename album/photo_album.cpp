@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "album/album_element.h"
 #include "album/album_object.h"
 #include "engine/album_hooks.h"
 #include "engine/tavrix_ozm.h"
@@ -67,11 +68,13 @@ CTavrix_PhotoAlbum::CTavrix_PhotoAlbum(CTavrixOzm* e, s_TavrixPhotoAlbumProject*
     : engine(e), project(p), library(l) {
   project->currentPage = nullptr;
   objects = new CTavrix_PhotoAlbumObject(engine, project);
+  element = new CTavrix_PhotoAlbumElement(engine, project, 1.0);
 }
 
 CTavrix_PhotoAlbum::~CTavrix_PhotoAlbum() {
   Close();
   delete objects;
+  delete element;
   project->currentPage = nullptr;
 }
 

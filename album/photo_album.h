@@ -60,6 +60,7 @@ class CTavrix_PhotoAlbum {
   void FitTemplate(s_TavrixPhotoAlbumPage* page, float scale, int32_t width, int32_t height, float unit);
 
   CTavrix_PhotoAlbumObject* GetObjects() const { return objects; }
+  CTavrix_PhotoAlbumElement* GetElement() const { return element; }
   s_TavrixPhotoAlbumProject* GetProject() const { return project; }
   CTavrixOzm* GetEngine() const { return engine; }
 
