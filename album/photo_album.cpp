@@ -4,6 +4,9 @@
 
 #include "album/album_element.h"
 #include "album/album_object.h"
+#include "album/save_photo_album.h"
+#include "classi/loadsave/recent_files.h"
+#include "classi/loadsave/record_keys.h"
 #include "engine/album_hooks.h"
 #include "engine/tavrix_ozm.h"
 #include "engine/tavrix_undo_redo.h"
@@ -218,6 +221,20 @@ void CTavrix_PhotoAlbum::MovePage(s_TavrixPhotoAlbumPage* a, s_TavrixPhotoAlbumP
     pages->LinkAfter(eb, ea);
   else
     pages->LinkBefore(eb, ea);
+}
+
+int32_t CTavrix_PhotoAlbum::Save(const char* path, CRecentFiles* recent) {
+  CTavrixPhotoOzmLoadSaveProject keys(engine);
+  CSavePhotoAlbum writer(keys, *project);
+  const int result = writer.Save(path);
+  if (result == 1 && recent) recent->AddRecent(path);
+  return result;
+}
+
+int32_t CTavrix_PhotoAlbum::SavePageTemplate(const char* path) {
+  CTavrixPhotoOzmLoadSaveProject keys(engine);
+  CSavePhotoAlbum writer(keys, *project);
+  return writer.SavePageTemplate(path, project->currentPage);
 }
 
 void CTavrix_PhotoAlbum::SetCoverSizes(int32_t ew, int32_t eh, int32_t s, int32_t fw, int32_t fh) {

@@ -11,6 +11,7 @@ class CTavrix_PhotoAlbumLibrary;
 class CTavrix_PhotoAlbumObject;
 class CTavrix_PhotoAlbumElement;
 class CTavrix_PhotoAlbumRender;
+class CRecentFiles;
 struct s_FiltriOption;
 
 class CTavrix_PhotoAlbum {
@@ -26,6 +27,12 @@ class CTavrix_PhotoAlbum {
   // Frees every page. The album history and the clipboard point into the pages, so both are emptied
   // too, and the page cursor starts again.
   void Close();
+
+  // Saves the album file; on success the path goes in front of the recent list (when given). The
+  // result codes of the writer: 1, 0 when the file cannot be made, 0x10004 when writing fails.
+  int32_t Save(const char* path, CRecentFiles* recent);
+  // Saves the current spread as a page template.
+  int32_t SavePageTemplate(const char* path);
 
   void SetCoverSizes(int32_t edgeWidth, int32_t edgeHeight, int32_t spine, int32_t foldWidth, int32_t foldHeight);
   void GetCoverSizes(int32_t& edgeWidth, int32_t& edgeHeight, int32_t& spine, int32_t& foldWidth,
