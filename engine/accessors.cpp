@@ -17,11 +17,11 @@ int32_t CTavrixOzm::GetViewHeight() const {
 }
 
 int32_t CTavrixOzm::GetAlbumViewWidth() const {
-  return viewFlags & kViewFlagAlbumCover ? albumProject.cover.width : albumProject.pageWidth;
+  return viewFlags & kViewFlagAlbumCover ? albumProject.cover.width : albumProject.width;
 }
 
 int32_t CTavrixOzm::GetAlbumViewHeight() const {
-  return viewFlags & kViewFlagAlbumCover ? albumProject.cover.height : albumProject.pageHeight;
+  return viewFlags & kViewFlagAlbumCover ? albumProject.cover.height : albumProject.height;
 }
 
 uint8_t* CTavrixOzm::GetViewPixel(uint8_t* out, int32_t x, int32_t y) const {

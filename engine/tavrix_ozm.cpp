@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/album_hooks.h"
 #include "engine/command_manager.h"
 #include "engine/surface.h"
 #include "engine/tavrix_undo_redo.h"
@@ -28,6 +29,7 @@ CTavrixOzm::CTavrixOzm(const s_TavrixFont& font) {
   // lab, lasso, paper, guides, cut-out, transform, batch.
   presets = new CTavrixPresettingFilter();
   // Album library and album facade.
+  if (const s_AlbumHooks* hooks = GetAlbumHooks()) album = hooks->make(*this);
   photoHistory = new CTavrixUndoRedo(kHistoryDepth);
   albumHistory = new CTavrixUndoRedo(kHistoryDepth);
   quadRenderer = new CSurfaceTransform2D();
@@ -48,6 +50,8 @@ CTavrixOzm::CTavrixOzm(const s_TavrixFont& font) {
 
 CTavrixOzm::~CTavrixOzm() {
   CloseProject();
+  if (album) GetAlbumHooks()->free(album);
+  album = nullptr;
   delete composedView;
   delete photoHistory;
   delete albumHistory;

@@ -153,6 +153,8 @@ class CTavrixOzm {
   s_TavrixPhotoAlbumProject& GetAlbumProject() { return albumProject; }
   CTavrixUndoRedo* GetPhotoHistory() const { return photoHistory; }
   CTavrixUndoRedo* GetAlbumHistory() const { return albumHistory; }
+  CTavrix_PhotoAlbum* GetAlbum() const { return album; }
+  CTavrix_PhotoAlbumLibrary* GetAlbumLibrary() const { return albumLibrary; }
   CLanguage* GetLanguage() const { return language; }
   CTavrixPresettingFilter* GetPresets() const { return presets; }
   s_BrushSettings* GetBrushSettings(int slot) { return &brushSettings[slot]; }

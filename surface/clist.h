@@ -124,6 +124,31 @@ class cList {
     return false;
   }
 
+  // Takes an element out of the list without freeing it (the caller links it again or deletes it).
+  void Unlink(cListElement* e) {
+    if (e->previous) e->previous->next = e->next;
+    else head_ = e->next;
+    if (e->next) e->next->previous = e->previous;
+    else tail_ = e->previous;
+    e->next = e->previous = nullptr;
+  }
+
+  // Links an unlinked element directly after (before) `anchor`, an element of this list.
+  void LinkAfter(cListElement* anchor, cListElement* e) {
+    e->previous = anchor;
+    e->next = anchor->next;
+    if (anchor->next) anchor->next->previous = e;
+    else tail_ = e;
+    anchor->next = e;
+  }
+  void LinkBefore(cListElement* anchor, cListElement* e) {
+    e->next = anchor;
+    e->previous = anchor->previous;
+    if (anchor->previous) anchor->previous->next = e;
+    else head_ = e;
+    anchor->previous = e;
+  }
+
  private:
   cListElement* head_ = nullptr;
   cListElement* tail_ = nullptr;

@@ -381,8 +381,8 @@ TEST_F(EngineTest, GetViewPixelAndViewHeight) {
 
 TEST_F(EngineTest, AlbumViewSizeFollowsTheCoverFlag) {
   s_TavrixPhotoAlbumProject& a = engine->GetAlbumProject();
-  a.pageWidth = 4000;
-  a.pageHeight = 2000;
+  a.width = 4000;
+  a.height = 2000;
   a.cover.width = 4200;
   a.cover.height = 2100;
   EXPECT_EQ(engine->GetAlbumViewWidth(), 4000);

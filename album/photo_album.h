@@ -1,0 +1,94 @@
+// The album document: creates, closes and rearranges the spreads of the album held in the engine's
+// album project record. One instance per engine, made through the engine's album hooks.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/album_project.h"
+
+class CTavrixOzm;
+class CTavrix_PhotoAlbumLibrary;
+class CTavrix_PhotoAlbumObject;
+class CTavrix_PhotoAlbumElement;
+class CTavrix_PhotoAlbumRender;
+class CRecentFiles;
+struct s_FiltriOption;
+
+class CTavrix_PhotoAlbum {
+ public:
+  CTavrix_PhotoAlbum(CTavrixOzm* engine, s_TavrixPhotoAlbumProject* project, CTavrix_PhotoAlbumLibrary* library);
+  ~CTavrix_PhotoAlbum();
+  CTavrix_PhotoAlbum(const CTavrix_PhotoAlbum&) = delete;
+  CTavrix_PhotoAlbum& operator=(const CTavrix_PhotoAlbum&) = delete;
+
+  bool IsOpen() const;
+  void NewAlbum(int32_t pageWidth, int32_t pageHeight, int32_t bleed, int32_t safety, int32_t gum, int32_t dpi,
+                int32_t pageCount);
+  // Frees every page. The album history and the clipboard point into the pages, so both are emptied
+  // too, and the page cursor starts again.
+  void Close();
+
+  // Saves the album file; on success the path goes in front of the recent list (when given). The
+  // result codes of the writer: 1, 0 when the file cannot be made, 0x10004 when writing fails.
+  int32_t Save(const char* path, CRecentFiles* recent);
+  // Saves the current spread as a page template.
+  int32_t SavePageTemplate(const char* path);
+
+  void SetCoverSizes(int32_t edgeWidth, int32_t edgeHeight, int32_t spine, int32_t foldWidth, int32_t foldHeight);
+  void GetCoverSizes(int32_t& edgeWidth, int32_t& edgeHeight, int32_t& spine, int32_t& foldWidth,
+                     int32_t& foldHeight) const;
+  void SelectCover();
+  void SetCover(s_TavrixPhotoAlbumPage* page);
+  bool IsCover(s_TavrixPhotoAlbumPage* page = nullptr) const;
+
+  int32_t GetPageCount() const;
+  void AddPage();
+  void AddPages(int32_t count);
+  void InsertPage(int32_t count = 1);
+  void ClonePage(s_TavrixPhotoAlbumPage* page = nullptr);
+  int32_t DeleteCurrentPage();
+  void MovePage(s_TavrixPhotoAlbumPage* a, s_TavrixPhotoAlbumPage* b);
+  // The page iterator: GetPage(1, 0) then GetPage(0, 0) until null walks the pages not deleted.
+  s_TavrixPhotoAlbumPage* GetPage(int32_t restart, int32_t steps);
+  bool IsFirstPage(s_TavrixPhotoAlbumPage* page = nullptr) const;
+  bool IsLastPage(s_TavrixPhotoAlbumPage* page = nullptr) const;
+  s_TavrixPhotoAlbumObject* GetCurrentBackground() const;
+  cList<s_TavrixPhotoAlbumObject*>* GetCurrentObjects() const;
+
+  // The description of the filter of the object's image container (null: the selected object), from
+  // the container's own runner; null without a filter or runner.
+  s_FiltriOption* GetFilterOptions(s_TavrixPhotoAlbumObject* object = nullptr) const;
+
+  // Rescales the whole album by new dpi / old dpi so that it keeps its printed size.
+  void ChangeDpi(int32_t dpi);
+  void ScalePage(s_TavrixPhotoAlbumPage* page, float factor);
+  // Maps a template page, stored in a space 2 x unit wide and unit high, onto a page of width x height
+  // and multiplies the object sizes by scale.
+  void FitTemplate(s_TavrixPhotoAlbumPage* page, float scale, int32_t width, int32_t height, float unit);
+
+  CTavrix_PhotoAlbumObject* GetObjects() const { return objects; }
+  CTavrix_PhotoAlbumElement* GetElement() const { return element; }
+  s_TavrixPhotoAlbumProject* GetProject() const { return project; }
+  CTavrixOzm* GetEngine() const { return engine; }
+
+ private:
+  s_TavrixPhotoAlbumPage* MakePage() const;
+  bool Advance();
+
+  CTavrixOzm* engine;
+  s_TavrixPhotoAlbumProject* project;
+  CTavrix_PhotoAlbumLibrary* library;
+  CTavrix_PhotoAlbumElement* element = nullptr;
+  CTavrix_PhotoAlbumObject* objects = nullptr;
+  CTavrix_PhotoAlbumRender* render = nullptr;
+  cList<s_TavrixPhotoAlbumPage*>::cListElement* cursor = nullptr;
+  uint8_t cursorStarted = 0;
+};
+
+// Copies one container onto another of the same role: geometry, colour, picture source and filter
+// (with its values and a runner of its own); type, ids and the point list stay the target's. The
+// pictures are copied when the source has them, else the target keeps its own.
+void CopyContainer(s_TavrixPhotoAlbumContainer& target, const s_TavrixPhotoAlbumContainer& source);
+
+// Registers the album with the engine; call once at start-up, before the first engine is made.
+void RegisterAlbum();
