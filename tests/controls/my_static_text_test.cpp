@@ -77,7 +77,9 @@ TEST_F(StaticText, TextColourBySelectedOverHot) {
     const QImage i = Shot(*t);
     EXPECT_NE(InkBox(i, c.text, area), TRect{}) << c.hot << c.selected;
     for (TColor other : {clRed, clBlue, clLime}) {
-      if (other != c.text) EXPECT_EQ(InkBox(i, other, area), TRect{}) << c.hot << c.selected;
+      if (other != c.text) {
+        EXPECT_EQ(InkBox(i, other, area), TRect{}) << c.hot << c.selected;
+      }
     }
   }
 }
