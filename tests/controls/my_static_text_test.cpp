@@ -14,6 +14,7 @@ class StaticText : public ShownForm {
   void SetUp() override {
     ShownForm::SetUp();
     t = new TMyStaticText(&form);
+    t->move(200, 100);  // away from the pointer, which rests at the form's corner
     t->show();
     QTest::qWait(1);
   }
@@ -110,7 +111,7 @@ TEST_F(StaticText, AlignmentAndLayoutPlaceTheText) {
 
 TEST_F(StaticText, APressSelectsUntilCodeDeselects) {
   auto* other = new TMyStaticText(&form);
-  other->move(0, 50);
+  other->move(200, 160);
   other->show();
   std::vector<std::string> events;
   t->OnMouseDown = [&](QObject*, TMouseButton, TShiftState, int, int) { events.push_back("down"); };
