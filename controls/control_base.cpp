@@ -123,10 +123,15 @@ void TMyCustomControl::Paint() {
   if (fDoubleBuffered) Canvas()->Draw(0, 0, fBuffer);
 }
 
-void TMyCustomControl::focusInEvent(QFocusEvent* event) {
-  Invalidate();
+void TMyCustomControl::TakeKeyboardHook() {
+  if (Application::OnMessage().BelongsTo(this)) return;
   savedHook_ = Application::OnMessage();
   Application::SetOnMessage(TMessageHook(this, [this](tagMSG& msg, bool& handled) { AppMessageHandler(msg, handled); }));
+}
+
+void TMyCustomControl::focusInEvent(QFocusEvent* event) {
+  Invalidate();
+  TakeKeyboardHook();
   TCustomControl::focusInEvent(event);
 }
 

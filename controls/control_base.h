@@ -79,6 +79,9 @@ class QUENMORA_API TMyCustomControl : public TCustomControl, public TMyIndexedPr
   virtual void PaintContent(TCanvas& target) = 0;
 
   void RequestRepaint() override { Invalidate(); }
+  // Installs AppMessageHandler as the application's hook, keeping the one it replaces (unless the
+  // hook is this control's already).
+  void TakeKeyboardHook();
   // The paint frame: background, content, and through the off-screen bitmap when double-buffered.
   void Paint() override;
 
