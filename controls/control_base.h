@@ -124,5 +124,22 @@ class QUENMORA_API TMyHoverControl : public TMyCustomControl {
 // `topLeft`. An edge `width` pixels wide is this drawn at insets 0 .. width - 1.
 QUENMORA_API void EdgeFrame(TCanvas& canvas, const TRect& r, int inset, TColor bottomRight, TColor topLeft);
 
+// Keeps a paint from running inside another one: `flag` is shared by every control of a class.
+class TReentryGuard {
+ public:
+  explicit TReentryGuard(bool& flag) : flag_(flag), entered_(!flag) { flag_ = true; }
+  ~TReentryGuard() {
+    if (entered_) flag_ = false;
+  }
+  TReentryGuard(const TReentryGuard&) = delete;
+  TReentryGuard& operator=(const TReentryGuard&) = delete;
+  // False when a paint was already running.
+  bool Entered() const { return entered_; }
+
+ private:
+  bool& flag_;
+  bool entered_;
+};
+
 // Text drawn with a clear brush in `color` at (x, y).
 QUENMORA_API void PlainText(TCanvas& canvas, int x, int y, const QString& text, TColor color);

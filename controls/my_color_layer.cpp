@@ -131,11 +131,8 @@ void TMyColorLayer::ColorPennellate(TBitmap& picture, TColor color) const {
 // --- painting -----------------------------------------------------------------------------------
 
 void TMyColorLayer::Paint() {
-  if (g_painting) return;
-  struct Guard {
-    Guard() { g_painting = true; }
-    ~Guard() { g_painting = false; }
-  } guard;
+  const TReentryGuard guard(g_painting);
+  if (!guard.Entered()) return;
   Canvas()->Brush.Style = bsClear;
   TCanvas& target = *fBuffer.Canvas();
   target.Font = Font();
