@@ -37,7 +37,8 @@ TMyColorLayer::TMyColorLayer(QWidget* parent) : TMyCustomControl(parent) {
   CreateAllPennellate();
 }
 
-TMyColorLayer::~TMyColorLayer() = default;
+// The list is a child and outlives this part of the object: it must not call back into it.
+TMyColorLayer::~TMyColorLayer() { fCombo->OnCloseUp = nullptr; }
 
 void TMyColorLayer::LoadPennellata(TBitmap& picture) {
   picture.SetSize(16, 16);
