@@ -1,5 +1,6 @@
 #include "controls/control_base.h"
 
+#include <QEnterEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -122,10 +123,15 @@ void TMyCustomControl::Paint() {
   if (fDoubleBuffered) Canvas()->Draw(0, 0, fBuffer);
 }
 
-void TMyCustomControl::focusInEvent(QFocusEvent* event) {
-  Invalidate();
+void TMyCustomControl::TakeKeyboardHook() {
+  if (Application::OnMessage().BelongsTo(this)) return;
   savedHook_ = Application::OnMessage();
   Application::SetOnMessage(TMessageHook(this, [this](tagMSG& msg, bool& handled) { AppMessageHandler(msg, handled); }));
+}
+
+void TMyCustomControl::focusInEvent(QFocusEvent* event) {
+  Invalidate();
+  TakeKeyboardHook();
   TCustomControl::focusInEvent(event);
 }
 
@@ -173,4 +179,46 @@ void TMyCustomControl::mouseReleaseEvent(QMouseEvent* event) {
 void TMyCustomControl::resizeEvent(QResizeEvent* event) {
   TCustomControl::resizeEvent(event);
   Resize();
+}
+
+// --- controls that know the pointer -------------------------------------------------------------
+
+void TMyHoverControl::MouseEnter() {
+  fHot = true;
+  RaiseEvent(OnMouseEnter, this);
+  Invalidate();
+}
+
+void TMyHoverControl::MouseLeave() {
+  fHot = false;
+  RaiseEvent(OnMouseLeave, this);
+  Invalidate();
+}
+
+void TMyHoverControl::enterEvent(QEnterEvent* event) {
+  TMyCustomControl::enterEvent(event);
+  MouseEnter();
+}
+
+void TMyHoverControl::leaveEvent(QEvent* event) {
+  TMyCustomControl::leaveEvent(event);
+  MouseLeave();
+}
+
+void EdgeFrame(TCanvas& canvas, const TRect& r, int inset, TColor bottomRight, TColor topLeft) {
+  const int l = r.Left + inset, t = r.Top + inset, rr = r.Right - 1 - inset, b = r.Bottom - 1 - inset;
+  canvas.Pen = {bottomRight, psSolid, pmCopy};
+  canvas.MoveTo(l, b);
+  canvas.LineTo(rr, b);
+  canvas.LineTo(rr, t);
+  canvas.Pen.Color = topLeft;
+  canvas.MoveTo(l, b);
+  canvas.LineTo(l, t);
+  canvas.LineTo(rr, t);
+}
+
+void PlainText(TCanvas& canvas, int x, int y, const QString& text, TColor color) {
+  canvas.Brush.Style = bsClear;
+  canvas.Font.Color = color;
+  canvas.TextOut(x, y, text);
 }

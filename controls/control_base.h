@@ -79,6 +79,9 @@ class QUENMORA_API TMyCustomControl : public TCustomControl, public TMyIndexedPr
   virtual void PaintContent(TCanvas& target) = 0;
 
   void RequestRepaint() override { Invalidate(); }
+  // Installs AppMessageHandler as the application's hook, keeping the one it replaces (unless the
+  // hook is this control's already).
+  void TakeKeyboardHook();
   // The paint frame: background, content, and through the off-screen bitmap when double-buffered.
   void Paint() override;
 
@@ -96,3 +99,47 @@ class QUENMORA_API TMyCustomControl : public TCustomControl, public TMyIndexedPr
  private:
   TMessageHook savedHook_;
 };
+
+// A control that knows when the pointer is over it (hot): entering and leaving call MouseEnter and
+// MouseLeave, which set the flag, raise the matching event and repaint.
+class QUENMORA_API TMyHoverControl : public TMyCustomControl {
+ public:
+  using TMyCustomControl::TMyCustomControl;
+  bool Hot() const { return fHot; }
+
+  TNotifyEvent OnMouseEnter, OnMouseLeave;
+
+ protected:
+  virtual void MouseEnter();
+  virtual void MouseLeave();
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+  bool fHot = false;
+};
+
+// The raised-look edges of `r` moved `inset` pixels in, in one-pixel solid lines: `bottomRight` from
+// the bottom-left corner along the bottom and up the right side, then `topLeft` from the same
+// corner up the left side and along the top (each line without its end point). The pen is left in
+// `topLeft`. An edge `width` pixels wide is this drawn at insets 0 .. width - 1.
+QUENMORA_API void EdgeFrame(TCanvas& canvas, const TRect& r, int inset, TColor bottomRight, TColor topLeft);
+
+// Keeps a paint from running inside another one: `flag` is shared by every control of a class.
+class TReentryGuard {
+ public:
+  explicit TReentryGuard(bool& flag) : flag_(flag), entered_(!flag) { flag_ = true; }
+  ~TReentryGuard() {
+    if (entered_) flag_ = false;
+  }
+  TReentryGuard(const TReentryGuard&) = delete;
+  TReentryGuard& operator=(const TReentryGuard&) = delete;
+  // False when a paint was already running.
+  bool Entered() const { return entered_; }
+
+ private:
+  bool& flag_;
+  bool entered_;
+};
+
+// Text drawn with a clear brush in `color` at (x, y).
+QUENMORA_API void PlainText(TCanvas& canvas, int x, int y, const QString& text, TColor color);

@@ -188,6 +188,18 @@ void TCanvas::Polygon(std::span<const TPoint> points) {
   RestoreAlpha(polygon.boundingRect());
 }
 
+void TCanvas::TextRect(const TRect& clip, int x, int y, const QString& text) {
+  if (!target_ || target_->isNull()) return;
+  FillRect(clip);
+  const QFont font = Font.ToQFont();
+  QPainter painter(target_);
+  painter.setRenderHint(QPainter::TextAntialiasing, false);
+  painter.setClipRect(QRect(clip.Left, clip.Top, std::max(clip.Width(), 0), std::max(clip.Height(), 0)));
+  painter.setFont(font);
+  painter.setPen(ToQColor(Font.Color));
+  painter.drawText(x, y + QFontMetrics(font).ascent(), text);
+}
+
 int TCanvas::TextWidth(const QString& text) const { return QFontMetrics(Font.ToQFont()).horizontalAdvance(text); }
 
 int TCanvas::TextHeight(const QString& text) const {

@@ -85,6 +85,8 @@ class QUENMORA_API TCanvas {
 
   // Text with its top-left corner at (x, y); a solid brush fills the text's box first.
   void TextOut(int x, int y, const QString& text);
+  // TextOut clipped to `clip`: a solid brush fills `clip` first, nothing is drawn outside it.
+  void TextRect(const TRect& clip, int x, int y, const QString& text);
   int TextWidth(const QString& text) const;
   int TextHeight(const QString& text) const;
 

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include "controls/control_fixture.h"
+#include "controls/my_group_box.h"
+
+using namespace controls_test;
+
+namespace {
+
+constexpr TColor kMedGray = 0xA4A0A0;
+
+class GroupBox : public ShownForm {
+ protected:
+  void SetUp() override {
+    ShownForm::SetUp();
+    g = new TMyGroupBox(&form);
+    g->show();
+    QTest::qWait(1);
+  }
+  TMyGroupBox* g = nullptr;
+};
+
+TEST_F(GroupBox, FoldsOnlyWhenUnfoldedAndUnfoldsOnlyWhenFolded) {
+  g->resize(128, 201);
+  struct Step {
+    bool onlyCaption;
+    int height;
+  };
+  // Folding twice keeps the first remembered height; unfolding twice changes nothing more.
+  for (const Step& s : {Step{true, 24}, Step{true, 24}, Step{false, 201}, Step{false, 201}, Step{true, 24}}) {
+    g->SetBProperty(31, s.onlyCaption);
+    EXPECT_EQ(g->height(), s.height) << s.onlyCaption;
+    EXPECT_EQ(g->OnlyCaption(), s.onlyCaption);
+  }
+  g->SetBProperty(31, false);
+  EXPECT_EQ(g->height(), 201);
+
+  // A panel never folded keeps its height when told to unfold.
+  TMyGroupBox fresh(&form);
+  fresh.resize(128, 90);
+  fresh.SetBProperty(31, false);
+  EXPECT_EQ(fresh.height(), 90);
+}
+
+TEST_F(GroupBox, CaptionRectangle) {
+  g->resize(150, 80);
+  g->SetIProperty(41, 30);
+  EXPECT_EQ(g->GetCaptionRect(), (TRect{1, 0, 149, 30}));
+  g->SetBProperty(31, true);
+  EXPECT_EQ(g->GetCaptionRect(), (TRect{0, 0, 150, 30}));
+  EXPECT_EQ(g->height(), 30);
+}
+
+TEST_F(GroupBox, BodyCaptionAndEdgesPixelByPixel) {
+  g->SetASProperty(4, "");
+  for (bool buffered : {true, false}) {
+    g->SetBProperty(30, buffered);
+    const QImage i = Shot(*g);
+    // Body edges: light at the left and top, dark at the bottom and right; the top-right corner
+    // pixel keeps the body colour.
+    for (int y = 0; y < 42; ++y) EXPECT_EQ(At(i, 0, y), clSilver) << y;
+    for (int y = 1; y < 42; ++y) EXPECT_EQ(At(i, 127, y), clBlack) << y;
+    EXPECT_EQ(At(i, 127, 0), kMedGray);
+    for (int x = 1; x < 127; ++x) EXPECT_EQ(At(i, x, 41), clBlack) << x;
+    for (int y = 24; y < 41; ++y)
+      for (int x = 1; x < 127; ++x) ASSERT_EQ(At(i, x, y), kMedGray) << x << "," << y;
+    // Caption (1, 0, 127, 24): white at the left and top, gray at the bottom and right.
+    for (int y = 0; y < 24; ++y) EXPECT_EQ(At(i, 1, y), clWhite) << y;
+    for (int x = 1; x < 126; ++x) EXPECT_EQ(At(i, x, 0), clWhite) << x;
+    for (int x = 2; x < 126; ++x) EXPECT_EQ(At(i, x, 23), clGray) << x;
+    for (int y = 1; y < 24; ++y) EXPECT_EQ(At(i, 126, y), clGray) << y;
+    EXPECT_EQ(At(i, 126, 0), clSilver);
+    for (int y = 1; y < 23; ++y)
+      for (int x = 2; x < 126; ++x) ASSERT_EQ(At(i, x, y), clSilver) << x << "," << y;
+  }
+}
+
+TEST_F(GroupBox, AWiderBorderThickensTheBodyEdgesInward) {
+  g->SetASProperty(4, "");
+  g->SetIProperty(42, 2);
+  const QImage i = Shot(*g);
+  for (int y = 30; y < 40; ++y) {
+    EXPECT_EQ(At(i, 0, y), clSilver);
+    EXPECT_EQ(At(i, 1, y), clSilver);
+    EXPECT_EQ(At(i, 126, y), clBlack);
+    EXPECT_EQ(At(i, 127, y), clBlack);
+    EXPECT_EQ(At(i, 2, y), kMedGray);
+  }
+  EXPECT_EQ(At(i, 60, 40), clBlack);
+  EXPECT_EQ(At(i, 60, 41), clBlack);
+  EXPECT_EQ(At(i, 60, 39), kMedGray);
+}
+
+TEST_F(GroupBox, CaptionGradientFollowsEveryResize) {
+  g->SetASProperty(4, "");
+  g->SetCProperty(10, 0x000000);
+  g->SetCProperty(11, 0x0000FF);
+  for (int width : {128, 200}) {
+    g->resize(width, 60);
+    const QImage i = Shot(*g);
+    // Row y of the caption has red trunc(y * 255 / 24), over the caption's whole width.
+    for (int y = 1; y < 23; ++y) {
+      const int red = static_cast<int>(y * (255.0 / 24));
+      EXPECT_EQ(At(i, 2, y), red) << y;
+      EXPECT_EQ(At(i, width - 3, y), red) << width << "," << y;
+    }
+  }
+  // Folded, the caption spans the full width and the gradient with it.
+  g->SetBProperty(31, true);
+  const QImage folded = Shot(*g);
+  EXPECT_EQ(At(folded, 0, 12), clWhite);
+  EXPECT_EQ(At(folded, 1, 12), static_cast<int>(12 * (255.0 / 24)));
+  EXPECT_EQ(At(folded, 198, 12), static_cast<int>(12 * (255.0 / 24)));
+  // Equal colours again: flat.
+  g->SetCProperty(11, 0x000000);
+  EXPECT_EQ(At(Shot(*g), 100, 20), 0x000000);
+}
+
+TEST_F(GroupBox, ADifferentSecondBodyColourDrawsABodyGradient) {
+  g->SetASProperty(4, "");
+  g->SetCProperty(15, 0x000000);
+  g->SetCProperty(16, 0x00FF00);
+  const QImage i = Shot(*g);
+  for (int y = 24; y < 41; ++y) EXPECT_EQ(At(i, 60, y), static_cast<int>(y * (255.0 / 42)) << 8) << y;
+}
+
+TEST_F(GroupBox, ADisabledPanelHatchesItsCaptionOnly) {
+  g->SetASProperty(4, "");
+  g->SetCProperty(14, clRed);
+  g->setEnabled(false);
+  const QImage i = Shot(*g);
+  for (int y = 1; y < 23; ++y)
+    for (int x = 2; x < 126; ++x) ASSERT_EQ(At(i, x, y), HatchAt(x, y) ? clRed : clSilver) << x << "," << y;
+  // The hatch rectangle's outline is in the light caption edge colour, all round.
+  for (int x = 1; x < 127; ++x) EXPECT_EQ(At(i, x, 23), clWhite) << x;
+  for (int y = 0; y < 24; ++y) EXPECT_EQ(At(i, 126, y), clWhite) << y;
+  for (int y = 24; y < 41; ++y)
+    for (int x = 1; x < 127; ++x) ASSERT_EQ(At(i, x, y), kMedGray) << x << "," << y;
+}
+
+TEST_F(GroupBox, CaptionTextIsCentredInTheCaption) {
+  g->SetASProperty(4, "Layers");
+  g->resize(160, 60);
+  const QImage i = Shot(*g);
+  const TRect ink = InkBox(i, clBlack, {2, 1, 158, 23});
+  TCanvas measure;
+  measure.Font = g->Font();
+  const TRect ref = InkOfText(g->Font(), "Layers");
+  EXPECT_EQ(ink.Left, (158 - measure.TextWidth("Layers")) / 2 + ref.Left);
+  EXPECT_EQ(ink.Top, (24 - measure.TextHeight("Layers")) / 2 + ref.Top);
+}
+
+TEST_F(GroupBox, EveryReleaseOnItsSurfaceIsAClick) {
+  g->resize(128, 80);
+  std::vector<std::string> events;
+  g->OnClick = [&](QObject* sender) {
+    EXPECT_EQ(sender, g);
+    events.push_back("click");
+  };
+  g->OnMouseUp = [&](QObject*, TMouseButton b, TShiftState, int, int) { events.push_back("up" + std::to_string(b)); };
+  g->OnResize = [&](QObject*) { events.push_back("resize"); };
+  QTest::mouseClick(g, Qt::LeftButton, {}, QPoint(60, 10));   // caption
+  QTest::mouseClick(g, Qt::RightButton, {}, QPoint(60, 60));  // body
+  EXPECT_EQ(events, (std::vector<std::string>{"click", "up0", "click", "up1"}));
+  EXPECT_TRUE(g->hasFocus());
+  events.clear();
+  g->resize(130, 80);
+  QTest::qWait(1);
+  EXPECT_EQ(events, (std::vector<std::string>{"resize"}));
+}
+
+}  // namespace
