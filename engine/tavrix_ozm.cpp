@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "classi/loadsave/recent_files.h"
 #include "engine/command_manager.h"
 #include "engine/surface.h"
 #include "engine/tavrix_undo_redo.h"
@@ -26,6 +27,8 @@ CTavrixOzm::CTavrixOzm(const s_TavrixFont& font) {
   project.language = language;
   // Recent photos and albums lists, then the tool objects: masks, erasers, filter lab, frame, helper
   // lab, lasso, paper, guides, cut-out, transform, batch.
+  recentPhotos = new CRecentFiles("cfg/photoozm3.ini");
+  recentAlbums = new CRecentFiles("cfg/photoalbum3.ini");
   presets = new CTavrixPresettingFilter();
   // Album library and album facade.
   photoHistory = new CTavrixUndoRedo(kHistoryDepth);
@@ -55,6 +58,10 @@ CTavrixOzm::~CTavrixOzm() {
   delete language;
   project.language = nullptr;
   delete presets;
+  delete recentPhotos;  // each writes its list file
+  recentPhotos = nullptr;
+  delete recentAlbums;
+  recentAlbums = nullptr;
   delete commandManager;
   commandManager = nullptr;
   delete project.brushTip;

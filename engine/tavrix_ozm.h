@@ -169,6 +169,8 @@ class CTavrixOzm {
   FilterId GetPreviewFilterId() const { return previewFilterId; }
   CSurfaceTransform2D* GetQuadRenderer() const { return quadRenderer; }
   CCommand_CommandManager* GetCommandManager() const { return commandManager; }
+  CRecentFiles* GetRecentPhotos() const { return recentPhotos; }
+  CRecentFiles* GetRecentAlbums() const { return recentAlbums; }
 
  private:
   // The four layers of a new project and its new photo history.
