@@ -37,6 +37,49 @@ int32_t ImageId(int32_t rawId, PayloadKind kind) {
 int32_t Dpi(int32_t value) { return value < 1 ? kDefaultDpi : value; }
 uint8_t Composite(int32_t value) { return value < 0 || value > kLastComposite ? 0 : static_cast<uint8_t>(value); }
 
+// Layer and surface blocks share their records in one order behind their name record: resolution,
+// position, opacity, scales, rotation centre, angle, visible, lock, composite mode.
+enum : int32_t { kDpiOffset = 1, kPositionOffset, kOpacityOffset, kSizeOffset, kCenterOffset, kAngleOffset,
+                 kVisibleOffset, kLockOffset, kCompositeOffset };
+
+// The records of a block from its name to its composite mode (the lock is not written).
+void WritePlacement(CRecordWriter& w, int32_t nameId, const s_TavrixPlacement& p, uint8_t composite) {
+  w.WriteText(nameId, p.name);
+  w.WriteRecord(nameId + kDpiOffset, " %d ", {p.resolution});
+  w.WriteRecord(nameId + kPositionOffset, " %d %d ", {p.positionX, p.positionY});
+  w.WriteRecord(nameId + kOpacityOffset, " %d ", {p.opacity});
+  w.WriteRecord(nameId + kSizeOffset, " %6.8f %6.8f ", {p.sizeX, p.sizeY});
+  w.WriteRecord(nameId + kCenterOffset, " %d %d ", {p.rotateCenterX, p.rotateCenterY});
+  w.WriteRecord(nameId + kAngleOffset, " %6.8f ", {p.rotateAngle});
+  w.WriteRecord(nameId + kVisibleOffset, " %d ", {p.visible});
+  w.WriteRecord(nameId + kCompositeOffset, " %d ", {int32_t(composite)});
+}
+
+// Applies the record `offset` places behind the block's name record.
+void ReadPlacement(CRecordReader& r, int32_t offset, s_TavrixPlacement& p, uint8_t& composite) {
+  switch (offset) {
+    case kDpiOffset: p.resolution = Dpi(r.ReadInt()); break;
+    case kPositionOffset:
+      p.positionX = r.ReadInt();
+      p.positionY = r.ReadInt();
+      break;
+    case kOpacityOffset: p.opacity = r.ReadInt(); break;
+    case kSizeOffset:
+      p.sizeX = r.ReadDouble();
+      p.sizeY = r.ReadDouble();
+      break;
+    case kCenterOffset:
+      p.rotateCenterX = r.ReadInt();
+      p.rotateCenterY = r.ReadInt();
+      break;
+    case kAngleOffset: p.rotateAngle = r.ReadDouble(); break;
+    case kVisibleOffset: p.visible = r.ReadInt(); break;
+    case kLockOffset: p.lock = r.ReadInt(); break;
+    case kCompositeOffset: composite = Composite(r.ReadInt()); break;
+    default: break;
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -104,30 +147,14 @@ void CSaveProject::WriteImage(CRecordWriter& w, int32_t rawId, const CSurfaceDat
 }
 
 void CSaveProject::WriteLayer(CRecordWriter& w, const s_TavrixLayer& layer) {
-  w.WriteText(kLayerName, layer.name);
-  w.WriteRecord(kLayerDpi, " %d ", {layer.resolution});
-  w.WriteRecord(kLayerPosition, " %d %d ", {layer.positionX, layer.positionY});
-  w.WriteRecord(kLayerOpacity, " %d ", {layer.opacity});
-  w.WriteRecord(kLayerSize, " %6.8f %6.8f ", {layer.sizeX, layer.sizeY});
-  w.WriteRecord(kLayerCenter, " %d %d ", {layer.rotateCenterX, layer.rotateCenterY});
-  w.WriteRecord(kLayerAngle, " %6.8f ", {layer.rotateAngle});
-  w.WriteRecord(kLayerVisible, " %d ", {layer.visible});
-  w.WriteRecord(kLayerComposite, " %d ", {int32_t(layer.composite)});
+  WritePlacement(w, kLayerName, layer, layer.composite);
   w.WriteRecord(kLayerReserved, " %d ", {layer.reserved});
   if (const CSurfaceData* image = layer.imageSurface ? layer.imageSurface->GetData() : nullptr)
     WriteImage(w, kLayerRaw, *image);
 }
 
 void CSaveProject::WriteSurface(CRecordWriter& w, const s_TavrixSurface& s, const CSurfaceData* image) {
-  w.WriteText(kSurfaceName, s.name);
-  w.WriteRecord(kSurfaceDpi, " %d ", {s.resolution});
-  w.WriteRecord(kSurfacePosition, " %d %d ", {s.positionX, s.positionY});
-  w.WriteRecord(kSurfaceOpacity, " %d ", {s.opacity});
-  w.WriteRecord(kSurfaceSize, " %6.8f %6.8f ", {s.sizeX, s.sizeY});
-  w.WriteRecord(kSurfaceCenter, " %d %d ", {s.rotateCenterX, s.rotateCenterY});
-  w.WriteRecord(kSurfaceAngle, " %6.8f ", {s.rotateAngle});
-  w.WriteRecord(kSurfaceVisible, " %d ", {s.visible});
-  w.WriteRecord(kSurfaceComposite, " %d ", {int32_t(s.composite)});
+  WritePlacement(w, kSurfaceName, s, s.composite);
   if (image) WriteImage(w, kSurfaceRaw, *image);
 }
 
@@ -186,28 +213,8 @@ bool CLoadProject::ApplySurfaceRecord(CRecordReader& r, int32_t id, s_TavrixSurf
     return true;
   }
   if (!s) return true;
-  switch (id) {
-    case kSurfaceName: s->name = std::string(r.TrimLeadingSpaces()); break;
-    case kSurfaceDpi: s->resolution = Dpi(r.ReadInt()); break;
-    case kSurfacePosition:
-      s->positionX = r.ReadInt();
-      s->positionY = r.ReadInt();
-      break;
-    case kSurfaceOpacity: s->opacity = r.ReadInt(); break;
-    case kSurfaceSize:
-      s->sizeX = r.ReadDouble();
-      s->sizeY = r.ReadDouble();
-      break;
-    case kSurfaceCenter:
-      s->rotateCenterX = r.ReadInt();
-      s->rotateCenterY = r.ReadInt();
-      break;
-    case kSurfaceAngle: s->rotateAngle = r.ReadDouble(); break;
-    case kSurfaceVisible: s->visible = r.ReadInt(); break;
-    case kSurfaceLock: s->lock = r.ReadInt(); break;
-    case kSurfaceComposite: s->composite = Composite(r.ReadInt()); break;
-    default: break;
-  }
+  if (id == kSurfaceName) s->name = std::string(r.TrimLeadingSpaces());
+  else ReadPlacement(r, id - kSurfaceName, *s, s->composite);
   return true;
 }
 
@@ -355,32 +362,12 @@ int32_t CLoadProject::Load(CIOManager& in) {
       }
       case CLoadSaveProject::kKeyEnd: return 1;
       case -1: ReportUnknown(r, reported, "CLoadProject::Load", nullptr); break;
+      case kLayerReserved:
+        if (current) current->reserved = r.ReadInt();
+        break;
       default:
-        if (current && id >= kLayerDpi && id <= kLayerReserved) {
-          s_TavrixLayer& l = *current;
-          switch (id) {
-            case kLayerDpi: l.resolution = Dpi(r.ReadInt()); break;
-            case kLayerPosition:
-              l.positionX = r.ReadInt();
-              l.positionY = r.ReadInt();
-              break;
-            case kLayerOpacity: l.opacity = r.ReadInt(); break;
-            case kLayerSize:
-              l.sizeX = r.ReadDouble();
-              l.sizeY = r.ReadDouble();
-              break;
-            case kLayerCenter:
-              l.rotateCenterX = r.ReadInt();
-              l.rotateCenterY = r.ReadInt();
-              break;
-            case kLayerAngle: l.rotateAngle = r.ReadDouble(); break;
-            case kLayerVisible: l.visible = r.ReadInt(); break;
-            case kLayerLock: l.lock = r.ReadInt(); break;
-            case kLayerComposite: l.composite = Composite(r.ReadInt()); break;
-            case kLayerReserved: l.reserved = r.ReadInt(); break;
-            default: break;
-          }
-        }
+        if (current && id >= kLayerDpi && id <= kLayerComposite)
+          ReadPlacement(r, id - kLayerName, *current, current->composite);
         break;
     }
   }
