@@ -34,6 +34,11 @@ int32_t ImageId(int32_t rawId, PayloadKind kind) {
   return rawId + (kind == PayloadKind::Png ? 1 : kind == PayloadKind::Jpg ? 2 : 0);
 }
 
+// The kind of the image record `offset` places behind its RAW record.
+PayloadKind KindOf(int32_t offset) {
+  return offset == 0 ? PayloadKind::Raw : offset == 1 ? PayloadKind::Png : PayloadKind::Jpg;
+}
+
 int32_t Dpi(int32_t value) { return value < 1 ? kDefaultDpi : value; }
 uint8_t Composite(int32_t value) { return value < 0 || value > kLastComposite ? 0 : static_cast<uint8_t>(value); }
 
@@ -203,7 +208,7 @@ bool CLoadProject::ReadImage(CRecordReader& r, PayloadKind kind, bool keep, int 
 
 bool CLoadProject::ApplySurfaceRecord(CRecordReader& r, int32_t id, s_TavrixSurface* s, int bytesPerPixel) {
   if (id >= kSurfaceRaw && id <= kSurfaceJpg) {
-    const PayloadKind kind = id == kSurfaceRaw ? PayloadKind::Raw : id == kSurfacePng ? PayloadKind::Png : PayloadKind::Jpg;
+    const PayloadKind kind = KindOf(id - kSurfaceRaw);
     std::unique_ptr<CSurfaceData> image;
     if (!ReadImage(r, kind, s != nullptr, bytesPerPixel, image)) return false;
     if (s) {
@@ -324,7 +329,7 @@ int32_t CLoadProject::Load(CIOManager& in) {
       case kLayerRaw:
       case kLayerPng:
       case kLayerJpg: {
-        const PayloadKind kind = id == kLayerRaw ? PayloadKind::Raw : id == kLayerPng ? PayloadKind::Png : PayloadKind::Jpg;
+        const PayloadKind kind = KindOf(id - kLayerRaw);
         std::unique_ptr<CSurfaceData> image;
         if (!ReadImage(r, kind, current != nullptr, 4, image)) return 0;
         if (current && image) {
