@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "classi/loadsave/recent_files.h"
 #include "engine/surface.h"
 #include "engine/tavrix_ozm.h"
 #include "engine/tavrix_undo_redo.h"
@@ -10,8 +11,9 @@
 
 int32_t CTavrixOzm::SaveImage(const char* path) {
   if (!HasImage()) return 0;
-  // A successful save goes to the recent photos list once that list exists.
-  return project.imageLayer->imageSurface->SaveFile(path);
+  const int32_t result = project.imageLayer->imageSurface->SaveFile(path);
+  if (result == FMT_OK && recentPhotos) recentPhotos->AddRecent(path);
+  return result;
 }
 
 void CTavrixOzm::FlipImage() {

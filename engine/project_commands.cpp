@@ -25,6 +25,24 @@ CommandResult CCommand_NewProjectBlank::Execute(s_CommandParams* params) {
   return &cell;
 }
 
+CCommand_LoadPrj::CCommand_LoadPrj(int32_t id, CTavrixOzm* e) : CCommandTemplate(id, e) { SetFlagsOfTable(); }
+
+CommandResult CCommand_LoadPrj::Execute(s_CommandParams* params) {
+  static int32_t cell;
+  if (!params->p1) return nullptr;
+  cell = engine->LoadProject(static_cast<const char*>(params->p1));
+  return &cell;
+}
+
+CCommand_SavePrj::CCommand_SavePrj(int32_t id, CTavrixOzm* e) : CCommandTemplate(id, e) { SetFlagsOfTable(); }
+
+CommandResult CCommand_SavePrj::Execute(s_CommandParams* params) {
+  static int32_t cell;
+  if (!params->p1) return nullptr;
+  cell = engine->SaveProject(static_cast<const char*>(params->p1));
+  return &cell;
+}
+
 CCommand_SaveImage::CCommand_SaveImage(int32_t id, CTavrixOzm* e) : CCommandTemplate(id, e) { SetFlagsOfTable(); }
 
 CommandResult CCommand_SaveImage::Execute(s_CommandParams* params) {

@@ -21,6 +21,20 @@ class CCommand_NewProjectBlank : public CCommandTemplate {
   CommandResult Execute(s_CommandParams* params) override;
 };
 
+// p1 -> path text. Cell: the project loader's result (1 = loaded).
+class CCommand_LoadPrj : public CCommandTemplate {
+ public:
+  CCommand_LoadPrj(int32_t id, CTavrixOzm* engine);
+  CommandResult Execute(s_CommandParams* params) override;
+};
+
+// p1 -> path text. Cell: 1, 0 without image, or the writer's failure code.
+class CCommand_SavePrj : public CCommandTemplate {
+ public:
+  CCommand_SavePrj(int32_t id, CTavrixOzm* engine);
+  CommandResult Execute(s_CommandParams* params) override;
+};
+
 // p1 -> path text. Cell: 1, 0 without image, or the format result code.
 class CCommand_SaveImage : public CCommandTemplate {
  public:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "classi/loadsave/recent_files.h"
 #include "engine/album_hooks.h"
 #include "engine/command_manager.h"
 #include "engine/surface.h"
@@ -27,6 +28,8 @@ CTavrixOzm::CTavrixOzm(const s_TavrixFont& font) {
   project.language = language;
   // Recent photos and albums lists, then the tool objects: masks, erasers, filter lab, frame, helper
   // lab, lasso, paper, guides, cut-out, transform, batch.
+  recentPhotos = new CRecentFiles("cfg/photoozm3.ini");
+  recentAlbums = new CRecentFiles("cfg/photoalbum3.ini");
   presets = new CTavrixPresettingFilter();
   // Album library and album facade.
   if (const s_AlbumHooks* hooks = GetAlbumHooks()) album = hooks->make(*this);
@@ -59,6 +62,10 @@ CTavrixOzm::~CTavrixOzm() {
   delete language;
   project.language = nullptr;
   delete presets;
+  delete recentPhotos;  // each writes its list file
+  recentPhotos = nullptr;
+  delete recentAlbums;
+  recentAlbums = nullptr;
   delete commandManager;
   commandManager = nullptr;
   delete project.brushTip;

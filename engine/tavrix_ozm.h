@@ -116,6 +116,12 @@ class CTavrixOzm {
   // buffer refuses the size (the layers then stay empty).
   int32_t NewBlankProject(int32_t width, int32_t height, int32_t colour);
   void CloseProject();
+  // Writes the project file: 1, 0 without an image, or the writer's result. A new thumbnail is
+  // made first; the path joins the recent images after a good save.
+  int32_t SaveProject(const char* path);
+  // Closes the project and reads the file: 1, or 0 when it cannot be read whole (what was read stays).
+  // The work layers and the photo history are made whatever the result.
+  int32_t LoadProject(const char* path);
 
   // Image operations and undo. All act on the image layer and do nothing without an image.
   int32_t SaveImage(const char* path);
@@ -165,6 +171,8 @@ class CTavrixOzm {
   FilterId GetPreviewFilterId() const { return previewFilterId; }
   CSurfaceTransform2D* GetQuadRenderer() const { return quadRenderer; }
   CCommand_CommandManager* GetCommandManager() const { return commandManager; }
+  CRecentFiles* GetRecentPhotos() const { return recentPhotos; }
+  CRecentFiles* GetRecentAlbums() const { return recentAlbums; }
 
  private:
   // The four layers of a new project and its new photo history.

@@ -63,6 +63,7 @@ class CLoadSaveProject {
 };
 
 class CTavrixOzm;
+struct s_ProjectFileParts;
 
 // The registry and facade of one load or save: built by the caller for the call and deleted after.
 class CTavrixPhotoOzmLoadSaveProject : public CLoadSaveProject {
@@ -70,6 +71,11 @@ class CTavrixPhotoOzmLoadSaveProject : public CLoadSaveProject {
   explicit CTavrixPhotoOzmLoadSaveProject(CTavrixOzm* owner = nullptr);
 
   CTavrixOzm* Owner() const { return owner_; }
+
+  // One project save or load for the owner (built with the engine, which supplies the project
+  // classes): the results of CSaveProject::Save and CLoadProject::Load; 0 without an owner.
+  int32_t SaveProject(const char* path, int32_t pngFlag, int32_t jpegFlag, const s_ProjectFileParts& parts);
+  int32_t LoadProject(const char* path, const s_ProjectFileParts& parts);
 
  private:
   CTavrixOzm* owner_;  // not owned

@@ -148,7 +148,7 @@ TEST_F(DispatchTest, RegistryHoldsEveryBuiltCommandInItsSlot) {
     // Only recorded ids are cloned; none of the built ones is.
     EXPECT_EQ(registry.CreateCommand(id), nullptr) << id;
   }
-  EXPECT_EQ(built, 6);
+  EXPECT_EQ(built, 8);
   for (int id : {-5, 284, 1 << 24}) {
     EXPECT_EQ(registry.GetCommand(id), nullptr);
     EXPECT_EQ(registry.CreateCommand(id), nullptr);

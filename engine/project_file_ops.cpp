@@ -1,0 +1,79 @@
+// Saving and reopening the photo project file.
+#include <cstdint>
+
+#include "classi/loadsave/recent_files.h"
+#include "classi/loadsave/record_keys.h"
+#include "engine/project_file.h"
+#include "engine/surface.h"
+#include "engine/tavrix_ozm.h"
+#include "engine/tavrix_undo_redo.h"
+#include "surface/surface_data.h"
+#include "surface/surface_resize.h"
+
+namespace {
+
+constexpr int32_t kThumbSide = 512;
+
+// The thumbnail of a w x h project: the longer side 512, the other in proportion (at least 1).
+void ThumbnailSize(int32_t w, int32_t h, int32_t& tw, int32_t& th) {
+  if (h > w) {
+    th = kThumbSide;
+    tw = static_cast<int32_t>(int64_t(w) * kThumbSide / h);
+  } else {
+    tw = kThumbSide;
+    th = w > 0 ? static_cast<int32_t>(int64_t(h) * kThumbSide / w) : kThumbSide;
+  }
+  if (tw < 1) tw = 1;
+  if (th < 1) th = 1;
+}
+
+}  // namespace
+
+int32_t CTavrixOzm::SaveProject(const char* path) {
+  CSurfaceData* image = project.imageLayer && project.imageLayer->imageSurface
+                            ? project.imageLayer->imageSurface->GetData()
+                            : nullptr;
+  if (!image) return 0;
+
+  delete project.thumbnail;
+  project.thumbnail = nullptr;
+  int32_t tw = 0, th = 0;
+  ThumbnailSize(project.width, project.height, tw, th);
+  try {
+    project.thumbnail = CSurfaceResize(0).ResizeSurface(1, image, tw, th);
+  } catch (...) {
+    project.thumbnail = nullptr;  // a project too large to scale is saved without a thumbnail
+  }
+
+  const int32_t compression = options.projectCompression;
+  const int32_t png = compression == 1 ? 1 : 0;
+  const int32_t jpeg = compression == 2 ? 1 : 0;
+  project.paper = paper;
+  project.transform = transform;
+  const s_ProjectFileParts parts{eraserManager != nullptr, maskManager != nullptr};
+  const int32_t result = CTavrixPhotoOzmLoadSaveProject(this).SaveProject(path, png, jpeg, parts);
+  if (result == 1 && recentPhotos) recentPhotos->AddRecent(path);
+  return result;
+}
+
+int32_t CTavrixOzm::LoadProject(const char* path) {
+  project.exif.IsExif = 0;
+  CloseProject();
+  delete project.thumbnail;  // not read back: the next save makes a new one
+  project.thumbnail = nullptr;
+  project.paper = paper;
+  project.transform = transform;
+  const s_ProjectFileParts parts{eraserManager != nullptr, maskManager != nullptr};
+  const int32_t result = CTavrixPhotoOzmLoadSaveProject(this).LoadProject(path, parts);
+
+  // The work layers and the history, whatever was read; the project's size is its image's.
+  project.eraserLayer = new s_TavrixLayer(4);
+  project.maskLayer = new s_TavrixLayer(1);
+  project.cutoutLayer = new s_TavrixLayer(1);
+  photoHistory = new CTavrixUndoRedo(kHistoryDepth);
+  viewFlags = 0;
+  project.width = project.height = 0;
+  ReadImageSize();
+  // The mask and eraser managers rebuild their previews here once they exist.
+  return result;
+}
