@@ -16,6 +16,7 @@
 #include "engine/command_manager.h"
 #include "engine/tavrix_ozm.h"
 #include "language/language.h"
+#include "platform/os/mapped_file.h"
 #include "platform/os/ui_hooks.h"
 #include "platform/vcl/events.h"
 
@@ -203,9 +204,14 @@ TEST_F(MainWindowTest, TempCleanupRemovesOnlyOurFreeTempFiles) {
   const int held = ::open((tmp + "held.tmp").c_str(), O_RDONLY);
   ASSERT_GE(held, 0);
   ASSERT_EQ(::flock(held, LOCK_SH), 0);  // another instance's file
+  std::string ours;
+  const int engineFile = tvx::os::CreateNumberedTempFile(tmp, 1, ours);  // a running engine's file
+  ASSERT_GE(engineFile, 0);
 
   TfrmMain::DeleteTempFiles();
   ::close(held);
+  EXPECT_TRUE(fs::exists(ours));
+  ::close(engineFile);
   EXPECT_FALSE(fs::exists(tmp + "a.tmp"));
   EXPECT_FALSE(fs::exists(tmp + "sub/b.tmp"));
   EXPECT_TRUE(fs::exists(tmp + "keep.txt"));
