@@ -1,6 +1,7 @@
 #include "platform/os/mapped_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -9,8 +10,12 @@
 
 namespace tvx::os {
 
+// The shared lock lasts while the descriptor is open and tells the exit cleanup of another running
+// instance that the file is in use.
 int CreateExclusiveFile(const std::string& path) {
-  return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd >= 0) ::flock(fd, LOCK_SH | LOCK_NB);
+  return fd;
 }
 
 int CreateNumberedTempFile(const std::string& folder, long long first, std::string& path) {

@@ -7,7 +7,8 @@
 namespace tvx::os {
 
 // Creates `path` exclusively (O_CREAT | O_EXCL | O_NOFOLLOW, mode 0600) for reading and writing.
-// Returns the descriptor, or -1 with errno set (EEXIST when the name is taken).
+// Returns the descriptor, or -1 with errno set (EEXIST when the name is taken). The descriptor holds
+// a shared advisory lock on the file until it is closed.
 int CreateExclusiveFile(const std::string& path);
 
 // Creates a new exclusive file named "<n>.tmp" in `folder`, starting at n = `first` and counting up

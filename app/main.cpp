@@ -1,0 +1,25 @@
+// The program entry: the application, the main window and the start window, then the message loop.
+// An exception that escapes is shown, and the program ends.
+#include <QApplication>
+#include <QMessageBox>
+#include <exception>
+#include <memory>
+
+#include "app/main_window.h"
+#include "app/version.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  try {
+    QApplication::setApplicationName("Tavrix Photo Ozm 3");
+    auto window = std::make_unique<TfrmMain>();
+    frmSplash = new TfrmSplash(window.get());
+    window->show();
+    QApplication::exec();
+  } catch (const std::exception& error) {
+    QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromUtf8(error.what()));
+  } catch (...) {
+    QMessageBox::critical(nullptr, QApplication::applicationName(), QString());
+  }
+  return 0;
+}

@@ -1,0 +1,62 @@
+// The main window made offscreen in a temporary program folder holding the English catalogue, with
+// every message box answered from a script and recorded, and a splash clock that advances a fixed
+// step at each reading.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "app/message_boxes.h"
+#include "support/temp_folder.h"
+
+namespace tvx::test {
+
+struct AskedBox {
+  std::string text;
+  std::string caption;
+  int buttons;
+};
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder.MakeProgramFolder();
+    std::filesystem::create_directories(folder.Path() + "cat");
+    std::filesystem::copy_file(std::string(TVX_CONTENT_DIR) + "cat/english.cat", folder.Path() + "cat/english.cat");
+    previousAsk = SetAskFunction([this](const std::string& text, const std::string& caption, int buttons) {
+      asked.push_back({text, caption, buttons});
+      if (answers.empty()) return static_cast<int>(mrCancel);
+      const int answer = answers.front();
+      answers.pop_front();
+      return answer;
+    });
+    MakeWindow();
+  }
+  void TearDown() override {
+    window.reset();
+    SetAskFunction(previousAsk);
+  }
+  void MakeWindow() {
+    window.reset();
+    window = std::make_unique<TfrmMain>();
+    window->closePauseMs = 0;
+    window->splashPollMs = 0;
+    window->splashClock = [this] { return clockMs += clockStepMs; };
+  }
+
+  TempFolder folder{"app"};
+  std::unique_ptr<TfrmMain> window;
+  std::deque<int> answers;
+  std::vector<AskedBox> asked;
+  TAskFunction previousAsk;
+  long long clockMs = 0;
+  long long clockStepMs = 100;
+};
+
+}  // namespace tvx::test
