@@ -150,7 +150,7 @@ s_TavrixPhotoAlbumPage* CTavrix_PhotoAlbum::MakePage() const {
   tw = std::max<int64_t>(tw, 1);
   th = std::max<int64_t>(th, 1);
   page->previewSurface = FilledSurface(int(tw), int(th), {255, 255, 255, 255});
-  page->previewBitmap = new TBitmap(int(tw), int(th), 4);
+  page->previewBitmap = new CSurfaceData(int(tw), int(th), 4);
   page->selectedObject = bg;
   return page;
 }

@@ -115,7 +115,7 @@ s_TavrixPhotoAlbumObject::s_TavrixPhotoAlbumObject(const std::string& objectName
   frame->id = frame->parentId = id + "FRAM";
   mask->id = mask->parentId = id + "MASK";
   image->id = image->parentId = id + "IMAG";
-  thumbnail = new TBitmap(kThumbnailSide, kThumbnailSide, 4);
+  thumbnail = new CSurfaceData(kThumbnailSide, kThumbnailSide, 4);
   UpdateThumbnail();
 }
 
@@ -142,7 +142,7 @@ void s_TavrixPhotoAlbumObject::UpdateThumbnail() {
   thumbnail = nullptr;
   const CSurfaceData* source = image ? image->previewSurface : nullptr;
   if (!source || source->GetWidth() < 1 || source->GetHeight() < 1) {
-    thumbnail = new TBitmap(kThumbnailSide, kThumbnailBlankHeight, 4);
+    thumbnail = new CSurfaceData(kThumbnailSide, kThumbnailBlankHeight, 4);
     return;
   }
   const int64_t W = source->GetWidth(), H = source->GetHeight();
@@ -152,7 +152,7 @@ void s_TavrixPhotoAlbumObject::UpdateThumbnail() {
     bh = static_cast<int>(std::max<int64_t>(1, H * kThumbnailSide / W));
   else
     bw = static_cast<int>(std::max<int64_t>(1, W * kThumbnailSide / H));
-  thumbnail = new TBitmap(bw, bh, 4);
+  thumbnail = new CSurfaceData(bw, bh, 4);
   // 16.16 steps; a side of one pixel reads column or row 0.
   const int64_t stepX = bw > 1 ? (W << 16) / (bw - 1) : 0;
   const int64_t stepY = bh > 1 ? (H << 16) / (bh - 1) : 0;

@@ -20,8 +20,7 @@
 class CFiltri;
 class CSurfaceData;
 
-// Bitmaps of the page list and object lists are 4-byte buffers.
-using TBitmap = CSurfaceData;
+// Thumbnails and page previews are 4-byte CSurfaceData buffers.
 
 struct s_AlbumUV {
   float u = 0;
@@ -105,7 +104,7 @@ struct s_TavrixPhotoAlbumObject {
   s_TavrixPhotoAlbumContainer* frame = nullptr;
   s_TavrixPhotoAlbumContainer* mask = nullptr;
   s_TavrixPhotoAlbumContainer* image = nullptr;
-  TBitmap* thumbnail = nullptr;
+  CSurfaceData* thumbnail = nullptr;
 };
 
 struct s_TavrixPhotoAlbumPage {
@@ -120,7 +119,7 @@ struct s_TavrixPhotoAlbumPage {
   cList<s_TavrixPhotoAlbumObject*>* objects;
   s_TavrixPhotoAlbumObject* selectedObject = nullptr;
   CSurfaceData* previewSurface = nullptr;
-  TBitmap* previewBitmap = nullptr;
+  CSurfaceData* previewBitmap = nullptr;
   float previewScale = 0;
 };
 
