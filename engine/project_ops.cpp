@@ -1,6 +1,7 @@
 // Making and closing a photo project.
 #include <cmath>
 
+#include "engine/mask_manager.h"
 #include "engine/surface.h"
 #include "engine/tavrix_ozm.h"
 #include "engine/tavrix_undo_redo.h"
@@ -99,6 +100,7 @@ void CTavrixOzm::CloseProject() {
   delete project.cutoutLayer;
   project.cutoutLayer = nullptr;
   // The helper lab's items, the eraser layers and the masks go with their managers.
+  if (maskManager) maskManager->DeleteAllMasks();
   delete project.eraserLayer;
   project.eraserLayer = nullptr;
   delete project.maskLayer;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/command_manager.h"
+#include "engine/mask_manager.h"
 #include "engine/surface.h"
 #include "engine/tavrix_undo_redo.h"
 #include "filters/presets.h"
@@ -26,6 +27,7 @@ CTavrixOzm::CTavrixOzm(const s_TavrixFont& font) {
   project.language = language;
   // Recent photos and albums lists, then the tool objects: masks, erasers, filter lab, frame, helper
   // lab, lasso, paper, guides, cut-out, transform, batch.
+  maskManager = new CTavrix_Assistenti(this);
   presets = new CTavrixPresettingFilter();
   // Album library and album facade.
   photoHistory = new CTavrixUndoRedo(kHistoryDepth);
@@ -48,6 +50,8 @@ CTavrixOzm::CTavrixOzm(const s_TavrixFont& font) {
 
 CTavrixOzm::~CTavrixOzm() {
   CloseProject();
+  delete maskManager;
+  maskManager = nullptr;
   delete composedView;
   delete photoHistory;
   delete albumHistory;

@@ -163,6 +163,7 @@ class CTavrixOzm {
   FilterId GetPreviewFilterId() const { return previewFilterId; }
   CSurfaceTransform2D* GetQuadRenderer() const { return quadRenderer; }
   CCommand_CommandManager* GetCommandManager() const { return commandManager; }
+  CTavrix_Assistenti* GetMaskManager() const { return maskManager; }
 
  private:
   // The four layers of a new project and its new photo history.
