@@ -1,5 +1,6 @@
 #include "engine/command_table.h"
 
+#include "engine/geometry_commands.h"
 #include "engine/mask_commands.h"
 #include "engine/project_commands.h"
 
@@ -25,15 +26,15 @@ const s_CommandTableLine kTable[] = {
     {21, "CCommand_ClearExif", kPlain, nullptr},
     {22, "CCommand_GetExifGPS", kPlain, nullptr},
     {26, "CCommand_UnitChange", kPlain, &MakeCommand<CCommand_UnitChange>},
-    {35, "CCommand_Undo", kPlain, nullptr},
-    {36, "CCommand_Redo", kPlain, nullptr},
-    {37, "CCommand_UndoAlbum", kPlain, nullptr},
-    {38, "CCommand_RedoAlbum", kPlain, nullptr},
-    {40, "CCommand_Flip", kRecordedModifying, nullptr},
-    {41, "CCommand_Mirror", kRecordedModifying, nullptr},
-    {42, "CCommand_Cut", kRecordedModifying, nullptr},
-    {45, "CCommand_Resize", kRecordedModifying, nullptr},
-    {46, "CCommand_Rotate", kRecordedModifying, nullptr},
+    {35, "CCommand_Undo", kPlain, &MakeCommand<CCommand_Undo>},
+    {36, "CCommand_Redo", kPlain, &MakeCommand<CCommand_Redo>},
+    {37, "CCommand_UndoAlbum", kPlain, &MakeCommand<CCommand_UndoAlbum>},
+    {38, "CCommand_RedoAlbum", kPlain, &MakeCommand<CCommand_RedoAlbum>},
+    {40, "CCommand_Flip", kRecordedModifying, &MakeCommand<CCommand_Flip>},
+    {41, "CCommand_Mirror", kRecordedModifying, &MakeCommand<CCommand_Mirror>},
+    {42, "CCommand_Cut", kRecordedModifying, &MakeCommand<CCommand_Cut>},
+    {45, "CCommand_Resize", kRecordedModifying, &MakeCommand<CCommand_Resize>},
+    {46, "CCommand_Rotate", kRecordedModifying, &MakeCommand<CCommand_Rotate>},
     {47, "CCommand_AssistenteEnabled", kRecordedModifying, &MakeCommand<CCommand_AssistenteEnabled>},
     {48, "CCommand_AssistenteNew", kRecordedModifying, &MakeCommand<CCommand_AssistenteNew>},
     {49, "CCommand_AssistenteNewFromAlpha", kRecordedModifying, &MakeCommand<CCommand_AssistenteNewFromAlpha>},

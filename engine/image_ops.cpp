@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/mask_manager.h"
 #include "engine/surface.h"
 #include "engine/tavrix_ozm.h"
 #include "engine/tavrix_undo_redo.h"
@@ -41,6 +42,10 @@ void CTavrixOzm::RotateImage(int32_t engine, float angle) {
   if (!HasImage()) return;
   project.imageLayer->imageSurface->Rotate(static_cast<uint8_t>(engine), angle);
   ReadImageSize();
+}
+
+void CTavrixOzm::RecreateOverlays() {
+  if (maskManager) maskManager->RefreshBinding();
 }
 
 void CTavrixOzm::UndoPhoto() {

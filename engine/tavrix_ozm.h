@@ -124,6 +124,8 @@ class CTavrixOzm {
   void CutImage(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
   void ResizeImage(int32_t method, int32_t width, int32_t height);
   void RotateImage(int32_t engine, float angle);
+  // After a change of the image size: the eraser layers and the masks to the new size.
+  void RecreateOverlays();
   void UndoPhoto();
   void RedoPhoto();
   void UndoAlbum();
