@@ -1,5 +1,6 @@
 #include "engine/command_table.h"
 
+#include "engine/eraser_commands.h"
 #include "engine/geometry_commands.h"
 #include "engine/mask_commands.h"
 #include "engine/project_commands.h"
@@ -81,13 +82,13 @@ const s_CommandTableLine kTable[] = {
     {93, "CCommand_HelperLabPreview", kPlain, nullptr},
     {94, "CCommand_HelperLabClear", kPlain, nullptr},
     {95, "CCommand_HelperLabApply", kRecordedModifying, nullptr},
-    {96, "CCommand_EraserNew", kRecordedModifying, nullptr},
-    {97, "CCommand_EraserDelete", kRecordedModifying, nullptr},
-    {99, "CCommand_EraserReCreate", kPlain, nullptr},
-    {100, "CCommand_EraserSet", kRecordedModifying, nullptr},
-    {101, "CCommand_EraserSetName", kRecordedModifying, nullptr},
-    {103, "CCommand_EraserLoad", kPlain, nullptr},
-    {104, "CCommand_EraserSave", kPlain, nullptr},
+    {96, "CCommand_EraserNew", kRecordedModifying, &MakeCommand<CCommand_EraserNew>},
+    {97, "CCommand_EraserDelete", kRecordedModifying, &MakeCommand<CCommand_EraserDelete>},
+    {99, "CCommand_EraserReCreate", kPlain, &MakeCommand<CCommand_EraserReCreate>},
+    {100, "CCommand_EraserSet", kRecordedModifying, &MakeCommand<CCommand_EraserSet>},
+    {101, "CCommand_EraserSetName", kRecordedModifying, &MakeCommand<CCommand_EraserSetName>},
+    {103, "CCommand_EraserLoad", kPlain, &MakeCommand<CCommand_EraserLoad>},
+    {104, "CCommand_EraserSave", kPlain, &MakeCommand<CCommand_EraserSave>},
     {105, "CCommand_DivineProportionInit", kPlain, nullptr},
     {106, "CCommand_DivineProportionBegin", kPlain, nullptr},
     {107, "CCommand_DivineProportionSetEnabled", kPlain, nullptr},

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/eraser_manager.h"
 #include "engine/mask_manager.h"
 #include "engine/surface.h"
 #include "engine/tavrix_ozm.h"
@@ -45,6 +46,7 @@ void CTavrixOzm::RotateImage(int32_t engine, float angle) {
 }
 
 void CTavrixOzm::RecreateOverlays() {
+  if (eraserManager) eraserManager->Recreate();
   if (maskManager) maskManager->RefreshBinding();
 }
 

@@ -118,21 +118,27 @@ void CCommand_AssistenteInvertCurrent::Redo() {
   if (Masks()) Masks()->InvertMaskLayer();
 }
 
+CSoftDeleteCommand::CSoftDeleteCommand(int32_t id, CTavrixOzm* e, int32_t flag) : CCommandTemplate(id, e), undoFlag(flag) {
+  SetFlagsOfTable();
+}
+void CSoftDeleteCommand::Undo() {
+  if (undoRef) static_cast<s_TavrixSurface*>(undoRef)->deleted = undoFlag;
+}
+void CSoftDeleteCommand::Redo() {
+  if (undoRef) static_cast<s_TavrixSurface*>(undoRef)->deleted = undoFlag ? 0 : 1;
+}
+
 CommandResult CCommand_AssistenteDelete::Execute(s_CommandParams*) {
   s_TavrixPhotoOzmProject& p = engine->GetProject();
   undoLayer = p.maskLayer;
   undoRef = p.currentMask;
-  if (Masks()) Masks()->DeleteMask();
+  if (CTavrix_Assistenti* masks = engine->GetMaskManager()) masks->DeleteMask();
   return nullptr;
 }
-void CCommand_AssistenteDelete::Undo() {
-  if (undoRef) static_cast<s_TavrixSurface*>(undoRef)->deleted = 0;
-}
-void CCommand_AssistenteDelete::Redo() {
-  if (undoRef) static_cast<s_TavrixSurface*>(undoRef)->deleted = 1;
-}
 
-CommandResult CCommand_AssistenteSetName::Execute(s_CommandParams* params) {
+CSurfaceRenameCommand::CSurfaceRenameCommand(int32_t id, CTavrixOzm* e) : CCommandTemplate(id, e) { SetFlagsOfTable(); }
+
+CommandResult CSurfaceRenameCommand::Execute(s_CommandParams* params) {
   auto* target = static_cast<std::string*>(params->p1);
   if (!params->p2) return nullptr;
   const auto& name = *static_cast<const std::string*>(params->p2);
@@ -140,14 +146,14 @@ CommandResult CCommand_AssistenteSetName::Execute(s_CommandParams* params) {
     undoRef = target;
     oldName = *target;
     newName = name;
+    *target = name;
   }
-  CTavrix_Assistenti::SetMaskName(target, name);
   return nullptr;
 }
-void CCommand_AssistenteSetName::Undo() {
+void CSurfaceRenameCommand::Undo() {
   if (undoRef) *static_cast<std::string*>(undoRef) = oldName;
 }
-void CCommand_AssistenteSetName::Redo() {
+void CSurfaceRenameCommand::Redo() {
   if (undoRef) *static_cast<std::string*>(undoRef) = newName;
 }
 

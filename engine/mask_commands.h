@@ -61,19 +61,30 @@ class CCommand_AssistenteInvertCurrent : public CMaskCommand {
   void Redo() override;
 };
 
-// Soft delete of the current mask; Undo brings that very record back.
-class CCommand_AssistenteDelete : public CMaskCommand {
+// Commands whose Undo and Redo switch the deleted flag of the record Execute saved in undoRef.
+class CSoftDeleteCommand : public CCommandTemplate {
  public:
-  CCommand_AssistenteDelete(int32_t id, CTavrixOzm* e) : CMaskCommand(id, e) {}
-  CommandResult Execute(s_CommandParams* params) override;
+  // undoFlag: the deleted flag Undo sets; Redo sets the other value.
+  CSoftDeleteCommand(int32_t id, CTavrixOzm* engine, int32_t undoFlag);
   void Undo() override;
   void Redo() override;
+
+ private:
+  int32_t undoFlag;
 };
 
-// p1 -> the name field of the record to rename (null: nothing to rename); p2 -> std::string.
-class CCommand_AssistenteSetName : public CMaskCommand {
+// Soft delete of the current mask; Undo brings that very record back.
+class CCommand_AssistenteDelete : public CSoftDeleteCommand {
  public:
-  CCommand_AssistenteSetName(int32_t id, CTavrixOzm* e) : CMaskCommand(id, e) {}
+  CCommand_AssistenteDelete(int32_t id, CTavrixOzm* e) : CSoftDeleteCommand(id, e, 0) {}
+  CommandResult Execute(s_CommandParams* params) override;
+};
+
+// p1 -> the name field (std::string) of the record to rename, null when there is nothing to rename;
+// p2 -> the new name (std::string). Undo and Redo put the saved names back on that record.
+class CSurfaceRenameCommand : public CCommandTemplate {
+ public:
+  CSurfaceRenameCommand(int32_t id, CTavrixOzm* engine);
   CommandResult Execute(s_CommandParams* params) override;
   void Undo() override;
   void Redo() override;
@@ -81,6 +92,11 @@ class CCommand_AssistenteSetName : public CMaskCommand {
  private:
   std::string oldName;
   std::string newName;
+};
+
+class CCommand_AssistenteSetName : public CSurfaceRenameCommand {
+ public:
+  using CSurfaceRenameCommand::CSurfaceRenameCommand;
 };
 
 // Fill or clear the current mask. The mask's pixels before and after are kept, and the mask layer

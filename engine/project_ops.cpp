@@ -1,6 +1,7 @@
 // Making and closing a photo project.
 #include <cmath>
 
+#include "engine/eraser_manager.h"
 #include "engine/mask_manager.h"
 #include "engine/surface.h"
 #include "engine/tavrix_ozm.h"
@@ -31,6 +32,7 @@ void CTavrixOzm::FinishNewProject() {
   viewFlags = 0;
   ReadImageSize();
   project.resolution = 300;
+  if (eraserManager) eraserManager->NewEraser(nullptr);
 }
 
 bool CTavrixOzm::FittedSize(int64_t w, int64_t h, int32_t& fittedW, int32_t& fittedH) {
@@ -100,6 +102,7 @@ void CTavrixOzm::CloseProject() {
   delete project.cutoutLayer;
   project.cutoutLayer = nullptr;
   // The helper lab's items, the eraser layers and the masks go with their managers.
+  if (eraserManager) eraserManager->DeleteAllErasers();
   if (maskManager) maskManager->DeleteAllMasks();
   delete project.eraserLayer;
   project.eraserLayer = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/command_manager.h"
+#include "engine/eraser_manager.h"
 #include "engine/mask_manager.h"
 #include "engine/surface.h"
 #include "engine/tavrix_undo_redo.h"
@@ -28,6 +29,7 @@ CTavrixOzm::CTavrixOzm(const s_TavrixFont& font) {
   // Recent photos and albums lists, then the tool objects: masks, erasers, filter lab, frame, helper
   // lab, lasso, paper, guides, cut-out, transform, batch.
   maskManager = new CTavrix_Assistenti(this);
+  eraserManager = new CTavrix_Eraser(this);
   presets = new CTavrixPresettingFilter();
   // Album library and album facade.
   photoHistory = new CTavrixUndoRedo(kHistoryDepth);
@@ -52,6 +54,8 @@ CTavrixOzm::~CTavrixOzm() {
   CloseProject();
   delete maskManager;
   maskManager = nullptr;
+  delete eraserManager;
+  eraserManager = nullptr;
   delete composedView;
   delete photoHistory;
   delete albumHistory;

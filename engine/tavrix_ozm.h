@@ -166,6 +166,7 @@ class CTavrixOzm {
   CSurfaceTransform2D* GetQuadRenderer() const { return quadRenderer; }
   CCommand_CommandManager* GetCommandManager() const { return commandManager; }
   CTavrix_Assistenti* GetMaskManager() const { return maskManager; }
+  CTavrix_Eraser* GetEraserManager() const { return eraserManager; }
 
  private:
   // The four layers of a new project and its new photo history.
