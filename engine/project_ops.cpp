@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/eraser_manager.h"
+#include "engine/guides.h"
 #include "engine/mask_manager.h"
 #include "engine/surface.h"
 #include "engine/tavrix_ozm.h"
@@ -33,6 +34,7 @@ void CTavrixOzm::FinishNewProject() {
   ReadImageSize();
   project.resolution = 300;
   if (eraserManager) eraserManager->NewEraser(nullptr);
+  if (guides) guides->penWidth = 1;
 }
 
 bool CTavrixOzm::FittedSize(int64_t w, int64_t h, int32_t& fittedW, int32_t& fittedH) {

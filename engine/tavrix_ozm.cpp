@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "engine/command_manager.h"
+#include "engine/cutout.h"
 #include "engine/eraser_manager.h"
+#include "engine/guides.h"
+#include "engine/lasso.h"
 #include "engine/mask_manager.h"
 #include "engine/surface.h"
 #include "engine/tavrix_undo_redo.h"
@@ -30,6 +33,9 @@ CTavrixOzm::CTavrixOzm(const s_TavrixFont& font) {
   // lab, lasso, paper, guides, cut-out, transform, batch.
   maskManager = new CTavrix_Assistenti(this);
   eraserManager = new CTavrix_Eraser(this);
+  lasso = new CTavrix_Lazo(this);
+  guides = new CTavrix_ProporzioniDivine(this);
+  cutout = new CTavrix_Scontorno(this);
   presets = new CTavrixPresettingFilter();
   // Album library and album facade.
   photoHistory = new CTavrixUndoRedo(kHistoryDepth);
@@ -56,6 +62,12 @@ CTavrixOzm::~CTavrixOzm() {
   maskManager = nullptr;
   delete eraserManager;
   eraserManager = nullptr;
+  delete lasso;
+  lasso = nullptr;
+  delete guides;
+  guides = nullptr;
+  delete cutout;
+  cutout = nullptr;
   delete composedView;
   delete photoHistory;
   delete albumHistory;

@@ -167,6 +167,9 @@ class CTavrixOzm {
   CCommand_CommandManager* GetCommandManager() const { return commandManager; }
   CTavrix_Assistenti* GetMaskManager() const { return maskManager; }
   CTavrix_Eraser* GetEraserManager() const { return eraserManager; }
+  CTavrix_Lazo* GetLasso() const { return lasso; }
+  CTavrix_ProporzioniDivine* GetGuides() const { return guides; }
+  CTavrix_Scontorno* GetCutout() const { return cutout; }
 
  private:
   // The four layers of a new project and its new photo history.
