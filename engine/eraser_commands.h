@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/command_template.h"
+#include "engine/command_class.h"
 #include "engine/mask_commands.h"
 
 // A new copy of the picture; Undo hides it, Redo shows it again.
@@ -27,14 +27,7 @@ class CCommand_EraserSetName : public CSurfaceRenameCommand {
   using CSurfaceRenameCommand::CSurfaceRenameCommand;
 };
 
-#define TVX_ERASER_COMMAND(Name)                                                  \
-  class Name : public CCommandTemplate {                                          \
-   public:                                                                        \
-    Name(int32_t id, CTavrixOzm* e) : CCommandTemplate(id, e) { SetFlagsOfTable(); } \
-    CommandResult Execute(s_CommandParams* params) override;                      \
-  };
-TVX_ERASER_COMMAND(CCommand_EraserReCreate)
-TVX_ERASER_COMMAND(CCommand_EraserSet)   // p1 = the s_TavrixSurface record
-TVX_ERASER_COMMAND(CCommand_EraserLoad)  // p1 -> path; cell
-TVX_ERASER_COMMAND(CCommand_EraserSave)  // p1 -> path; cell
-#undef TVX_ERASER_COMMAND
+TVX_COMMAND_CLASS(CCommand_EraserReCreate, CTableCommand)
+TVX_COMMAND_CLASS(CCommand_EraserSet, CTableCommand)   // p1 = the s_TavrixSurface record
+TVX_COMMAND_CLASS(CCommand_EraserLoad, CTableCommand)  // p1 -> path; cell
+TVX_COMMAND_CLASS(CCommand_EraserSave, CTableCommand)  // p1 -> path; cell

@@ -92,12 +92,7 @@ void CTavrix_Eraser::SyncEraserLayer() {
     CopyCommonArea(*p.currentEraser->image, *layer->fullSource);
 }
 
-int32_t CTavrix_Eraser::GetEraserCount() const {
-  int32_t n = 0;
-  if (Project().eraserList)
-    for (auto* e = Project().eraserList->GetHead(); e; e = e->next) n += e->item->deleted != 1;
-  return n;
-}
+int32_t CTavrix_Eraser::GetEraserCount() const { return CountLive(Project().eraserList); }
 
 s_TavrixSurface* CTavrix_Eraser::GetCurrentEraser() const { return Project().currentEraser; }
 
@@ -117,10 +112,7 @@ void CTavrix_Eraser::DeleteAllErasers() {
   enumerator.Reset();
   delete p.eraserLayer;
   p.eraserLayer = nullptr;
-  if (p.eraserList) {
-    for (auto* e = p.eraserList->GetHead(); e; e = e->next) delete e->item;
-    p.eraserList->Clear();
-  }
+  FreeSurfaces(p.eraserList);
   p.currentEraser = nullptr;
   nameCounter = 0;
 }

@@ -13,9 +13,7 @@ constexpr int32_t kBicubic = 3;
 constexpr int32_t kQualityRotation = 1;
 }  // namespace
 
-CImageStepCommand::CImageStepCommand(int32_t id, CTavrixOzm* e, bool size) : CCommandTemplate(id, e), changesSize(size) {
-  SetFlagsOfTable();
-}
+CImageStepCommand::CImageStepCommand(int32_t id, CTavrixOzm* e, bool size) : CTableCommand(id, e), changesSize(size) {}
 
 template <class Work>
 void CImageStepCommand::Recorded(Work work) {

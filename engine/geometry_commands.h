@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "engine/command_template.h"
+#include "engine/command_class.h"
 
-class CImageStepCommand : public CCommandTemplate {
+class CImageStepCommand : public CTableCommand {
  public:
   CImageStepCommand(int32_t id, CTavrixOzm* engine, bool changesSize);
   void Undo() override;
@@ -59,14 +59,7 @@ class CCommand_Rotate : public CImageStepCommand {
   CommandResult Execute(s_CommandParams* params) override;
 };
 
-#define TVX_HISTORY_COMMAND(Name)                                                \
-  class Name : public CCommandTemplate {                                         \
-   public:                                                                       \
-    Name(int32_t id, CTavrixOzm* e) : CCommandTemplate(id, e) { SetFlagsOfTable(); } \
-    CommandResult Execute(s_CommandParams* params) override;                     \
-  };
-TVX_HISTORY_COMMAND(CCommand_Undo)
-TVX_HISTORY_COMMAND(CCommand_Redo)
-TVX_HISTORY_COMMAND(CCommand_UndoAlbum)
-TVX_HISTORY_COMMAND(CCommand_RedoAlbum)
-#undef TVX_HISTORY_COMMAND
+TVX_COMMAND_CLASS(CCommand_Undo, CTableCommand)
+TVX_COMMAND_CLASS(CCommand_Redo, CTableCommand)
+TVX_COMMAND_CLASS(CCommand_UndoAlbum, CTableCommand)
+TVX_COMMAND_CLASS(CCommand_RedoAlbum, CTableCommand)

@@ -29,8 +29,6 @@ CommandResult StatusOf(CTavrix_Assistenti* masks, void* path, int32_t& cell, Wor
 
 }  // namespace
 
-CMaskCommand::CMaskCommand(int32_t id, CTavrixOzm* e) : CCommandTemplate(id, e) { SetFlagsOfTable(); }
-
 CTavrix_Assistenti* CMaskCommand::Masks() const { return engine->GetMaskManager(); }
 
 CommandResult CCommand_AssistenteEnabled::Execute(s_CommandParams* params) {
@@ -118,9 +116,7 @@ void CCommand_AssistenteInvertCurrent::Redo() {
   if (Masks()) Masks()->InvertMaskLayer();
 }
 
-CSoftDeleteCommand::CSoftDeleteCommand(int32_t id, CTavrixOzm* e, int32_t flag) : CCommandTemplate(id, e), undoFlag(flag) {
-  SetFlagsOfTable();
-}
+CSoftDeleteCommand::CSoftDeleteCommand(int32_t id, CTavrixOzm* e, int32_t flag) : CTableCommand(id, e), undoFlag(flag) {}
 void CSoftDeleteCommand::Undo() {
   if (undoRef) static_cast<s_TavrixSurface*>(undoRef)->deleted = undoFlag;
 }
@@ -135,8 +131,6 @@ CommandResult CCommand_AssistenteDelete::Execute(s_CommandParams*) {
   if (CTavrix_Assistenti* masks = engine->GetMaskManager()) masks->DeleteMask();
   return nullptr;
 }
-
-CSurfaceRenameCommand::CSurfaceRenameCommand(int32_t id, CTavrixOzm* e) : CCommandTemplate(id, e) { SetFlagsOfTable(); }
 
 CommandResult CSurfaceRenameCommand::Execute(s_CommandParams* params) {
   auto* target = static_cast<std::string*>(params->p1);

@@ -7,42 +7,35 @@
 #include <memory>
 #include <string>
 
-#include "engine/command_template.h"
+#include "engine/command_class.h"
 
 class CSurfaceData;
 class CTavrix_Assistenti;
 struct s_TavrixSurface;
 
 // The mask commands' shared reach into the engine.
-class CMaskCommand : public CCommandTemplate {
+class CMaskCommand : public CTableCommand {
  public:
-  CMaskCommand(int32_t id, CTavrixOzm* engine);
+  using CTableCommand::CTableCommand;
 
  protected:
   CTavrix_Assistenti* Masks() const;
 };
 
-#define TVX_MASK_COMMAND(Name)                                  \
-  class Name : public CMaskCommand {                            \
-   public:                                                      \
-    Name(int32_t id, CTavrixOzm* e) : CMaskCommand(id, e) {}    \
-    CommandResult Execute(s_CommandParams* params) override;    \
-  };
 
-TVX_MASK_COMMAND(CCommand_AssistenteEnabled)     // p1 -> int32 flag
-TVX_MASK_COMMAND(CCommand_AssistenteNew)
-TVX_MASK_COMMAND(CCommand_AssistenteNewFromAlpha)
-TVX_MASK_COMMAND(CCommand_AssistenteClone)
-TVX_MASK_COMMAND(CCommand_AssistenteColor)       // p1 -> B, G, R, A; p2 -> int32 opacity percent
-TVX_MASK_COMMAND(CCommand_AssistenteGetColor)    // p1 -> 4-byte output; p2 -> int32 output percent
-TVX_MASK_COMMAND(CCommand_AssistenteSet)         // p1 = the s_TavrixSurface record
-TVX_MASK_COMMAND(CCommand_AssistenteLoad)        // p1 -> path; cell
-TVX_MASK_COMMAND(CCommand_AssistenteSave)        // p1 -> path; cell
-TVX_MASK_COMMAND(CCommand_AssistenteImport)      // p1 -> path; cell
-TVX_MASK_COMMAND(CCommand_AssistenteExport)      // p1 -> path; cell
-TVX_MASK_COMMAND(CCommand_AssistenteUpdate)
-TVX_MASK_COMMAND(CCommand_AssistenteView)        // p1 -> int32 overlay flag
-#undef TVX_MASK_COMMAND
+TVX_COMMAND_CLASS(CCommand_AssistenteEnabled, CMaskCommand)     // p1 -> int32 flag
+TVX_COMMAND_CLASS(CCommand_AssistenteNew, CMaskCommand)
+TVX_COMMAND_CLASS(CCommand_AssistenteNewFromAlpha, CMaskCommand)
+TVX_COMMAND_CLASS(CCommand_AssistenteClone, CMaskCommand)
+TVX_COMMAND_CLASS(CCommand_AssistenteColor, CMaskCommand)       // p1 -> B, G, R, A; p2 -> int32 opacity percent
+TVX_COMMAND_CLASS(CCommand_AssistenteGetColor, CMaskCommand)    // p1 -> 4-byte output; p2 -> int32 output percent
+TVX_COMMAND_CLASS(CCommand_AssistenteSet, CMaskCommand)         // p1 = the s_TavrixSurface record
+TVX_COMMAND_CLASS(CCommand_AssistenteLoad, CMaskCommand)        // p1 -> path; cell
+TVX_COMMAND_CLASS(CCommand_AssistenteSave, CMaskCommand)        // p1 -> path; cell
+TVX_COMMAND_CLASS(CCommand_AssistenteImport, CMaskCommand)      // p1 -> path; cell
+TVX_COMMAND_CLASS(CCommand_AssistenteExport, CMaskCommand)      // p1 -> path; cell
+TVX_COMMAND_CLASS(CCommand_AssistenteUpdate, CMaskCommand)
+TVX_COMMAND_CLASS(CCommand_AssistenteView, CMaskCommand)        // p1 -> int32 overlay flag
 
 // Inverting again undoes and redoes.
 class CCommand_AssistenteInvert : public CMaskCommand {
@@ -62,7 +55,7 @@ class CCommand_AssistenteInvertCurrent : public CMaskCommand {
 };
 
 // Commands whose Undo and Redo switch the deleted flag of the record Execute saved in undoRef.
-class CSoftDeleteCommand : public CCommandTemplate {
+class CSoftDeleteCommand : public CTableCommand {
  public:
   // undoFlag: the deleted flag Undo sets; Redo sets the other value.
   CSoftDeleteCommand(int32_t id, CTavrixOzm* engine, int32_t undoFlag);
@@ -82,9 +75,9 @@ class CCommand_AssistenteDelete : public CSoftDeleteCommand {
 
 // p1 -> the name field (std::string) of the record to rename, null when there is nothing to rename;
 // p2 -> the new name (std::string). Undo and Redo put the saved names back on that record.
-class CSurfaceRenameCommand : public CCommandTemplate {
+class CSurfaceRenameCommand : public CTableCommand {
  public:
-  CSurfaceRenameCommand(int32_t id, CTavrixOzm* engine);
+  using CTableCommand::CTableCommand;
   CommandResult Execute(s_CommandParams* params) override;
   void Undo() override;
   void Redo() override;

@@ -63,6 +63,19 @@ void BuildSurfaceThumbnail(CSurfaceResize& resizer, s_TavrixSurface* record) {
   record->cachedBitmap = thumb;
 }
 
+int32_t CountLive(const cList<s_TavrixSurface*>* list) {
+  int32_t n = 0;
+  if (list)
+    for (auto* e = list->GetHead(); e; e = e->next) n += e->item->deleted != 1;
+  return n;
+}
+
+void FreeSurfaces(cList<s_TavrixSurface*>* list) {
+  if (!list) return;
+  for (auto* e = list->GetHead(); e; e = e->next) delete e->item;
+  list->Clear();
+}
+
 void CopyCommonArea(const CSurfaceData& from, CSurfaceData& to) {
   const int rows = std::min(from.GetHeight(), to.GetHeight());
   const size_t bytes = size_t(std::min(from.GetWidth(), to.GetWidth())) * to.GetBytesPerPixel();
@@ -329,13 +342,7 @@ void CTavrix_Assistenti::SetMaskName(std::string* target, const std::string& nam
   if (target) *target = name;
 }
 
-int32_t CTavrix_Assistenti::GetMaskCount() const {
-  cList<s_TavrixSurface*>* list = Project().maskList;
-  int32_t n = 0;
-  if (list)
-    for (auto* e = list->GetHead(); e; e = e->next) n += e->item->deleted != 1;
-  return n;
-}
+int32_t CTavrix_Assistenti::GetMaskCount() const { return CountLive(Project().maskList); }
 
 s_TavrixSurface* CTavrix_Assistenti::EnumMasks(int32_t restart, int32_t skip) {
   return enumerator.Next(Project().maskList, restart, skip);
@@ -398,10 +405,7 @@ void CTavrix_Assistenti::RebuildThumbnails() {
 void CTavrix_Assistenti::DeleteAllMasks() {
   s_TavrixPhotoOzmProject& p = Project();
   enumerator.Reset();
-  if (p.maskList) {
-    for (auto* e = p.maskList->GetHead(); e; e = e->next) delete e->item;
-    p.maskList->Clear();
-  }
+  FreeSurfaces(p.maskList);
   p.currentMask = nullptr;
   nameCounter = 0;
 }

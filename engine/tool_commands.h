@@ -4,38 +4,27 @@
 
 #include <cstdint>
 
-#include "engine/command_template.h"
+#include "engine/command_class.h"
 
-#define TVX_TOOL_COMMAND(Name)                                                    \
-  class Name : public CCommandTemplate {                                          \
-   public:                                                                        \
-    Name(int32_t id, CTavrixOzm* e) : CCommandTemplate(id, e) { SetFlagsOfTable(); } \
-    CommandResult Execute(s_CommandParams* params) override;                      \
-  };
-TVX_TOOL_COMMAND(CCommand_LazoInit)
-TVX_TOOL_COMMAND(CCommand_LazoAddPoint)  // p1 -> s_Point
-TVX_TOOL_COMMAND(CCommand_LazoClose)     // p1 -> s_Point
-TVX_TOOL_COMMAND(CCommand_LazoRaster)    // p1 -> uint8 value; p2 -> uint8 mode
+TVX_COMMAND_CLASS(CCommand_LazoInit, CTableCommand)
+TVX_COMMAND_CLASS(CCommand_LazoAddPoint, CTableCommand)  // p1 -> s_Point
+TVX_COMMAND_CLASS(CCommand_LazoClose, CTableCommand)     // p1 -> s_Point
+TVX_COMMAND_CLASS(CCommand_LazoRaster, CTableCommand)    // p1 -> uint8 value; p2 -> uint8 mode
 // p1 = CLineCanvas*; p2 -> double zoom; p3 -> s_Point view offset; p4 -> uint8 pen style; p5 -> s_Point or null
-TVX_TOOL_COMMAND(CCommand_LazoDraw)
-TVX_TOOL_COMMAND(CCommand_DivineProportionInit)
-TVX_TOOL_COMMAND(CCommand_DivineProportionBegin)
-TVX_TOOL_COMMAND(CCommand_DivineProportionSetEnabled)  // p1 -> int32
-TVX_TOOL_COMMAND(CCommand_DivineProportionIsEnabled)   // cell
-TVX_TOOL_COMMAND(CCommand_DivineProportionSetDim)      // p1 -> int32
-TVX_TOOL_COMMAND(CCommand_DivineProportionGetDim)      // cell
-TVX_TOOL_COMMAND(CCommand_DivineProportionGetRect)     // the guides' six int32
-TVX_TOOL_COMMAND(CCommand_DivineProportionSetRect)     // p1 -> six int32
-TVX_TOOL_COMMAND(CCommand_DivineProportionSetType)     // p1 -> int32 layout
+TVX_COMMAND_CLASS(CCommand_LazoDraw, CTableCommand)
+TVX_COMMAND_CLASS(CCommand_DivineProportionInit, CTableCommand)
+TVX_COMMAND_CLASS(CCommand_DivineProportionBegin, CTableCommand)
+TVX_COMMAND_CLASS(CCommand_DivineProportionSetEnabled, CTableCommand)  // p1 -> int32
+TVX_COMMAND_CLASS(CCommand_DivineProportionIsEnabled, CTableCommand)   // cell
+TVX_COMMAND_CLASS(CCommand_DivineProportionSetDim, CTableCommand)      // p1 -> int32
+TVX_COMMAND_CLASS(CCommand_DivineProportionGetDim, CTableCommand)      // cell
+TVX_COMMAND_CLASS(CCommand_DivineProportionGetRect, CTableCommand)     // the guides' six int32
+TVX_COMMAND_CLASS(CCommand_DivineProportionSetRect, CTableCommand)     // p1 -> six int32
+TVX_COMMAND_CLASS(CCommand_DivineProportionSetType, CTableCommand)     // p1 -> int32 layout
 // p1 = CLineCanvas*; p2 -> double zoom; p3 -> s_Point view offset; p4 -> uint8 pen style
-TVX_TOOL_COMMAND(CCommand_DivineProportionDraw)
-TVX_TOOL_COMMAND(CCommand_ScontornoGetSurface)         // the CSurfaceData* itself
-TVX_TOOL_COMMAND(CCommand_ScontornoGetSurfacePreview)  // the CSurfaceData* itself
-#undef TVX_TOOL_COMMAND
+TVX_COMMAND_CLASS(CCommand_DivineProportionDraw, CTableCommand)
+TVX_COMMAND_CLASS(CCommand_ScontornoGetSurface, CTableCommand)         // the CSurfaceData* itself
+TVX_COMMAND_CLASS(CCommand_ScontornoGetSurfacePreview, CTableCommand)  // the CSurfaceData* itself
 
 // Recorded; its Undo and Redo do nothing.
-class CCommand_ScontornoNew : public CCommandTemplate {
- public:
-  CCommand_ScontornoNew(int32_t id, CTavrixOzm* e) : CCommandTemplate(id, e) { SetFlagsOfTable(); }
-  CommandResult Execute(s_CommandParams* params) override;
-};
+TVX_COMMAND_CLASS(CCommand_ScontornoNew, CTableCommand)

@@ -22,13 +22,6 @@ class EraserTest : public tvx::test::EngineTest {
   s_TavrixPhotoOzmProject& P() { return engine->GetProject(); }
   s_TavrixSurface* Layer(int i) { return *P().eraserList->GetAt(i); }  // counted from 1
   CSurfaceData* Source() { return P().eraserLayer->fullSource; }
-  CommandResult Run(int32_t id, void* p1 = nullptr, void* p2 = nullptr) {
-    s_CommandParams p;
-    p.id = id;
-    p.p1 = p1;
-    p.p2 = p2;
-    return engine->ExecuteCommand(&p);
-  }
 };
 
 TEST_F(EraserTest, ANewProjectStartsWithACopyOfItsImage) {

@@ -18,13 +18,6 @@ using tvx::test::Pixel;
 
 class GeometryTest : public tvx::test::EngineTest {
  protected:
-  CommandResult Run(int32_t id, void* p1 = nullptr, void* p2 = nullptr) {
-    s_CommandParams p;
-    p.id = id;
-    p.p1 = p1;
-    p.p2 = p2;
-    return engine->ExecuteCommand(&p);
-  }
   int Applied() { return engine->GetPhotoHistory()->Position(); }
   CSurfaceData* MaskLayer() { return engine->GetMaskManager()->GetMaskLayerData(); }
   void ExpectSize(int w, int h) {

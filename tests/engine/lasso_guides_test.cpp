@@ -37,17 +37,6 @@ class RecordingCanvas : public CLineCanvas {
 
 class LassoTest : public tvx::test::EngineTest {
  protected:
-  CommandResult Run(int32_t id, void* p1 = nullptr, void* p2 = nullptr, void* p3 = nullptr, void* p4 = nullptr,
-                    void* p5 = nullptr) {
-    s_CommandParams p;
-    p.id = id;
-    p.p1 = p1;
-    p.p2 = p2;
-    p.p3 = p3;
-    p.p4 = p4;
-    p.p5 = p5;
-    return engine->ExecuteCommand(&p);
-  }
   void Add(int32_t x, int32_t y) {
     s_Point p{x, y};
     Run(73, &p);

@@ -29,17 +29,6 @@ class MaskTest : public EngineTest {
   s_TavrixSurface* Mask(int i) { return *P().maskList->GetAt(i); }  // counted from 1
   CSurfaceUndoRedo* LayerHistory() { return P().maskLayer->imageSurface->GetHistory(); }
 
-  CommandResult Run(int32_t id, void* p1 = nullptr, void* p2 = nullptr, void* p3 = nullptr, void* p4 = nullptr,
-                    void* p5 = nullptr) {
-    s_CommandParams p;
-    p.id = id;
-    p.p1 = p1;
-    p.p2 = p2;
-    p.p3 = p3;
-    p.p4 = p4;
-    p.p5 = p5;
-    return engine->ExecuteCommand(&p);
-  }
   int HistoryCount() { return engine->GetPhotoHistory()->Position(); }
 
   static void SetAll(CSurfaceData& d, uint8_t v) { d.Fill(v, v, v, v); }
