@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "classi/loadsave/recent_files.h"
+#include "engine/eraser_manager.h"
+#include "engine/mask_manager.h"
 #include "engine/surface.h"
 #include "engine/tavrix_ozm.h"
 #include "engine/tavrix_undo_redo.h"
@@ -43,6 +45,11 @@ void CTavrixOzm::RotateImage(int32_t engine, float angle) {
   if (!HasImage()) return;
   project.imageLayer->imageSurface->Rotate(static_cast<uint8_t>(engine), angle);
   ReadImageSize();
+}
+
+void CTavrixOzm::RecreateOverlays() {
+  if (eraserManager) eraserManager->Recreate();
+  if (maskManager) maskManager->RefreshBinding();
 }
 
 void CTavrixOzm::UndoPhoto() {

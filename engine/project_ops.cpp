@@ -1,6 +1,9 @@
 // Making and closing a photo project.
 #include <cmath>
 
+#include "engine/eraser_manager.h"
+#include "engine/guides.h"
+#include "engine/mask_manager.h"
 #include "engine/surface.h"
 #include "engine/tavrix_ozm.h"
 #include "engine/tavrix_undo_redo.h"
@@ -30,6 +33,8 @@ void CTavrixOzm::FinishNewProject() {
   viewFlags = 0;
   ReadImageSize();
   project.resolution = 300;
+  if (eraserManager) eraserManager->NewEraser(nullptr);
+  if (guides) guides->penWidth = 1;
 }
 
 bool CTavrixOzm::FittedSize(int64_t w, int64_t h, int32_t& fittedW, int32_t& fittedH) {
@@ -99,6 +104,8 @@ void CTavrixOzm::CloseProject() {
   delete project.cutoutLayer;
   project.cutoutLayer = nullptr;
   // The helper lab's items, the eraser layers and the masks go with their managers.
+  if (eraserManager) eraserManager->DeleteAllErasers();
+  if (maskManager) maskManager->DeleteAllMasks();
   delete project.eraserLayer;
   project.eraserLayer = nullptr;
   delete project.maskLayer;

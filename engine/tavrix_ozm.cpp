@@ -5,6 +5,11 @@
 #include "classi/loadsave/recent_files.h"
 #include "engine/album_hooks.h"
 #include "engine/command_manager.h"
+#include "engine/cutout.h"
+#include "engine/eraser_manager.h"
+#include "engine/guides.h"
+#include "engine/lasso.h"
+#include "engine/mask_manager.h"
 #include "engine/surface.h"
 #include "engine/tavrix_undo_redo.h"
 #include "filters/presets.h"
@@ -30,6 +35,11 @@ CTavrixOzm::CTavrixOzm(const s_TavrixFont& font) {
   // lab, lasso, paper, guides, cut-out, transform, batch.
   recentPhotos = new CRecentFiles("cfg/photoozm3.ini");
   recentAlbums = new CRecentFiles("cfg/photoalbum3.ini");
+  maskManager = new CTavrix_Assistenti(this);
+  eraserManager = new CTavrix_Eraser(this);
+  lasso = new CTavrix_Lazo(this);
+  guides = new CTavrix_ProporzioniDivine(this);
+  cutout = new CTavrix_Scontorno(this);
   presets = new CTavrixPresettingFilter();
   // Album library and album facade.
   if (const s_AlbumHooks* hooks = GetAlbumHooks()) album = hooks->make(*this);
@@ -55,6 +65,16 @@ CTavrixOzm::~CTavrixOzm() {
   CloseProject();
   if (album) GetAlbumHooks()->free(album);
   album = nullptr;
+  delete maskManager;
+  maskManager = nullptr;
+  delete eraserManager;
+  eraserManager = nullptr;
+  delete lasso;
+  lasso = nullptr;
+  delete guides;
+  guides = nullptr;
+  delete cutout;
+  cutout = nullptr;
   delete composedView;
   delete photoHistory;
   delete albumHistory;

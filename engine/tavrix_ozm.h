@@ -130,6 +130,8 @@ class CTavrixOzm {
   void CutImage(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
   void ResizeImage(int32_t method, int32_t width, int32_t height);
   void RotateImage(int32_t engine, float angle);
+  // After a change of the image size: the eraser layers and the masks to the new size.
+  void RecreateOverlays();
   void UndoPhoto();
   void RedoPhoto();
   void UndoAlbum();
@@ -173,6 +175,11 @@ class CTavrixOzm {
   CCommand_CommandManager* GetCommandManager() const { return commandManager; }
   CRecentFiles* GetRecentPhotos() const { return recentPhotos; }
   CRecentFiles* GetRecentAlbums() const { return recentAlbums; }
+  CTavrix_Assistenti* GetMaskManager() const { return maskManager; }
+  CTavrix_Eraser* GetEraserManager() const { return eraserManager; }
+  CTavrix_Lazo* GetLasso() const { return lasso; }
+  CTavrix_ProporzioniDivine* GetGuides() const { return guides; }
+  CTavrix_Scontorno* GetCutout() const { return cutout; }
 
  private:
   // The four layers of a new project and its new photo history.

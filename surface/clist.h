@@ -99,6 +99,17 @@ class cList {
     tail_ = e;
   }
 
+  // Inserts `item` right after the element `after` (a null `after` appends).
+  void InsertAfter(cListElement* after, const T& item) {
+    if (!after || after == tail_) {
+      Add(item);
+      return;
+    }
+    cListElement* e = new cListElement{after->next, after, item};
+    after->next->previous = e;
+    after->next = e;
+  }
+
   // Unlinks and frees the element at the cursor (not its item); the cursor then stands on null.
   void Remove(cListPosition& pos) {
     cListElement* e = pos.element;

@@ -145,10 +145,18 @@ TEST_F(DispatchTest, RegistryHoldsEveryBuiltCommandInItsSlot) {
     EXPECT_EQ(c->IsReserved(), 0);
     EXPECT_EQ(c->IsDiscarded(), 0);
     EXPECT_EQ(c->GetEngine(), engine.get());
-    // Only recorded ids are cloned; none of the built ones is.
-    EXPECT_EQ(registry.CreateCommand(id), nullptr) << id;
+    // Only recorded ids are cloned, each time afresh.
+    std::unique_ptr<CCommandTemplate> clone(registry.CreateCommand(id));
+    if (line->group & kRecorded) {
+      ASSERT_NE(clone, nullptr) << id;
+      EXPECT_NE(clone.get(), c);
+    } else {
+      EXPECT_EQ(clone, nullptr) << id;
+    }
   }
-  EXPECT_EQ(built, 8);
+  int withFactory = 0;
+  for (const s_CommandTableLine& line : CommandTable()) withFactory += line.factory != nullptr;
+  EXPECT_EQ(built, withFactory);
   for (int id : {-5, 284, 1 << 24}) {
     EXPECT_EQ(registry.GetCommand(id), nullptr);
     EXPECT_EQ(registry.CreateCommand(id), nullptr);

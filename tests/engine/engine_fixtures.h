@@ -91,6 +91,19 @@ class EngineTest : public ::testing::Test {
 
   CSurface* Image() { return engine->GetProject().imageLayer->imageSurface; }
 
+  // Sends a command through the dispatcher with up to five argument pointers.
+  CommandResult Run(int32_t id, void* p1 = nullptr, void* p2 = nullptr, void* p3 = nullptr, void* p4 = nullptr,
+                    void* p5 = nullptr) {
+    s_CommandParams p;
+    p.id = id;
+    p.p1 = p1;
+    p.p2 = p2;
+    p.p3 = p3;
+    p.p4 = p4;
+    p.p5 = p5;
+    return engine->ExecuteCommand(&p);
+  }
+
   TempFolder folder{"engine"};
   std::unique_ptr<CTavrixOzm> engine;
 };
