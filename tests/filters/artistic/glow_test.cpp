@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <tuple>
+#include <vector>
 
 #include "filters/artistic/glow.h"
 #include "filters/filter_runner.h"
 #include "paint_test_support.h"
+#include "support/recording_ui.h"
 
 namespace {
 
@@ -34,6 +37,44 @@ TEST(GlowComposite, ScreenBlend) {
   CFilterProgress progress;
   RunFilterThreaded(nullptr, 2, &stage, top.get(), below.get(), &whole, &stage.option.Values, &progress);
   EXPECT_EQ(PixelAt(*below, 2, 1), (Px{222, 100, 255, 40}));
+}
+
+// The glow equals its stages run in turn through the registry: 614 with radius RAGGIO, brightness and
+// contrast, then the screen blend over the source by its formula. Radius 1 (below 614's own
+// slider) still reaches the blur; the glow never runs split, so any worker count gives these bytes.
+TEST(Glow, EqualsItsStagesInTurn) {
+  auto src = Busy(64, 45);
+  for (auto [lum, con, radius] : {std::tuple{0, 0, 15}, {30, -20, 3}, {-50, 60, 1}}) {
+    auto blurred = RunPaint(614, *src, ValuesOf(614, {radius}), 2);
+    auto toned = RunPaint(28, *blurred, ValuesOf(28, {lum, con}), 2);
+    for (int y = 0; y < 45; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const Px s = PixelAt(*src, x, y);
+        uint8_t* d = toned->GetPixelPtr(x, y);
+        for (int ch = 0; ch < 3; ++ch) {
+          const unsigned t = (255u - d[ch]) * (255u - s[ch]) + 128u;
+          d[ch] = static_cast<uint8_t>(255u - ((t + (t >> 8)) >> 8));
+        }
+        d[3] = s[3];
+      }
+    for (int workers : {1, 8}) {
+      auto glow = RunPaint(902, *src, ValuesOf(902, {lum, con, radius}), workers);
+      EXPECT_EQ(Bytes(*glow), Bytes(*toned)) << lum << " " << con << " " << radius << " on " << workers;
+    }
+  }
+  // A black picture at brightness and contrast 0 stays black.
+  auto black = Flat(20, 12, {0, 0, 0, 255});
+  EXPECT_EQ(Bytes(*RunPaint(902, *black, ValuesOf(902, {0, 0, 4}))), Bytes(*black));
+}
+
+// Esc during the glow: the run ends with the destination cancelled (and, in the sanitizer build,
+// with no stage object or stage thread left behind).
+TEST(Glow, EscStopsTheStages) {
+  auto src = Busy(900, 700);
+  RecordingUi ui;
+  ui.escAtPump = 1;
+  auto dst = RunPaint(902, *src, DefaultValues(902));
+  EXPECT_TRUE(dst->IsCancelled());
 }
 
 }  // namespace

@@ -57,12 +57,15 @@ const std::vector<Described>& LightFilters() {
       {908, kPartitionGrid, 1, 0,
        {{0, 1, 1000, 500, "__POSIZIONEX__", false}, {1, 0, 1000, 500, "__POSIZIONEY__", false},
         {2, 1, 100, 10, "__RAGGIO__", true}}},
+      {902, kPartitionGrid, 0, 0,
+       {{0, -100, 100, 0, "__LUMINOSITA__", false}, {1, -100, 100, 0, "__CONTRASTO__", false},
+        {2, 1, 50, 15, "__RAGGIO__", true}}},
   };
   return filters;
 }
 
-// Filters that lay their marks over the whole image whatever region they are given.
-bool WholeImage(FilterId id) { return id == 210 || id == 906; }
+// Filters that work over the whole image whatever region they are given.
+bool WholeImage(FilterId id) { return id == 210 || id == 906 || id == 902; }
 
 TEST(LightFilters, DescriptorsAndFlags) {
   CFiltri registry;
