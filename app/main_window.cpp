@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "album/photo_album.h"
 #include "app/frames.h"
 #include "app/message_boxes.h"
 #include "app/qt_ui_hooks.h"
@@ -114,6 +115,7 @@ TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
   s_TavrixFont font;
   font.family = this->font().family().toStdString();
   font.pixelHeight = QFontInfo(this->font()).pixelSize();
+  RegisterAlbum();  // the engine makes its album through the album library's hooks
   engine_ = new CTavrixOzm(font);
   gEngine = engine_;
   FormCreate();

@@ -10,6 +10,7 @@
 
 #include "classi/loadsave/record_header.h"
 #include "engine/command_table.h"
+#include "engine/eraser_manager.h"
 #include "engine/paper.h"
 #include "engine/project_file.h"
 #include "engine/transform.h"
@@ -134,6 +135,7 @@ TEST_F(ProjectFileTest, RoundTripPerPayloadKind) {
 TEST_F(ProjectFileTest, SurfaceListsKeepOrderAndPixelsAndEmptyListsAreOneRecord) {
   OpenPattern(4, 4);
   s_TavrixPhotoOzmProject& p = engine->GetProject();
+  engine->GetEraserManager()->DeleteAllErasers();  // a new photo starts with one eraser layer
   const s_ProjectFileParts both{true, true};
   const std::string empty = Path("e.tmvz");
   ASSERT_EQ(SaveDirect(empty, 0, 0, both), 1);
