@@ -105,11 +105,7 @@ TEST(LightFilters, SameOnAnyWorkerCountAndOnlyTheRegion) {
     for (int workers : {1, 8}) {
       s_FilterRegion region{5, 4, 50, 31, 64, 45};
       auto dst = RunPaint(c.id, *src, DefaultValues(c.id), workers, &region);
-      for (int y = 0; y < 45; ++y)
-        for (int x = 0; x < 64; ++x)
-          if (x < 5 || x >= 50 || y < 4 || y >= 31) {
-            ASSERT_EQ(PixelAt(*dst, x, y), (Px{0x5A, 0x5A, 0x5A, 0x5A})) << c.id << " " << workers << " " << x << "," << y;
-          }
+      ASSERT_TRUE(OnlyRegionWritten(*dst, region)) << c.id << " " << workers;
     }
   }
   SetFilterRunSeed(-1);

@@ -46,4 +46,14 @@ inline std::unique_ptr<CSurfaceData> RunPaint(FilterId id, CSurfaceData& src, s_
   return RunRegistered(id, &src, &values, workers, region, fill);
 }
 
+// Success when every pixel of `dst` outside `region` still holds the fill of RunPaint.
+inline ::testing::AssertionResult OnlyRegionWritten(const CSurfaceData& dst, const s_FilterRegion& region) {
+  for (int y = 0; y < dst.GetHeight(); ++y)
+    for (int x = 0; x < dst.GetWidth(); ++x)
+      if ((x < region.Left || x >= region.Right || y < region.Top || y >= region.Bottom) &&
+          !(PixelAt(dst, x, y) == Px{0x5A, 0x5A, 0x5A, 0x5A}))
+        return ::testing::AssertionFailure() << "pixel " << x << "," << y << " outside the region changed";
+  return ::testing::AssertionSuccess();
+}
+
 }  // namespace tvx::test

@@ -94,11 +94,7 @@ TEST(PaintingFilters, WriteOnlyTheirRegion) {
     for (int workers : {1, 8}) {
       s_FilterRegion region{5, 4, 30, 21, 37, 29};
       auto dst = RunPaint(c.id, *src, DefaultValues(c.id), workers, &region);
-      for (int y = 0; y < 29; ++y)
-        for (int x = 0; x < 37; ++x)
-          if (x < 5 || x >= 30 || y < 4 || y >= 21) {
-            ASSERT_EQ(PixelAt(*dst, x, y), (Px{0x5A, 0x5A, 0x5A, 0x5A})) << c.id << " " << workers << " " << x << "," << y;
-          }
+      ASSERT_TRUE(OnlyRegionWritten(*dst, region)) << c.id << " " << workers;
     }
   }
   SetFilterRunSeed(-1);
