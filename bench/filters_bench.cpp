@@ -1,4 +1,4 @@
-// The filter runner on a 6000x4000 photo with 1, 2, 4 and 8 workers: the pass-through copy and an
+// The runner's fixed cost per run, and the filter runner on a 6000x4000 photo with 1, 2, 4 and 8 workers: the pass-through copy and an
 // HSV round trip per pixel (point filters, beside a memcpy of the same bytes) and a 3x3 kernel.
 #include <benchmark/benchmark.h>
 
@@ -82,6 +82,22 @@ void BM_Kernel3x3(benchmark::State& state) {
   SetRate(state);
 }
 
+// The fixed cost of one run: a filter that does nothing on a 1x1 region, handed to the pool and
+// waited for.
+class DoNothing : public CFilterTemplate32 {
+ public:
+  void Apply(CFilterProgress*, s_FilterRegion*, int) override {}
+};
+
+void BM_EmptyRun(benchmark::State& state) {
+  CSurfaceData one(1, 1, 4, CMemManager::ModeRam);
+  DoNothing filter;
+  s_FilterRegion whole{0, 0, 1, 1, 1, 1};
+  for (auto _ : state)
+    RunFilterThreaded(nullptr, static_cast<int>(state.range(0)), &filter, &one, &one, &whole, nullptr, nullptr);
+}
+
+BENCHMARK(BM_EmptyRun)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(tvx::bench::BM_Memcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PassThrough)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HsvRoundTrip)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -2,17 +2,15 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <system_error>
-#include <thread>
 
+#include "platform/os/workers.h"
 #include "surface/surface_data.h"
 
 namespace {
 
-// How often the calling thread looks at the progress while the workers run.
-constexpr auto kPollInterval = std::chrono::milliseconds(10);
+// How often the calling thread looks at the progress (and Esc) while the parts run; the wait ends at
+// once when the last part ends.
+constexpr auto kPollInterval = std::chrono::milliseconds(20);
 
 void MapForWorkers(const CFilterTemplateBase& filter) {
   // Row files map lazily on first access; mapping here keeps the workers from racing to do it.
@@ -40,15 +38,7 @@ void RunFilterWorkers(CFilterTemplateBase* filter, int count, const s_FilterRegi
   MapForWorkers(*filter);
 
   s_FilterWorker workers[kMaxFilterWorkers];
-  std::thread threads[kMaxFilterWorkers];
-  std::mutex mutex;
-  std::condition_variable finished;
-  int running = 0;
-
   s_FilterRegion region = whole;
-  auto work = [&](int i) {
-    workers[i].Filter->Apply(&workers[i].Progress, &workers[i].Region, workers[i].ThreadIndex);
-  };
   for (int i = 0; i < count; ++i) {
     s_FilterWorker& w = workers[i];
     w.Filter = filter;
@@ -56,38 +46,17 @@ void RunFilterWorkers(CFilterTemplateBase* filter, int count, const s_FilterRegi
     w.ThreadIndex = i;
     filter->SplitRegionByMode(count, &region, i, &w.Region);
   }
-  for (int i = 0; i < count; ++i) {
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      ++running;
-    }
-    try {
-      threads[i] = std::thread([&, i] {
-        work(i);
-        std::lock_guard<std::mutex> lock(mutex);
-        if (--running == 0) finished.notify_all();
-      });
-    } catch (const std::system_error&) {
-      {
-        std::lock_guard<std::mutex> lock(mutex);
-        --running;
-      }
-      work(i);  // no thread to be had: this part runs here
-    }
-  }
 
-  // Progress is for display only; the run is over when every worker has ended.
+  // Progress is for display only; the run is over when every part has ended.
+  tvx::os::WorkBatch batch(count, [&workers](int i) {
+    workers[i].Filter->Apply(&workers[i].Progress, &workers[i].Region, workers[i].ThreadIndex);
+  });
   for (;;) {
-    bool done;
-    {
-      std::unique_lock<std::mutex> lock(mutex);
-      done = finished.wait_for(lock, kPollInterval, [&] { return running == 0; });
-    }
+    const bool done = batch.WaitFor(kPollInterval);
     if (poll(workers[0].Progress.Get())) stop.store(true, std::memory_order_relaxed);
     if (done) break;
   }
-  for (auto& t : threads)
-    if (t.joinable()) t.join();
+  batch.RethrowIfFailed();
 }
 
 void RunFilterThreaded(CFilterTemplate32* /*owner*/, int count, CFilterTemplate32* filter, CSurfaceData* source,
@@ -99,7 +68,11 @@ void RunFilterThreaded(CFilterTemplate32* /*owner*/, int count, CFilterTemplate3
   CSurfaceData* dst = destination;
   filter->Setup(&src, &dst, values);
   const s_FilterRegion whole = src ? ClipRegionToSurface(*region, *src) : *region;
-  std::atomic<bool> stop{progress && progress->Stopped()};
+  // The stages watch the caller's own stop flag when it has one, so Esc reaches them at once, also
+  // while this thread runs one of their parts itself and cannot look at the progress.
+  std::atomic<bool> own{progress && progress->Stopped()};
+  std::atomic<bool>& stop =
+      progress && progress->StopFlag() ? const_cast<std::atomic<bool>&>(*progress->StopFlag()) : own;
   RunFilterWorkers(filter, count, whole, stop, [&](float p) {
     if (progress) progress->Set(p);
     return progress && progress->Stopped();  // the caller's stop request reaches this run's workers

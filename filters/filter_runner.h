@@ -18,12 +18,12 @@ struct s_FilterWorker {
   int ThreadIndex = 0;
 };
 
-// Runs Apply of an already set-up filter on `count` workers (clamped to 1..8), each with its part of
-// `whole` by the filter's partition mode. Every worker sees `stop` through its progress. Source,
+// Runs Apply of an already set-up filter on `count` workers (clamped to 1..8) of the shared pool, each
+// with its part of `whole` by the filter's partition mode. Every worker sees `stop` through its progress. Source,
 // destination and mask surfaces are mapped first. `poll(worker0Progress)` is called on the calling
 // thread now and then while the workers run, and once more after they have all finished; when it
-// returns true the stop flag is raised. Returns once every worker has ended (a worker that could not
-// be started has run its part on the calling thread).
+// returns true the stop flag is raised. Returns once every worker has ended; an exception thrown by a
+// part is rethrown here.
 void RunFilterWorkers(CFilterTemplateBase* filter, int count, const s_FilterRegion& whole,
                       std::atomic<bool>& stop, const std::function<bool(float)>& poll);
 

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <mutex>
 #include <set>
+#include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "platform/os/mapped_file.h"
@@ -131,6 +133,62 @@ TEST(Workers, ParallelRowsCoversEveryRowOnce) {
     });
     for (int y = 0; y < 101; ++y) EXPECT_EQ(hits[y].load(), 1) << "workers " << workers << " row " << y;
   }
+}
+
+TEST(Workers, ManyShortRunsBackToBackRunEveryPartOnce) {
+  std::atomic<long> sum{0};
+  for (int run = 0; run < 2000; ++run)
+    RunOnWorkers(1 + run % 9, [&](int i) { sum += i + 1; });
+  long expected = 0;
+  for (int run = 0; run < 2000; ++run) {
+    const int n = 1 + run % 9;
+    expected += n * (n + 1) / 2;
+  }
+  EXPECT_EQ(sum.load(), expected);
+}
+
+TEST(Workers, NestedRunsFinishEvenWhenEveryPoolThreadWaits) {
+  // Three levels of runs wider than the pool: every waiting thread must take untaken parts itself.
+  const int wide = PoolThreadCount() + 3;
+  std::atomic<int> leaves{0};
+  RunOnWorkers(wide, [&](int) {
+    RunOnWorkers(wide, [&](int) { RunOnWorkers(3, [&](int) { ++leaves; }); });
+  });
+  EXPECT_EQ(leaves.load(), wide * wide * 3);
+}
+
+TEST(Workers, RunsFromTwoThreadsAtOnceStaySeparate) {
+  std::vector<int> a(64, 0), b(64, 0);
+  std::thread other([&] {
+    for (int k = 0; k < 200; ++k) RunOnWorkers(8, [&](int i) { for (int j = i; j < 64; j += 8) a[j] += 1; });
+  });
+  for (int k = 0; k < 200; ++k) RunOnWorkers(8, [&](int i) { for (int j = i; j < 64; j += 8) b[j] += 2; });
+  other.join();
+  EXPECT_EQ(a, std::vector<int>(64, 200));
+  EXPECT_EQ(b, std::vector<int>(64, 400));
+}
+
+TEST(Workers, AWaiterLooksAtProgressWhileThePartsRun) {
+  std::atomic<bool> release{false};
+  WorkBatch batch(4, [&](int) {
+    while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  EXPECT_FALSE(batch.WaitFor(std::chrono::milliseconds(5)));  // the parts are still running
+  release = true;
+  while (!batch.WaitFor(std::chrono::milliseconds(5))) {
+  }
+  SUCCEED();
+}
+
+TEST(Workers, AnExceptionInAPartReachesTheCallerAfterEveryPartEnded) {
+  std::atomic<int> ended{0};
+  EXPECT_THROW(RunOnWorkers(6,
+                            [&](int i) {
+                              ++ended;
+                              if (i == 2) throw std::runtime_error("part failed");
+                            }),
+               std::runtime_error);
+  EXPECT_EQ(ended.load(), 6);
 }
 
 }  // namespace
