@@ -1,6 +1,7 @@
 #include "engine/command_table.h"
 
 #include "engine/eraser_commands.h"
+#include "engine/filter_commands.h"
 #include "engine/geometry_commands.h"
 #include "engine/mask_commands.h"
 #include "engine/project_commands.h"
@@ -20,9 +21,9 @@ const s_CommandTableLine kTable[] = {
     {12, "CCommand_GetViewProjectFlags", kPlain, &MakeCommand<CCommand_GetViewProjectFlags>},
     {13, "CCommand_RefreshProject", kPlain, nullptr},
     {14, "CCommand_ViewProject", kPlain, nullptr},
-    {15, "CCommand_FilterProject", kRecordedModifying, nullptr},
-    {16, "CCommand_FilterBrush", kRecordedModifying, nullptr},
-    {17, "CCommand_FilterPrjPreview", kPlain, nullptr},
+    {15, "CCommand_FilterProject", kRecordedModifying, &MakeCommand<CCommand_FilterProject>},
+    {16, "CCommand_FilterBrush", kRecordedModifying, &MakeCommand<CCommand_FilterBrush>},
+    {17, "CCommand_FilterPrjPreview", kPlain, &MakeCommand<CCommand_FilterPrjPreview>},
     {19, "CCommand_IsExif", kPlain, nullptr},
     {20, "CCommand_GetExif", kPlain, nullptr},
     {21, "CCommand_ClearExif", kPlain, nullptr},

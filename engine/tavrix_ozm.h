@@ -157,6 +157,21 @@ class CTavrixOzm {
   void SetViewProjectFlags(uint16_t flags) { viewFlags = flags; }
   uint16_t GetViewProjectFlags() const { return viewFlags; }
 
+  // Filters on a layer: the parameter look-ups of the image and the view filter sets, the preview on
+  // the view copy, the whole-image run and the two sources the filter brush paints from.
+  s_FiltriOption* GetApplyFilterParams(FilterId id);
+  s_FiltriOption* GetFilterParams(FilterId id);
+  int32_t FilterPrjPreview(FilterId id);
+  int32_t FilterProject(s_TavrixLayer* layer, FilterId id);
+  // 1, or 39 when the user cancelled a run (the source of that run is then freed).
+  int32_t FilterBrush(s_TavrixLayer* layer, FilterId id);
+  int32_t HasFilterPreview() const;
+  void FreeFilterPreview();
+  // Size parameters for a copy of the image `factor` times as wide: flagged slots scaled, ints rounded.
+  static void ScaleSizeParameters(s_FiltriValues* target, const s_FiltriValues* source, double factor);
+  // Every slider's integer value into its range; `values` null means the option's own values.
+  static void ClampToSliders(s_FiltriOption* option, s_FiltriValues* values);
+
   s_TavrixPhotoOzmProject& GetProject() { return project; }
   s_TavrixPhotoAlbumProject& GetAlbumProject() { return albumProject; }
   CTavrixUndoRedo* GetPhotoHistory() const { return photoHistory; }
