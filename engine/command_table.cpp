@@ -1,6 +1,7 @@
 #include "engine/command_table.h"
 
 #include "engine/eraser_commands.h"
+#include "engine/exif_commands.h"
 #include "engine/filter_commands.h"
 #include "engine/geometry_commands.h"
 #include "engine/mask_commands.h"
@@ -24,10 +25,10 @@ const s_CommandTableLine kTable[] = {
     {15, "CCommand_FilterProject", kRecordedModifying, &MakeCommand<CCommand_FilterProject>},
     {16, "CCommand_FilterBrush", kRecordedModifying, &MakeCommand<CCommand_FilterBrush>},
     {17, "CCommand_FilterPrjPreview", kPlain, &MakeCommand<CCommand_FilterPrjPreview>},
-    {19, "CCommand_IsExif", kPlain, nullptr},
-    {20, "CCommand_GetExif", kPlain, nullptr},
-    {21, "CCommand_ClearExif", kPlain, nullptr},
-    {22, "CCommand_GetExifGPS", kPlain, nullptr},
+    {19, "CCommand_IsExif", kPlain, &MakeCommand<CCommand_IsExif>},
+    {20, "CCommand_GetExif", kPlain, &MakeCommand<CCommand_GetExif>},
+    {21, "CCommand_ClearExif", kPlain, &MakeCommand<CCommand_ClearExif>},
+    {22, "CCommand_GetExifGPS", kPlain, &MakeCommand<CCommand_GetExifGPS>},
     {26, "CCommand_UnitChange", kPlain, &MakeCommand<CCommand_UnitChange>},
     {35, "CCommand_Undo", kPlain, &MakeCommand<CCommand_Undo>},
     {36, "CCommand_Redo", kPlain, &MakeCommand<CCommand_Redo>},

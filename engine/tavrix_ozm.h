@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/album_project.h"
 #include "engine/brush_settings.h"
@@ -171,6 +173,13 @@ class CTavrixOzm {
   static void ScaleSizeParameters(s_FiltriValues* target, const s_FiltriValues* source, double factor);
   // Every slider's integer value into its range; `values` null means the option's own values.
   static void ClampToSliders(s_FiltriOption* option, s_FiltriValues* values);
+
+  // The EXIF record of the project: whether there is one, its 20 display lines and its 5 GPS lines
+  // (each list is cleared first; numbers in the C locale), and clearing it.
+  int32_t IsExif() const { return project.exif.IsExif; }
+  void GetExif(std::vector<std::string>* lines) const;
+  void GetExifGPS(std::vector<std::string>* lines) const;
+  void ClearExif();
 
   s_TavrixPhotoOzmProject& GetProject() { return project; }
   s_TavrixPhotoAlbumProject& GetAlbumProject() { return albumProject; }
