@@ -193,8 +193,18 @@ TEST_F(FilterOpsTest, FilterBrushMakesBothSources) {
   EXPECT_EQ(engine->HasFilterPreview(), 0);
 }
 
+// Presses Esc once the engine has made the full-size source, so only the second run is cancelled.
+class EscDuringFullRun : public tvx::test::RecordingUi {
+ public:
+  int PumpMessages() override {
+    if (layer) return layer->fullSource ? 1 : 0;
+    return RecordingUi::PumpMessages();
+  }
+  s_TavrixLayer* layer = nullptr;
+};
+
 TEST_F(FilterOpsTest, CancelledFilterBrushFreesItsPartialSource) {
-  tvx::test::RecordingUi ui;
+  EscDuringFullRun ui;  // before the layers: their progress objects bind the bar when made
   OpenWithView();
   FilterId id = InvertFilter::kId;
   ui.pumps = 0;
@@ -202,19 +212,13 @@ TEST_F(FilterOpsTest, CancelledFilterBrushFreesItsPartialSource) {
   EXPECT_EQ(engine->FilterBrush(Layer(), id), 39);
   EXPECT_EQ(Layer()->viewSource, nullptr);
 
-  // Esc during the full-size run, which comes after the view run's pumps.
-  ui.pumps = 0;
-  ui.escAtPump = 0;
-  s_FiltriValues v;
-  CSurfaceData* out = nullptr;
-  Layer()->viewSurface->ApplyFilterTo(id, &v, &out, 1, 0);
-  delete out;
-  ui.escAtPump = ui.pumps + 1;
-  ui.pumps = 0;
+  ui.layer = Layer();
+  engine->FreeFilterPreview();
   const int32_t* cell = static_cast<const int32_t*>(Run(16, &id));
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(*cell, 39);
-  EXPECT_NE(Layer()->viewSource, nullptr);
+  ASSERT_NE(Layer()->viewSource, nullptr);
+  EXPECT_EQ(Pixel(*Layer()->viewSource, 3, 2), ~PatternPixel(3, 2) & 0x00FFFFFFu);
   EXPECT_EQ(Layer()->fullSource, nullptr);
   EXPECT_EQ(engine->HasFilterPreview(), 0);
 }
