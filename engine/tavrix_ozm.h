@@ -181,6 +181,26 @@ class CTavrixOzm {
   void GetExifGPS(std::vector<std::string>* lines) const;
   void ClearExif();
 
+  // Brushes. SetBrush stores the settings in their slot (slot -1: the current one) and binds the
+  // brush, render and edge classes to the layer's two surfaces (no layer: the slot and the tips
+  // only). Strokes go to the view copy segment by segment and to the image at their end.
+  void SetBrush(const s_BrushSettings* settings, s_TavrixLayer* layer);
+  void RefreshViewBrush();
+  void SetBrushColor(int32_t colour);
+  void SetBrushOffset(s_TavrixPoint imageOffset, s_TavrixPoint viewOffset);
+  void SetViewBrush(int32_t on, int32_t x, int32_t y, int32_t unused);
+  void SetViewBrushClone(int32_t on, s_TavrixPoint source, int32_t x, int32_t y, int32_t unused);
+  void BeginViewStroke(s_TavrixLayer* layer);
+  void BeginImageStroke(s_TavrixLayer* layer);
+  void DrawStroke(CSurface* surface, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+  void DrawLine(CSurface* surface, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+  void EndViewStroke(s_TavrixLayer* layer);
+  void EndImageStroke(s_TavrixLayer* layer);
+  int32_t IsBrushCursorShown() const { return brushCursorShown; }
+  int32_t IsCloneCursorShown() const { return cloneCursorShown; }
+  s_TavrixPoint GetCursorPosition() const { return {cursorX, cursorY}; }
+  s_TavrixPoint GetCloneSource() const { return {cloneSourceX, cloneSourceY}; }
+
   s_TavrixPhotoOzmProject& GetProject() { return project; }
   s_TavrixPhotoAlbumProject& GetAlbumProject() { return albumProject; }
   CTavrixUndoRedo* GetPhotoHistory() const { return photoHistory; }
