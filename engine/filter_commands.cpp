@@ -28,7 +28,10 @@ void CCommand_FilterProject::Redo() {
 
 CommandResult CCommand_FilterBrush::Execute(s_CommandParams* params) {
   static int32_t cell;
-  if (!params->p1) return nullptr;
+  if (!params->p1) {
+    discarded = 1;
+    return nullptr;
+  }
   cell = engine->FilterBrush(engine->GetProject().imageLayer, *static_cast<const FilterId*>(params->p1));
   return &cell;
 }

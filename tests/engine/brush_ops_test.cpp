@@ -109,7 +109,7 @@ TEST_F(BrushOpsTest, SettingsGoIntoTheirSlot) {
 TEST_F(BrushOpsTest, ViewTipFollowsTheZoom) {
   engine->GetProject().zoom = 0.25;
   s_BrushSettings s = Settings(0, 3, 1);
-  engine->SetBrush(&s, nullptr);
+  Run(164, &s);  // runs without an image: the slot and the tips only
   // 3 x 0.25 = 0.75 truncates to 0 and is raised to one pixel: a tip of 2 x 2.
   EXPECT_EQ(engine->GetViewBrushes().fast->GetTipWidth(), 1);
   EXPECT_EQ(engine->GetImageBrushes().fast->GetTipWidth(), 3);

@@ -176,7 +176,8 @@ TEST_F(FilterOpsTest, FilterBrushMakesBothSources) {
   EXPECT_EQ(Pixel(*Image()->GetData(), 39, 19), PatternPixel(39, 19));  // the image is untouched
   EXPECT_EQ(engine->HasFilterPreview(), 1);
 
-  // Recorded, and undoing it changes nothing.
+  // Recorded, and undoing it changes nothing; without an id nothing is recorded.
+  EXPECT_EQ(Run(16), nullptr);
   EXPECT_EQ(Applied(), 1);
   Run(35);
   EXPECT_EQ(Applied(), 0);
