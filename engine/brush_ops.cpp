@@ -31,7 +31,19 @@ int64_t ViewTipSize(int32_t size, double zoom) {
 }
 
 // A stroke brush's tip is a square of twice the size on a side.
-bool TipAllowed(int64_t size) { return CSurfaceData::SizeAllowed(2 * std::max<int64_t>(size, 1), 2 * std::max<int64_t>(size, 1)); }
+bool TipAllowed(int64_t size) {
+  const int64_t side = 2 * std::max<int64_t>(size, 1);
+  return CSurfaceData::SizeAllowed(side, side);
+}
+
+// Starts a stroke on one surface of a layer. A mask or cut-out brush that follows the photograph's
+// edges samples the photograph's current pixels, whatever states came since SetBrush.
+void BeginOn(CSurface* surface, CSurface* photo, CSurfaceBrushEdgePreRenderClass* edge, int32_t tag,
+             int32_t renderAtEnd, int32_t fromCopy) {
+  if (!surface) return;
+  if (edge->GetSampleSource() && photo && surface->GetBytesPerPixel() == 1) edge->SetSampleSource(photo->GetDataRef());
+  surface->GetBrush()->BeginStroke(tag, 0, renderAtEnd, fromCopy);
+}
 
 }  // namespace
 
@@ -143,20 +155,15 @@ void CTavrixOzm::SetViewBrushClone(int32_t on, s_TavrixPoint source, int32_t x, 
 }
 
 void CTavrixOzm::BeginViewStroke(s_TavrixLayer* layer) {
-  if (!layer || !layer->viewSurface) return;
-  // The photograph's edges are sampled from its current pixels, whatever states came since SetBrush.
-  CSurfaceBrushEdgePreRenderClass* edge = viewBrushes.edgePreRender;
-  if (edge->GetSampleSource() && project.imageLayer && layer->viewSurface->GetBytesPerPixel() == 1)
-    edge->SetSampleSource(project.imageLayer->viewSurface->GetDataRef());
-  layer->viewSurface->GetBrush()->BeginStroke(0, 0, 0, 1);
+  if (!layer) return;
+  BeginOn(layer->viewSurface, project.imageLayer ? project.imageLayer->viewSurface : nullptr,
+          viewBrushes.edgePreRender, 0, 0, 1);
 }
 
 void CTavrixOzm::BeginImageStroke(s_TavrixLayer* layer) {
-  if (!layer || !layer->imageSurface) return;
-  CSurfaceBrushEdgePreRenderClass* edge = imageBrushes.edgePreRender;
-  if (edge->GetSampleSource() && project.imageLayer && layer->imageSurface->GetBytesPerPixel() == 1)
-    edge->SetSampleSource(project.imageLayer->imageSurface->GetDataRef());
-  layer->imageSurface->GetBrush()->BeginStroke(1, 0, 1, 0);
+  if (!layer) return;
+  BeginOn(layer->imageSurface, project.imageLayer ? project.imageLayer->imageSurface : nullptr,
+          imageBrushes.edgePreRender, 1, 1, 0);
 }
 
 void CTavrixOzm::DrawStroke(CSurface* surface, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {

@@ -75,7 +75,8 @@ TEST(FilterScaling, FlaggedSlotsScaleAndSlidersClamp) {
     int32_t in[3];
     int32_t out[3];
   };
-  for (const Case& c : {Case{{0, -4, 256}, {1, 0, 255}}, Case{{101, 51, 7}, {100, 50, 7}}, Case{{1, 0, 0}, {1, 0, 0}}}) {
+  const Case cases[] = {{{0, -4, 256}, {1, 0, 255}}, {{101, 51, 7}, {100, 50, 7}}, {{1, 0, 0}, {1, 0, 0}}};
+  for (const Case& c : cases) {
     s_FiltriValues w = v;
     for (int i = 0; i < 3; ++i) w.Value[i] = c.in[i];
     CTavrixOzm::ClampToSliders(&probe.option, &w);
