@@ -15,6 +15,6 @@ class CCommand_FilterProject : public CTableCommand {
   void Redo() override;
 };
 
-// Recorded so that the stroke that follows it finds its place; its Undo and Redo change nothing.
+// Recorded on the photo history like the whole-image run; its Undo and Redo change nothing.
 TVX_COMMAND_CLASS(CCommand_FilterBrush, CTableCommand)
 TVX_COMMAND_CLASS(CCommand_FilterPrjPreview, CTableCommand)
