@@ -34,6 +34,9 @@ void CTavrixOzm::FinishNewProject() {
   ReadImageSize();
   project.resolution = 300;
   if (eraserManager) eraserManager->NewEraser(nullptr);
+  s_BrushSettings defaults;  // slot 0, size 10, opacity 100, hardness 255, the photo brush in colour
+  defaults.tail[0] = defaults.tail[1] = 0;
+  SetBrush(&defaults, project.imageLayer);
   if (guides) guides->penWidth = 1;
 }
 

@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/album_project.h"
 #include "engine/brush_settings.h"
@@ -156,6 +158,48 @@ class CTavrixOzm {
   static double ConvertLength(double value, uint8_t from, uint8_t to, int32_t dpi);
   void SetViewProjectFlags(uint16_t flags) { viewFlags = flags; }
   uint16_t GetViewProjectFlags() const { return viewFlags; }
+
+  // Filters on a layer: the parameter look-ups of the image and the view filter sets, the preview on
+  // the view copy, the whole-image run and the two sources the filter brush paints from.
+  s_FiltriOption* GetApplyFilterParams(FilterId id);
+  s_FiltriOption* GetFilterParams(FilterId id);
+  int32_t FilterPrjPreview(FilterId id);
+  int32_t FilterProject(s_TavrixLayer* layer, FilterId id);
+  // 1, or 39 when the user cancelled a run (the source of that run is then freed).
+  int32_t FilterBrush(s_TavrixLayer* layer, FilterId id);
+  int32_t HasFilterPreview() const;
+  void FreeFilterPreview();
+  // Size parameters for a copy of the image `factor` times as wide: flagged slots scaled, ints rounded.
+  static void ScaleSizeParameters(s_FiltriValues* target, const s_FiltriValues* source, double factor);
+  // Every slider's integer value into its range; `values` null means the option's own values.
+  static void ClampToSliders(s_FiltriOption* option, s_FiltriValues* values);
+
+  // The EXIF record of the project: whether there is one, its 20 display lines and its 5 GPS lines
+  // (each list is cleared first; numbers in the C locale), and clearing it.
+  int32_t IsExif() const { return project.exif.IsExif; }
+  void GetExif(std::vector<std::string>* lines) const;
+  void GetExifGPS(std::vector<std::string>* lines) const;
+  void ClearExif();
+
+  // Brushes. SetBrush stores the settings in their slot (slot -1: the current one) and binds the
+  // brush, render and edge classes to the layer's two surfaces (no layer: the slot and the tips
+  // only). Strokes go to the view copy segment by segment and to the image at their end.
+  void SetBrush(const s_BrushSettings* settings, s_TavrixLayer* layer);
+  void RefreshViewBrush();
+  void SetBrushColor(int32_t colour);
+  void SetBrushOffset(s_TavrixPoint imageOffset, s_TavrixPoint viewOffset);
+  void SetViewBrush(int32_t on, int32_t x, int32_t y, int32_t unused);
+  void SetViewBrushClone(int32_t on, s_TavrixPoint source, int32_t x, int32_t y, int32_t unused);
+  void BeginViewStroke(s_TavrixLayer* layer);
+  void BeginImageStroke(s_TavrixLayer* layer);
+  void DrawStroke(CSurface* surface, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+  void DrawLine(CSurface* surface, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+  void EndViewStroke(s_TavrixLayer* layer);
+  void EndImageStroke(s_TavrixLayer* layer);
+  int32_t IsBrushCursorShown() const { return brushCursorShown; }
+  int32_t IsCloneCursorShown() const { return cloneCursorShown; }
+  s_TavrixPoint GetCursorPosition() const { return {cursorX, cursorY}; }
+  s_TavrixPoint GetCloneSource() const { return {cloneSourceX, cloneSourceY}; }
 
   s_TavrixPhotoOzmProject& GetProject() { return project; }
   s_TavrixPhotoAlbumProject& GetAlbumProject() { return albumProject; }

@@ -171,6 +171,7 @@ void CFormat_Exif::ReadComment(const uint8_t* segment, int64_t length) {
 
 bool CFormat_Exif::ProcessExif(const uint8_t* block, int64_t length) {
   info_.FlashUsed = 0;
+  info_.FlashValue = -1;
   info_.Comments[0] = 0;
   exifImageWidth_ = 0;
   entryBudget_ = kEntryBudget;
@@ -293,7 +294,10 @@ bool CFormat_Exif::ProcessExifDir(int64_t dir, const uint8_t* tiff, int64_t leng
       case 37382: info_.Distance = ToFloat(number()); break;
       case 37383: info_.MeteringMode = ToInt(number()); break;
       case 37384: info_.WhiteBalance = ToInt(number()); break;
-      case 37385: info_.FlashUsed = (ToInt(number()) & 7) ? 1 : 0; break;
+      case 37385:
+        info_.FlashValue = ToInt(number());
+        info_.FlashUsed = (info_.FlashValue & 7) ? 1 : 0;
+        break;
       case 37386: info_.FocalLength = ToFloat(number()); break;
       case 41486: info_.FocalPlaneXRes = ToFloat(number()); break;
       case 41487: info_.FocalPlaneYRes = ToFloat(number()); break;

@@ -29,6 +29,7 @@ struct s_ExifInfo {
   int32_t IsColor;
   int32_t Process;
   int32_t FlashUsed;  // 1 when any of the flash tag's three lowest bits is set
+  int32_t FlashValue;  // the flash tag as stored, -1 when the block has none
   float FocalLength;
   float ExposureTime;
   float ApertureFNumber;

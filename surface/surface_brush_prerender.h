@@ -50,6 +50,7 @@ class CSurfaceBrushEdgePreRenderClass : public CSurfaceBrushTemplatePreRenderCla
   }
   // The surface whose colours are compared; null compares the painted surface itself.
   void SetSampleSource(CSurfaceData** source) { sampleSource_ = source; }
+  CSurfaceData** GetSampleSource() const { return sampleSource_; }
   void BuildFalloff();
   void Smooth();
 

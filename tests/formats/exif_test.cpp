@@ -153,6 +153,7 @@ TEST(Exif, CameraBlockInBothByteOrders) {
     EXPECT_EQ(e.ISOEquivalent, 4000);
     EXPECT_FLOAT_EQ(e.CCDWidth, 1.5f);
     EXPECT_EQ(e.FlashUsed, 1);
+    EXPECT_EQ(e.FlashValue, 0x19);
     EXPECT_FLOAT_EQ(e.ExposureBias, -1.0f / 3);
     EXPECT_STREQ(e.DateTime, "2024:01:02 03:04:05");
     EXPECT_STREQ(e.Version, "0230");
@@ -182,6 +183,7 @@ TEST(Exif, ApexAndIsoRules) {
   EXPECT_FLOAT_EQ(e.ApertureFNumber, 2.8f);
   EXPECT_EQ(e.ISOEquivalent, 100);
   EXPECT_EQ(e.FlashUsed, 0);
+  EXPECT_EQ(e.FlashValue, 0x10);
   EXPECT_EQ(e.Gps.GpsPresent, 0);
 }
 
@@ -198,6 +200,7 @@ TEST(Exif, NoApp1CommentAndAltitudeWithoutReference) {
   t.dirs = {{t.Pointer(34853, 1)}, {t.Rationals(6, {{1234, 10}}), t.Rationals(2, {{45, 1}, {1, 1}})}};
   ASSERT_EQ(Read(Jpeg({App1(t.Build()), kScan}), e), FMT_OK);
   EXPECT_EQ(e.IsExif, 1);
+  EXPECT_EQ(e.FlashValue, -1);  // no flash tag
   EXPECT_STREQ(e.Gps.Altitude, "");          // no reference tag: the text stays empty
   EXPECT_STREQ(e.Gps.Latitude, "? ?");        // a latitude of two values is skipped
 }
