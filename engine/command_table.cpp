@@ -3,6 +3,7 @@
 #include "engine/eraser_commands.h"
 #include "engine/geometry_commands.h"
 #include "engine/mask_commands.h"
+#include "engine/paper_commands.h"
 #include "engine/project_commands.h"
 #include "engine/tool_commands.h"
 
@@ -118,10 +119,10 @@ const s_CommandTableLine kTable[] = {
     {134, "CCommand_GetTransformAngle", kPlain, nullptr},
     {135, "CCommand_SetTransformEnabled", kPlain, nullptr},
     {136, "CCommand_SetTransformRatio", kPlain, nullptr},
-    {138, "CCommand_PaperLoad", kModifying, nullptr},
-    {139, "CCommand_PaperRaster", kRecordedModifying, nullptr},
-    {143, "CCommand_SetPaperOpacity", kPlain, nullptr},
-    {144, "CCommand_SetPaperRatio", kPlain, nullptr},
+    {138, "CCommand_PaperLoad", kModifying, &MakeCommand<CCommand_PaperLoad>},
+    {139, "CCommand_PaperRaster", kRecordedModifying, &MakeCommand<CCommand_PaperRaster>},
+    {143, "CCommand_SetPaperOpacity", kPlain, &MakeCommand<CCommand_SetPaperOpacity>},
+    {144, "CCommand_SetPaperRatio", kPlain, &MakeCommand<CCommand_SetPaperRatio>},
     {145, "CCommand_FrameBegin", kPlain, nullptr},
     {146, "CCommand_Frame", kPlain, nullptr},
     {147, "CCommand_FrameEnd", kRecordedModifying, nullptr},

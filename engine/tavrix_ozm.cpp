@@ -10,6 +10,7 @@
 #include "engine/guides.h"
 #include "engine/lasso.h"
 #include "engine/mask_manager.h"
+#include "engine/paper.h"
 #include "engine/surface.h"
 #include "engine/tavrix_undo_redo.h"
 #include "filters/presets.h"
@@ -38,6 +39,7 @@ CTavrixOzm::CTavrixOzm(const s_TavrixFont& font) {
   maskManager = new CTavrix_Assistenti(this);
   eraserManager = new CTavrix_Eraser(this);
   lasso = new CTavrix_Lazo(this);
+  paper = new CTavrix_Paper(this);
   guides = new CTavrix_ProporzioniDivine(this);
   cutout = new CTavrix_Scontorno(this);
   presets = new CTavrixPresettingFilter();
@@ -71,6 +73,8 @@ CTavrixOzm::~CTavrixOzm() {
   eraserManager = nullptr;
   delete lasso;
   lasso = nullptr;
+  delete paper;
+  paper = nullptr;
   delete guides;
   guides = nullptr;
   delete cutout;

@@ -180,6 +180,7 @@ class CTavrixOzm {
   CTavrix_Lazo* GetLasso() const { return lasso; }
   CTavrix_ProporzioniDivine* GetGuides() const { return guides; }
   CTavrix_Scontorno* GetCutout() const { return cutout; }
+  CTavrix_Paper* GetPaper() const { return paper; }
 
  private:
   // The four layers of a new project and its new photo history.
