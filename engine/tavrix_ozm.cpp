@@ -8,6 +8,7 @@
 #include "engine/cutout.h"
 #include "engine/eraser_manager.h"
 #include "engine/guides.h"
+#include "engine/helper_lab.h"
 #include "engine/lasso.h"
 #include "engine/mask_manager.h"
 #include "engine/paper.h"
@@ -38,6 +39,7 @@ CTavrixOzm::CTavrixOzm(const s_TavrixFont& font) {
   recentAlbums = new CRecentFiles("cfg/photoalbum3.ini");
   maskManager = new CTavrix_Assistenti(this);
   eraserManager = new CTavrix_Eraser(this);
+  helperLab = new CTavrix_HelperLab(this);
   lasso = new CTavrix_Lazo(this);
   paper = new CTavrix_Paper(this);
   guides = new CTavrix_ProporzioniDivine(this);
@@ -71,6 +73,8 @@ CTavrixOzm::~CTavrixOzm() {
   maskManager = nullptr;
   delete eraserManager;
   eraserManager = nullptr;
+  delete helperLab;
+  helperLab = nullptr;
   delete lasso;
   lasso = nullptr;
   delete paper;
