@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/helper_lab.h"
+#include "engine/tavrix_undo_redo.h"
 #include "engine_fixtures.h"
 #include "filters/filtri.h"
 #include "language/language.h"
@@ -371,6 +372,133 @@ TEST_F(HelperLabTest, ClosingTheProjectClearsTheItems) {
   EXPECT_EQ(Lab().GetListNumber(), 0);
   EXPECT_EQ(Lab().GetItem(), nullptr);
   EXPECT_FALSE(Lab().Apply());  // no image: nothing read, nothing pushed
+}
+
+// The commands, through the dispatcher.
+enum : int32_t {
+  kInit = 77, kInvert, kAdd, kDelete, kGetItem, kGetListNumber, kGetList, kRange, kPosition, kHardness, kMoveItem,
+  kOpacity, kSetItem, kSetName, kGetReg, kSetReg, kPreview, kClear, kApply
+};
+constexpr int32_t kUndo = 35, kRedo = 36;
+
+class HelperLabCommandTest : public HelperLabTest {
+ protected:
+  Item* AddByCommand(int32_t x, int32_t y, const char* name) {
+    int32_t xy[2] = {x, y};
+    FilterId filter = InvertFilter::kId;
+    int32_t caption = 7;
+    Run(kAdd, xy, &filter, &caption, const_cast<char*>(name));
+    return static_cast<Item*>(Run(kGetItem));
+  }
+  int32_t Count() { return *static_cast<int32_t*>(Run(kGetListNumber)); }
+  int Recorded() { return engine->GetPhotoHistory()->Count(); }
+};
+
+TEST_F(HelperLabCommandTest, EditingCommands) {
+  EXPECT_EQ(Count(), 0);
+  EXPECT_EQ(Run(kGetItem), nullptr);
+  EXPECT_EQ(Run(kGetReg), nullptr);
+  Item* a = AddByCommand(3, 4, "a");
+  AddByCommand(5, 6, "b");
+  Item* c = AddByCommand(7, 8, nullptr);
+  EXPECT_EQ(Count(), 3);
+  EXPECT_EQ(Run(kGetList), Lab().GetList());
+  EXPECT_EQ((std::vector<int>{c->x, c->y, c->filterId, c->captionId}), (std::vector<int>{7, 8, InvertFilter::kId, 7}));
+  EXPECT_EQ(a->name, "a");
+
+  int32_t radius = 40, hardness = 30, opacity = 20, xy[2] = {11, 12};
+  Run(kRange, &radius);
+  Run(kHardness, &hardness);
+  Run(kOpacity, &opacity);
+  Run(kPosition, xy);
+  Run(kInvert);
+  EXPECT_EQ((std::vector<int>{c->radius, c->hardness, c->opacity, c->x, c->y, c->inverted}),
+            (std::vector<int>{40, 30, 20, 11, 12, 1}));
+  Run(kRange);  // a missing argument is ignored
+  EXPECT_EQ(c->radius, 40);
+
+  auto* values = static_cast<s_FiltriValues*>(Run(kGetReg));
+  ASSERT_EQ(values, &c->values);
+  s_FiltriValues changed = *values;
+  changed.Value[0] = 99;
+  Run(kSetReg, &changed);
+  EXPECT_EQ(c->values.Value[0], 99);
+
+  Run(kSetItem);  // null keeps the current item
+  EXPECT_EQ(Run(kGetItem), c);
+  Run(kSetItem, a);
+  EXPECT_EQ(Run(kGetItem), a);
+  Run(kMoveItem, a, a);
+  EXPECT_EQ(Lab().GetList()->GetHead()->item, a);
+  Run(kMoveItem, a, c);
+  EXPECT_EQ(Lab().GetList()->GetTail()->item, a);
+
+  Run(kDelete);
+  EXPECT_EQ(Count(), 2);
+  Run(kClear);
+  EXPECT_EQ(Count(), 0);
+  EXPECT_EQ(Run(kGetItem), nullptr);
+  EXPECT_EQ(Recorded(), 0);  // none of these is recorded
+}
+
+TEST_F(HelperLabCommandTest, RenameUndoAndRedo) {
+  Item* a = AddByCommand(1, 1, "old");
+  Item* slot = a;
+  Run(kSetName, &slot, const_cast<char*>("new"));
+  EXPECT_EQ(a->name, "new");
+  EXPECT_EQ(Recorded(), 1);
+  Run(kUndo);
+  EXPECT_EQ(a->name, "old");
+  Run(kRedo);
+  EXPECT_EQ(a->name, "new");
+  // An item deleted since: Undo leaves everything alone; a stale item is never renamed.
+  Run(kDelete);
+  Run(kUndo);
+  Item* gone = a;
+  Run(kSetName, &gone, const_cast<char*>("x"));
+  Item* none = nullptr;
+  Run(kSetName, &none, const_cast<char*>("x"));
+  Run(kSetName, nullptr, const_cast<char*>("x"));
+  EXPECT_EQ(Count(), 0);
+}
+
+TEST_F(HelperLabCommandTest, ApplyUndoAndRedo) {
+  Run(kInit);
+  AddByCommand(20, 15, "spot");
+  int32_t radius = 7;
+  Run(kRange, &radius);
+  int32_t origin[2] = {0, 0};
+  double zoom = 1;
+  Run(kPreview, origin, &zoom);
+  ASSERT_NE(Preview(), nullptr);
+  EXPECT_NE(Pixel(*Preview(), 20, 15), PatternPixel(20, 15));
+
+  Run(kApply);
+  EXPECT_EQ(Recorded(), 1);
+  const uint32_t applied = Pixel(*Image()->GetData(), 20, 15);
+  EXPECT_EQ(applied, Inverted(PatternPixel(20, 15)));
+  Run(kUndo);
+  ExpectPixels(*Image()->GetData(), PatternPixel);
+  EXPECT_EQ(Count(), 1);  // the spots stay
+  Run(kRedo);
+  EXPECT_EQ(Pixel(*Image()->GetData(), 20, 15), applied);
+  // An apply with no spots is recorded too.
+  Run(kClear);
+  Run(kApply);
+  EXPECT_EQ(Recorded(), 2);
+}
+
+TEST_F(HelperLabCommandTest, CancelledApplyIsDiscarded) {
+  tvx::test::RecordingUi ui;
+  engine = std::make_unique<CTavrixOzm>(s_TavrixFont{"Sans", 12, 0});
+  SetUp();
+  AddByCommand(20, 15, "spot");
+  ui.pumps = 0;
+  ui.escAtPump = 1;
+  Run(kApply);
+  EXPECT_EQ(Recorded(), 0);
+  EXPECT_EQ(Image()->GetHistory()->GetCount(), 1);
+  engine.reset();
 }
 
 }  // namespace
