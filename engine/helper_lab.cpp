@@ -33,6 +33,12 @@ inline int64_t Distance(int64_t dx, int64_t dy) { return static_cast<int64_t>(st
 
 int32_t ToView(double v) { return static_cast<int32_t>(std::clamp(v, -kViewLimit, kViewLimit)); }
 
+// The surface's current 4-byte buffer, or null.
+const CSurfaceData* FourBytes(const CSurface* surface) {
+  const CSurfaceData* data = surface ? surface->GetData() : nullptr;
+  return data && data->GetBytesPerPixel() == 4 ? data : nullptr;
+}
+
 CSurfaceData* CopyOf(const CSurfaceData& from) {
   auto* s = new CSurfaceData(from.GetWidth(), from.GetHeight(), from.GetBytesPerPixel(), CMemManager::ModeAuto);
   s->CopyPixels(from);
@@ -171,10 +177,12 @@ void CTavrix_HelperLab::MakeWorkSurfaces(const CSurfaceData& from, bool fillResu
   }
 }
 
+s_TavrixLayer* CTavrix_HelperLab::ImageLayer() const { return engine ? engine->GetProject().imageLayer : nullptr; }
+
 void CTavrix_HelperLab::Init() {
-  s_TavrixLayer* layer = engine ? engine->GetProject().imageLayer : nullptr;
-  const CSurfaceData* view = layer && layer->viewSurface ? layer->viewSurface->GetData() : nullptr;
-  if (!view || view->GetBytesPerPixel() != 4) {
+  s_TavrixLayer* layer = ImageLayer();
+  const CSurfaceData* view = FourBytes(layer ? layer->viewSurface : nullptr);
+  if (!view) {
     FreeWorkSurfaces();
     return;
   }
@@ -189,13 +197,10 @@ void CTavrix_HelperLab::Init() {
 }
 
 void CTavrix_HelperLab::InitFull() {
-  s_TavrixLayer* layer = engine ? engine->GetProject().imageLayer : nullptr;
-  const CSurfaceData* image = layer && layer->imageSurface ? layer->imageSurface->GetData() : nullptr;
-  if (!image || image->GetBytesPerPixel() != 4) {
-    FreeWorkSurfaces();
-    return;
-  }
-  MakeWorkSurfaces(*image, true);
+  s_TavrixLayer* layer = ImageLayer();
+  const CSurfaceData* image = FourBytes(layer ? layer->imageSurface : nullptr);
+  if (image) MakeWorkSurfaces(*image, true);
+  else FreeWorkSurfaces();
 }
 
 void CTavrix_HelperLab::Add(int32_t x, int32_t y, FilterId filterId, int32_t captionId, const char* name) {
@@ -332,7 +337,7 @@ void CTavrix_HelperLab::Preview(const int32_t* origin, const double* zoom) {
       BlendSpotMasked(*filtered, *result, *item.mask, cx, cy, d);
     }
   }
-  s_TavrixLayer* layer = engine ? engine->GetProject().imageLayer : nullptr;
+  s_TavrixLayer* layer = ImageLayer();
   CSurfaceData* shown = layer ? layer->viewSource : nullptr;
   if (shown && shown->GetWidth() == result->GetWidth() && shown->GetHeight() == result->GetHeight() &&
       shown->GetBytesPerPixel() == result->GetBytesPerPixel())
@@ -340,7 +345,7 @@ void CTavrix_HelperLab::Preview(const int32_t* origin, const double* zoom) {
 }
 
 bool CTavrix_HelperLab::Apply() {
-  s_TavrixLayer* layer = engine ? engine->GetProject().imageLayer : nullptr;
+  s_TavrixLayer* layer = ImageLayer();
   InitFull();
   bool done = source != nullptr;
   for (auto* e = done ? items->GetHead() : nullptr; e; e = e->next) {

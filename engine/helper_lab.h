@@ -16,6 +16,7 @@
 class CFiltri;
 class CSurfaceData;
 class CTavrixOzm;
+struct s_TavrixLayer;
 
 class CTavrix_HelperLabItem {
  public:
@@ -119,6 +120,7 @@ class CTavrix_HelperLab {
   // Work surfaces as copies of `from` (result too when `fillResult`); none when one cannot be made.
   void MakeWorkSurfaces(const CSurfaceData& from, bool fillResult);
   void FreeWorkSurfaces();
+  s_TavrixLayer* ImageLayer() const;
   // Runs the item's filter over `source` into `filtered`; false when the run was cut short (the
   // marked surface is then replaced by a clean one).
   bool RunFilter(CTavrix_HelperLabItem& item);

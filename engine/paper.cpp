@@ -26,8 +26,9 @@ int32_t CTavrix_Paper::Load(const char* path) {
   } else {
     delete image;
   }
-  loaded = result == FMT_OK && texture ? 1 : 0;
-  return result;
+  loaded = texture ? 1 : 0;
+  // A picture read but not widened to 4 bytes is a lack of memory.
+  return result == FMT_OK && !texture ? FMT_ERR_NOMEM : result;
 }
 
 void CTavrix_Paper::SetRatio(float value) {
