@@ -121,9 +121,11 @@ void CTavrix_HelperLab::BlendSpot(const CTavrix_HelperLabItem& item, const CSurf
   for (int32_t py = clip.top; py < clip.top + clip.height; ++py) {
     const uint8_t* s = src.GetRowPtr(py);
     uint8_t* t = dst.GetRowPtr(py);
+    const int64_t dy = int64_t(cy) - py;
     for (int32_t px = clip.left; px < clip.left + clip.width; ++px) {
-      const int64_t dist = Distance(int64_t(cx) - px, int64_t(cy) - py);
-      if (dist >= r) continue;
+      const int64_t dx = int64_t(cx) - px, q = dx * dx + dy * dy;
+      if (q >= r * r) continue;  // the truncated distance reaches r exactly when q >= r^2
+      const int64_t dist = static_cast<int64_t>(std::sqrt(double(q)));
       const uint32_t w = table[static_cast<size_t>(3 * (r - dist))];
       if (w) BlendPixel(t + 4 * size_t(px), s + 4 * size_t(px), w);
     }
@@ -156,22 +158,29 @@ void CTavrix_HelperLab::BlendSpotMasked(const CSurfaceData& src, CSurfaceData& d
 }
 
 void CTavrix_HelperLab::FreeWorkSurfaces() {
-  delete source;
+  if (!sourceBorrowed) delete source;
   delete result;
   delete filtered;
   source = result = filtered = nullptr;
+  sourceBorrowed = false;
 }
 
-void CTavrix_HelperLab::MakeWorkSurfaces(const CSurfaceData& from, bool fillResult) {
+void CTavrix_HelperLab::MakeWorkSurfaces(const CSurfaceData& from, bool full) {
   FreeWorkSurfaces();
+  const int w = from.GetWidth(), h = from.GetHeight(), bytes = from.GetBytesPerPixel();
   try {
-    source = CopyOf(from);
-    if (fillResult) {
-      result = CopyOf(*source);
+    if (full) {
+      // The image's buffer stays as it is until Apply pushes the new state: the filters read it
+      // directly, and the first filter run fills `filtered`.
+      source = const_cast<CSurfaceData*>(&from);
+      sourceBorrowed = true;
+      result = CopyOf(from);
+      filtered = new CSurfaceData(w, h, bytes, CMemManager::ModeAuto);
     } else {
-      result = new CSurfaceData(from.GetWidth(), from.GetHeight(), from.GetBytesPerPixel(), CMemManager::ModeAuto);
+      source = CopyOf(from);
+      result = new CSurfaceData(w, h, bytes, CMemManager::ModeAuto);
+      filtered = CopyOf(from);
     }
-    filtered = CopyOf(*source);
   } catch (...) {
     FreeWorkSurfaces();
   }

@@ -74,7 +74,8 @@ class CTavrix_HelperLab {
 
   // Work surfaces from the image layer's view copy, and a fresh lab preview surface for the layer.
   void Init();
-  // Work surfaces from the full-size image.
+  // Work surfaces at full size; the source is the image's current buffer, valid until the image
+  // changes (Apply returns to the view size before it returns).
   void InitFull();
 
   // Appends a spot (radius 10, hardness 100, opacity 100, the filter's default parameters) and makes
@@ -117,8 +118,10 @@ class CTavrix_HelperLab {
   CSurfaceData* GetFiltered() const { return filtered; }
 
  private:
-  // Work surfaces as copies of `from` (result too when `fillResult`); none when one cannot be made.
-  void MakeWorkSurfaces(const CSurfaceData& from, bool fillResult);
+  // Work surfaces of the geometry of `from`: a copy as the source, or with `full` the full-size image
+  // itself, borrowed until Apply returns to the view size (result then starts as the picture); none
+  // when one cannot be made.
+  void MakeWorkSurfaces(const CSurfaceData& from, bool full);
   void FreeWorkSurfaces();
   s_TavrixLayer* ImageLayer() const;
   // Runs the item's filter over `source` into `filtered`; false when the run was cut short (the
@@ -130,7 +133,8 @@ class CTavrix_HelperLab {
   ItemList* items;
   CTavrix_HelperLabItem* current = nullptr;
   CTavrixOzm* engine;
-  CSurfaceData* source = nullptr;    // owned
+  CSurfaceData* source = nullptr;    // owned, except the full-size image that Apply works from
+  bool sourceBorrowed = false;
   CSurfaceData* result = nullptr;    // owned
   CSurfaceData* filtered = nullptr;  // owned
   CFiltri* filtri;                   // owned

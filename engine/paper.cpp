@@ -1,6 +1,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/paper.h"
 #include "engine/surface.h"
@@ -51,6 +52,21 @@ CSurfaceData* CTavrix_Paper::FourBytesDeep(CSurfaceData* image) {
   return wide;
 }
 
+namespace {
+
+// The paper blend of n bytes, each with its own weight: s - ((s - (s x t >> 8)) x w) / 255, which
+// is the blend's s + (d x c) / 255 with d <= 0 truncated toward zero.
+void BlendBytes(uint8_t* __restrict d, const uint8_t* __restrict s, const uint8_t* __restrict t,
+                const uint8_t* __restrict w, int n) {
+  for (int i = 0; i < n; ++i) {
+    const uint16_t sv = s[i];
+    const uint16_t m = static_cast<uint16_t>(sv * t[i]) >> 8;
+    d[i] = static_cast<uint8_t>(sv - static_cast<uint16_t>((sv - m) * w[i]) / 255);
+  }
+}
+
+}  // namespace
+
 int32_t CTavrix_Paper::Raster() {
   if (!HasTexture() || !engine) return 0;
   s_TavrixLayer* layer = engine->GetProject().imageLayer;
@@ -68,27 +84,24 @@ int32_t CTavrix_Paper::Raster() {
 
   const CSurfaceData& tex = *texture;
   const int tw = tex.GetWidth(), th = tex.GetHeight();
-  const int32_t c = Weight(opacity);
+  // One weight per byte of a texture row: the opacity for B, G and R, 0 for alpha (which keeps the
+  // image's), so every byte takes the same blend and the loop vectorises.
+  std::vector<uint8_t> weights(4 * size_t(tw), static_cast<uint8_t>(Weight(opacity)));
+  for (size_t i = 3; i < weights.size(); i += 4) weights[i] = 0;
   image->MapPixels();
   out->MapPixels();
   tex.MapPixels();
   // Rows are independent; the texture repeats from the image's top-left corner.
   tvx::os::ParallelRows(0, h, GlobalParam.WorkerThreadCount, [&](int first, int last) {
+    const uint8_t* wt = weights.data();
     for (int y = first; y < last; ++y) {
       const uint8_t* s = image->GetRowPtr(y);
       const uint8_t* t = tex.GetRowPtr(y % th);
       uint8_t* d = out->GetRowPtr(y);
+      // One run of the texture row at a time keeps the inner loop free of the modulo.
       for (int x0 = 0; x0 < w; x0 += tw) {
-        // One run of the texture row at a time keeps the inner loop free of the modulo.
-        const int n = std::min(tw, w - x0);
-        const uint8_t* sp = s + 4 * size_t(x0);
-        uint8_t* dp = d + 4 * size_t(x0);
-        for (int i = 0; i < 4 * n; i += 4) {
-          dp[i] = Blend(sp[i], t[i], c);
-          dp[i + 1] = Blend(sp[i + 1], t[i + 1], c);
-          dp[i + 2] = Blend(sp[i + 2], t[i + 2], c);
-          dp[i + 3] = sp[i + 3];
-        }
+        const int n = 4 * std::min(tw, w - x0);
+        BlendBytes(d + 4 * size_t(x0), s + 4 * size_t(x0), t, wt, n);
       }
     }
   });
