@@ -199,4 +199,33 @@ TEST_F(PaperTest, SetTextureWidensAndIgnoresNullAndTheHeldOne) {
   EXPECT_EQ(Paper().GetSurfaceRecord().name, "Paper");
 }
 
+// The engine's paper goes into the project file while it is shown and comes back from it.
+TEST_F(PaperTest, ProjectFileKeepsTheShownPaper) {
+  OpenPattern(4, 3);
+  CSurfaceData* file = PatternBuffer(3, 2);
+  const std::string texture = folder.Path() + "wall.png", project = folder.Path() + "p.prj";
+  ASSERT_EQ(CFileFormat().Save(file, texture.c_str()), FMT_OK);
+  delete file;
+  Run(kLoad, const_cast<char*>(texture.c_str()));
+  float ratio = 2.5f;
+  int32_t percent = 35;
+  Run(kRatio, &ratio);
+  Run(kOpacity, &percent);
+  const uint32_t texel = Pixel(*Paper().GetTexture(), 2, 1);
+  engine->GetOptions()->projectCompression = 1;  // PNG: the texels come back exactly
+  ASSERT_EQ(engine->SaveProject(project.c_str()), 1);
+
+  Run(kLoad);  // hidden
+  Paper().SetTexture(PatternBuffer(1, 1));
+  Paper().SetRatio(1.0f);
+  Paper().SetOpacity(100);
+  ASSERT_EQ(engine->LoadProject(project.c_str()), 1);
+  EXPECT_EQ(Paper().IsLoaded(), 1);
+  ASSERT_TRUE(Paper().HasTexture());
+  EXPECT_EQ(Paper().GetTexture()->GetWidth(), 3);
+  EXPECT_EQ(Pixel(*Paper().GetTexture(), 2, 1), texel);
+  EXPECT_EQ(Paper().GetRatio(), 2.5f);
+  EXPECT_EQ(Paper().GetOpacity(), 35);
+}
+
 }  // namespace
