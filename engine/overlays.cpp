@@ -20,7 +20,9 @@ CTavrix_Paper::~CTavrix_Paper() { delete texture; }
 bool CTavrix_Paper::HasTexture() const { return HasPixels(texture); }
 
 void CTavrix_Paper::SetTexture(CSurfaceData* image) {
-  if (image == texture) return;
+  if (!image || image == texture) return;
+  image = FourBytesDeep(image);
+  if (!image) return;
   delete texture;
   texture = image;
 }

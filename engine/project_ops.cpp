@@ -3,6 +3,7 @@
 
 #include "engine/eraser_manager.h"
 #include "engine/guides.h"
+#include "engine/helper_lab.h"
 #include "engine/mask_manager.h"
 #include "engine/surface.h"
 #include "engine/tavrix_ozm.h"
@@ -107,6 +108,7 @@ void CTavrixOzm::CloseProject() {
   delete project.cutoutLayer;
   project.cutoutLayer = nullptr;
   // The helper lab's items, the eraser layers and the masks go with their managers.
+  if (helperLab) helperLab->Clear();
   if (eraserManager) eraserManager->DeleteAllErasers();
   if (maskManager) maskManager->DeleteAllMasks();
   delete project.eraserLayer;

@@ -8,8 +8,10 @@
 #include "engine/cutout.h"
 #include "engine/eraser_manager.h"
 #include "engine/guides.h"
+#include "engine/helper_lab.h"
 #include "engine/lasso.h"
 #include "engine/mask_manager.h"
+#include "engine/paper.h"
 #include "engine/surface.h"
 #include "engine/tavrix_undo_redo.h"
 #include "filters/presets.h"
@@ -37,7 +39,9 @@ CTavrixOzm::CTavrixOzm(const s_TavrixFont& font) {
   recentAlbums = new CRecentFiles("cfg/photoalbum3.ini");
   maskManager = new CTavrix_Assistenti(this);
   eraserManager = new CTavrix_Eraser(this);
+  helperLab = new CTavrix_HelperLab(this);
   lasso = new CTavrix_Lazo(this);
+  paper = new CTavrix_Paper(this);
   guides = new CTavrix_ProporzioniDivine(this);
   cutout = new CTavrix_Scontorno(this);
   presets = new CTavrixPresettingFilter();
@@ -69,8 +73,12 @@ CTavrixOzm::~CTavrixOzm() {
   maskManager = nullptr;
   delete eraserManager;
   eraserManager = nullptr;
+  delete helperLab;
+  helperLab = nullptr;
   delete lasso;
   lasso = nullptr;
+  delete paper;
+  paper = nullptr;
   delete guides;
   guides = nullptr;
   delete cutout;

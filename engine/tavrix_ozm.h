@@ -224,6 +224,8 @@ class CTavrixOzm {
   CTavrix_Lazo* GetLasso() const { return lasso; }
   CTavrix_ProporzioniDivine* GetGuides() const { return guides; }
   CTavrix_Scontorno* GetCutout() const { return cutout; }
+  CTavrix_Paper* GetPaper() const { return paper; }
+  CTavrix_HelperLab* GetHelperLab() const { return helperLab; }
 
  private:
   // The four layers of a new project and its new photo history.
