@@ -1,6 +1,7 @@
 #include "engine/command_table.h"
 
 #include "engine/eraser_commands.h"
+#include "engine/filter_lab_commands.h"
 #include "engine/geometry_commands.h"
 #include "engine/mask_commands.h"
 #include "engine/project_commands.h"
@@ -153,18 +154,18 @@ const s_CommandTableLine kTable[] = {
     {178, "CCommand_BrushScontornoEnd", kRecorded, nullptr},
     {188, "CCommand_DrawLineSurface", kModifying, nullptr},
     {190, "CCommand_SetBrushOffset", kPlain, nullptr},
-    {207, "CCommand_FilterLabInit", kPlain, nullptr},
-    {208, "CCommand_FilterLabReset", kPlain, nullptr},
-    {209, "CCommand_FilterLabSetInfo", kPlain, nullptr},
-    {210, "CCommand_FilterLabPreview", kPlain, nullptr},
-    {211, "CCommand_FilterLabApply", kRecordedModifying, nullptr},
-    {212, "CCommand_FilterLabAddCommand", kPlain, nullptr},
-    {213, "CCommand_FilterLabInsertCommand", kPlain, nullptr},
-    {214, "CCommand_FilterLabMoveCommand", kPlain, nullptr},
-    {215, "CCommand_FilterLabDeleteCommand", kPlain, nullptr},
-    {216, "CCommand_FilterLabGetCommand", kPlain, nullptr},
-    {217, "CCommand_FilterLabGetListCommand", kPlain, nullptr},
-    {218, "CCommand_FilterLabGetCurrentScript", kPlain, nullptr},
+    {207, "CCommand_FilterLabInit", kPlain, &MakeCommand<CCommand_FilterLabInit>},
+    {208, "CCommand_FilterLabReset", kPlain, &MakeCommand<CCommand_FilterLabReset>},
+    {209, "CCommand_FilterLabSetInfo", kPlain, &MakeCommand<CCommand_FilterLabSetInfo>},
+    {210, "CCommand_FilterLabPreview", kPlain, &MakeCommand<CCommand_FilterLabPreview>},
+    {211, "CCommand_FilterLabApply", kRecordedModifying, &MakeCommand<CCommand_FilterLabApply>},
+    {212, "CCommand_FilterLabAddCommand", kPlain, &MakeCommand<CCommand_FilterLabAddCommand>},
+    {213, "CCommand_FilterLabInsertCommand", kPlain, &MakeCommand<CCommand_FilterLabInsertCommand>},
+    {214, "CCommand_FilterLabMoveCommand", kPlain, &MakeCommand<CCommand_FilterLabMoveCommand>},
+    {215, "CCommand_FilterLabDeleteCommand", kPlain, &MakeCommand<CCommand_FilterLabDeleteCommand>},
+    {216, "CCommand_FilterLabGetCommand", kPlain, &MakeCommand<CCommand_FilterLabGetCommand>},
+    {217, "CCommand_FilterLabGetListCommand", kPlain, &MakeCommand<CCommand_FilterLabGetListCommand>},
+    {218, "CCommand_FilterLabGetCurrentScript", kPlain, &MakeCommand<CCommand_FilterLabGetCurrentScript>},
     {219, "CCommand_FilterLabSave", kPlain, nullptr},
     {220, "CCommand_FilterLabLoad", kPlain, nullptr},
     {221, "CCommand_FilterLabLoadPreview", kPlain, nullptr},

@@ -7,6 +7,7 @@
 #include "engine/command_manager.h"
 #include "engine/cutout.h"
 #include "engine/eraser_manager.h"
+#include "engine/filter_lab.h"
 #include "engine/guides.h"
 #include "engine/lasso.h"
 #include "engine/mask_manager.h"
@@ -37,6 +38,7 @@ CTavrixOzm::CTavrixOzm(const s_TavrixFont& font) {
   recentAlbums = new CRecentFiles("cfg/photoalbum3.ini");
   maskManager = new CTavrix_Assistenti(this);
   eraserManager = new CTavrix_Eraser(this);
+  filterLab = new CTavrix_FilterLab(this);
   lasso = new CTavrix_Lazo(this);
   guides = new CTavrix_ProporzioniDivine(this);
   cutout = new CTavrix_Scontorno(this);
@@ -69,6 +71,8 @@ CTavrixOzm::~CTavrixOzm() {
   maskManager = nullptr;
   delete eraserManager;
   eraserManager = nullptr;
+  delete filterLab;
+  filterLab = nullptr;
   delete lasso;
   lasso = nullptr;
   delete guides;
