@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "classi/loadsave/record_keys.h"
 #include "classi/loadsave/text_field.h"
 #include "engine/filter_lab_composite.h"
 #include "engine/filter_lab_masks.h"
@@ -240,4 +241,16 @@ void CTavrix_FilterLab::ApplyMask(cFilterLabCommandMask* command, CSurfaceData* 
 void CTavrix_FilterLab::RunComposite(cFilterLabCommandComposite* command, CSurfaceData* from, CSurfaceData* into) {
   if (!command || !from || !into) return;
   if (auto composer = MakeFilterLabCompositeEngine(command->mode)) composer->Compose(from, into);
+}
+
+int32_t CTavrix_FilterLab::Save(const char* path) {
+  return CTavrixPhotoOzmLoadSaveProject(engine).SaveFilterLab(path, &script);
+}
+
+int32_t CTavrix_FilterLab::Load(const char* path) {
+  return CTavrixPhotoOzmLoadSaveProject(engine).LoadFilterLab(path, &script);
+}
+
+int32_t CTavrix_FilterLab::LoadPreview(const char* path, s_TavrixOptions_FilterLab* record) {
+  return CTavrixPhotoOzmLoadSaveProject(engine).LoadFilterLabPreview(path, record);
 }

@@ -72,3 +72,24 @@ CommandResult CCommand_FilterLabGetListCommand::Execute(s_CommandParams*) {
 CommandResult CCommand_FilterLabGetCurrentScript::Execute(s_CommandParams*) {
   return Lab() ? Lab()->GetCurrentScript() : nullptr;
 }
+
+CommandResult CCommand_FilterLabSave::Execute(s_CommandParams* params) {
+  static int32_t cell;
+  if (!Lab() || !params->p1) return nullptr;
+  cell = Lab()->Save(Text(params->p1));
+  return &cell;
+}
+
+CommandResult CCommand_FilterLabLoad::Execute(s_CommandParams* params) {
+  static int32_t cell;
+  if (!Lab() || !params->p1) return nullptr;
+  cell = Lab()->Load(Text(params->p1));
+  return &cell;
+}
+
+CommandResult CCommand_FilterLabLoadPreview::Execute(s_CommandParams* params) {
+  static int32_t cell;
+  if (!Lab() || !params->p1 || !params->p2) return nullptr;
+  cell = Lab()->LoadPreview(Text(params->p1), static_cast<s_TavrixOptions_FilterLab*>(params->p2));
+  return &cell;
+}

@@ -29,6 +29,9 @@ TVX_COMMAND_CLASS(CCommand_FilterLabDeleteCommand, CFilterLabCommand)   // p1 ->
 TVX_COMMAND_CLASS(CCommand_FilterLabGetCommand, CFilterLabCommand)      // p1 -> int32 position; the record
 TVX_COMMAND_CLASS(CCommand_FilterLabGetListCommand, CFilterLabCommand)  // the chain list
 TVX_COMMAND_CLASS(CCommand_FilterLabGetCurrentScript, CFilterLabCommand)
+TVX_COMMAND_CLASS(CCommand_FilterLabSave, CFilterLabCommand)         // p1 -> path; cell: the writer's result
+TVX_COMMAND_CLASS(CCommand_FilterLabLoad, CFilterLabCommand)         // p1 -> path; cell: the reader's result
+TVX_COMMAND_CLASS(CCommand_FilterLabLoadPreview, CFilterLabCommand)  // p1 -> path; p2 -> s_TavrixOptions_FilterLab
 
 // Renders the chain at full size as one new pixel state of the image layer; discarded when no state
 // was pushed (a cancelled filter run, nothing to render).
