@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "surface/surface_data.h"
 
@@ -80,20 +81,28 @@ void FromMaskLayer(CSurfaceData& t, int32_t a, const CSurfaceData* mask) {
   }
 }
 
-// A soft horizontal edge that waves along the width: 0 above, the ramp, a below.
+// A soft horizontal edge that waves along the width: 0 above, the ramp, a below. Each column's edge
+// is worked out first, then the rows are walked in memory order.
 void HorizontalWave(CSurfaceData& t, int32_t a) {
   const int w = t.GetWidth(), h = t.GetHeight();
   const float step = Step(kEightPi, w);
+  std::vector<int32_t> start(w), end(w);
+  std::vector<float> slope(w);
   for (int x = 0; x < w; ++x) {
     const int32_t c = Trunc(ext(h / 2) + ext(h) * CosAt(x, step) * ext(0.04));
-    const int32_t s = c - h / 10, e = c + h / 10;
-    const float k = Slope(a, s, e);
-    for (int y = 0; y < h; ++y) {
+    start[x] = c - h / 10;
+    end[x] = c + h / 10;
+    slope[x] = Slope(a, start[x], end[x]);
+  }
+  const uint8_t full = static_cast<uint8_t>(a);
+  for (int y = 0; y < h; ++y) {
+    uint8_t* row = t.GetRowPtr(y);
+    for (int x = 0; x < w; ++x) {
       uint8_t v;
-      if (y < s) v = 0;
-      else if (y < e) v = static_cast<uint8_t>(Trunc(ext(int64_t(y) - s) * k));
-      else v = static_cast<uint8_t>(a);
-      t.GetPixelPtr(x, y)[3] = v;
+      if (y < start[x]) v = 0;
+      else if (y < end[x]) v = static_cast<uint8_t>(Trunc(ext(int64_t(y) - start[x]) * slope[x]));
+      else v = full;
+      row[x * 4 + 3] = v;
     }
   }
 }
