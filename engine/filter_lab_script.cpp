@@ -87,6 +87,11 @@ bool ReadText(CRecordReader& r, int32_t id, s_TavrixOptions_FilterLab& into) {
   }
 }
 
+// Reads the header; true when it is a script's (magic, version and kind tag).
+bool IsScript(CIOManager& in) {
+  return s_RecordFileHeader(s_RecordFileHeader::kTagFilterLabScript).ReadAndCompare(in, s_RecordFileHeader::kCompareTagged);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -237,9 +242,7 @@ void CLoadFilterLab::ReadValue(CRecordReader& r, int32_t id, cFilterLabCommandTe
 }
 
 int32_t CLoadFilterLab::Load(CIOManager& in, s_TavrixOptions_FilterLab* script) {
-  if (!script) return 0;
-  if (!s_RecordFileHeader(s_RecordFileHeader::kTagFilterLabScript).ReadAndCompare(in, s_RecordFileHeader::kCompareTagged))
-    return 0;
+  if (!script || !IsScript(in)) return 0;
   // Read into a script of our own: the caller's chain and texts change only once the file was read whole.
   s_TavrixOptions_FilterLab read;
   CopyTexts(*script, read);
@@ -282,9 +285,7 @@ int32_t CLoadFilterLab::LoadPreview(const char* path, s_TavrixOptions_FilterLab*
 }
 
 int32_t CLoadFilterLab::LoadPreview(CIOManager& in, s_TavrixOptions_FilterLab* record) {
-  if (!record) return 0;
-  if (!s_RecordFileHeader(s_RecordFileHeader::kTagFilterLabScript).ReadAndCompare(in, s_RecordFileHeader::kCompareTagged))
-    return 0;
+  if (!record || !IsScript(in)) return 0;
   s_TavrixOptions_FilterLab read;
   CopyTexts(*record, read);
   CRecordReader r(in, &keys);
