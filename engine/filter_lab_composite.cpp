@@ -2,28 +2,49 @@
 
 #include <algorithm>
 
+#include "platform/os/workers.h"
+#include "surface/global_param.h"
 #include "surface/surface_data.h"
 
 namespace {
 
-// One pass over the shared area; Blend maps (d, s) to the blend value of one channel.
+// d + trunc((b - d) * a / 255) without signed division: with v = b * a + d * (255 - a) the value is
+// floor(v / 255) when b >= d and ceil(v / 255) when b < d. v + 254 stays below 65,535, where
+// (w + 1 + (w >> 8)) >> 8 is exactly w / 255, so every step fits 16-bit lanes and vectorises.
+inline uint8_t BlendChannel(uint32_t d, uint32_t b, uint32_t a) {
+  const uint16_t w = uint16_t(b * a + d * (255 - a) + (b < d ? 254 : 0));
+  return uint8_t((w + 1 + (w >> 8)) >> 8);
+}
+
+template <class Blend>
+void ComposeRow(const uint32_t* __restrict s, uint32_t* __restrict d, int width, Blend blend) {
+  for (int x = 0; x < width; ++x) {
+    const uint32_t sp = s[x], dp = d[x];
+    const uint32_t a = sp >> 24;
+    uint32_t out = dp & 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+      const int32_t dc = int32_t(dp >> shift & 0xFF), sc = int32_t(sp >> shift & 0xFF);
+      out |= uint32_t(BlendChannel(uint32_t(dc), uint32_t(blend(dc, sc)), a)) << shift;
+    }
+    d[x] = out;
+  }
+}
+
+// The shared area, bands of rows on the workers; Blend maps (d, s) to the blend value of one channel.
 template <class Blend>
 void ComposeWith(CSurfaceData* source, CSurfaceData* destination, Blend blend) {
   if (!source || !destination || source->GetBytesPerPixel() != 4 || destination->GetBytesPerPixel() != 4) return;
   const int w = std::min(source->GetWidth(), destination->GetWidth());
   const int h = std::min(source->GetHeight(), destination->GetHeight());
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* __restrict s = source->GetRowPtr(y);
-    uint8_t* __restrict d = destination->GetRowPtr(y);
-    for (int x = 0; x < w; ++x, s += 4, d += 4) {
-      const int32_t a = s[3];
-      // R, G, B in that order (bytes 2, 1, 0).
-      for (int c = 2; c >= 0; --c) {
-        const int32_t dc = d[c];
-        d[c] = static_cast<uint8_t>(dc + (blend(dc, int32_t(s[c])) - dc) * a / 255);
-      }
-    }
-  }
+  source->MapPixels();
+  destination->MapPixels();
+  tvx::os::ParallelRows(0, h, GlobalParam.WorkerThreadCount, [&](int first, int last) {
+    for (int y = first; y < last; ++y)
+      ComposeRow(reinterpret_cast<const uint32_t*>(source->GetRowPtr(y)),
+                 reinterpret_cast<uint32_t*>(destination->GetRowPtr(y)), w, blend);
+  });
+  source->UnmapPixels();
+  destination->UnmapPixels();
 }
 
 }  // namespace

@@ -55,6 +55,29 @@ TEST(FilterLabCompositeTest, BlendValuesWeightedBySourceAlpha) {
                                                                << " a " << c.a;
 }
 
+TEST(FilterLabCompositeTest, EveryDestinationSourceAndAlphaTruncatesTowardZero) {
+  // Destination value on x, source value on y, one alpha a run: the plain blend d + trunc((s - d) * a / 255).
+  auto src = std::make_unique<CSurfaceData>(256, 256, 4, CMemManager::ModeRam);
+  auto dst = std::make_unique<CSurfaceData>(256, 256, 4, CMemManager::ModeRam);
+  for (int a = 0; a < 256; ++a) {
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x) {
+        const uint8_t s[4] = {uint8_t(y), uint8_t(255 - y), uint8_t(y), uint8_t(a)};
+        const uint8_t d[4] = {uint8_t(x), uint8_t(255 - x), uint8_t(x), 9};
+        std::memcpy(src->GetPixelPtr(x, y), s, 4);
+        std::memcpy(dst->GetPixelPtr(x, y), d, 4);
+      }
+    CTavrix_FilterLabCompositeEngine_None().Compose(src.get(), dst.get());
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x) {
+        const uint8_t* p = At(*dst, x, y);
+        ASSERT_EQ(p[0], x + (y - x) * a / 255) << x << " " << y << " " << a;
+        ASSERT_EQ(p[1], (255 - x) + (x - y) * a / 255) << x << " " << y << " " << a;
+        ASSERT_EQ(p[3], 9);
+      }
+  }
+}
+
 TEST(FilterLabCompositeTest, ChannelsBlendApartAndOnlyTheSharedAreaIsWritten) {
   auto src = Filled(3, 2, 10, 20, 30, 255);
   auto dst = Filled(2, 3, 100, 200, 250, 9);
