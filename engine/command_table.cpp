@@ -4,6 +4,7 @@
 #include "engine/eraser_commands.h"
 #include "engine/exif_commands.h"
 #include "engine/filter_commands.h"
+#include "engine/filter_lab_commands.h"
 #include "engine/geometry_commands.h"
 #include "engine/helper_lab_commands.h"
 #include "engine/mask_commands.h"
@@ -158,21 +159,21 @@ const s_CommandTableLine kTable[] = {
     {178, "CCommand_BrushScontornoEnd", kRecorded, &MakeCommand<CCommand_BrushScontornoEnd>},
     {188, "CCommand_DrawLineSurface", kModifying, &MakeCommand<CCommand_DrawLineSurface>},
     {190, "CCommand_SetBrushOffset", kPlain, &MakeCommand<CCommand_SetBrushOffset>},
-    {207, "CCommand_FilterLabInit", kPlain, nullptr},
-    {208, "CCommand_FilterLabReset", kPlain, nullptr},
-    {209, "CCommand_FilterLabSetInfo", kPlain, nullptr},
-    {210, "CCommand_FilterLabPreview", kPlain, nullptr},
-    {211, "CCommand_FilterLabApply", kRecordedModifying, nullptr},
-    {212, "CCommand_FilterLabAddCommand", kPlain, nullptr},
-    {213, "CCommand_FilterLabInsertCommand", kPlain, nullptr},
-    {214, "CCommand_FilterLabMoveCommand", kPlain, nullptr},
-    {215, "CCommand_FilterLabDeleteCommand", kPlain, nullptr},
-    {216, "CCommand_FilterLabGetCommand", kPlain, nullptr},
-    {217, "CCommand_FilterLabGetListCommand", kPlain, nullptr},
-    {218, "CCommand_FilterLabGetCurrentScript", kPlain, nullptr},
-    {219, "CCommand_FilterLabSave", kPlain, nullptr},
-    {220, "CCommand_FilterLabLoad", kPlain, nullptr},
-    {221, "CCommand_FilterLabLoadPreview", kPlain, nullptr},
+    {207, "CCommand_FilterLabInit", kPlain, &MakeCommand<CCommand_FilterLabInit>},
+    {208, "CCommand_FilterLabReset", kPlain, &MakeCommand<CCommand_FilterLabReset>},
+    {209, "CCommand_FilterLabSetInfo", kPlain, &MakeCommand<CCommand_FilterLabSetInfo>},
+    {210, "CCommand_FilterLabPreview", kPlain, &MakeCommand<CCommand_FilterLabPreview>},
+    {211, "CCommand_FilterLabApply", kRecordedModifying, &MakeCommand<CCommand_FilterLabApply>},
+    {212, "CCommand_FilterLabAddCommand", kPlain, &MakeCommand<CCommand_FilterLabAddCommand>},
+    {213, "CCommand_FilterLabInsertCommand", kPlain, &MakeCommand<CCommand_FilterLabInsertCommand>},
+    {214, "CCommand_FilterLabMoveCommand", kPlain, &MakeCommand<CCommand_FilterLabMoveCommand>},
+    {215, "CCommand_FilterLabDeleteCommand", kPlain, &MakeCommand<CCommand_FilterLabDeleteCommand>},
+    {216, "CCommand_FilterLabGetCommand", kPlain, &MakeCommand<CCommand_FilterLabGetCommand>},
+    {217, "CCommand_FilterLabGetListCommand", kPlain, &MakeCommand<CCommand_FilterLabGetListCommand>},
+    {218, "CCommand_FilterLabGetCurrentScript", kPlain, &MakeCommand<CCommand_FilterLabGetCurrentScript>},
+    {219, "CCommand_FilterLabSave", kPlain, &MakeCommand<CCommand_FilterLabSave>},
+    {220, "CCommand_FilterLabLoad", kPlain, &MakeCommand<CCommand_FilterLabLoad>},
+    {221, "CCommand_FilterLabLoadPreview", kPlain, &MakeCommand<CCommand_FilterLabLoadPreview>},
     {223, "CCommand_ViewPhotoAlbum", kPlain, nullptr},
     {224, "CCommand_GetAlbumProject", kPlain, nullptr},
     {225, "CCommand_GetAlbumPageNumber", kPlain, nullptr},

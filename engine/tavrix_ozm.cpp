@@ -7,6 +7,7 @@
 #include "engine/command_manager.h"
 #include "engine/cutout.h"
 #include "engine/eraser_manager.h"
+#include "engine/filter_lab.h"
 #include "engine/guides.h"
 #include "engine/helper_lab.h"
 #include "engine/lasso.h"
@@ -39,6 +40,7 @@ CTavrixOzm::CTavrixOzm(const s_TavrixFont& font) {
   recentAlbums = new CRecentFiles("cfg/photoalbum3.ini");
   maskManager = new CTavrix_Assistenti(this);
   eraserManager = new CTavrix_Eraser(this);
+  filterLab = new CTavrix_FilterLab(this);
   helperLab = new CTavrix_HelperLab(this);
   lasso = new CTavrix_Lazo(this);
   paper = new CTavrix_Paper(this);
@@ -73,6 +75,8 @@ CTavrixOzm::~CTavrixOzm() {
   maskManager = nullptr;
   delete eraserManager;
   eraserManager = nullptr;
+  delete filterLab;
+  filterLab = nullptr;
   delete helperLab;
   helperLab = nullptr;
   delete lasso;

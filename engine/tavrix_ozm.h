@@ -221,6 +221,7 @@ class CTavrixOzm {
   CRecentFiles* GetRecentAlbums() const { return recentAlbums; }
   CTavrix_Assistenti* GetMaskManager() const { return maskManager; }
   CTavrix_Eraser* GetEraserManager() const { return eraserManager; }
+  CTavrix_FilterLab* GetFilterLab() const { return filterLab; }
   CTavrix_Lazo* GetLasso() const { return lasso; }
   CTavrix_ProporzioniDivine* GetGuides() const { return guides; }
   CTavrix_Scontorno* GetCutout() const { return cutout; }

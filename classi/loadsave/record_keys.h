@@ -64,6 +64,7 @@ class CLoadSaveProject {
 
 class CTavrixOzm;
 struct s_ProjectFileParts;
+struct s_TavrixOptions_FilterLab;
 
 // The registry and facade of one load or save: built by the caller for the call and deleted after.
 class CTavrixPhotoOzmLoadSaveProject : public CLoadSaveProject {
@@ -76,6 +77,12 @@ class CTavrixPhotoOzmLoadSaveProject : public CLoadSaveProject {
   // classes): the results of CSaveProject::Save and CLoadProject::Load; 0 without an owner.
   int32_t SaveProject(const char* path, int32_t pngFlag, int32_t jpegFlag, const s_ProjectFileParts& parts);
   int32_t LoadProject(const char* path, const s_ProjectFileParts& parts);
+
+  // Filter-lab scripts (built with the engine): the results of CSaveFilterLab::Save,
+  // CLoadFilterLab::Load and CLoadFilterLab::LoadPreview.
+  int32_t SaveFilterLab(const char* path, const s_TavrixOptions_FilterLab* script);
+  int32_t LoadFilterLab(const char* path, s_TavrixOptions_FilterLab* script);
+  int32_t LoadFilterLabPreview(const char* path, s_TavrixOptions_FilterLab* record);
 
  private:
   CTavrixOzm* owner_;  // not owned

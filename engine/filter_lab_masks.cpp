@@ -1,0 +1,235 @@
+#include "engine/filter_lab_masks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "platform/os/workers.h"
+#include "surface/global_param.h"
+#include "surface/surface_data.h"
+
+namespace {
+
+using ext = long double;
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kEightPi = 25.132741228718345;
+constexpr double kThreePi = 9.42477796076938;
+
+// Truncation toward zero of an extended value, kept within int32 (shapes of sane images never leave it).
+int32_t Trunc(ext v) {
+  if (!(v == v)) return 0;
+  return static_cast<int32_t>(std::clamp<ext>(v, INT32_MIN, INT32_MAX));
+}
+
+// A single-precision step: the quotient rounded to float.
+float Step(ext numerator, ext denominator) { return static_cast<float>(numerator / denominator); }
+
+// The ramp slope from s to e for full value a.
+float Slope(int32_t a, int32_t s, int32_t e) { return e != s ? Step(a, ext(e) - s) : static_cast<float>(a); }
+
+// Sine and cosine of the integer i times a single-precision step, the angle taken in extended
+// precision and handed to the double-precision function.
+ext SinAt(int i, float w) { return std::sin(static_cast<double>(ext(i) * w)); }
+ext CosAt(int i, float w) { return std::cos(static_cast<double>(ext(i) * w)); }
+
+// trunc(i * k): the product of an integer below 2^29 and a float is exact in double, so its
+// truncation is the one of the extended product, at a fraction of the cost.
+inline uint8_t RampValue(int64_t i, float k) { return static_cast<uint8_t>(static_cast<int64_t>(double(i) * double(k))); }
+
+// Alpha of pixels [from, to) of a row := v; whole pixels are rewritten so the loop vectorises.
+void SetAlphaRun(uint8_t* row, int64_t from, int64_t to, uint8_t v) {
+  uint32_t* p = reinterpret_cast<uint32_t*>(row);
+  const uint32_t alpha = uint32_t(v) << 24;
+  for (int64_t x = from; x < to; ++x) p[x] = (p[x] & 0x00FFFFFFu) | alpha;
+}
+
+// One row: max(s, 0) zeros, the e - s ramp values, then L - e values a, written one after the other
+// from the row's first pixel; writes at or past the width are dropped.
+void WalkRow(uint8_t* row, int width, int32_t s, int32_t e, int32_t limit, int32_t a) {
+  const float k = Slope(a, s, e);
+  int64_t x = std::min<int64_t>(std::max(s, 0), width);
+  SetAlphaRun(row, 0, x, 0);
+  for (int64_t i = 0; i < int64_t(e) - s && x < width; ++i, ++x) row[x * 4 + 3] = RampValue(i, k);
+  const int64_t run = std::max<int64_t>(int64_t(limit) - e, 0);
+  SetAlphaRun(row, x, std::min<int64_t>(x + run, width), static_cast<uint8_t>(a));
+}
+
+// The right part of the row takes the left part's values in reverse: x from W - 1 down to e + 1.
+void MirrorRow(uint8_t* row, int width, int32_t e) {
+  for (int64_t x = width - 1; x >= std::max<int64_t>(int64_t(e) + 1, 0); --x)
+    row[x * 4 + 3] = row[(width - 1 - x) * 4 + 3];
+}
+
+// Bands of rows on the workers.
+void ForRows(const CSurfaceData& t, const std::function<void(int y)>& body) {
+  tvx::os::ParallelRows(0, t.GetHeight(), GlobalParam.WorkerThreadCount, [&](int first, int last) {
+    for (int y = first; y < last; ++y) body(y);
+  });
+}
+
+struct s_RowBounds {
+  int32_t s, e, limit;
+};
+
+// Each row walked with the s, e and limit that `bounds(y, s, e, limit)` gives, then mirrored if asked.
+// The bounds are worked out first, row after row (one shape carries a value from row to row).
+template <class Bounds>
+void WalkRows(CSurfaceData& t, int32_t a, bool mirror, Bounds bounds) {
+  const int w = t.GetWidth(), h = t.GetHeight();
+  std::vector<s_RowBounds> rows(h);
+  for (int y = 0; y < h; ++y) bounds(y, rows[y].s, rows[y].e, rows[y].limit);
+  ForRows(t, [&](int y) {
+    uint8_t* row = t.GetRowPtr(y);
+    WalkRow(row, w, rows[y].s, rows[y].e, rows[y].limit, a);
+    if (mirror) MirrorRow(row, w, rows[y].e);
+  });
+}
+
+void Uniform(CSurfaceData& t, int32_t a) {
+  const uint8_t full = static_cast<uint8_t>(a);
+  const int w = t.GetWidth();
+  ForRows(t, [&](int y) { SetAlphaRun(t.GetRowPtr(y), 0, w, full); });
+}
+
+void FromMaskLayer(CSurfaceData& t, int32_t a, const CSurfaceData* mask) {
+  if (!mask || mask->GetBytesPerPixel() != 1) return;
+  const int w = std::min(t.GetWidth(), mask->GetWidth());
+  const int h = std::min(t.GetHeight(), mask->GetHeight());
+  tvx::os::ParallelRows(0, h, GlobalParam.WorkerThreadCount, [&](int first, int last) {
+    for (int y = first; y < last; ++y) {
+      const uint8_t* m = mask->GetRowPtr(y);
+      uint8_t* row = t.GetRowPtr(y);
+      if (a >= 0 && a <= 255) {
+        // m * a <= 255 * 255: the exact division without a divide.
+        for (int x = 0; x < w; ++x) {
+          const uint32_t v = uint32_t(m[x]) * uint32_t(a);
+          row[x * 4 + 3] = static_cast<uint8_t>((v + 1 + (v >> 8)) >> 8);
+        }
+      } else {
+        for (int x = 0; x < w; ++x) row[x * 4 + 3] = static_cast<uint8_t>(m[x] * a / 255);
+      }
+    }
+  });
+}
+
+// A soft horizontal edge that waves along the width: 0 above, the ramp, a below. Each column's edge
+// is worked out first, then the rows are walked in memory order.
+void HorizontalWave(CSurfaceData& t, int32_t a) {
+  const int w = t.GetWidth(), h = t.GetHeight();
+  const float step = Step(kEightPi, w);
+  std::vector<int32_t> start(w), end(w);
+  std::vector<float> slope(w);
+  for (int x = 0; x < w; ++x) {
+    const int32_t c = Trunc(ext(h / 2) + ext(h) * CosAt(x, step) * ext(0.04));
+    start[x] = c - h / 10;
+    end[x] = c + h / 10;
+    slope[x] = Slope(a, start[x], end[x]);
+  }
+  const uint8_t full = static_cast<uint8_t>(a);
+  ForRows(t, [&](int y) {
+    uint8_t* row = t.GetRowPtr(y);
+    for (int x = 0; x < w; ++x) {
+      uint8_t v;
+      if (y < start[x]) v = 0;
+      else if (y < end[x]) v = RampValue(int64_t(y) - start[x], slope[x]);
+      else v = full;
+      row[x * 4 + 3] = v;
+    }
+  });
+}
+
+void Shape(int combination, int32_t a, CSurfaceData& t, const CSurfaceData* maskImage);
+
+}  // namespace
+
+void ApplyFilterLabMaskShape(int combination, int32_t opacity, CSurfaceData* target, const CSurfaceData* maskImage) {
+  if (!target || target->GetBytesPerPixel() != 4) return;
+  CSurfaceData& t = *target;
+  const int32_t a = static_cast<int32_t>(int64_t(opacity) * 255 / 100);
+  const int32_t W = t.GetWidth(), H = t.GetHeight();
+  if (W <= 0 || H <= 0) return;
+  // Rows in mapped row files are mapped before the workers start.
+  t.MapPixels();
+  if (maskImage) maskImage->MapPixels();
+  Shape(combination, a, t, maskImage);
+  t.UnmapPixels();
+  if (maskImage) maskImage->UnmapPixels();
+}
+
+namespace {
+
+void Shape(int combination, int32_t a, CSurfaceData& t, const CSurfaceData* maskImage) {
+  const int32_t W = t.GetWidth(), H = t.GetHeight();
+  switch (combination) {
+    case kMaskUniform: Uniform(t, a); break;
+    case kMaskLayer: FromMaskLayer(t, a, maskImage); break;
+    case kMaskVerticalWave: {
+      const float step = Step(kEightPi, H);
+      WalkRows(t, a, false, [&](int y, int32_t& s, int32_t& e, int32_t& limit) {
+        const int32_t c = Trunc(ext(W / 2) + ext(W) * CosAt(y, step) * ext(0.04));
+        s = c - W / 10;
+        e = c + W / 10;
+        limit = W;
+      });
+      break;
+    }
+    case kMaskHorizontalWave: HorizontalWave(t, a); break;
+    case kMaskRightDiagonal:
+    case kMaskLeftDiagonal: {
+      const float r = Step(W, H);
+      const bool left = combination == kMaskLeftDiagonal;
+      WalkRows(t, a, false, [&](int y, int32_t& s, int32_t& e, int32_t& limit) {
+        const int32_t c = left ? Trunc(ext(W) - ext(y) * r) : Trunc(ext(y) * r);
+        s = std::clamp(c - W / 10, 0, W);
+        e = c + W / 10;
+        if (e >= W) e = W - 1;
+        limit = W;
+      });
+      break;
+    }
+    case kMaskCenter:
+    case kMaskCircle: {
+      const float step = Step(kPi, H);
+      const float half = static_cast<float>(std::min(W * 0.5, H * 0.5));
+      const bool circle = combination == kMaskCircle;
+      WalkRows(t, a, true, [&](int y, int32_t& s, int32_t& e, int32_t& limit) {
+        const ext sine = SinAt(y, step);
+        if (circle) {
+          const int32_t p = Trunc(ext(W / 2) - sine * half);
+          const int32_t q = Trunc(ext(W / 2) - sine * half * ext(0.5));
+          s = std::min(p, q);
+          e = std::max(p, q);
+        } else {
+          e = Trunc(ext(W / 2) - sine * half);
+          s = e - Trunc(ext(half) * ext(0.5));
+        }
+        limit = (W + 1) / 2;
+      });
+      break;
+    }
+    case kMaskCentralLine:
+      WalkRows(t, a, true, [&](int, int32_t& s, int32_t& e, int32_t& limit) {
+        e = W / 3;
+        s = std::max(e - e / 2, 5);
+        limit = W / 2 + 2;
+      });
+      break;
+    case kMaskCentralWave: {
+      const float step = Step(kThreePi, H);
+      int32_t previous = 0;
+      WalkRows(t, a, true, [&](int y, int32_t& s, int32_t& e, int32_t& limit) {
+        const int32_t amplitude = previous / 8;
+        e = Trunc(ext(W / 3) - SinAt(y, step) * ext(amplitude));
+        s = std::max(e - e / 4, 5);
+        limit = W / 2 + 2;
+        previous = e;
+      });
+      break;
+    }
+    default: break;
+  }
+}
+
+}  // namespace
