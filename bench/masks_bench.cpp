@@ -77,30 +77,19 @@ CTavrix_Assistenti* Masks(benchmark::State& state) {
   return masks;
 }
 
-void BM_MaskFillAll(benchmark::State& state) {
+// arg: 0 FillAll, 1 InvertMask (each with the thumbnail and the copy into the mask layer), 2
+// InvertMaskLayer (in place).
+void BM_MaskWhole(benchmark::State& state) {
   CTavrix_Assistenti* masks = Masks(state);
+  void (CTavrix_Assistenti::*const ops[])() = {&CTavrix_Assistenti::FillAll, &CTavrix_Assistenti::InvertMask,
+                                               &CTavrix_Assistenti::InvertMaskLayer};
+  const auto op = ops[state.range(0)];
   for (auto _ : state) {
-    masks->FillAll();
+    (masks->*op)();
     benchmark::ClobberMemory();
   }
-  SetRate(state);
-}
-
-void BM_MaskInvert(benchmark::State& state) {
-  CTavrix_Assistenti* masks = Masks(state);
-  for (auto _ : state) {
-    masks->InvertMask();
-    benchmark::ClobberMemory();
-  }
-  SetRate(state);
-}
-
-void BM_MaskLayerInvert(benchmark::State& state) {
-  CTavrix_Assistenti* masks = Masks(state);
-  for (auto _ : state) {
-    masks->InvertMaskLayer();
-    benchmark::ClobberMemory();
-  }
+  const char* labels[] = {"FillAll", "InvertMask", "InvertMaskLayer"};
+  state.SetLabel(labels[state.range(0)]);
   SetRate(state);
 }
 
@@ -141,9 +130,7 @@ void BM_VipsPngsave(benchmark::State& state) {
 
 BENCHMARK(BM_MemcpyMask)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LassoFill)->DenseRange(0, 2)->ArgName("mode")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_MaskFillAll)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_MaskInvert)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_MaskLayerInvert)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MaskWhole)->DenseRange(0, 2)->ArgName("op")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NewMaskFromAlpha)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExportMask)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VipsPngsave)->Unit(benchmark::kMillisecond)->UseManualTime();
