@@ -3,6 +3,8 @@
 
 #include "classi/loadsave/recent_files.h"
 #include "classi/loadsave/record_keys.h"
+#include "engine/eraser_manager.h"
+#include "engine/mask_manager.h"
 #include "engine/project_file.h"
 #include "engine/surface.h"
 #include "engine/tavrix_ozm.h"
@@ -15,7 +17,7 @@ namespace {
 constexpr int32_t kThumbSide = 512;
 
 // The thumbnail of a w x h project: the longer side 512, the other in proportion (at least 1).
-void ThumbnailSize(int32_t w, int32_t h, int32_t& tw, int32_t& th) {
+void ProjectThumbnailSize(int32_t w, int32_t h, int32_t& tw, int32_t& th) {
   if (h > w) {
     th = kThumbSide;
     tw = static_cast<int32_t>(int64_t(w) * kThumbSide / h);
@@ -38,7 +40,7 @@ int32_t CTavrixOzm::SaveProject(const char* path) {
   delete project.thumbnail;
   project.thumbnail = nullptr;
   int32_t tw = 0, th = 0;
-  ThumbnailSize(project.width, project.height, tw, th);
+  ProjectThumbnailSize(project.width, project.height, tw, th);
   try {
     project.thumbnail = CSurfaceResize(0).ResizeSurface(1, image, tw, th);
   } catch (...) {
@@ -74,6 +76,18 @@ int32_t CTavrixOzm::LoadProject(const char* path) {
   viewFlags = 0;
   project.width = project.height = 0;
   ReadImageSize();
-  // The mask and eraser managers rebuild their previews here once they exist.
+  // The first eraser layer and the first mask become current again (the brush's eraser source, the mask
+  // layer bound to the image while masks are on), and every layer and mask gets its thumbnail.
+  if (eraserManager) {
+    eraserManager->SyncEraserLayer();
+    eraserManager->RebuildThumbnails();
+  }
+  if (maskManager) {
+    if (project.maskList && project.maskList->GetHead()) {
+      project.currentMask = project.maskList->GetHead()->item;
+      maskManager->RefreshBinding();
+    }
+    maskManager->RebuildThumbnails();
+  }
   return result;
 }

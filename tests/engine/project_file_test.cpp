@@ -11,6 +11,7 @@
 #include "classi/loadsave/record_header.h"
 #include "engine/command_table.h"
 #include "engine/eraser_manager.h"
+#include "engine/mask_manager.h"
 #include "engine/paper.h"
 #include "engine/project_file.h"
 #include "engine/transform.h"
@@ -365,6 +366,63 @@ TEST_F(ProjectFileTest, CommandsSaveAndLoadAndAFailedSaveKeepsTheModifiedFlag) {
   EXPECT_EQ(engine->GetHeight(), 4);
   EXPECT_EQ(engine->IsProjectModified(), 0u);
   EXPECT_EQ(Send(*engine, kCmdLoadPrj, Path("missing.tmvz")), 0);
+}
+
+// After a load the managers make what a new project has: the first eraser layer in the brush's source
+// buffer, the first mask in the mask layer (bound while masks are on), and a thumbnail for every record.
+TEST_F(ProjectFileTest, LoadedErasersAndMasksGetThumbnailsAndTheirLayers) {
+  OpenPattern(6, 4);
+  s_TavrixPhotoOzmProject& p = engine->GetProject();
+  auto* second = new CSurfaceData(3, 5, 4, CMemManager::ModeRam);
+  second->Fill(0x30, 0x20, 0x10, 255);  // R, G, B
+  engine->GetEraserManager()->NewEraser(second);
+  CTavrix_Assistenti* masks = engine->GetMaskManager();
+  masks->NewMask(nullptr, nullptr);
+  masks->FillAll();
+  masks->NewMask(PatternBuffer(6, 4, 1), nullptr);
+  p.currentMask->deleted = 1;  // written like the others
+  ASSERT_EQ(masks->IsEnabled(), 1);
+  engine->GetOptions()->projectCompression = 0;  // RAW payloads: exact pixels
+  const std::string path = Path("layers.tmvz");
+  ASSERT_EQ(engine->SaveProject(path.c_str()), 1);
+
+  engine->NewBlankProject(2, 2, 0);
+  ASSERT_EQ(engine->LoadProject(path.c_str()), 1);
+  ASSERT_EQ(p.eraserList->Count(), 2);
+  ASSERT_EQ(p.maskList->Count(), 2);
+
+  // Thumbnails: 48 on the longer side, the layer's colours or the mask's grey with a zero top byte.
+  struct Want {
+    s_TavrixSurface* record;
+    int w, h;
+    uint32_t first;
+  } wants[] = {{*p.eraserList->GetAt(1), 48, 32, PatternPixel(0, 0) & 0xFFFFFFu},
+               {*p.eraserList->GetAt(2), 28, 48, 0x00302010u},
+               {*p.maskList->GetAt(1), 48, 32, 0x00FFFFFFu},
+               {*p.maskList->GetAt(2), 48, 32, (PatternPixel(0, 0) >> 8 & 0xFFu) * 0x010101u}};
+  for (const Want& want : wants) {
+    SCOPED_TRACE(want.record->name);
+    const CSurfaceData* thumb = want.record->cachedBitmap;
+    ASSERT_NE(thumb, nullptr);
+    EXPECT_EQ(thumb->GetWidth(), want.w);
+    EXPECT_EQ(thumb->GetHeight(), want.h);
+    EXPECT_EQ(Pixel(*thumb, 0, 0), want.first);
+  }
+
+  // The brush's eraser source holds the first eraser layer, the picture as it was.
+  EXPECT_EQ(engine->GetEraserManager()->GetCurrentEraser(), *p.eraserList->GetAt(1));
+  ASSERT_NE(p.eraserLayer->fullSource, nullptr);
+  std::unique_ptr<CSurfaceData> picture(PatternBuffer(6, 4));
+  EXPECT_TRUE(SamePixels(*picture, *p.eraserLayer->fullSource));
+
+  // The mask layer holds the first mask and acts on the image.
+  EXPECT_EQ(masks->GetCurrentMask(), *p.maskList->GetAt(1));
+  const CSurfaceData* layer = masks->GetMaskLayerData();
+  ASSERT_NE(layer, nullptr);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) ASSERT_EQ(*layer->GetPixelPtr8(x, y), 255) << x << "," << y;
+  EXPECT_EQ(Image()->GetMask(), p.maskLayer->imageSurface);
+  EXPECT_EQ(p.imageLayer->viewSurface->GetMask(), p.maskLayer->viewSurface);
 }
 
 }  // namespace
