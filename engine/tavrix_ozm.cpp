@@ -12,6 +12,7 @@
 #include "engine/mask_manager.h"
 #include "engine/surface.h"
 #include "engine/tavrix_undo_redo.h"
+#include "engine/transform.h"
 #include "filters/presets.h"
 #include "language/language.h"
 #include "platform/os/system_info.h"
@@ -37,9 +38,11 @@ CTavrixOzm::CTavrixOzm(const s_TavrixFont& font) {
   recentAlbums = new CRecentFiles("cfg/photoalbum3.ini");
   maskManager = new CTavrix_Assistenti(this);
   eraserManager = new CTavrix_Eraser(this);
+  frame = new CTavrix_Frame(this);
   lasso = new CTavrix_Lazo(this);
   guides = new CTavrix_ProporzioniDivine(this);
   cutout = new CTavrix_Scontorno(this);
+  transform = new CTavrix_Transform(this);
   presets = new CTavrixPresettingFilter();
   // Album library and album facade.
   if (const s_AlbumHooks* hooks = GetAlbumHooks()) album = hooks->make(*this);
@@ -75,6 +78,10 @@ CTavrixOzm::~CTavrixOzm() {
   guides = nullptr;
   delete cutout;
   cutout = nullptr;
+  delete frame;
+  frame = nullptr;
+  delete transform;
+  transform = nullptr;
   delete composedView;
   delete photoHistory;
   delete albumHistory;
