@@ -5,12 +5,13 @@
 #include "engine/mask_commands.h"
 #include "engine/project_commands.h"
 #include "engine/tool_commands.h"
+#include "engine/view_commands.h"
 
 namespace {
 
 // One line per command id.
 const s_CommandTableLine kTable[] = {
-    {1, "CCommand_ZoomPrj", kPlain, nullptr},
+    {1, "CCommand_ZoomPrj", kPlain, &MakeCommand<CCommand_ZoomPrj>},
     {2, "CCommand_NewProject", kModifying, &MakeCommand<CCommand_NewProject>},
     {3, "CCommand_NewProjectBlank", kModifying, &MakeCommand<CCommand_NewProjectBlank>},
     {5, "CCommand_LoadPrj", kPlain, &MakeCommand<CCommand_LoadPrj>},
@@ -18,8 +19,8 @@ const s_CommandTableLine kTable[] = {
     {7, "CCommand_SaveImage", kPlain, &MakeCommand<CCommand_SaveImage>},
     {11, "CCommand_SetViewProjectFlags", kPlain, &MakeCommand<CCommand_SetViewProjectFlags>},
     {12, "CCommand_GetViewProjectFlags", kPlain, &MakeCommand<CCommand_GetViewProjectFlags>},
-    {13, "CCommand_RefreshProject", kPlain, nullptr},
-    {14, "CCommand_ViewProject", kPlain, nullptr},
+    {13, "CCommand_RefreshProject", kPlain, &MakeCommand<CCommand_RefreshProject>},
+    {14, "CCommand_ViewProject", kPlain, &MakeCommand<CCommand_ViewProject>},
     {15, "CCommand_FilterProject", kRecordedModifying, nullptr},
     {16, "CCommand_FilterBrush", kRecordedModifying, nullptr},
     {17, "CCommand_FilterPrjPreview", kPlain, nullptr},
@@ -168,7 +169,7 @@ const s_CommandTableLine kTable[] = {
     {219, "CCommand_FilterLabSave", kPlain, nullptr},
     {220, "CCommand_FilterLabLoad", kPlain, nullptr},
     {221, "CCommand_FilterLabLoadPreview", kPlain, nullptr},
-    {223, "CCommand_ViewPhotoAlbum", kPlain, nullptr},
+    {223, "CCommand_ViewPhotoAlbum", kPlain, &MakeCommand<CCommand_ViewPhotoAlbum>},
     {224, "CCommand_GetAlbumProject", kPlain, nullptr},
     {225, "CCommand_GetAlbumPageNumber", kPlain, nullptr},
     {226, "CCommand_NewAlbum", kModifying, nullptr},

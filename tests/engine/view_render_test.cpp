@@ -308,5 +308,50 @@ TEST_F(ViewRenderTest, ProjectThumbnailIsTheScaledView) {
     for (int x = 0; x < 512; x += 41) ASSERT_EQ(Pixel(*thumb, x, y), PatternPixel(2 * x, 2 * y)) << x << "," << y;
 }
 
+
+TEST_F(ViewRenderTest, ViewCommandsComposeAndShowThroughTheBus) {
+  FakeCanvas canvas;
+  int32_t visible[6] = {0, 0, 4, 2, 4, 2}, view[6] = {0, 0, 4, 2, 4, 2}, size[6] = {0, 0, 6, 2, 6, 2};
+  int32_t preview = 0, composeOnly = 0;
+  s_CommandParams p;
+  p.id = 14;
+  p.p1 = &canvas;
+  p.p2 = visible;
+  p.p3 = view;
+  p.p4 = size;
+  p.p5 = &preview;
+  p.a = &composeOnly;
+  EXPECT_EQ(engine->ExecuteCommand(&p), nullptr);  // refused without an image
+  EXPECT_EQ(canvas.presented, 0);
+
+  OpenPattern(4, 2);
+  CommandResult r = engine->ExecuteCommand(&p);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(*static_cast<int32_t*>(r), 1);
+  ASSERT_EQ(canvas.presented, 1);
+  EXPECT_EQ(canvas.At(0, 0), 0xFF656565u);
+  EXPECT_EQ(canvas.At(1, 1), PatternPixel(0, 1));
+  EXPECT_EQ(engine->IsProjectModified(), 0u);
+
+  p.p2 = nullptr;  // a missing record: nothing done
+  EXPECT_EQ(*static_cast<int32_t*>(engine->ExecuteCommand(&p)), 0);
+  EXPECT_EQ(canvas.presented, 1);
+
+  EXPECT_EQ(*static_cast<int32_t*>(Run(13, &canvas)), 1);
+  EXPECT_EQ(canvas.presented, 2);
+
+  int32_t mode = 1;
+  double zoom = 3.0;
+  EXPECT_EQ(Run(1, &mode, &zoom), nullptr);
+  EXPECT_EQ(engine->GetProject().zoom, 3.0);
+  EXPECT_EQ(engine->GetSourceCacheMode(), 1);
+  EXPECT_EQ(engine->IsViewRebuildPending(), 1);
+
+  s_CommandParams album = p;
+  album.id = 223;
+  album.p2 = visible;
+  EXPECT_EQ(engine->ExecuteCommand(&album), nullptr);  // no album open
+}
+
 }  // namespace
 }  // namespace tvx::test
