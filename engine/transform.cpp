@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/surface.h"
 #include "engine/tavrix_ozm.h"
@@ -73,6 +74,32 @@ double PointerAngle(s_TavrixPoint c, int32_t mx, int32_t my) {
     else a = 270 - b;
   }
   return a - 90;
+}
+
+// Blends `over` into `target` at (x, y) by its alpha, through the mask when one is given. The colours
+// are the copier's blend; the target's alpha becomes the cover of both, so transparent parts of an
+// overlay never make the photo under them transparent.
+void BlendOver(CSurfaceData& target, int32_t x, int32_t y, const CSurfaceData& over, const CSurfaceData* mask) {
+  const int32_t x0 = std::max(0, x), y0 = std::max(0, y);
+  const int32_t x1 = static_cast<int32_t>(std::min<int64_t>(target.GetWidth(), int64_t(x) + over.GetWidth()));
+  const int32_t y1 = static_cast<int32_t>(std::min<int64_t>(target.GetHeight(), int64_t(y) + over.GetHeight()));
+  if (x0 >= x1 || y0 >= y1) return;
+  const size_t w = static_cast<size_t>(x1 - x0);
+  std::vector<uint8_t> under(w * static_cast<size_t>(y1 - y0));
+  for (int32_t row = y0; row < y1; ++row)
+    for (size_t i = 0; i < w; ++i) under[(row - y0) * w + i] = target.GetPixelPtr(x0 + int32_t(i), row)[3];
+  auto side = [](int v) { return static_cast<uint16_t>(std::min(v, 65535)); };
+  target.GetCopyRect()->CopyAlpha(x, y, over, 0, 0, side(over.GetWidth()), side(over.GetHeight()), mask);
+  for (int32_t row = y0; row < y1; ++row) {
+    const uint8_t* m = mask && row < mask->GetHeight() ? mask->GetRowPtr(row) : nullptr;
+    for (size_t i = 0; i < w; ++i) {
+      const int32_t tx = x0 + int32_t(i);
+      int a = over.GetPixelPtr(tx - x, row - y)[3];
+      if (mask) a = m && tx < mask->GetWidth() ? m[tx] * a / 255 : 0;
+      const int b = under[(row - y0) * w + i];
+      target.GetPixelPtr(tx, row)[3] = static_cast<uint8_t>(a + b * (255 - a) / 255);
+    }
+  }
 }
 
 }  // namespace
@@ -405,8 +432,7 @@ bool CTavrix_Transform::Rasterise() {
   if (mask && (mask->GetWidth() != photo->GetWidth() || mask->GetHeight() != photo->GetHeight() ||
                mask->GetBytesPerPixel() != 1))
     mask = nullptr;
-  result->GetCopyRect()->CopyAlpha(placement.x, placement.y, *turned, 0, 0, static_cast<uint16_t>(turned->GetWidth()),
-                                   static_cast<uint16_t>(turned->GetHeight()), mask);
+  BlendOver(*result, placement.x, placement.y, *turned, mask);
   delete turned;
   surface->GetHistory()->PushSurface(result);
   applied = 1;
@@ -459,7 +485,7 @@ bool CTavrix_Frame::Rasterise() {
   auto side = [](int v) { return static_cast<uint16_t>(std::min(v, 65535)); };
   canvas->GetCopyRect()->Copy(-placement.x, -placement.y, *photo, 0, 0, side(photo->GetWidth()),
                               side(photo->GetHeight()));
-  canvas->GetCopyRect()->CopyAlpha(0, 0, *turned, 0, 0, side(canvas->GetWidth()), side(canvas->GetHeight()));
+  BlendOver(*canvas, 0, 0, *turned, nullptr);
   delete turned;
   surface->GetHistory()->PushSurface(canvas);
   project->width = canvas->GetWidth();
