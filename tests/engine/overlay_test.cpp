@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/engine_fixtures.h"
+#include "engine/tavrix_undo_redo.h"
+#include "surface/clist.h"
 #include "engine/transform.h"
 #include "formats/file_format.h"
 #include "formats/format_codes.h"
@@ -259,6 +261,134 @@ TEST_F(OverlayTest, ViewDrawsTheQuadOnlyWhileTheOverlayIsShown) {
   engine->RenderScaledImage(engine->GetProject().imageLayer, 0, 0, target, 8, 8, whole, 0);
   EXPECT_EQ(Pixel(*target, 3, 3), PatternPixel(3, 3));
   delete target;
+}
+
+
+TEST_F(OverlayTest, DragCommandsMakeOneRecordThatUndoAndRedoTheWholeGeometry) {
+  OpenPattern(100, 80);
+  const std::string path = SavePng(PatternBuffer(40, 30), "o.png");
+  ASSERT_EQ(*static_cast<int32_t*>(Run(125, const_cast<char*>(path.c_str()))), FMT_OK);
+  CTavrix_Transform& t = *engine->GetTransform();
+  const int before = engine->GetPhotoHistory()->Count();
+  const Quad start = Corners(t.GetPoints());
+
+  EXPECT_EQ(Run(122), nullptr);
+  int32_t pointer[2] = {60, 50}, handle = 4, keep = 0, hold = 0;
+  double angle = 0;
+  for (int step = 0; step < 3; ++step, pointer[0] += 10) Run(123, pointer, &angle, &handle, &keep, &hold);
+  handle = 9;
+  pointer[0] = 200;
+  pointer[1] = 20;
+  Run(123, pointer, &angle, &handle, &keep, &hold);
+  handle = -1;
+  Run(123, pointer, &angle, &handle, &keep, &hold);
+  EXPECT_EQ(Run(124), nullptr);
+  EXPECT_EQ(engine->GetPhotoHistory()->Count(), before + 1);
+  const s_TavrixOverlayGeometry end = t.GetGeometry();
+  EXPECT_NE(end.angle, 0.0);
+  EXPECT_NE(end.scaleX, 1.0);
+
+  engine->UndoPhoto();
+  EXPECT_EQ(Corners(t.GetPoints()), start);
+  EXPECT_EQ(t.angle, 0.0);
+  EXPECT_EQ(t.scaleX, 1.0);
+  EXPECT_EQ(t.positionX, 0);
+  engine->RedoPhoto();
+  EXPECT_EQ(Corners(t.GetPoints()), Corners(end.corners));
+  EXPECT_EQ(t.angle, end.angle);
+  EXPECT_EQ(t.scaleX, end.scaleX);
+  EXPECT_EQ(t.positionY, end.positionY);
+
+  // The answers of the queries.
+  const auto* points = static_cast<const s_TavrixOverlayPoints*>(Run(133));
+  ASSERT_NE(points, nullptr);
+  EXPECT_EQ(Corners(points->corners), Corners(end.corners));
+  EXPECT_EQ(points->texCoords[2][0], 1.0f);
+  EXPECT_EQ(*static_cast<double*>(Run(134)), end.angle);
+  EXPECT_EQ(static_cast<const int32_t*>(Run(131))[4], end.rect[4]);
+  EXPECT_EQ(static_cast<cList<s_TavrixPoint*>*>(Run(132))->Count(), 4);
+  EXPECT_EQ(*static_cast<int32_t*>(Run(130)), 1);
+  EXPECT_EQ(*static_cast<int32_t*>(Run(154)), 0);  // the frame is another overlay
+
+  // The ratio: 136 locks it once; a reset releases it.
+  Run(136);
+  const double locked = t.ratio;
+  t.scaleX *= 2;
+  Run(136);
+  EXPECT_EQ(t.ratio, locked);
+  Run(128);
+  EXPECT_EQ(t.ratio, 0.0);
+  EXPECT_EQ(engine->GetPhotoHistory()->Count(), before + 2);
+
+  // Without an image the end, reset and showing do nothing and record nothing.
+  EXPECT_EQ(*static_cast<int32_t*>(Run(125, nullptr)), FMT_OK);
+  EXPECT_EQ(*static_cast<int32_t*>(Run(130)), 0);
+  EXPECT_EQ(Run(133), nullptr);
+  Run(122);
+  Run(124);
+  Run(128);
+  int32_t show = 1;
+  Run(135, &show);
+  EXPECT_EQ(t.enabled, 0);
+  EXPECT_EQ(engine->GetPhotoHistory()->Count(), before + 2);
+}
+
+TEST_F(OverlayTest, RasterCommandsStepThePixelHistoryAndFollowTheFrameSize) {
+  OpenPattern(100, 80);
+  const std::string path = SavePng(Solid(20, 20, 0xFF0000FF), "o.png");
+  Run(125, const_cast<char*>(path.c_str()));
+  CSurfaceData* before = Image()->GetData();
+  EXPECT_EQ(Run(126), nullptr);
+  CSurfaceData* after = Image()->GetData();
+  EXPECT_NE(after, before);
+  EXPECT_EQ(*static_cast<int32_t*>(Run(129)), 1);
+  EXPECT_EQ(engine->GetTransform()->enabled, 0);
+  Run(35);
+  EXPECT_EQ(Image()->GetData(), before);
+  Run(36);
+  EXPECT_EQ(Image()->GetData(), after);
+  Run(127);
+  EXPECT_EQ(*static_cast<int32_t*>(Run(129)), 0);
+  EXPECT_EQ(engine->GetTransform()->enabled, 1);
+
+  // The frame: fit and reset agree; its raster grows the photo, the eraser layer follows.
+  const std::string frame = SavePng(Solid(50, 40, 0x00FFFFFF), "f.png");
+  Run(149, const_cast<char*>(frame.c_str()));
+  Run(148);
+  const Quad fitted = Corners(engine->GetFrame()->GetPoints());
+  EXPECT_EQ(fitted, (Quad{{0, 0}, {100, 0}, {100, 80}, {0, 80}}));
+  int32_t pointer[2] = {70, 60}, handle = 8, keep = 0, hold = 0;
+  Run(146, pointer, nullptr, &handle, &keep, &hold);  // moved by (20, 20)
+  Run(152);  // the same fit: the photo's size at the frame's position
+  EXPECT_EQ(Corners(engine->GetFrame()->GetPoints()), (Quad{{20, 20}, {120, 20}, {120, 100}, {20, 100}}));
+  pointer[0] = 50;
+  pointer[1] = 40;
+  Run(146, pointer, nullptr, &handle, &keep, &hold);  // back over the photo
+  handle = 4;
+  pointer[0] = 120;
+  pointer[1] = 90;
+  Run(146, pointer, nullptr, &handle, &keep, &hold);  // the frame reaches past the photo
+  const int records = engine->GetPhotoHistory()->Count();
+  Run(150);
+  EXPECT_EQ(engine->GetPhotoHistory()->Count(), records + 1);
+  EXPECT_EQ(engine->GetWidth(), 120);
+  EXPECT_EQ(engine->GetHeight(), 90);
+  const s_TavrixLayer* eraser = engine->GetProject().eraserLayer;
+  ASSERT_NE(eraser->fullSource, nullptr);
+  EXPECT_EQ(eraser->fullSource->GetWidth(), 120);
+  Run(35);
+  EXPECT_EQ(engine->GetWidth(), 100);
+  EXPECT_EQ(eraser->fullSource->GetWidth(), 100);
+  Run(36);
+  EXPECT_EQ(engine->GetHeight(), 90);
+
+  // A raster with no overlay image records nothing.
+  Run(149, nullptr);
+  const int now = engine->GetPhotoHistory()->Count();
+  Run(150);
+  Run(147);
+  Run(148);
+  EXPECT_EQ(engine->GetPhotoHistory()->Count(), now);
 }
 
 }  // namespace
