@@ -13,6 +13,7 @@
 #include "engine/surface.h"
 #include "engine/tavrix_ozm.h"
 #include "engine/transform.h"
+#include "platform/os/workers.h"
 #include "surface/surface_data.h"
 #include "surface/surface_transform2d.h"
 
@@ -78,18 +79,21 @@ bool HasPixels(const CSurfaceData* s) { return s && s->GetWidth() > 0 && s->GetH
 // Scales the source through the columns and the span's rows into the target, 4 bytes a pixel; only
 // pixels inside both are written.
 void CopyScaled(const CSurfaceData& source, CSurfaceData& target, const s_ViewSpan& span,
-                const std::vector<int32_t>& columns) {
+                const std::vector<int32_t>& columns, int workers) {
   int32_t end = span.c0;
   while (end < span.c1 && columns[end - span.c0] < source.GetWidth()) ++end;
   const int32_t rowEnd = std::min(span.r1, target.GetHeight());
   end = std::min(end, target.GetWidth());
-  for (int32_t i = span.r0; i < rowEnd; ++i) {
-    const int32_t row = span.SourceRow(i);
-    if (row >= source.GetHeight()) break;
-    const auto* src = reinterpret_cast<const uint32_t*>(source.GetRowPtr(row));
-    auto* dst = reinterpret_cast<uint32_t*>(target.GetRowPtr(i));
-    for (int32_t j = span.c0; j < end; ++j) dst[j] = src[columns[j - span.c0]];
-  }
+  const int32_t* column = columns.data() - span.c0;
+  tvx::os::ParallelRows(span.r0, rowEnd, workers, [&](int first, int last) {
+    for (int32_t i = first; i < last; ++i) {
+      const int32_t row = span.SourceRow(i);
+      if (row >= source.GetHeight()) break;
+      const auto* src = reinterpret_cast<const uint32_t*>(source.GetRowPtr(row));
+      auto* dst = reinterpret_cast<uint32_t*>(target.GetRowPtr(i));
+      for (int32_t j = span.c0; j < end; ++j) dst[j] = src[column[j]];
+    }
+  });
 }
 
 // The quad of an overlay at view scale, moved by the negative visible origin.
@@ -173,29 +177,31 @@ void CTavrixOzm::RenderScaledImage(s_TavrixLayer* layer, int32_t cacheMode, uint
   if (flags & 0x10) {
     int32_t end = span.c0;
     while (end < span.c1 && columns[end - span.c0] < source->GetWidth()) ++end;
-    for (int32_t i = span.r0; i < span.r1; ++i) {
-      const int32_t row = span.SourceRow(i);
-      if (row >= source->GetHeight()) break;
-      const uint8_t* src = source->GetRowPtr(row);
-      uint8_t* dst = target->GetRowPtr(i);
-      for (int32_t j = span.c0; j < end; ++j) {
-        const uint8_t* s = src + 4 * columns[j - span.c0];
-        uint8_t* d = dst + 4 * j;
-        const int a = s[3];
-        for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(255 + (s[c] - 255) * a / 255);
+    tvx::os::ParallelRows(span.r0, span.r1, options.effectiveWorkers, [&](int first, int last) {
+      for (int32_t i = first; i < last; ++i) {
+        const int32_t row = span.SourceRow(i);
+        if (row >= source->GetHeight()) break;
+        const uint8_t* src = source->GetRowPtr(row);
+        uint8_t* dst = target->GetRowPtr(i);
+        for (int32_t j = span.c0; j < end; ++j) {
+          const uint8_t* s = src + 4 * columns[j - span.c0];
+          uint8_t* d = dst + 4 * j;
+          const int a = s[3];
+          for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(255 + (s[c] - 255) * a / 255);
+        }
       }
-    }
+    });
   } else {
-    CopyScaled(*source, *target, span, columns);
+    CopyScaled(*source, *target, span, columns, options.effectiveWorkers);
   }
 
   DrawOverlayQuad(quadRenderer, transform, target, visible, sx);
   DrawOverlayQuad(quadRenderer, frame, target, visible, sx);
 
   if (cacheMode) {
-    if (layer->fullSource && layer->viewSource) CopyScaled(*layer->fullSource, *layer->viewSource, span, columns);
+    if (layer->fullSource && layer->viewSource) CopyScaled(*layer->fullSource, *layer->viewSource, span, columns, options.effectiveWorkers);
     if (eraser && eraser->fullSource && eraser->viewSource)
-      CopyScaled(*eraser->fullSource, *eraser->viewSource, span, columns);
+      CopyScaled(*eraser->fullSource, *eraser->viewSource, span, columns, options.effectiveWorkers);
   }
 }
 
@@ -226,16 +232,29 @@ void CTavrixOzm::DrawPaper(const CSurfaceData& texture, int32_t w, int32_t h, CS
     texColumns[j] = wrap(static_cast<int64_t>(ratio * static_cast<float>(sum)), tw);
     sum += j < static_cast<int32_t>(stepTables.columnSteps.size()) ? stepTables.columnSteps[j] : 0;
   }
+  std::vector<int32_t> texRows(static_cast<size_t>(std::max(0, h)));
   int64_t rowSum = 0;
   for (int32_t i = 0; i < h; ++i) {
-    const uint8_t* tex = texture.GetRowPtr(wrap(static_cast<int64_t>(ratio * static_cast<float>(rowSum)), th));
+    texRows[i] = wrap(static_cast<int64_t>(ratio * static_cast<float>(rowSum)), th);
     rowSum += i < static_cast<int32_t>(stepTables.rowSteps.size()) ? stepTables.rowSteps[i] : 0;
-    uint8_t* d = target.GetRowPtr(i);
-    for (int32_t j = 0; j < w; ++j, d += 4) {
-      const uint8_t* p = tex + 4 * texColumns[j];
-      for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(d[c] + g * (d[c] * p[c] / 256 - d[c]) / 255);
-    }
   }
+  // The blend of every view value c with every paper value p, worked out once.
+  std::vector<uint8_t> blend(256 * 256);
+  for (int p = 0; p < 256; ++p)
+    for (int c = 0; c < 256; ++c) blend[p * 256 + c] = static_cast<uint8_t>(c + g * (c * p / 256 - c) / 255);
+  const uint8_t* table = blend.data();
+  tvx::os::ParallelRows(0, h, options.effectiveWorkers, [&](int first, int last) {
+    for (int32_t i = first; i < last; ++i) {
+      const uint8_t* tex = texture.GetRowPtr(texRows[i]);
+      uint8_t* d = target.GetRowPtr(i);
+      for (int32_t j = 0; j < w; ++j, d += 4) {
+        const uint8_t* p = tex + 4 * texColumns[j];
+        d[0] = table[p[0] * 256 + d[0]];
+        d[1] = table[p[1] * 256 + d[1]];
+        d[2] = table[p[2] * 256 + d[2]];
+      }
+    }
+  });
 }
 
 namespace {
@@ -245,7 +264,7 @@ namespace {
 // the layer's view-size source and recolours the pixel. Values are read only where the layer has them.
 template <class Recolour>
 void DrawLayerOverlay(s_TavrixLayer* layer, CSurfaceData& view, const s_ViewRect& visible, bool rebuilt,
-                      bool keepSource, int32_t imageW, int32_t imageH, Recolour recolour) {
+                      bool keepSource, int32_t imageW, int32_t imageH, int workers, Recolour recolour) {
   const int32_t w = view.GetWidth(), h = view.GetHeight();
   if (!layer || w <= 0 || h <= 0 || visible.w == 0 || visible.h == 0) return;
   if (rebuilt || keepSource) EnsureSurface(layer->viewSource, w, h, 1);
@@ -266,20 +285,22 @@ void DrawLayerOverlay(s_TavrixLayer* layer, CSurfaceData& view, const s_ViewRect
       previous = now;
     }
     const std::vector<int32_t> columns = SourceColumns(span, steps);
-    for (int32_t i = span.r0; i < span.r1; ++i) {
-      const int32_t row = span.SourceRow(i);
-      if (row >= source->GetHeight()) break;
-      const uint8_t* src = source->GetRowPtr(row);
-      uint8_t* d = view.GetRowPtr(i);
-      uint8_t* k = keep ? keep->GetRowPtr(i) : nullptr;
-      for (int32_t j = span.c0; j < span.c1; ++j) {
-        const int32_t column = columns[j - span.c0];
-        if (column < 0 || column >= source->GetWidth()) continue;
-        const uint8_t v = src[column];
-        if (k) k[j] = v;
-        recolour(d + 4 * j, v);
+    tvx::os::ParallelRows(span.r0, span.r1, workers, [&](int first, int last) {
+      for (int32_t i = first; i < last; ++i) {
+        const int32_t row = span.SourceRow(i);
+        if (row >= source->GetHeight()) break;
+        const uint8_t* src = source->GetRowPtr(row);
+        uint8_t* d = view.GetRowPtr(i);
+        uint8_t* k = keep ? keep->GetRowPtr(i) : nullptr;
+        for (int32_t j = span.c0; j < span.c1; ++j) {
+          const int32_t column = columns[j - span.c0];
+          if (column < 0 || column >= source->GetWidth()) continue;
+          const uint8_t v = src[column];
+          if (k) k[j] = v;
+          recolour(d + 4 * j, v);
+        }
       }
-    }
+    });
     return;
   }
   const CSurfaceData* source = layer->viewSurface ? layer->viewSurface->GetData() : nullptr;
@@ -302,23 +323,36 @@ void DrawLayerOverlay(s_TavrixLayer* layer, CSurfaceData& view, const s_ViewRect
 void CTavrixOzm::DrawMaskOverlay(const s_ViewRect& visible, bool rebuilt) {
   if (!composedView) return;
   const int a = project.helperAlpha;
-  uint8_t weight[256];
-  for (int v = 0; v < 256; ++v) weight[v] = static_cast<uint8_t>(std::clamp((255 - a) + v * a / 255, 0, 255));
-  const int k[3] = {project.helperColour[0], project.helperColour[1], project.helperColour[2]};
+  // For each channel, the new value of every view value under every mask value, worked out once.
+  std::vector<uint8_t> tables(3 * 256 * 256);
+  for (int v = 0; v < 256; ++v) {
+    const int weight = std::clamp((255 - a) + v * a / 255, 0, 255);
+    for (int ch = 0; ch < 3; ++ch) {
+      const int k = project.helperColour[ch];
+      uint8_t* t = &tables[(ch * 256 + v) * 256];
+      for (int c = 0; c < 256; ++c) t[c] = static_cast<uint8_t>(k + weight * (c - k) / 255);
+    }
+  }
+  const uint8_t* t = tables.data();
   DrawLayerOverlay(project.maskLayer, *composedView, visible, rebuilt, sourceCacheMode != 0, project.width,
-                   project.height, [&](uint8_t* p, uint8_t v) {
-                     const int wt = weight[v];
-                     for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(k[c] + wt * (p[c] - k[c]) / 255);
+                   project.height, options.effectiveWorkers, [t](uint8_t* p, uint8_t v) {
+                     const size_t row = size_t(v) * 256;
+                     p[0] = t[row + p[0]];
+                     p[1] = t[65536 + row + p[1]];
+                     p[2] = t[131072 + row + p[2]];
                    });
 }
 
 void CTavrixOzm::DrawCutoutOverlay(const s_ViewRect& visible, bool rebuilt) {
   if (!composedView) return;
   DrawLayerOverlay(project.cutoutLayer, *composedView, visible, rebuilt, sourceCacheMode != 0, project.width,
-                   project.height, [](uint8_t* p, uint8_t v) {
-                     // Multipliers B, G, R: background red, undecided blue, foreground green.
-                     const int t[3] = {v >= 8 && v < 190, v >= 190, v < 8};
-                     for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(std::clamp(p[c] * t[c] + 64 * t[c] - p[c] / 4, 0, 255));
+                   project.height, options.effectiveWorkers, [](uint8_t* p, uint8_t v) {
+                     // Multipliers B, G, R: background red, undecided blue, foreground green; the
+                     // channel of the class becomes c - c / 4 + 64 (at most 255), the others 0.
+                     const int ch = v < 8 ? 2 : v < 190 ? 0 : 1;
+                     const int c = p[ch];
+                     p[0] = p[1] = p[2] = 0;
+                     p[ch] = static_cast<uint8_t>(std::min(c - c / 4 + 64, 255));
                    });
 }
 
