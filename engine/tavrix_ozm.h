@@ -243,6 +243,11 @@ class CTavrixOzm {
   void FinishNewProject();
   static void MakeBrushClasses(s_TavrixBrushSet& set, bool viewOrder);
   static void MakeRenderClasses(s_TavrixBrushSet& set);
+  // The bitmap of the canvas size filled with the background colour, the composed view centred in it.
+  int32_t PlaceViewInBitmap(CSurfaceData*& bitmap, const s_ViewRect& view, const s_ViewRect& canvasSize);
+  // Sizes the canvas and the view bitmap, renders (when the view option says so) and presents; 1.
+  template <class Render>
+  int32_t ShowView(IPaintTarget* canvas, const s_ViewRect& canvasSize, Render render);
   static void FreeBrushSet(s_TavrixBrushSet& set);
   CommandResult Execute(s_CommandParams* params, uint32_t& modified, CTavrixUndoRedo* history,
                         CommandResult& cell);

@@ -392,12 +392,17 @@ CSurfaceData* CTavrix_Transform::TurnedImage(CSurfaceData* source, s_TavrixPoint
   return turned;
 }
 
-bool CTavrix_Transform::Rasterise() {
+CSurface* CTavrix_Transform::PhotoSurface() const {
   s_TavrixPhotoOzmProject* project = engine ? &engine->GetProject() : nullptr;
-  if (!HasImage() || !project || !project->imageLayer || !project->imageLayer->imageSurface) return false;
-  CSurface* surface = project->imageLayer->imageSurface;
+  CSurface* surface = project && project->imageLayer ? project->imageLayer->imageSurface : nullptr;
+  return surface && surface->GetData() ? surface : nullptr;
+}
+
+bool CTavrix_Transform::Rasterise() {
+  CSurface* surface = PhotoSurface();
+  if (!HasImage() || !surface) return false;
   CSurfaceData* photo = surface->GetData();
-  if (!photo) return false;
+  const s_TavrixPhotoOzmProject* project = &engine->GetProject();
   GetPoints();
   const float du = texCoords[1][0] - texCoords[0][0];
   const float dv = texCoords[2][1] - texCoords[0][1];
@@ -441,11 +446,9 @@ bool CTavrix_Transform::Rasterise() {
 }
 
 bool CTavrix_Frame::FitToImage() {
-  s_TavrixPhotoOzmProject* project = engine ? &engine->GetProject() : nullptr;
-  const CSurfaceData* photo = project && project->imageLayer && project->imageLayer->imageSurface
-                                  ? project->imageLayer->imageSurface->GetData()
-                                  : nullptr;
-  if (!HasImage() || !photo) return false;
+  const CSurface* surface = PhotoSurface();
+  if (!HasImage() || !surface) return false;
+  const CSurfaceData* photo = surface->GetData();
   scaleX = double(photo->GetWidth()) / image->GetWidth();
   scaleY = double(photo->GetHeight()) / image->GetHeight();
   BuildCorners();
@@ -453,11 +456,9 @@ bool CTavrix_Frame::FitToImage() {
 }
 
 bool CTavrix_Frame::Rasterise() {
-  s_TavrixPhotoOzmProject* project = engine ? &engine->GetProject() : nullptr;
-  if (!HasImage() || !project || !project->imageLayer || !project->imageLayer->imageSurface) return false;
-  CSurface* surface = project->imageLayer->imageSurface;
+  CSurface* surface = PhotoSurface();
+  if (!HasImage() || !surface) return false;
   CSurfaceData* photo = surface->GetData();
-  if (!photo) return false;
   GetPoints();
   int64_t minX = 1000000, minY = 1000000, maxX = -1000000, maxY = -1000000;
   for (const s_TavrixPoint& p : points) {
@@ -488,8 +489,8 @@ bool CTavrix_Frame::Rasterise() {
   BlendOver(*canvas, 0, 0, *turned, nullptr);
   delete turned;
   surface->GetHistory()->PushSurface(canvas);
-  project->width = canvas->GetWidth();
-  project->height = canvas->GetHeight();
+  engine->GetProject().width = canvas->GetWidth();
+  engine->GetProject().height = canvas->GetHeight();
   enabled = 0;
   return true;
 }

@@ -9,6 +9,7 @@
 
 #include "engine/project.h"
 
+class CSurface;
 class CSurfaceData;
 class CSurfaceResize;
 class CSurfaceRotate;
@@ -114,6 +115,8 @@ class CTavrix_Transform {
  protected:
   friend void DragOverlayHandle(CTavrix_Transform* overlay, int32_t x, int32_t y, double* angle, int32_t handle,
                                 int32_t keep, int32_t hold);
+  // The image layer's surface while it holds a photo, else null.
+  CSurface* PhotoSurface() const;
   // The corners of the scaled image's rectangle at the position, with the unit texture square.
   void BuildCorners();
   // The image resized to the quad's size and turned by the angle, with where it lands; null when the

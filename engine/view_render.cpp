@@ -472,17 +472,17 @@ int32_t CTavrixOzm::RenderProjectView(CSurfaceData*& bitmap, const s_ViewRect& v
     DrawCursor(*composedView, cursor, 0, cursorSource, cursorTarget, visible);
   }
   if (composeOnly == 1) return 1;
-  return RenderAlbumView(bitmap, view, visible, canvasSize, preview, -1);
+  return PlaceViewInBitmap(bitmap, view, canvasSize);
 }
 
-// Compose-only -1 (from RenderProjectView) copies the composed view into the bitmap without composing
-// an album page first.
 int32_t CTavrixOzm::RenderAlbumView(CSurfaceData*& bitmap, const s_ViewRect& view, const s_ViewRect& visible,
                                     const s_ViewRect& canvasSize, int32_t, int32_t composeOnly) {
-  if (composeOnly != -1) {
-    ComposeAlbumPage(view.w, view.h, visible);
-    if (composeOnly == 1) return composedView ? 1 : 0;
-  }
+  ComposeAlbumPage(view.w, view.h, visible);
+  if (composeOnly == 1) return composedView ? 1 : 0;
+  return PlaceViewInBitmap(bitmap, view, canvasSize);
+}
+
+int32_t CTavrixOzm::PlaceViewInBitmap(CSurfaceData*& bitmap, const s_ViewRect& view, const s_ViewRect& canvasSize) {
   if (!composedView) return 0;
   const int32_t cw = canvasSize.w, ch = canvasSize.h;
   if (cw <= 0 || ch <= 0 || !EnsureSurface(bitmap, cw, ch, 4)) return 0;
@@ -533,24 +533,29 @@ void Present(IPaintTarget* canvas, const CSurfaceData* bitmap) {
 
 }  // namespace
 
+template <class Render>
+int32_t CTavrixOzm::ShowView(IPaintTarget* canvas, const s_ViewRect& canvasSize, Render render) {
+  if (canvas) canvas->SetCanvasSize(canvasSize.w, canvasSize.h);
+  if (canvasSize.w > 0 && canvasSize.h > 0) EnsureSurface(project.viewBitmap, canvasSize.w, canvasSize.h, 4);
+  if (options.viewOnProcessor == 1) render();
+  Present(canvas, project.viewBitmap);
+  return 1;
+}
+
 int32_t CTavrixOzm::ViewProject(IPaintTarget* canvas, const s_ViewRect& view, const s_ViewRect& visible,
                                 const s_ViewRect& canvasSize, int32_t preview, int32_t composeOnly) {
   if (!HasImage()) return 0;
-  if (canvas) canvas->SetCanvasSize(canvasSize.w, canvasSize.h);
-  if (canvasSize.w > 0 && canvasSize.h > 0) EnsureSurface(project.viewBitmap, canvasSize.w, canvasSize.h, 4);
-  if (options.viewOnProcessor == 1) RenderProjectView(project.viewBitmap, view, visible, canvasSize, preview, composeOnly);
-  Present(canvas, project.viewBitmap);
-  return 1;
+  return ShowView(canvas, canvasSize, [&] {
+    RenderProjectView(project.viewBitmap, view, visible, canvasSize, preview, composeOnly);
+  });
 }
 
 int32_t CTavrixOzm::ViewPhotoAlbum(IPaintTarget* canvas, const s_ViewRect& view, const s_ViewRect& visible,
                                    const s_ViewRect& canvasSize, int32_t preview, int32_t composeOnly) {
   if (!IsAlbumOpen()) return 0;
-  if (canvas) canvas->SetCanvasSize(canvasSize.w, canvasSize.h);
-  if (canvasSize.w > 0 && canvasSize.h > 0) EnsureSurface(project.viewBitmap, canvasSize.w, canvasSize.h, 4);
-  if (options.viewOnProcessor == 1) RenderAlbumView(project.viewBitmap, view, visible, canvasSize, preview, composeOnly);
-  Present(canvas, project.viewBitmap);
-  return 1;
+  return ShowView(canvas, canvasSize, [&] {
+    RenderAlbumView(project.viewBitmap, view, visible, canvasSize, preview, composeOnly);
+  });
 }
 
 int32_t CTavrixOzm::RefreshProject(IPaintTarget* canvas) {

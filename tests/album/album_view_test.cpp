@@ -1,34 +1,17 @@
 // The album page view: until the page renderer draws the page, a white page centred on the canvas.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 #include "album_fixture.h"
-#include "engine/paint_target.h"
+#include "support/recording_canvas.h"
 #include "surface/surface_data.h"
 
 namespace tvx::test {
 namespace {
 
-class Canvas : public IPaintTarget {
- public:
-  int32_t CanvasWidth() const override { return w; }
-  int32_t CanvasHeight() const override { return h; }
-  void SetCanvasSize(int32_t width, int32_t height) override {
-    w = width;
-    h = height;
-  }
-  void Present(const uint8_t* bgra, int32_t width, int32_t height, int32_t stride) override {
-    pixels.assign(size_t(width) * height, 0);
-    for (int32_t y = 0; y < height; ++y) std::memcpy(&pixels[size_t(y) * width], bgra + size_t(y) * stride, size_t(width) * 4);
-  }
-  int32_t w = 0, h = 0;
-  std::vector<uint32_t> pixels;
-};
-
 TEST_F(AlbumTest, AlbumViewShowsTheWhitePageCentred) {
-  Canvas canvas;
+  RecordingCanvas canvas;
   const s_ViewRect view = s_ViewRect::FromSize(0, 0, 4, 2), visible = s_ViewRect::FromSize(0, 0, 400, 200);
   const s_ViewRect size = s_ViewRect::FromSize(0, 0, 6, 2);
   EXPECT_EQ(engine->ViewPhotoAlbum(&canvas, view, visible, size, 0, 0), 0);  // no album open

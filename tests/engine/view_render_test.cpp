@@ -8,35 +8,13 @@
 #include "engine/command_table.h"
 #include "engine/engine_fixtures.h"
 #include "engine/mask_manager.h"
-#include "engine/paint_target.h"
+#include "support/recording_canvas.h"
 #include "engine/surface.h"
 #include "engine/tavrix_ozm.h"
 #include "surface/surface_data.h"
 
 namespace tvx::test {
 namespace {
-
-// A canvas that keeps what it was shown.
-class FakeCanvas : public IPaintTarget {
- public:
-  int32_t CanvasWidth() const override { return width; }
-  int32_t CanvasHeight() const override { return height; }
-  void SetCanvasSize(int32_t w, int32_t h) override {
-    width = w;
-    height = h;
-  }
-  void Present(const uint8_t* bgra, int32_t w, int32_t h, int32_t stride) override {
-    ++presented;
-    shownW = w;
-    shownH = h;
-    pixels.assign(size_t(w) * h, 0);
-    for (int32_t y = 0; y < h; ++y) std::memcpy(&pixels[size_t(y) * w], bgra + size_t(y) * stride, size_t(w) * 4);
-  }
-  uint32_t At(int x, int y) const { return pixels[size_t(y) * shownW + x]; }
-
-  int32_t width = 0, height = 0, shownW = 0, shownH = 0, presented = 0;
-  std::vector<uint32_t> pixels;
-};
 
 s_ViewRect Size(int32_t w, int32_t h) { return s_ViewRect::FromSize(0, 0, w, h); }
 
@@ -120,7 +98,7 @@ TEST_F(ViewRenderTest, TransparencyViewShowsTheImageOverWhite) {
 
 
 TEST_F(ViewRenderTest, ViewIsCentredOnTheBackgroundAndShownOnTheCanvas) {
-  FakeCanvas canvas;
+  RecordingCanvas canvas;
   EXPECT_EQ(engine->ViewProject(&canvas, Size(4, 2), Size(4, 2), Size(8, 6), 0, 0), 0);  // no image
   EXPECT_EQ(canvas.presented, 0);
   EXPECT_EQ(canvas.width, 0);
@@ -310,7 +288,7 @@ TEST_F(ViewRenderTest, ProjectThumbnailIsTheScaledView) {
 
 
 TEST_F(ViewRenderTest, ViewCommandsComposeAndShowThroughTheBus) {
-  FakeCanvas canvas;
+  RecordingCanvas canvas;
   int32_t visible[6] = {0, 0, 4, 2, 4, 2}, view[6] = {0, 0, 4, 2, 4, 2}, size[6] = {0, 0, 6, 2, 6, 2};
   int32_t preview = 0, composeOnly = 0;
   s_CommandParams p;
