@@ -272,10 +272,15 @@ void DragOverlayHandle(CTavrix_Transform* overlay, int32_t x, int32_t y, double*
   }
   overlay->GetPoints();
   s_TavrixPoint (&p)[4] = overlay->points;
-  const s_TavrixPoint m{x, y};
+  // Pointers and sizes far beyond any photo are held at a limit that keeps every sum in range.
+  constexpr int32_t kFar = 1 << 24;
+  const s_TavrixPoint m{std::clamp(x, -kFar, kFar), std::clamp(y, -kFar, kFar)};
+  const auto far = [](const s_TavrixPoint& c) { return c.x < -kFar || c.x > kFar || c.y < -kFar || c.y > kFar; };
+  if (std::any_of(p, p + 4, far)) return;  // a quad no drag can have made
   double angle = anglePtr ? *anglePtr : overlay->angle;
   const int32_t iw = overlay->image->GetWidth(), ih = overlay->image->GetHeight();
-  const int64_t w0 = ScaledSide(iw, overlay->scaleX), h0 = ScaledSide(ih, overlay->scaleY);
+  const int64_t w0 = std::min<int64_t>(ScaledSide(iw, overlay->scaleX), kFar);
+  const int64_t h0 = std::min<int64_t>(ScaledSide(ih, overlay->scaleY), kFar);
   int64_t w = w0, h = h0;
 
   // The corner each handle keeps in place.
@@ -301,8 +306,8 @@ void DragOverlayHandle(CTavrix_Transform* overlay, int32_t x, int32_t y, double*
     if (anglePtr) *anglePtr = angle;
   }
   if (!corner) keep = 0;
-  w = std::max<int64_t>(w, 1);
-  h = std::max<int64_t>(h, 1);
+  w = std::clamp<int64_t>(w, 1, kFar);
+  h = std::clamp<int64_t>(h, 1, kFar);
   if (keep == 1) {
     // Without a kept ratio there is nothing to keep.
     const double r = overlay->ratio;
@@ -316,8 +321,8 @@ void DragOverlayHandle(CTavrix_Transform* overlay, int32_t x, int32_t y, double*
   } else {
     overlay->ratio = 0;
   }
-  w = std::max<int64_t>(w, 1);
-  h = std::max<int64_t>(h, 1);
+  w = std::clamp<int64_t>(w, 1, kFar);
+  h = std::clamp<int64_t>(h, 1, kFar);
 
   s_TavrixPoint q[4];
   s_TavrixPoint offset;

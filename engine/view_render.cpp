@@ -3,6 +3,7 @@
 // view centred on the background in the bitmap the canvas presents. Every per-pixel loop walks rows
 // through row pointers with integer steps worked out before it.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -30,22 +31,25 @@ struct s_ViewSpan {
   int32_t skippedRows = 0;
   int32_t skippedColumns = 0;
 
-  int32_t SourceRow(int32_t i) const { return static_cast<int32_t>(sy * static_cast<float>(i - r0 + skippedRows)); }
+  int32_t SourceRow(int32_t i) const {
+    return TruncToInt32(sy * (static_cast<float>(i - r0) + static_cast<float>(skippedRows)));
+  }
 };
 
 s_ViewSpan SpanOf(const s_ViewRect& visible, int32_t w, int32_t h, int32_t srcW, int32_t srcH) {
   s_ViewSpan s;
   s.sx = static_cast<float>(visible.w) / static_cast<float>(w);
   s.sy = static_cast<float>(visible.h) / static_cast<float>(h);
-  const int32_t k0 = static_cast<int32_t>(static_cast<float>(-visible.x0) / s.sx);
-  const int32_t l0 = static_cast<int32_t>(static_cast<float>(-visible.y0) / s.sy);
+  // Every float is brought back into int32 range: the records come from the window unchecked.
+  const int32_t k0 = TruncToInt32(-static_cast<float>(visible.x0) / s.sx);
+  const int32_t l0 = TruncToInt32(-static_cast<float>(visible.y0) / s.sy);
   s.c0 = std::max(0, k0);
-  s.c1 = std::min(w, std::max(0, static_cast<int32_t>(static_cast<float>(srcW) / s.sx + static_cast<float>(k0))));
+  s.c1 = std::min(w, std::max(0, TruncToInt32(static_cast<float>(srcW) / s.sx + static_cast<float>(k0))));
   s.r0 = std::max(0, l0);
-  s.r1 = std::min(h, std::max(0, static_cast<int32_t>(static_cast<float>(srcH) / s.sy + static_cast<float>(l0))));
-  s.skippedColumns = std::max(0, -k0);
-  s.skippedRows = std::max(0, -l0);
-  s.firstColumn = static_cast<int32_t>(s.sx * static_cast<float>(s.skippedColumns));
+  s.r1 = std::min(h, std::max(0, TruncToInt32(static_cast<float>(srcH) / s.sy + static_cast<float>(l0))));
+  s.skippedColumns = k0 < 0 ? -std::max(k0, -INT32_MAX) : 0;
+  s.skippedRows = l0 < 0 ? -std::max(l0, -INT32_MAX) : 0;
+  s.firstColumn = TruncToInt32(s.sx * static_cast<float>(s.skippedColumns));
   return s;
 }
 
@@ -84,14 +88,16 @@ void CopyScaled(const CSurfaceData& source, CSurfaceData& target, const s_ViewSp
   while (end < span.c1 && columns[end - span.c0] < source.GetWidth()) ++end;
   const int32_t rowEnd = std::min(span.r1, target.GetHeight());
   end = std::min(end, target.GetWidth());
-  const int32_t* column = columns.data() - span.c0;
+  if (end <= span.c0) return;
+  const int32_t* column = columns.data();
+  const int32_t c0 = span.c0;
   tvx::os::ParallelRows(span.r0, rowEnd, workers, [&](int first, int last) {
     for (int32_t i = first; i < last; ++i) {
       const int32_t row = span.SourceRow(i);
       if (row >= source.GetHeight()) break;
       const auto* src = reinterpret_cast<const uint32_t*>(source.GetRowPtr(row));
       auto* dst = reinterpret_cast<uint32_t*>(target.GetRowPtr(i));
-      for (int32_t j = span.c0; j < end; ++j) dst[j] = src[column[j]];
+      for (int32_t j = c0; j < end; ++j) dst[j] = src[column[j - c0]];
     }
   });
 }
@@ -146,7 +152,7 @@ void CTavrixOzm::BuildStepTables(int32_t w, int32_t h, float sx, float sy, int32
     for (int32_t k = 0; k <= n + 3; ++k) {
       m += step;
       if (!(m < static_cast<float>(sourceSize))) m = static_cast<float>(n - 1);
-      const int32_t now = static_cast<int32_t>(m);
+      const int32_t now = TruncToInt32(m);
       table[k] = now - previous;
       previous = now;
     }
@@ -229,13 +235,13 @@ void CTavrixOzm::DrawPaper(const CSurfaceData& texture, int32_t w, int32_t h, CS
   std::vector<int32_t> texColumns(static_cast<size_t>(std::max(0, w)));
   int64_t sum = 0;
   for (int32_t j = 0; j < w; ++j) {
-    texColumns[j] = wrap(static_cast<int64_t>(ratio * static_cast<float>(sum)), tw);
+    texColumns[j] = wrap(TruncToInt32(ratio * static_cast<float>(sum)), tw);
     sum += j < static_cast<int32_t>(stepTables.columnSteps.size()) ? stepTables.columnSteps[j] : 0;
   }
   std::vector<int32_t> texRows(static_cast<size_t>(std::max(0, h)));
   int64_t rowSum = 0;
   for (int32_t i = 0; i < h; ++i) {
-    texRows[i] = wrap(static_cast<int64_t>(ratio * static_cast<float>(rowSum)), th);
+    texRows[i] = wrap(TruncToInt32(ratio * static_cast<float>(rowSum)), th);
     rowSum += i < static_cast<int32_t>(stepTables.rowSteps.size()) ? stepTables.rowSteps[i] : 0;
   }
   // The blend of every view value c with every paper value p, worked out once.
@@ -279,7 +285,7 @@ void DrawLayerOverlay(s_TavrixLayer* layer, CSurfaceData& view, const s_ViewRect
     std::vector<int32_t> steps(static_cast<size_t>(w) + 5, 0);
     int32_t previous = 0;
     for (int32_t u = 1; u < w + 5; ++u) {
-      int32_t now = static_cast<int32_t>(static_cast<float>(u) * span.sx);
+      int32_t now = TruncToInt32(static_cast<float>(u) * span.sx);
       if (now >= visible.w) now = w - 1;
       steps[u] = now - previous;
       previous = now;
@@ -359,11 +365,11 @@ void CTavrixOzm::DrawCutoutOverlay(const s_ViewRect& visible, bool rebuilt) {
 void CTavrixOzm::ClipCursorRects(s_ViewRect& target, const CSurfaceData& cursor, s_ViewRect& source, int32_t w,
                                  int32_t h) {
   if (target.x0 < 0) {
-    source.x0 -= target.x0;
+    source.x0 = static_cast<int32_t>(std::min<int64_t>(int64_t(source.x0) - target.x0, INT32_MAX));
     target.x0 = 0;
   }
   if (target.y0 < 0) {
-    source.y0 -= target.y0;
+    source.y0 = static_cast<int32_t>(std::min<int64_t>(int64_t(source.y0) - target.y0, INT32_MAX));
     target.y0 = 0;
   }
   source.x1 = std::min(source.x1, cursor.GetWidth());
@@ -419,8 +425,10 @@ int32_t CTavrixOzm::RenderProjectView(CSurfaceData*& bitmap, const s_ViewRect& v
   s_ViewRect cursorTarget, cursorSource;
   if (cursor) {
     const int32_t cw = cursor->GetWidth(), ch = cursor->GetHeight();
-    const int32_t left = static_cast<int32_t>(cursorX - visible.x0 * project.zoom - cw / 2);
-    const int32_t top = static_cast<int32_t>(cursorY - visible.y0 * project.zoom - ch / 2);
+    // Far off the view is as good as anywhere off it; the limit keeps the rectangle's sums in range.
+    constexpr int32_t kFar = 1 << 30;
+    const int32_t left = std::clamp(TruncToInt32(cursorX - visible.x0 * project.zoom - cw / 2), -kFar, kFar);
+    const int32_t top = std::clamp(TruncToInt32(cursorY - visible.y0 * project.zoom - ch / 2), -kFar, kFar);
     cursorTarget = s_ViewRect::FromSize(left, top, cw, ch);
     cursorSource = s_ViewRect::FromSize(0, 0, cw, ch);
     cursorTarget.Normalise();

@@ -2,6 +2,7 @@
 // fit, and writing an overlay into the photo.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -389,6 +390,22 @@ TEST_F(OverlayTest, RasterCommandsStepThePixelHistoryAndFollowTheFrameSize) {
   Run(147);
   Run(148);
   EXPECT_EQ(engine->GetPhotoHistory()->Count(), now);
+}
+
+
+TEST_F(OverlayTest, PointersAndQuadsFarOutsideStayInRange) {
+  CTavrix_Transform& t = Placed(100, 100, 0, 0);
+  double angle = 0;
+  for (int handle : {0, 1, 4, 7, 8, 9}) DragOverlayHandle(&t, INT32_MAX, INT32_MIN, &angle, handle, 1, 0);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_LE(std::llabs(t.GetPoints()[i].x), 1LL << 26);
+    EXPECT_LE(std::llabs(t.GetPoints()[i].y), 1LL << 26);
+  }
+  // A quad read back from a file far outside is left alone by a drag.
+  const s_TavrixPoint far[4] = {{INT32_MIN, 0}, {INT32_MAX, 0}, {INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MAX}};
+  t.SetPoints(far);
+  DragOverlayHandle(&t, 5, 5, &angle, 8, 0, 0);
+  EXPECT_EQ(t.GetPoints()[1].x, INT32_MAX);
 }
 
 }  // namespace

@@ -331,5 +331,27 @@ TEST_F(ViewRenderTest, ViewCommandsComposeAndShowThroughTheBus) {
   EXPECT_EQ(engine->ExecuteCommand(&album), nullptr);  // no album open
 }
 
+
+TEST_F(ViewRenderTest, RecordsFarOutsideTheImageDrawNothingAndStayInRange) {
+  OpenPattern(6, 4);
+  auto* tip = new CSurfaceData(3, 3, 4, CMemManager::ModeRam);
+  engine->GetProject().brushTip = tip;
+  engine->SetCursorState(1, 0, INT32_MIN, INT32_MAX);
+  engine->ZoomProject(0, 1e300);
+  const s_ViewRect cases[] = {
+      s_ViewRect::FromSize(-2000000000, -2000000000, 1, 1),
+      s_ViewRect::FromSize(2000000000, 2000000000, 1, 1),
+      s_ViewRect::FromSize(INT32_MIN, 0, INT32_MAX, 1),
+      s_ViewRect::FromSize(0, 0, -6, -4),
+  };
+  for (const s_ViewRect& visible : cases) {
+    SCOPED_TRACE(visible.x0);
+    engine->ZoomProject(0, 2.0);
+    Compose(Size(4, 4), visible);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) ASSERT_EQ(Pixel(Composed(), x, y), 0u) << x << "," << y;
+  }
+}
+
 }  // namespace
 }  // namespace tvx::test
