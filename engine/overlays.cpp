@@ -1,6 +1,9 @@
 #include "engine/paper.h"
 #include "engine/transform.h"
+#include "surface/clist.h"
 #include "surface/surface_data.h"
+#include "surface/surface_resize.h"
+#include "surface/surface_rotate.h"
 
 namespace {
 
@@ -37,7 +40,7 @@ CTavrix_Transform::~CTavrix_Transform() { delete image; }
 bool CTavrix_Transform::HasImage() const { return HasPixels(image); }
 
 void CTavrix_Transform::SetImage(CSurfaceData* newImage) {
-  if (newImage == image) return;
+  if (!newImage || newImage == image) return;
   delete image;
   image = newImage;
 }

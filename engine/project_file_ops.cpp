@@ -10,7 +10,6 @@
 #include "engine/tavrix_ozm.h"
 #include "engine/tavrix_undo_redo.h"
 #include "surface/surface_data.h"
-#include "surface/surface_resize.h"
 
 namespace {
 
@@ -41,11 +40,9 @@ int32_t CTavrixOzm::SaveProject(const char* path) {
   project.thumbnail = nullptr;
   int32_t tw = 0, th = 0;
   ProjectThumbnailSize(project.width, project.height, tw, th);
-  try {
-    project.thumbnail = CSurfaceResize(0).ResizeSurface(1, image, tw, th);
-  } catch (...) {
-    project.thumbnail = nullptr;  // a project too large to scale is saved without a thumbnail
-  }
+  // The thumbnail is the whole project as the view draws it, overlays included.
+  const s_ViewRect whole = s_ViewRect::FromSize(0, 0, project.width, project.height);
+  RenderScaledImage(project.imageLayer, 0, 0, project.thumbnail, tw, th, whole, 0);
 
   const int32_t compression = options.projectCompression;
   const int32_t png = compression == 1 ? 1 : 0;

@@ -15,6 +15,7 @@
 #include "engine/paper.h"
 #include "engine/surface.h"
 #include "engine/tavrix_undo_redo.h"
+#include "engine/transform.h"
 #include "filters/presets.h"
 #include "language/language.h"
 #include "platform/os/system_info.h"
@@ -41,11 +42,13 @@ CTavrixOzm::CTavrixOzm(const s_TavrixFont& font) {
   maskManager = new CTavrix_Assistenti(this);
   eraserManager = new CTavrix_Eraser(this);
   filterLab = new CTavrix_FilterLab(this);
+  frame = new CTavrix_Frame(this);
   helperLab = new CTavrix_HelperLab(this);
   lasso = new CTavrix_Lazo(this);
   paper = new CTavrix_Paper(this);
   guides = new CTavrix_ProporzioniDivine(this);
   cutout = new CTavrix_Scontorno(this);
+  transform = new CTavrix_Transform(this);
   presets = new CTavrixPresettingFilter();
   // Album library and album facade.
   if (const s_AlbumHooks* hooks = GetAlbumHooks()) album = hooks->make(*this);
@@ -87,6 +90,10 @@ CTavrixOzm::~CTavrixOzm() {
   guides = nullptr;
   delete cutout;
   cutout = nullptr;
+  delete frame;
+  frame = nullptr;
+  delete transform;
+  transform = nullptr;
   delete composedView;
   delete photoHistory;
   delete albumHistory;

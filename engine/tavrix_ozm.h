@@ -18,6 +18,7 @@
 #include "engine/options.h"
 #include "engine/project.h"
 #include "engine/view_steps.h"
+#include "surface/view_rect.h"
 #include "filters/filter_values.h"
 
 class CCommand_CommandManager;
@@ -35,6 +36,7 @@ class CSurfaceBrushPhotoClass;
 class CSurfaceBrushSurfaceOffsetRenderClass;
 class CSurfaceBrushSurfaceRenderClass;
 class CSurfaceData;
+class IPaintTarget;
 class CSurfaceTransform2D;
 class CTavrixBatch;
 class CTavrixPresettingFilter;
@@ -200,6 +202,56 @@ class CTavrixOzm {
   int32_t IsCloneCursorShown() const { return cloneCursorShown; }
   s_TavrixPoint GetCursorPosition() const { return {cursorX, cursorY}; }
   s_TavrixPoint GetCloneSource() const { return {cloneSourceX, cloneSourceY}; }
+  // View composing. The view size, the visible part (image pixels) and the canvas size are read from
+  // their records' fields as the commands pass them: x0, y0 of the visible part, w, h of all three.
+  // Zoom: a new factor is stored; the view is rebuilt at the next render in any case.
+  void ZoomProject(int32_t cacheMode, double zoom);
+  // Sizes the canvas and the view bitmap, composes the project (or the album page) and presents the
+  // bitmap: 1, or 0 without an image (without an album page list) and then the canvas is left alone.
+  int32_t ViewProject(IPaintTarget* canvas, const s_ViewRect& view, const s_ViewRect& visible,
+                      const s_ViewRect& canvasSize, int32_t preview, int32_t composeOnly);
+  int32_t ViewPhotoAlbum(IPaintTarget* canvas, const s_ViewRect& view, const s_ViewRect& visible,
+                         const s_ViewRect& canvasSize, int32_t preview, int32_t composeOnly);
+  // Presents the last view bitmap again; 1.
+  int32_t RefreshProject(IPaintTarget* canvas);
+  // The composers: the composed view, then (unless compose-only) the bitmap of the canvas size with the
+  // view centred on the background colour. 0 when nothing could be composed.
+  int32_t RenderProjectView(CSurfaceData*& bitmap, const s_ViewRect& view, const s_ViewRect& visible,
+                            const s_ViewRect& canvasSize, int32_t preview, int32_t composeOnly);
+  int32_t RenderAlbumView(CSurfaceData*& bitmap, const s_ViewRect& view, const s_ViewRect& visible,
+                          const s_ViewRect& canvasSize, int32_t preview, int32_t composeOnly);
+  // The steps. Column and row step tables of a w x h view over a visible part of srcW x srcH.
+  void BuildStepTables(int32_t w, int32_t h, float sx, float sy, int32_t srcW, int32_t srcH);
+  // Draws the visible part of the layer's image (or, with preview 1, its full-size source) into the
+  // target at w x h, nearest neighbour, with the transform and frame quads over it.
+  void RenderScaledImage(s_TavrixLayer* layer, int32_t cacheMode, uint16_t flags, CSurfaceData*& target, int32_t w,
+                         int32_t h, const s_ViewRect& visible, int32_t preview);
+  void DrawPaper(const CSurfaceData& texture, int32_t w, int32_t h, CSurfaceData& target, int32_t opacity,
+                 float ratio) const;
+  // The mask (cut-out) layer over the composed view; `rebuilt` reads the full-size layer through the
+  // step tables, else its view copy pixel for pixel.
+  void DrawMaskOverlay(const s_ViewRect& visible, bool rebuilt);
+  void DrawCutoutOverlay(const s_ViewRect& visible, bool rebuilt);
+  static void ClipCursorRects(s_ViewRect& target, const CSurfaceData& cursor, s_ViewRect& source, int32_t w,
+                              int32_t h);
+  static void DrawCursor(CSurfaceData& view, const CSurfaceData* cursor, uint32_t colour, const s_ViewRect& source,
+                         const s_ViewRect& target, const s_ViewRect& visible);
+  // Every pixel over the colour 0x00RRGGBB by its alpha; alpha unchanged.
+  static void ComposeOverColour(CSurfaceData& surface, uint32_t colour);
+  void ComposeAlbumPage(int32_t w, int32_t h, const s_ViewRect& visible);
+  CSurfaceData* GetComposedView() const { return composedView; }
+  const s_FusionAccumulator& GetStepTables() const { return stepTables; }
+  int32_t IsViewRebuildPending() const { return viewRebuild; }
+  int32_t GetSourceCacheMode() const { return sourceCacheMode; }
+  CTavrix_Transform* GetTransform() const { return transform; }
+  CTavrix_Frame* GetFrame() const { return frame; }
+  // The brush and clone cursors the view draws: shown flags and the pointer on the canvas.
+  void SetCursorState(int32_t brushShown, int32_t cloneShown, int32_t x, int32_t y) {
+    brushCursorShown = brushShown;
+    cloneCursorShown = cloneShown;
+    cursorX = x;
+    cursorY = y;
+  }
 
   s_TavrixPhotoOzmProject& GetProject() { return project; }
   s_TavrixPhotoAlbumProject& GetAlbumProject() { return albumProject; }
@@ -237,6 +289,11 @@ class CTavrixOzm {
   void FinishNewProject();
   static void MakeBrushClasses(s_TavrixBrushSet& set, bool viewOrder);
   static void MakeRenderClasses(s_TavrixBrushSet& set);
+  // The bitmap of the canvas size filled with the background colour, the composed view centred in it.
+  int32_t PlaceViewInBitmap(CSurfaceData*& bitmap, const s_ViewRect& view, const s_ViewRect& canvasSize);
+  // Sizes the canvas and the view bitmap, renders (when the view option says so) and presents; 1.
+  template <class Render>
+  int32_t ShowView(IPaintTarget* canvas, const s_ViewRect& canvasSize, Render render);
   static void FreeBrushSet(s_TavrixBrushSet& set);
   CommandResult Execute(s_CommandParams* params, uint32_t& modified, CTavrixUndoRedo* history,
                         CommandResult& cell);

@@ -1,0 +1,572 @@
+// Composing what the canvas shows: the visible part of the project scaled to the view (nearest
+// neighbour through the step tables), the overlays of the tools over it, the brush cursor, and the
+// view centred on the background in the bitmap the canvas presents. Every per-pixel loop walks rows
+// through row pointers with integer steps worked out before it.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "engine/cutout.h"
+#include "engine/mask_manager.h"
+#include "engine/paint_target.h"
+#include "engine/paper.h"
+#include "engine/surface.h"
+#include "engine/tavrix_ozm.h"
+#include "engine/transform.h"
+#include "platform/os/workers.h"
+#include "surface/surface_data.h"
+#include "surface/surface_transform2d.h"
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+// Where the visible part lands in a w x h view: the drawn columns [c0, c1) and rows [r0, r1), the
+// source column of the first drawn column and the rows skipped above the first drawn row.
+struct s_ViewSpan {
+  float sx = 0, sy = 0;
+  int32_t c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+  int32_t firstColumn = 0;
+  int32_t skippedRows = 0;
+  int32_t skippedColumns = 0;
+
+  int32_t SourceRow(int32_t i) const {
+    return TruncToInt32(sy * (static_cast<float>(i - r0) + static_cast<float>(skippedRows)));
+  }
+};
+
+s_ViewSpan SpanOf(const s_ViewRect& visible, int32_t w, int32_t h, int32_t srcW, int32_t srcH) {
+  s_ViewSpan s;
+  s.sx = static_cast<float>(visible.w) / static_cast<float>(w);
+  s.sy = static_cast<float>(visible.h) / static_cast<float>(h);
+  // Every float is brought back into int32 range: the records come from the window unchecked.
+  const int32_t k0 = TruncToInt32(-static_cast<float>(visible.x0) / s.sx);
+  const int32_t l0 = TruncToInt32(-static_cast<float>(visible.y0) / s.sy);
+  s.c0 = std::max(0, k0);
+  s.c1 = std::min(w, std::max(0, TruncToInt32(static_cast<float>(srcW) / s.sx + static_cast<float>(k0))));
+  s.r0 = std::max(0, l0);
+  s.r1 = std::min(h, std::max(0, TruncToInt32(static_cast<float>(srcH) / s.sy + static_cast<float>(l0))));
+  s.skippedColumns = k0 < 0 ? -std::max(k0, -INT32_MAX) : 0;
+  s.skippedRows = l0 < 0 ? -std::max(l0, -INT32_MAX) : 0;
+  s.firstColumn = TruncToInt32(s.sx * static_cast<float>(s.skippedColumns));
+  return s;
+}
+
+// The source column of every drawn column, walked through a step table from the first drawn column.
+std::vector<int32_t> SourceColumns(const s_ViewSpan& span, const std::vector<int32_t>& steps) {
+  std::vector<int32_t> columns(static_cast<size_t>(std::max(0, span.c1 - span.c0)));
+  int32_t column = span.firstColumn;
+  for (size_t k = 0; k < columns.size(); ++k) {
+    columns[k] = column;
+    column += steps[k];
+  }
+  return columns;
+}
+
+// A surface of w x h and the depth, made again when its size or depth differs; false when it cannot be had.
+bool EnsureSurface(CSurfaceData*& surface, int32_t w, int32_t h, int bytesPerPixel) {
+  if (surface && surface->GetWidth() == w && surface->GetHeight() == h && surface->GetBytesPerPixel() == bytesPerPixel)
+    return true;
+  delete surface;
+  surface = nullptr;
+  try {
+    surface = new CSurfaceData(w, h, bytesPerPixel, CMemManager::ModeRam);
+  } catch (...) {
+    surface = nullptr;
+  }
+  return surface != nullptr;
+}
+
+bool HasPixels(const CSurfaceData* s) { return s && s->GetWidth() > 0 && s->GetHeight() > 0; }
+
+// Scales the source through the columns and the span's rows into the target, 4 bytes a pixel; only
+// pixels inside both are written.
+void CopyScaled(const CSurfaceData& source, CSurfaceData& target, const s_ViewSpan& span,
+                const std::vector<int32_t>& columns, int workers) {
+  int32_t end = span.c0;
+  while (end < span.c1 && columns[end - span.c0] < source.GetWidth()) ++end;
+  const int32_t rowEnd = std::min(span.r1, target.GetHeight());
+  end = std::min(end, target.GetWidth());
+  if (end <= span.c0) return;
+  const int32_t* column = columns.data();
+  const int32_t c0 = span.c0;
+  tvx::os::ParallelRows(span.r0, rowEnd, workers, [&](int first, int last) {
+    for (int32_t i = first; i < last; ++i) {
+      const int32_t row = span.SourceRow(i);
+      if (row >= source.GetHeight()) break;
+      const auto* src = reinterpret_cast<const uint32_t*>(source.GetRowPtr(row));
+      auto* dst = reinterpret_cast<uint32_t*>(target.GetRowPtr(i));
+      for (int32_t j = c0; j < end; ++j) dst[j] = src[column[j - c0]];
+    }
+  });
+}
+
+// The quad of an overlay at view scale, moved by the negative visible origin.
+void DrawOverlayQuad(CSurfaceTransform2D* renderer, CTavrix_Transform* overlay, CSurfaceData*& target,
+                     const s_ViewRect& visible, float sx) {
+  if (!renderer || !overlay || !overlay->IsShown()) return;
+  const s_TavrixPoint* p = overlay->GetPoints();
+  s_Point corners[4];
+  for (int i = 0; i < 4; ++i) corners[i] = s_Point{p[i].x, p[i].y};
+  CSurfaceData* image = overlay->GetImage();
+  renderer->RenderQuad(&image, corners, &overlay->GetUVs()[0][0], -visible.x0, -visible.y0,
+                       static_cast<int8_t>(overlay->GetCompositeMode()), 100, &target, 1.0 / sx);
+}
+
+// The pixels of a surface of another size that exist in both, row by row.
+void CopyOverlap(const CSurfaceData& source, CSurfaceData& target) {
+  const int32_t w = std::min(source.GetWidth(), target.GetWidth());
+  const int32_t h = std::min(source.GetHeight(), target.GetHeight());
+  if (w <= 0 || source.GetBytesPerPixel() != target.GetBytesPerPixel()) return;
+  for (int32_t y = 0; y < h; ++y)
+    std::memcpy(target.GetRowPtr(y), source.GetRowPtr(y), size_t(w) * target.GetBytesPerPixel());
+}
+
+}  // namespace
+
+void CTavrixOzm::ZoomProject(int32_t cacheMode, double zoom) {
+  if (zoom != project.zoom) {
+    project.zoom = zoom;
+    RefreshViewBrush();  // the view brush and its tip image follow the zoom
+  }
+  sourceCacheMode = cacheMode;
+  viewRebuild = 1;
+}
+
+void CTavrixOzm::BuildStepTables(int32_t w, int32_t h, float sx, float sy, int32_t srcW, int32_t srcH) {
+  s_FusionAccumulator& t = stepTables;
+  if (w != t.viewWidth || h != t.viewHeight) {
+    t.columnSteps.assign(static_cast<size_t>(std::max(0, w)) + 8, 0);
+    t.rowSteps.assign(static_cast<size_t>(std::max(0, h)) + 8, 0);
+  } else if (sx == t.columnStep && sy == t.rowStep) {
+    return;
+  }
+  t.viewWidth = w;
+  t.viewHeight = h;
+  t.columnStep = sx;
+  t.rowStep = sy;
+  auto fill = [](std::vector<int32_t>& table, int32_t n, float step, int32_t sourceSize) {
+    float m = 0.0f;
+    int32_t previous = 0;
+    for (int32_t k = 0; k <= n + 3; ++k) {
+      m += step;
+      if (!(m < static_cast<float>(sourceSize))) m = static_cast<float>(n - 1);
+      const int32_t now = TruncToInt32(m);
+      table[k] = now - previous;
+      previous = now;
+    }
+  };
+  fill(t.columnSteps, w, sx, srcW);
+  fill(t.rowSteps, h, sy, srcH);
+}
+
+void CTavrixOzm::RenderScaledImage(s_TavrixLayer* layer, int32_t cacheMode, uint16_t flags, CSurfaceData*& target,
+                                   int32_t w, int32_t h, const s_ViewRect& visible, int32_t preview) {
+  if (visible.w == 0 || visible.h == 0 || w <= 0 || h <= 0 || !layer) return;
+  const float sx = static_cast<float>(visible.w) / static_cast<float>(w);
+  const float sy = static_cast<float>(visible.h) / static_cast<float>(h);
+  if (!EnsureSurface(target, w, h, 4)) return;
+  BuildStepTables(w, h, sx, sy, visible.w, visible.h);
+
+  s_TavrixLayer* eraser = project.eraserLayer;
+  if (cacheMode) {
+    EnsureSurface(layer->viewSource, w, h, 4);
+    if (eraser && eraser->fullSource) EnsureSurface(eraser->viewSource, w, h, 4);
+  }
+  CSurfaceData* source = layer->imageSurface ? layer->imageSurface->GetData() : nullptr;
+  if (preview == 1 && layer->fullSource) source = layer->fullSource;
+  if (!HasPixels(source)) return;
+
+  const s_ViewSpan span = SpanOf(visible, w, h, source->GetWidth(), source->GetHeight());
+  const std::vector<int32_t> columns = SourceColumns(span, stepTables.columnSteps);
+  if (flags & 0x10) {
+    int32_t end = span.c0;
+    while (end < span.c1 && columns[end - span.c0] < source->GetWidth()) ++end;
+    tvx::os::ParallelRows(span.r0, span.r1, options.effectiveWorkers, [&](int first, int last) {
+      for (int32_t i = first; i < last; ++i) {
+        const int32_t row = span.SourceRow(i);
+        if (row >= source->GetHeight()) break;
+        const uint8_t* src = source->GetRowPtr(row);
+        uint8_t* dst = target->GetRowPtr(i);
+        for (int32_t j = span.c0; j < end; ++j) {
+          const uint8_t* s = src + 4 * columns[j - span.c0];
+          uint8_t* d = dst + 4 * j;
+          const int a = s[3];
+          for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(255 + (s[c] - 255) * a / 255);
+        }
+      }
+    });
+  } else {
+    CopyScaled(*source, *target, span, columns, options.effectiveWorkers);
+  }
+
+  DrawOverlayQuad(quadRenderer, transform, target, visible, sx);
+  DrawOverlayQuad(quadRenderer, frame, target, visible, sx);
+
+  if (cacheMode) {
+    if (layer->fullSource && layer->viewSource) CopyScaled(*layer->fullSource, *layer->viewSource, span, columns, options.effectiveWorkers);
+    if (eraser && eraser->fullSource && eraser->viewSource)
+      CopyScaled(*eraser->fullSource, *eraser->viewSource, span, columns, options.effectiveWorkers);
+  }
+}
+
+void CTavrixOzm::ComposeOverColour(CSurfaceData& surface, uint32_t colour) {
+  const int k[3] = {int(colour & 0xFF), int(colour >> 8 & 0xFF), int(colour >> 16 & 0xFF)};  // B, G, R
+  const int32_t w = surface.GetWidth();
+  for (int32_t y = 0; y < surface.GetHeight(); ++y) {
+    uint8_t* p = surface.GetRowPtr(y);
+    for (int32_t x = 0; x < w; ++x, p += 4) {
+      const int a = p[3];
+      for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(k[c] + a * (p[c] - k[c]) / 255);
+    }
+  }
+}
+
+void CTavrixOzm::DrawPaper(const CSurfaceData& texture, int32_t w, int32_t h, CSurfaceData& target, int32_t opacity,
+                           float ratio) const {
+  const int32_t tw = texture.GetWidth(), th = texture.GetHeight();
+  if (tw <= 0 || th <= 0 || texture.GetBytesPerPixel() != 4) return;
+  w = std::min(w, target.GetWidth());
+  h = std::min(h, target.GetHeight());
+  const int g = opacity * 255 / 100;
+  auto wrap = [](int64_t v, int32_t n) { return static_cast<int32_t>(((v % n) + n) % n); };
+  // Texture column of every view column from the running sum of the column steps.
+  std::vector<int32_t> texColumns(static_cast<size_t>(std::max(0, w)));
+  int64_t sum = 0;
+  for (int32_t j = 0; j < w; ++j) {
+    texColumns[j] = wrap(TruncToInt32(ratio * static_cast<float>(sum)), tw);
+    sum += j < static_cast<int32_t>(stepTables.columnSteps.size()) ? stepTables.columnSteps[j] : 0;
+  }
+  std::vector<int32_t> texRows(static_cast<size_t>(std::max(0, h)));
+  int64_t rowSum = 0;
+  for (int32_t i = 0; i < h; ++i) {
+    texRows[i] = wrap(TruncToInt32(ratio * static_cast<float>(rowSum)), th);
+    rowSum += i < static_cast<int32_t>(stepTables.rowSteps.size()) ? stepTables.rowSteps[i] : 0;
+  }
+  // The blend of every view value c with every paper value p, worked out once.
+  std::vector<uint8_t> blend(256 * 256);
+  for (int p = 0; p < 256; ++p)
+    for (int c = 0; c < 256; ++c) blend[p * 256 + c] = static_cast<uint8_t>(c + g * (c * p / 256 - c) / 255);
+  const uint8_t* table = blend.data();
+  tvx::os::ParallelRows(0, h, options.effectiveWorkers, [&](int first, int last) {
+    for (int32_t i = first; i < last; ++i) {
+      const uint8_t* tex = texture.GetRowPtr(texRows[i]);
+      uint8_t* d = target.GetRowPtr(i);
+      for (int32_t j = 0; j < w; ++j, d += 4) {
+        const uint8_t* p = tex + 4 * texColumns[j];
+        d[0] = table[p[0] * 256 + d[0]];
+        d[1] = table[p[1] * 256 + d[1]];
+        d[2] = table[p[2] * 256 + d[2]];
+      }
+    }
+  });
+}
+
+namespace {
+
+// Draws a 1-byte layer over the composed view: each view pixel reads its value from the layer's
+// full-size image through the overlay's own column table (rebuilt) or from its view copy, keeps it in
+// the layer's view-size source and recolours the pixel. Values are read only where the layer has them.
+template <class Recolour>
+void DrawLayerOverlay(s_TavrixLayer* layer, CSurfaceData& view, const s_ViewRect& visible, bool rebuilt,
+                      bool keepSource, int32_t imageW, int32_t imageH, int workers, Recolour recolour) {
+  const int32_t w = view.GetWidth(), h = view.GetHeight();
+  if (!layer || w <= 0 || h <= 0 || visible.w == 0 || visible.h == 0) return;
+  if (rebuilt || keepSource) EnsureSurface(layer->viewSource, w, h, 1);
+  CSurfaceData* keep = layer->viewSource;
+  if (keep && (keep->GetWidth() != w || keep->GetHeight() != h || keep->GetBytesPerPixel() != 1)) keep = nullptr;
+
+  const s_ViewSpan span = SpanOf(visible, w, h, imageW, imageH);
+  if (rebuilt) {
+    const CSurfaceData* source = layer->imageSurface ? layer->imageSurface->GetData() : nullptr;
+    if (!HasPixels(source) || source->GetBytesPerPixel() != 1) return;
+    // Entry 0 is 0: the first two drawn columns read the same source column.
+    std::vector<int32_t> steps(static_cast<size_t>(w) + 5, 0);
+    int32_t previous = 0;
+    for (int32_t u = 1; u < w + 5; ++u) {
+      int32_t now = TruncToInt32(static_cast<float>(u) * span.sx);
+      if (now >= visible.w) now = w - 1;
+      steps[u] = now - previous;
+      previous = now;
+    }
+    const std::vector<int32_t> columns = SourceColumns(span, steps);
+    tvx::os::ParallelRows(span.r0, span.r1, workers, [&](int first, int last) {
+      for (int32_t i = first; i < last; ++i) {
+        const int32_t row = span.SourceRow(i);
+        if (row >= source->GetHeight()) break;
+        const uint8_t* src = source->GetRowPtr(row);
+        uint8_t* d = view.GetRowPtr(i);
+        uint8_t* k = keep ? keep->GetRowPtr(i) : nullptr;
+        for (int32_t j = span.c0; j < span.c1; ++j) {
+          const int32_t column = columns[j - span.c0];
+          if (column < 0 || column >= source->GetWidth()) continue;
+          const uint8_t v = src[column];
+          if (k) k[j] = v;
+          recolour(d + 4 * j, v);
+        }
+      }
+    });
+    return;
+  }
+  const CSurfaceData* source = layer->viewSurface ? layer->viewSurface->GetData() : nullptr;
+  if (!HasPixels(source) || source->GetBytesPerPixel() != 1) return;
+  const int32_t rowEnd = std::min(span.r1, source->GetHeight());
+  const int32_t columnEnd = std::min(span.c1, source->GetWidth());
+  for (int32_t i = span.r0; i < rowEnd; ++i) {
+    const uint8_t* src = source->GetRowPtr(i);
+    uint8_t* d = view.GetRowPtr(i);
+    uint8_t* k = keep ? keep->GetRowPtr(i) : nullptr;
+    for (int32_t j = span.c0; j < columnEnd; ++j) {
+      if (k) k[j] = src[j];
+      recolour(d + 4 * j, src[j]);
+    }
+  }
+}
+
+}  // namespace
+
+void CTavrixOzm::DrawMaskOverlay(const s_ViewRect& visible, bool rebuilt) {
+  if (!composedView) return;
+  const int a = project.helperAlpha;
+  // For each channel, the new value of every view value under every mask value, worked out once.
+  std::vector<uint8_t> tables(3 * 256 * 256);
+  for (int v = 0; v < 256; ++v) {
+    const int weight = std::clamp((255 - a) + v * a / 255, 0, 255);
+    for (int ch = 0; ch < 3; ++ch) {
+      const int k = project.helperColour[ch];
+      uint8_t* t = &tables[(ch * 256 + v) * 256];
+      for (int c = 0; c < 256; ++c) t[c] = static_cast<uint8_t>(k + weight * (c - k) / 255);
+    }
+  }
+  const uint8_t* t = tables.data();
+  DrawLayerOverlay(project.maskLayer, *composedView, visible, rebuilt, sourceCacheMode != 0, project.width,
+                   project.height, options.effectiveWorkers, [t](uint8_t* p, uint8_t v) {
+                     const size_t row = size_t(v) * 256;
+                     p[0] = t[row + p[0]];
+                     p[1] = t[65536 + row + p[1]];
+                     p[2] = t[131072 + row + p[2]];
+                   });
+}
+
+void CTavrixOzm::DrawCutoutOverlay(const s_ViewRect& visible, bool rebuilt) {
+  if (!composedView) return;
+  DrawLayerOverlay(project.cutoutLayer, *composedView, visible, rebuilt, sourceCacheMode != 0, project.width,
+                   project.height, options.effectiveWorkers, [](uint8_t* p, uint8_t v) {
+                     // Multipliers B, G, R: background red, undecided blue, foreground green; the
+                     // channel of the class becomes c - c / 4 + 64 (at most 255), the others 0.
+                     const int ch = v < 8 ? 2 : v < 190 ? 0 : 1;
+                     const int c = p[ch];
+                     p[0] = p[1] = p[2] = 0;
+                     p[ch] = static_cast<uint8_t>(std::min(c - c / 4 + 64, 255));
+                   });
+}
+
+void CTavrixOzm::ClipCursorRects(s_ViewRect& target, const CSurfaceData& cursor, s_ViewRect& source, int32_t w,
+                                 int32_t h) {
+  if (target.x0 < 0) {
+    source.x0 = static_cast<int32_t>(std::min<int64_t>(int64_t(source.x0) - target.x0, INT32_MAX));
+    target.x0 = 0;
+  }
+  if (target.y0 < 0) {
+    source.y0 = static_cast<int32_t>(std::min<int64_t>(int64_t(source.y0) - target.y0, INT32_MAX));
+    target.y0 = 0;
+  }
+  source.x1 = std::min(source.x1, cursor.GetWidth());
+  source.y1 = std::min(source.y1, cursor.GetHeight());
+  source.x0 = std::min(source.x0, source.x1);
+  source.y0 = std::min(source.y0, source.y1);
+  source.Normalise();
+  const int32_t cw = std::max(0, std::min(source.w, w - target.x0));
+  const int32_t ch = std::max(0, std::min(source.h, h - target.y0));
+  source.x1 = source.x0 + cw;
+  source.y1 = source.y0 + ch;
+  source.Normalise();
+  target.x1 = target.x0 + cw;
+  target.y1 = target.y0 + ch;
+  target.Normalise();
+}
+
+void CTavrixOzm::DrawCursor(CSurfaceData& view, const CSurfaceData* cursor, uint32_t colour, const s_ViewRect& source,
+                            const s_ViewRect& target, const s_ViewRect& visible) {
+  if (visible.w == 0 || visible.h == 0 || !cursor) return;
+  const int k[3] = {int(colour & 0xFF), int(colour >> 8 & 0xFF), int(colour >> 16 & 0xFF)};
+  const int bpp = cursor->GetBytesPerPixel();
+  const int red = bpp == 4 ? 2 : 0;
+  for (int32_t y = 0; y < source.h; ++y) {
+    const int32_t ty = target.y0 + y, sy = source.y0 + y;
+    if (ty < 0 || ty >= view.GetHeight() || sy < 0 || sy >= cursor->GetHeight()) continue;
+    const uint8_t* src = cursor->GetRowPtr(sy);
+    uint8_t* d = view.GetRowPtr(ty);
+    for (int32_t x = 0; x < source.w; ++x) {
+      const int32_t tx = target.x0 + x, sxx = source.x0 + x;
+      if (tx < 0 || tx >= view.GetWidth() || sxx < 0 || sxx >= cursor->GetWidth()) continue;
+      const int q = src[bpp * sxx + red];
+      uint8_t* p = d + 4 * tx;
+      for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(p[c] + (255 - q) * (k[c] - p[c]) / 255);
+      p[3] = static_cast<uint8_t>(255 - q);
+    }
+  }
+}
+
+int32_t CTavrixOzm::RenderProjectView(CSurfaceData*& bitmap, const s_ViewRect& view, const s_ViewRect& visible,
+                                      const s_ViewRect& canvasSize, int32_t preview, int32_t composeOnly) {
+  s_TavrixLayer* layer = project.imageLayer;
+  if (!layer || !layer->imageSurface) return 0;
+  const int32_t w = view.w, h = view.h;
+  project.viewOriginX = visible.x0;
+  project.viewOriginY = visible.y0;
+
+  // The cursor image centred on the pointer.
+  const CSurfaceData* cursor = nullptr;
+  if (brushCursorShown) cursor = project.brushTip;
+  else if (cloneCursorShown) cursor = project.cloneTip;
+  if (!HasPixels(cursor)) cursor = nullptr;
+  s_ViewRect cursorTarget, cursorSource;
+  if (cursor) {
+    const int32_t cw = cursor->GetWidth(), ch = cursor->GetHeight();
+    // Far off the view is as good as anywhere off it; the limit keeps the rectangle's sums in range.
+    constexpr int32_t kFar = 1 << 30;
+    const int32_t left = std::clamp(TruncToInt32(cursorX - visible.x0 * project.zoom - cw / 2), -kFar, kFar);
+    const int32_t top = std::clamp(TruncToInt32(cursorY - visible.y0 * project.zoom - ch / 2), -kFar, kFar);
+    cursorTarget = s_ViewRect::FromSize(left, top, cw, ch);
+    cursorSource = s_ViewRect::FromSize(0, 0, cw, ch);
+    cursorTarget.Normalise();
+    cursorSource.Normalise();
+  }
+
+  const CSurfaceData* viewCopy = layer->viewSurface->GetData();
+  if (!viewRebuild && (!viewCopy || viewCopy->GetWidth() != w || viewCopy->GetHeight() != h)) viewRebuild = 1;
+  if (sourceCacheMode) {
+    const CSurfaceData* image = layer->imageSurface->GetData();
+    if (image) EnsureSurface(layer->fullSource, image->GetWidth(), image->GetHeight(), 4);
+  }
+
+  const bool rebuilt = viewRebuild == 1;
+  const bool overWhite = (viewFlags & 0x10) != 0;
+  if (rebuilt) {
+    // The view copy keeps the layer's own pixels (with their alpha) for the brushes; the white
+    // background of the transparency view is laid under the composed view only.
+    RenderScaledImage(layer, sourceCacheMode, static_cast<uint16_t>(viewFlags & ~0x10), composedView, w, h, visible,
+                      preview);
+    if (composedView) layer->viewSurface->LoadData(&composedView);
+    if (visible.w != 0 && w != 0) project.viewCopyScale = 1.0 / (static_cast<float>(visible.w) / static_cast<float>(w));
+    viewRebuild = 0;
+  } else if (w > 0 && h > 0 && EnsureSurface(composedView, w, h, 4)) {
+    const CSurfaceData* from = preview == 1 ? layer->viewSource : layer->viewSurface->GetData();
+    if (from && from->GetBytesPerPixel() == 4) CopyOverlap(*from, *composedView);
+  }
+  if (!composedView) return 0;
+  if (overWhite) ComposeOverColour(*composedView, kWhite);
+  // The tables may have served another drawing (the project thumbnail) since the last rebuild.
+  if (visible.w != 0 && visible.h != 0 && w > 0 && h > 0)
+    BuildStepTables(w, h, static_cast<float>(visible.w) / static_cast<float>(w),
+                    static_cast<float>(visible.h) / static_cast<float>(h), visible.w, visible.h);
+
+  if (paper && paper->IsLoaded() && HasPixels(paper->GetTexture()) && !(viewFlags & 0x40))
+    DrawPaper(*paper->GetTexture(), w, h, *composedView, paper->GetOpacity(), paper->GetRatio());
+  if (project.maskLayer && maskManager && maskManager->IsEnabled() && maskManager->GetOverlay() &&
+      !(viewFlags & 0x40)) {
+    DrawMaskOverlay(visible, rebuilt);
+    if (rebuilt && project.maskLayer->viewSource) project.maskLayer->viewSurface->LoadData(&project.maskLayer->viewSource);
+  }
+  if ((viewFlags & 0x40) && project.cutoutLayer) {
+    DrawCutoutOverlay(visible, rebuilt);
+    if (rebuilt && project.cutoutLayer->viewSource)
+      project.cutoutLayer->viewSurface->LoadData(&project.cutoutLayer->viewSource);
+  }
+  if (cursor) {
+    ClipCursorRects(cursorTarget, *cursor, cursorSource, w, h);
+    DrawCursor(*composedView, cursor, 0, cursorSource, cursorTarget, visible);
+  }
+  if (composeOnly == 1) return 1;
+  return PlaceViewInBitmap(bitmap, view, canvasSize);
+}
+
+int32_t CTavrixOzm::RenderAlbumView(CSurfaceData*& bitmap, const s_ViewRect& view, const s_ViewRect& visible,
+                                    const s_ViewRect& canvasSize, int32_t, int32_t composeOnly) {
+  ComposeAlbumPage(view.w, view.h, visible);
+  if (composeOnly == 1) return composedView ? 1 : 0;
+  return PlaceViewInBitmap(bitmap, view, canvasSize);
+}
+
+int32_t CTavrixOzm::PlaceViewInBitmap(CSurfaceData*& bitmap, const s_ViewRect& view, const s_ViewRect& canvasSize) {
+  if (!composedView) return 0;
+  const int32_t cw = canvasSize.w, ch = canvasSize.h;
+  if (cw <= 0 || ch <= 0 || !EnsureSurface(bitmap, cw, ch, 4)) return 0;
+  const uint32_t background = project.viewBackground;
+  bitmap->Fill(uint8_t(background >> 16), uint8_t(background >> 8), uint8_t(background), 255);
+  const int32_t ox = (cw - view.w) / 2, oy = (ch - view.h) / 2;
+  const int32_t w = std::min(view.w, composedView->GetWidth());
+  const int32_t h = std::min(view.h, composedView->GetHeight());
+  const int32_t x0 = std::max(0, -ox), x1 = std::min(w, cw - ox);
+  if (x1 <= x0) return 1;
+  for (int32_t y = 0; y < h; ++y) {
+    const int32_t ty = y + oy;
+    if (ty < 0 || ty >= ch) continue;
+    std::memcpy(bitmap->GetPixelPtr(ox + x0, ty), composedView->GetPixelPtr(x0, y), size_t(x1 - x0) * 4);
+  }
+  return 1;
+}
+
+void CTavrixOzm::ComposeAlbumPage(int32_t w, int32_t h, const s_ViewRect& visible) {
+  if (w <= 0 || h <= 0 || !EnsureSurface(composedView, w, h, 4)) return;
+  if (visible.w != 0 && visible.h != 0)
+    BuildStepTables(w, h, static_cast<float>(visible.w) / static_cast<float>(w),
+                    static_cast<float>(visible.h) / static_cast<float>(h), visible.w, visible.h);
+  composedView->Fill(255, 255, 255, 255);
+  if (!IsAlbumOpen() || !albumProject.currentPage) return;
+  // First and last page of the album; the cover does not count. The page itself comes with the album
+  // renderer.
+  auto* head = albumProject.pages->GetHead();
+  if (head && head->item == albumProject.cover.page) head = head->next;
+  auto* tail = albumProject.pages->GetTail();
+  if (tail && tail->item == albumProject.cover.page) tail = tail->previous;
+  s_ViewRect half = s_ViewRect::FromSize(0, 0, w / 2, h);
+  if (head && head->item == albumProject.currentPage) composedView->Fill(255, 255, 255, 128, half);
+  half = s_ViewRect::FromSize(w / 2, 0, w - w / 2, h);
+  if (tail && tail->item == albumProject.currentPage) composedView->Fill(255, 255, 255, 128, half);
+}
+
+namespace {
+
+void Present(IPaintTarget* canvas, const CSurfaceData* bitmap) {
+  if (!canvas || !HasPixels(bitmap)) return;
+  // The bitmap lives in RAM as one block of rows, so its rows follow each other at a fixed stride.
+  const int32_t stride = bitmap->GetHeight() > 1
+                             ? static_cast<int32_t>(bitmap->GetRowPtr(1) - bitmap->GetRowPtr(0))
+                             : bitmap->GetWidth() * 4;
+  canvas->Present(bitmap->GetRowPtr(0), bitmap->GetWidth(), bitmap->GetHeight(), stride);
+}
+
+}  // namespace
+
+template <class Render>
+int32_t CTavrixOzm::ShowView(IPaintTarget* canvas, const s_ViewRect& canvasSize, Render render) {
+  if (canvas) canvas->SetCanvasSize(canvasSize.w, canvasSize.h);
+  if (canvasSize.w > 0 && canvasSize.h > 0) EnsureSurface(project.viewBitmap, canvasSize.w, canvasSize.h, 4);
+  if (options.viewOnProcessor == 1) render();
+  Present(canvas, project.viewBitmap);
+  return 1;
+}
+
+int32_t CTavrixOzm::ViewProject(IPaintTarget* canvas, const s_ViewRect& view, const s_ViewRect& visible,
+                                const s_ViewRect& canvasSize, int32_t preview, int32_t composeOnly) {
+  if (!HasImage()) return 0;
+  return ShowView(canvas, canvasSize, [&] {
+    RenderProjectView(project.viewBitmap, view, visible, canvasSize, preview, composeOnly);
+  });
+}
+
+int32_t CTavrixOzm::ViewPhotoAlbum(IPaintTarget* canvas, const s_ViewRect& view, const s_ViewRect& visible,
+                                   const s_ViewRect& canvasSize, int32_t preview, int32_t composeOnly) {
+  if (!IsAlbumOpen()) return 0;
+  return ShowView(canvas, canvasSize, [&] {
+    RenderAlbumView(project.viewBitmap, view, visible, canvasSize, preview, composeOnly);
+  });
+}
+
+int32_t CTavrixOzm::RefreshProject(IPaintTarget* canvas) {
+  Present(canvas, project.viewBitmap);
+  return 1;
+}
