@@ -100,6 +100,7 @@ TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
   setCentralWidget(central);
   BuildToolbar();
   BuildMenus();
+  BuildCanvas();
 
   timerTimer = new QTimer(this);
   timerTimer->setInterval(1000);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/splash.h"
+#include "app/zoom_view.h"
 #include "engine/command_template.h"
 
 class CTavrixOzm;
@@ -24,6 +25,8 @@ class TframeMainLeft;
 class TframeMainRight;
 class TframeMainTop;
 class TQtUiHooks;
+class TImgMain;
+class TMyScrollBar;
 
 // The workspaces, as the Tag of their toolbar buttons.
 enum TWorkspace : int {
@@ -108,16 +111,58 @@ class TfrmMain : public QMainWindow {
   QAction* mnuNewVersion;
   QAction* mnuPromo;
 
+  // --- The canvas view ---------------------------------------------------------------------------
+  // Recomputes the visible part and has the engine render it onto imgMain.
+  void RefreshView(int32_t sendZoom, int32_t renderOption = 0, int32_t noOverlays = 0);
+  // Paint event of imgMain: the engine's last rendering again.
+  void RepaintView();
+  int32_t RefreshPreview();
+  int32_t RefreshHelperLabPreview();
+  // Scroll bars, caption, zoom slider and the engine's zoom after a zoom change.
+  void UpdateZoomDisplay(int32_t recentre);
+  void SetZoomStep(int32_t index);
+  void mnuZoomFitClick();
+  void mnuZoom100Click();
+  void mnuZoomInClick();
+  void mnuZoomOutClick();
+  void FormResize();
+  void scrollboxMainResize();
+  void scrollbarMainScroll(QObject* sender);
+  void frameMainRighttbZoomChange(QObject* sender);
+  double GetZoom() const { return zoom_; }
+  const s_ViewRect& GetVisiblePart() const { return visiblePart_; }
+  const s_ViewRect& GetViewRect() const { return viewRect_; }
+  int32_t ViewWidth() const { return viewWidth_; }
+  int32_t ViewHeight() const { return viewHeight_; }
+  // The document's size: the album view in the album workspace, else the image.
+  int32_t DocumentWidth() const;
+  int32_t DocumentHeight() const;
+  bool IsWorkspaceDown(TWorkspace workspace) const;
+  const std::string& GetDocumentName() const { return documentName_; }
+
+  TImgMain* imgMain = nullptr;
+  TMyScrollBar* scrollbarMainH = nullptr;
+  TMyScrollBar* scrollbarMainV = nullptr;
+
   bool optionsLoaded() const { return optionsLoaded_; }
   bool versionChanged() const { return versionChanged_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildMenus();
   void BuildToolbar();
+  void BuildCanvas();
+  // Command 1 with the current zoom.
+  void SendZoomToEngine();
+  // The zoom handlers' common end: the refresh order after a change of zoom or scroll.
+  void RefreshInOrder();
+  tvx::app::s_ScrollAxis AxisOf(const TMyScrollBar* bar) const;
+  void LayoutScrollBars();
   void FormCreate();
   void FormShow();
   // Sets `canClose` false when the window stays open.
@@ -150,6 +195,14 @@ class TfrmMain : public QMainWindow {
   std::string documentName_;
   std::string albumName_;
   int32_t captionLength_ = -1;
+  int32_t viewWidth_ = 0;
+  int32_t viewHeight_ = 0;
+  s_ViewRect visiblePart_;
+  s_ViewRect viewRect_;
+  int32_t scrollOffsetX_ = 0;
+  int32_t scrollOffsetY_ = 0;
+  int32_t lastScrollX_ = 0;
+  int32_t lastScrollY_ = 0;
   bool shown_ = false;
   bool optionsLoaded_ = false;
   bool versionChanged_ = false;
