@@ -23,6 +23,7 @@
 #include "app/message_boxes.h"
 #include "app/qt_ui_hooks.h"
 #include "app/version.h"
+#include "engine/main_configuration.h"
 #include "engine/project.h"
 #include "engine/tavrix_ozm.h"
 #include "language/language.h"
@@ -34,6 +35,7 @@ TfrmMain* frmMain = nullptr;
 TfrmSplash* frmSplash = nullptr;
 CTavrixOzm* gEngine = nullptr;
 CommandResult gLastCommandResult = nullptr;
+CMain_Configuration* gConfiguration = nullptr;
 
 namespace {
 
@@ -101,6 +103,7 @@ TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
   BuildToolbar();
   BuildMenus();
   BuildCanvas();
+  ConnectFileMenu();
 
   timerTimer = new QTimer(this);
   timerTimer->setInterval(1000);
@@ -119,6 +122,8 @@ TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
   RegisterAlbum();  // the engine makes its album through the album library's hooks
   engine_ = new CTavrixOzm(font);
   gEngine = engine_;
+  configuration_ = std::make_unique<CMain_Configuration>();
+  gConfiguration = configuration_.get();
   FormCreate();
 }
 
@@ -296,6 +301,7 @@ void TfrmMain::timerTimerTimer() {
     frmSplash = nullptr;
   }
   RunNewsStep();
+  RebuildRecentImages();
   if (versionChanged_) {
     ShowNewVersionNotice();
     versionChanged_ = false;
@@ -313,12 +319,18 @@ void TfrmMain::timerPromoTimer() {
   }
 }
 
-// The options holder arrives with the record files; until then the engine's defaults stand. The
-// options are saved at exit only when they were loaded, so a start that stopped early never
+// The options are saved at exit only when they were loaded, so a start that stopped early never
 // replaces the user's file with defaults.
-void TfrmMain::LoadOptions() { optionsLoaded_ = true; }
+void TfrmMain::LoadOptions() {
+  if (!gConfiguration || !gEngine) return;
+  gConfiguration->LoadOptions(gEngine->GetOptions());
+  optionsLoaded_ = true;
+  versionChanged_ = std::strcmp(gConfiguration->GetVersion(), GetVersionText()) != 0;
+}
 
-void TfrmMain::SaveOptions() {}
+void TfrmMain::SaveOptions() {
+  if (gConfiguration && gEngine) gConfiguration->SaveOptions(gEngine->GetOptions());
+}
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
   if (IsEngineBusy()) {
@@ -337,25 +349,17 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmMain::FormClose(bool& canClose) {
-  const std::string caption = GetProgramTitle();
-  if (gEngine && gEngine->IsProjectModified() == 1) {
-    const int answer = AskUser(GetLangText(LANG_ERROR_PROJECTMODIFY), caption, mbYesNoCancel);
-    if (closePauseMs > 0) QThread::msleep(static_cast<unsigned long>(closePauseMs));
-    if (answer == mrCancel) {
-      canClose = false;
-      return;
-    }
-    // A cancelled or failed save keeps the window open like Cancel: nothing is lost unasked.
-    if (answer == mrYes && !mnuFileSaveAsClick()) {
-      canClose = false;
-      return;
-    }
+  // A cancelled or failed save keeps the window open like Cancel: nothing is lost unasked.
+  if (!AskToSaveChanges()) {
+    canClose = false;
+    return;
   }
-  if (AskUser(GetLangText(LANG_ERROR_YOUARESURETOEXIT), caption, mbYesNo) == mrNo) canClose = false;
+  if (AskUser(GetLangText(LANG_ERROR_YOUARESURETOEXIT), GetProgramTitle(), mbYesNo) == mrNo) canClose = false;
 }
 
 void TfrmMain::FormDestroy() {
   if (optionsLoaded_) SaveOptions();
+  if (gConfiguration == configuration_.get()) gConfiguration = nullptr;
   if (uiHooks_ && &tvx::os::Ui() == uiHooks_.get()) tvx::os::SetUiHooks(nullptr);
   uiHooks_.reset();
   if (gEngine == engine_) gEngine = nullptr;
@@ -363,8 +367,6 @@ void TfrmMain::FormDestroy() {
   engine_ = nullptr;
   DeleteTempFiles();
 }
-
-bool TfrmMain::mnuFileSaveAsClick() { return false; }
 
 void TfrmMain::SetToolMode(TToolMode mode, int16_t subValue) {
   toolMode_ = mode;

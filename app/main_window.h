@@ -17,6 +17,7 @@
 #include "app/zoom_view.h"
 #include "engine/command_template.h"
 
+class CMain_Configuration;
 class CTavrixOzm;
 class QAction;
 class QMenu;
@@ -69,8 +70,24 @@ class TfrmMain : public QMainWindow {
   // Removes our left-over temporary files under the program's tmp/ folder.
   static void DeleteTempFiles();
 
+  // --- The File menu -----------------------------------------------------------------------------
   // File > Save As; true when the document was saved.
   bool mnuFileSaveAsClick();
+  void mnuFileSaveClick();
+  // File > New: a blank image of a size chosen in the new-image dialog.
+  void mnuFileNewClick();
+  // File > Open; `sender` is the start wizard when it asks (the dialog's owner then).
+  void mnuFileLoadClick(QObject* sender);
+  void mnuFileCloseClick();
+  // Every way of opening a picture or project ends here.
+  void OpenImageFile(const std::string& path, int32_t flag);
+  // 1 when the document was opened.
+  int32_t LoadImageFile(const std::string& path, int32_t flag);
+  void RecentImageClick(QAction* item);
+  // The question before the document is replaced or the window closes: false when the user
+  // cancelled or the asked-for save did not happen.
+  bool AskToSaveChanges();
+  QToolButton* WorkspaceButton(TWorkspace workspace) const;
 
   // The start-up sequence, on the first tick of timerTimer.
   void timerTimerTimer();
@@ -163,6 +180,16 @@ class TfrmMain : public QMainWindow {
   void RefreshInOrder();
   tvx::app::s_ScrollAxis AxisOf(const TMyScrollBar* bar) const;
   void LayoutScrollBars();
+  void ConnectFileMenu();
+  // False while the engine runs a command.
+  bool EngineIsFree();
+  bool SaveProjectTo(const std::string& path);
+  void RebuildRecentImages();
+  // Steps of panels and menus that arrive later; each does nothing yet.
+  void mnuMask_DisabledClick() {}
+  void CollapseAllPanels() {}
+  void RefreshLeftPanel(int32_t) {}
+  void EnableDocumentMenus(bool) {}
   void FormCreate();
   void FormShow();
   // Sets `canClose` false when the window stays open.
@@ -184,6 +211,7 @@ class TfrmMain : public QMainWindow {
   void SaveOptions();
 
   CTavrixOzm* engine_ = nullptr;  // the engine this window made, also in gEngine
+  std::unique_ptr<CMain_Configuration> configuration_;  // the options holder, also in gConfiguration
   std::unique_ptr<TQtUiHooks> uiHooks_;
   CommandResult lastResult_ = nullptr;
   TToolMode toolMode_ = 0;
@@ -216,3 +244,4 @@ extern TfrmMain* frmMain;
 extern TfrmSplash* frmSplash;
 extern CTavrixOzm* gEngine;
 extern CommandResult gLastCommandResult;
+extern CMain_Configuration* gConfiguration;
