@@ -55,6 +55,7 @@ bool TfrmMain::EngineIsFree() {
 void TfrmMain::mnuFileNewClick() {
   if (!AskToSaveChanges()) return;
   if (!frmNuovo) frmNuovo = new TfrmNuovo(this);
+  frmNuovo->ApplyLanguage(gEngine ? gEngine->GetLanguage() : nullptr);
   frmNuovo->LoadPresets();
   if (frmNuovo->exec() != 1) return;
   zoom_ = 1.0;
