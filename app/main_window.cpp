@@ -19,6 +19,7 @@
 #include <system_error>
 
 #include "album/photo_album.h"
+#include "app/filter_catalogue.h"
 #include "app/frames.h"
 #include "app/message_boxes.h"
 #include "app/qt_ui_hooks.h"
@@ -104,6 +105,7 @@ TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
   BuildMenus();
   BuildCanvas();
   ConnectFileMenu();
+  BuildFilterMenu();
 
   timerTimer = new QTimer(this);
   timerTimer->setInterval(1000);
@@ -273,6 +275,9 @@ void TfrmMain::FormShow() {
   timerTimer->start();
   frmSplash->repaint();
 }
+
+// The panels' catalogues; the rest of them arrives with the panels.
+void TfrmMain::LoadCataloguesAndPanels() { FillFilterCatalogue(frameMainRight->FilterCatalogue); }
 
 void TfrmMain::SetMenuShortcuts() {
   mnuFileSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));

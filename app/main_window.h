@@ -88,6 +88,8 @@ class TfrmMain : public QMainWindow {
   // cancelled or the asked-for save did not happen.
   bool AskToSaveChanges();
   QToolButton* WorkspaceButton(TWorkspace workspace) const;
+  // Every filter item of the Filters menu: the filter its Tag (a caption text id) names.
+  void mnuFilter_Click(QAction* sender);
 
   // The start-up sequence, on the first tick of timerTimer.
   void timerTimerTimer();
@@ -181,6 +183,7 @@ class TfrmMain : public QMainWindow {
   tvx::app::s_ScrollAxis AxisOf(const TMyScrollBar* bar) const;
   void LayoutScrollBars();
   void ConnectFileMenu();
+  void BuildFilterMenu();
   // False while the engine runs a command.
   bool EngineIsFree();
   bool SaveProjectTo(const std::string& path);
@@ -205,7 +208,7 @@ class TfrmMain : public QMainWindow {
   void RunNewsStep() {}
   void ShowNewVersionNotice() {}
   void RunStartWizard() {}
-  void LoadCataloguesAndPanels() {}
+  void LoadCataloguesAndPanels();
   void LoadInterfacePictures() {}
   void LoadOptions();
   void SaveOptions();
