@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/app_fixture.h"
+#include "app/dialogs.h"
 #include "app/new_image_dialog.h"
 #include "engine/tavrix_ozm.h"
 #include "language/language.h"
@@ -99,6 +100,62 @@ TEST_F(NewImageDialogTest, FileNewMakesTheChosenBlankImageWithoutAName) {
   EXPECT_LT(window->GetZoom(), 1.0);  // fitted
   window.reset();
   EXPECT_EQ(frmNuovo, nullptr);
+}
+
+}  // namespace
+}  // namespace tvx::test
+
+namespace tvx::test {
+namespace {
+
+TEST(AlbumDialog, NumbersAreReadLikeAtolAndHeldAtTheInt32Range) {
+  const std::pair<const char*, int32_t> cases[] = {
+      {"21O", 21},  {"", 0},          {"300mm", 300},       {"  -7x", -7},          {"+12", 12},
+      {"mm", 0},    {"- 3", 0},       {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1},
+      {"2147483647", 2147483647}};
+  for (const auto& [text, value] : cases) EXPECT_EQ(AtolSaturating(text), value) << '"' << text << '"';
+}
+
+TEST_F(MainWindowTest, AlbumDialogReadsItsFieldsAndKeepsThemOnCancel) {
+  TfrmAlbumNew dialog;
+  dialog.ApplyLanguage(gEngine->GetLanguage());
+  EXPECT_EQ(dialog.lblWidth->text().toStdString(), gEngine->GetLanguage()->GetText(LANG_PHOTOALBUMNEW_PAGEWIDTH));
+  EXPECT_EQ(dialog.pageWidth, 210);
+  EXPECT_EQ(dialog.pageHeight, 290);
+  EXPECT_EQ(dialog.bleed, 2);
+  EXPECT_EQ(dialog.safety, 5);
+  EXPECT_EQ(dialog.pages, 10);
+  dialog.editWidth->setText("21O");
+  dialog.editHeight->setText("");
+  dialog.cbQuality->setCurrentIndex(2);
+  dialog.updownNumberPages->setValue(500);  // taken as typed; the album menu caps it
+  QTimer::singleShot(0, &dialog, [&dialog] { dialog.shapeOkMouseDown(); });
+  EXPECT_EQ(dialog.exec(), 1);
+  EXPECT_EQ(dialog.pageWidth, 21);
+  EXPECT_EQ(dialog.pageHeight, 0);
+  EXPECT_EQ(dialog.quality, 2);
+  EXPECT_EQ(dialog.pages, 500);
+  EXPECT_EQ(dialog.glue, 0);
+
+  dialog.editSafety->setText("9");
+  QTimer::singleShot(0, &dialog, [&dialog] { dialog.shapeCloseMouseDown(); });
+  EXPECT_EQ(dialog.exec(), 2);
+  EXPECT_EQ(dialog.safety, 9);
+}
+
+TEST_F(MainWindowTest, ScriptOptionsAndReportForms) {
+  TfrmFilterLabOption options;
+  options.ApplyLanguage(gEngine->GetLanguage());
+  EXPECT_EQ(options.butSave->text().toStdString(), gEngine->GetLanguage()->GetText(LANG_FILTERLABOPTIONS_SAVE));
+  EXPECT_FALSE(options.cbCompile->isEnabled());
+  EXPECT_EQ(options.cbCompile->count(), 3);
+  QTimer::singleShot(0, &options, [&options] { options.butSave->click(); });
+  EXPECT_EQ(options.exec(), mrOk);
+  QTimer::singleShot(0, &options, [&options] { options.butCancel->click(); });
+  EXPECT_EQ(options.exec(), mrCancel);
+  TfrmReport report;
+  report.memoReport->setPlainText("line 1\nline 2");
+  EXPECT_EQ(report.memoReport->blockCount(), 2);
 }
 
 }  // namespace
