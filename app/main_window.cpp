@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstring>
@@ -19,9 +18,11 @@
 #include <system_error>
 
 #include "album/photo_album.h"
+#include "app/dialogs.h"
 #include "app/filter_catalogue.h"
 #include "app/frames.h"
 #include "app/message_boxes.h"
+#include "app/new_image_dialog.h"
 #include "app/qt_ui_hooks.h"
 #include "app/version.h"
 #include "engine/main_configuration.h"
@@ -220,6 +221,10 @@ void TfrmMain::SetTextsOf(QObject* object, int textId) {
 
 void TfrmMain::ApplyLanguageTexts() {
   for (const auto& [object, id] : texts_) SetTextsOf(object, id);
+  const CLanguage* language = gEngine ? gEngine->GetLanguage() : nullptr;
+  if (frmNuovo) frmNuovo->ApplyLanguage(language);
+  if (frmAlbumNew) frmAlbumNew->ApplyLanguage(language);
+  if (frmFilterLabOption) frmFilterLabOption->ApplyLanguage(language);
 }
 
 void TfrmMain::FormCreate() {

@@ -66,10 +66,8 @@ void TfrmMain::resizeEvent(QResizeEvent* event) {
 }
 
 bool TfrmMain::IsWorkspaceDown(TWorkspace workspace) const {
-  for (const QToolButton* button : workspaceButtons) {
-    if (button && GetTag(button) == workspace) return button->isChecked();
-  }
-  return false;
+  const QToolButton* button = WorkspaceButton(workspace);
+  return button && button->isChecked();
 }
 
 int32_t TfrmMain::DocumentWidth() const {
