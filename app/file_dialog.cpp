@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -158,14 +159,48 @@ bool IsProjectPath(const std::string& path) {
                     [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
+namespace {
+
+// Splits a document name into its folder (with the trailing '/'), base name and extension (from the
+// last dot of the file name, lower case); false for a name of 3 characters or fewer.
+bool SplitDocumentName(const std::string& documentName, std::string& folder, std::string& base,
+                       std::string& extension) {
+  if (documentName.size() <= 3) return false;
+  const size_t slash = documentName.find_last_of('/');
+  folder = slash == std::string::npos ? std::string() : documentName.substr(0, slash + 1);
+  base = slash == std::string::npos ? documentName : documentName.substr(slash + 1);
+  const size_t dot = base.find_last_of('.');
+  extension = dot == std::string::npos ? std::string() : base.substr(dot);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (dot != std::string::npos) base.erase(dot);
+  return true;
+}
+
+}  // namespace
+
 void ProposeProjectName(const std::string& documentName, std::string& folder, std::string& name) {
   folder.clear();
   name.clear();
-  if (documentName.size() <= 3) return;
-  const size_t slash = documentName.find_last_of('/');
-  folder = slash == std::string::npos ? std::string() : documentName.substr(0, slash + 1);
-  std::string file = slash == std::string::npos ? documentName : documentName.substr(slash + 1);
-  const size_t dot = file.find_last_of('.');
-  if (dot != std::string::npos) file.erase(dot);
-  name = file + ".tmvz";
+  std::string base, extension;
+  if (!SplitDocumentName(documentName, folder, base, extension)) return;
+  name = base + ".tmvz";
+}
+
+void ProposeImageName(const std::string& documentName, std::string& folder, std::string& name) {
+  folder.clear();
+  name.clear();
+  std::string base, extension;
+  if (!SplitDocumentName(documentName, folder, base, extension)) return;
+  static const char* const kKept[] = {".bmp", ".jpg", ".jpeg", ".pcx", ".tga", ".tif", ".png", ".pnm"};
+  const bool kept = std::find(std::begin(kKept), std::end(kKept), extension) != std::end(kKept);
+  name = kept ? documentName.substr(folder.size()) : base + ".jpg";
+}
+
+std::string CompleteImageName(const std::string& path, int filterIndex) {
+  if (path.find('.') != std::string::npos) return path;
+  // Entries of the export list by position: 1 all files, 2 bitmap, 3 JPEG, 4 PCX, 5 PNG, 6 TGA,
+  // 7 TIFF, 8 PNM, 9 metafile, 10 WBMP.
+  static const char* const kExtensions[] = {"", "", ".bmp", ".jpg", ".pcx", ".png", ".tga", ".tif", ".pnm"};
+  if (filterIndex < 2 || filterIndex > 8) return path;
+  return path + kExtensions[filterIndex];
 }

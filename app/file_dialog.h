@@ -58,3 +58,11 @@ bool IsProjectPath(const std::string& path);
 // The folder (with its trailing '/') and the project name proposed for saving `documentName`
 // (its base name + ".tmvz"); both empty for a name of 3 characters or fewer.
 void ProposeProjectName(const std::string& documentName, std::string& folder, std::string& name);
+
+// The folder and file name proposed for exporting `documentName` as an image: its own name for the
+// extensions the export writes as they stand, else its base name + ".jpg"; both empty for a name of
+// 3 characters or fewer.
+void ProposeImageName(const std::string& documentName, std::string& folder, std::string& name);
+// A chosen path without any '.' gets the extension of the file type picked in the export list
+// (1-based entry); any other path, or a type without one extension, stays as it is.
+std::string CompleteImageName(const std::string& path, int filterIndex);

@@ -179,6 +179,8 @@ void TfrmMain::BuildMenus() {
   mnuFileSaveAs = AddItem(mnuFile, "mnuFileSaveAs", LANG_MNUFILE_SAVEAS);
   mnuFilesRecenti = AddMenu(mnuFile, "mnuFilesRecenti", LANG_MNUFILE_RECENT);
   mnuFile->addSeparator();
+  mnuFileExportImage = AddItem(mnuFile, "mnuFileExportImage", LANG_MNUFILE_EXPORTIMAGE);
+  mnuFile->addSeparator();
   mnuFileClose = AddItem(mnuFile, "mnuFileClose", LANG_MNUFILE_CLOSE);
 
   mnuView = AddMenu(nullptr, "mnuView", LANG_MENU_VIEW);

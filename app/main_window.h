@@ -79,6 +79,8 @@ class TfrmMain : public QMainWindow {
   // File > Open; `sender` is the start wizard when it asks (the dialog's owner then).
   void mnuFileLoadClick(QObject* sender);
   void mnuFileCloseClick();
+  // File > Export image: the image in a format chosen by its extension.
+  void mnuFileExportImageClick();
   // Every way of opening a picture or project ends here.
   void OpenImageFile(const std::string& path, int32_t flag);
   // 1 when the document was opened.
@@ -117,6 +119,7 @@ class TfrmMain : public QMainWindow {
   QAction* mnuFileSave;
   QAction* mnuFileSaveAs;
   QMenu* mnuFilesRecenti;
+  QAction* mnuFileExportImage;
   QAction* mnuFileClose;
   QMenu* mnuView;
   QAction* mnuZoomFit;

@@ -21,6 +21,7 @@ constexpr int32_t kCmdNewProject = 2;
 constexpr int32_t kCmdNewProjectBlank = 3;
 constexpr int32_t kCmdLoadProject = 5;
 constexpr int32_t kCmdSaveProject = 6;
+constexpr int32_t kCmdSaveImage = 7;
 constexpr int32_t kCmdPaperLoad = 138;
 constexpr int32_t kCmdFrameLoad = 149;
 
@@ -33,6 +34,7 @@ void TfrmMain::ConnectFileMenu() {
   connect(mnuFileLoad, &QAction::triggered, this, [this] { mnuFileLoadClick(nullptr); });
   connect(mnuFileSave, &QAction::triggered, this, [this] { mnuFileSaveClick(); });
   connect(mnuFileSaveAs, &QAction::triggered, this, [this] { mnuFileSaveAsClick(); });
+  connect(mnuFileExportImage, &QAction::triggered, this, [this] { mnuFileExportImageClick(); });
   connect(mnuFileClose, &QAction::triggered, this, [this] { mnuFileCloseClick(); });
 }
 
@@ -165,6 +167,24 @@ bool TfrmMain::SaveProjectTo(const std::string& path) {
   const int32_t status = StatusOf(result);
   if (status != 1) ShowCommandError(status, "commandSavePrj");
   return status == 1;
+}
+
+void TfrmMain::mnuFileExportImageClick() {
+  if (!gEngine || gEngine->HasImage() != 1) return;
+  std::string folder, name;
+  ProposeImageName(documentName_, folder, name);
+  CFileDialog dialog;
+  int filterIndex = 1;
+  const char* chosen = dialog.SaveFile(this, folder.empty() ? nullptr : folder.c_str(),
+                                       name.empty() ? nullptr : name.c_str(), kFileDialogFlags, ExportFileFilters(),
+                                       &filterIndex);
+  if (chosen) {
+    const std::string path = CompleteImageName(chosen, filterIndex);
+    const CommandResult result = ExecuteCommand(kCmdSaveImage, const_cast<char*>(path.c_str()));
+    if (result && StatusOf(result) != 1) ShowCommandError(StatusOf(result), "commandSaveImage");
+  }
+  RebuildRecentImages();
+  FormResize();
 }
 
 void TfrmMain::mnuFileCloseClick() { close(); }

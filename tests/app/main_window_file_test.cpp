@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "app/app_fixture.h"
 #include "app/file_dialog.h"
@@ -38,6 +39,27 @@ TEST(FileNames, ProposedProjectNameSitsBesideTheDocument) {
     EXPECT_EQ(folder, c.folder) << c.document;
     EXPECT_EQ(name, c.name) << c.document;
   }
+}
+
+TEST(FileNames, ExportProposesTheDocumentOrAJpegBesideIt) {
+  struct Case {
+    const char* document;
+    const char* folder;
+    const char* name;
+  };
+  const Case cases[] = {{"/a/b.png", "/a/", "b.png"},   {"/a/b.tiff", "/a/", "b.jpg"}, {"/a/b.tmvz", "/a/", "b.jpg"},
+                        {"/a/b.JPG", "/a/", "b.JPG"},   {"/a/b.nef", "/a/", "b.jpg"},  {"abc", "", ""}};
+  for (const Case& c : cases) {
+    std::string folder, name;
+    ProposeImageName(c.document, folder, name);
+    EXPECT_EQ(folder, c.folder) << c.document;
+    EXPECT_EQ(name, c.name) << c.document;
+  }
+  const std::tuple<const char*, int, const char*> completed[] = {
+      {"/d/x", 5, "/d/x.png"},     {"/d/x", 2, "/d/x.bmp"},          {"/d/x", 7, "/d/x.tif"},
+      {"/d/x", 1, "/d/x"},         {"/d/x", 9, "/d/x"},              {"/my.photos/x", 5, "/my.photos/x"},
+      {"/d/x.gif", 3, "/d/x.gif"}};
+  for (const auto& [path, entry, expected] : completed) EXPECT_EQ(CompleteImageName(path, entry), expected) << path;
 }
 
 TEST(FileNames, ListsOfTheFileMenu) {
@@ -171,6 +193,23 @@ TEST_F(MainWindowFileTest, SaveAndSaveAsWriteProjectsBesideOrWhereChosen) {
   EXPECT_FALSE(window->mnuFileSaveAsClick());
   ASSERT_FALSE(asked.empty());
   EXPECT_EQ(asked.back().caption, "commandSavePrj");
+}
+
+TEST_F(MainWindowFileTest, ExportWritesTheImageInTheChosenType) {
+  namespace fs = std::filesystem;
+  window->OpenImageFile(WritePhoto("b.tiff.png"), 0);
+  files = {"copy"};  // typed without a type: the picked entry (1, all files) gives none
+  window->mnuFileExportImageClick();
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back().caption, "commandSaveImage");
+  EXPECT_EQ(dialogs.back().proposedName, "b.tiff.png");
+  EXPECT_EQ(dialogs.back().filters, &ExportFileFilters());
+  asked.clear();
+  files = {folder.Path() + "copy.jpg"};
+  window->mnuFileExportImageClick();
+  EXPECT_TRUE(asked.empty());
+  EXPECT_TRUE(fs::exists(folder.Path() + "copy.jpg"));
+  EXPECT_EQ(window->mnuFilesRecenti->actions().constFirst()->text().toStdString(), folder.Path() + "copy.jpg");
 }
 
 TEST_F(MainWindowFileTest, SaveWithoutADocumentNameAsksWhereAndNothingWithoutAnImage) {
