@@ -30,6 +30,10 @@ int32_t StatusOf(CommandResult result) { return result ? *static_cast<const int3
 }  // namespace
 
 void TfrmMain::ConnectFileMenu() {
+  mnuFileNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+  mnuFileLoad->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  mnuFileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  mnuFileClose->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_W));
   connect(mnuFileNew, &QAction::triggered, this, [this] { mnuFileNewClick(); });
   connect(mnuFileLoad, &QAction::triggered, this, [this] { mnuFileLoadClick(nullptr); });
   connect(mnuFileSave, &QAction::triggered, this, [this] { mnuFileSaveClick(); });

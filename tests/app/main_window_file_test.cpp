@@ -108,6 +108,8 @@ TEST_F(MainWindowFileTest, OpenShowsThePhotoAndPutsItFirstInTheRecentMenu) {
   EXPECT_FALSE(dialogs[0].save);
   EXPECT_EQ(dialogs[0].filters, &OpenFileFilters());
   EXPECT_EQ(dialogs[0].owner, window.get());
+  EXPECT_EQ(window->mnuFileLoad->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+  EXPECT_EQ(window->mnuFileClose->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_W));
   EXPECT_EQ(gEngine->GetWidth(), 40);
   EXPECT_EQ(RecentCaptions(), (std::vector<std::string>{first, second}));
   EXPECT_EQ(GetTag(window->mnuFilesRecenti->actions()[1]), 1);
