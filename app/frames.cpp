@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "app/main_window.h"
+
 namespace {
 
 QLabel* ZoomIcon(const char* name, QWidget* parent) {
@@ -48,4 +50,14 @@ TframeMainLeft::TframeMainLeft(QWidget* parent) : QFrame(parent) {
   setObjectName("frameMainLeft");
   setAutoFillBackground(true);
   setFixedWidth(96);
+}
+
+void TframeMainRight::ShowFilterPanel(int32_t filterId, int32_t category, const QString& caption) {
+  (void)category;
+  (void)caption;
+  if (!frmMain) return;
+  constexpr int32_t kCmdFilterProject = 15;
+  int32_t id = filterId;
+  frmMain->ExecuteCommand(kCmdFilterProject, &id);
+  frmMain->RefreshView(1);
 }

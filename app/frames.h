@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 
+#include "app/filter_catalogue.h"
 #include "controls/my_progress_bar.h"
 #include "controls/my_track_bar_mac.h"
 
@@ -21,6 +22,13 @@ class TframeMainRight : public QFrame {
   QLabel* imgZoomOut;
   QLabel* imgPan;
   TMyProgressBar* pbMain;
+
+  CFilterCatalogue FilterCatalogue;
+  int32_t FindFilterByCaptionId(int32_t captionTextId, int32_t& category) const {
+    return FilterCatalogue.FindFilterByCaptionId(captionTextId, category);
+  }
+  // Until the options panel exists, a chosen filter is applied at once with its current values.
+  void ShowFilterPanel(int32_t filterId, int32_t category, const QString& caption);
 };
 
 // Top frame: the bar above the canvas.

@@ -5,7 +5,9 @@
 #include <exception>
 #include <memory>
 
+#include "app/dialogs.h"
 #include "app/main_window.h"
+#include "app/new_image_dialog.h"
 #include "app/version.h"
 
 int main(int argc, char** argv) {
@@ -13,7 +15,11 @@ int main(int argc, char** argv) {
   try {
     QApplication::setApplicationName("Tavrix Photo Ozm 3");
     auto window = std::make_unique<TfrmMain>();
+    frmNuovo = new TfrmNuovo(window.get());
     frmSplash = new TfrmSplash(window.get());
+    frmFilterLabOption = new TfrmFilterLabOption(window.get());
+    frmReport = new TfrmReport(window.get());
+    frmAlbumNew = new TfrmAlbumNew(window.get());
     window->show();
     QApplication::exec();
   } catch (const std::exception& error) {

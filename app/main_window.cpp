@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstring>
@@ -19,10 +18,14 @@
 #include <system_error>
 
 #include "album/photo_album.h"
+#include "app/dialogs.h"
+#include "app/filter_catalogue.h"
 #include "app/frames.h"
 #include "app/message_boxes.h"
+#include "app/new_image_dialog.h"
 #include "app/qt_ui_hooks.h"
 #include "app/version.h"
+#include "engine/main_configuration.h"
 #include "engine/project.h"
 #include "engine/tavrix_ozm.h"
 #include "language/language.h"
@@ -34,6 +37,7 @@ TfrmMain* frmMain = nullptr;
 TfrmSplash* frmSplash = nullptr;
 CTavrixOzm* gEngine = nullptr;
 CommandResult gLastCommandResult = nullptr;
+CMain_Configuration* gConfiguration = nullptr;
 
 namespace {
 
@@ -100,6 +104,9 @@ TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
   setCentralWidget(central);
   BuildToolbar();
   BuildMenus();
+  BuildCanvas();
+  ConnectFileMenu();
+  BuildFilterMenu();
 
   timerTimer = new QTimer(this);
   timerTimer->setInterval(1000);
@@ -118,6 +125,8 @@ TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
   RegisterAlbum();  // the engine makes its album through the album library's hooks
   engine_ = new CTavrixOzm(font);
   gEngine = engine_;
+  configuration_ = std::make_unique<CMain_Configuration>();
+  gConfiguration = configuration_.get();
   FormCreate();
 }
 
@@ -170,6 +179,8 @@ void TfrmMain::BuildMenus() {
   mnuFileSaveAs = AddItem(mnuFile, "mnuFileSaveAs", LANG_MNUFILE_SAVEAS);
   mnuFilesRecenti = AddMenu(mnuFile, "mnuFilesRecenti", LANG_MNUFILE_RECENT);
   mnuFile->addSeparator();
+  mnuFileExportImage = AddItem(mnuFile, "mnuFileExportImage", LANG_MNUFILE_EXPORTIMAGE);
+  mnuFile->addSeparator();
   mnuFileClose = AddItem(mnuFile, "mnuFileClose", LANG_MNUFILE_CLOSE);
 
   mnuView = AddMenu(nullptr, "mnuView", LANG_MENU_VIEW);
@@ -212,6 +223,10 @@ void TfrmMain::SetTextsOf(QObject* object, int textId) {
 
 void TfrmMain::ApplyLanguageTexts() {
   for (const auto& [object, id] : texts_) SetTextsOf(object, id);
+  const CLanguage* language = gEngine ? gEngine->GetLanguage() : nullptr;
+  if (frmNuovo) frmNuovo->ApplyLanguage(language);
+  if (frmAlbumNew) frmAlbumNew->ApplyLanguage(language);
+  if (frmFilterLabOption) frmFilterLabOption->ApplyLanguage(language);
 }
 
 void TfrmMain::FormCreate() {
@@ -268,6 +283,9 @@ void TfrmMain::FormShow() {
   frmSplash->repaint();
 }
 
+// The panels' catalogues; the rest of them arrives with the panels.
+void TfrmMain::LoadCataloguesAndPanels() { FillFilterCatalogue(frameMainRight->FilterCatalogue); }
+
 void TfrmMain::SetMenuShortcuts() {
   mnuFileSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   mnuZoomIn->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus)));
@@ -295,6 +313,7 @@ void TfrmMain::timerTimerTimer() {
     frmSplash = nullptr;
   }
   RunNewsStep();
+  RebuildRecentImages();
   if (versionChanged_) {
     ShowNewVersionNotice();
     versionChanged_ = false;
@@ -312,12 +331,18 @@ void TfrmMain::timerPromoTimer() {
   }
 }
 
-// The options holder arrives with the record files; until then the engine's defaults stand. The
-// options are saved at exit only when they were loaded, so a start that stopped early never
+// The options are saved at exit only when they were loaded, so a start that stopped early never
 // replaces the user's file with defaults.
-void TfrmMain::LoadOptions() { optionsLoaded_ = true; }
+void TfrmMain::LoadOptions() {
+  if (!gConfiguration || !gEngine) return;
+  gConfiguration->LoadOptions(gEngine->GetOptions());
+  optionsLoaded_ = true;
+  versionChanged_ = std::strcmp(gConfiguration->GetVersion(), GetVersionText()) != 0;
+}
 
-void TfrmMain::SaveOptions() {}
+void TfrmMain::SaveOptions() {
+  if (gConfiguration && gEngine) gConfiguration->SaveOptions(gEngine->GetOptions());
+}
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
   if (IsEngineBusy()) {
@@ -336,25 +361,17 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmMain::FormClose(bool& canClose) {
-  const std::string caption = GetProgramTitle();
-  if (gEngine && gEngine->IsProjectModified() == 1) {
-    const int answer = AskUser(GetLangText(LANG_ERROR_PROJECTMODIFY), caption, mbYesNoCancel);
-    if (closePauseMs > 0) QThread::msleep(static_cast<unsigned long>(closePauseMs));
-    if (answer == mrCancel) {
-      canClose = false;
-      return;
-    }
-    // A cancelled or failed save keeps the window open like Cancel: nothing is lost unasked.
-    if (answer == mrYes && !mnuFileSaveAsClick()) {
-      canClose = false;
-      return;
-    }
+  // A cancelled or failed save keeps the window open like Cancel: nothing is lost unasked.
+  if (!AskToSaveChanges()) {
+    canClose = false;
+    return;
   }
-  if (AskUser(GetLangText(LANG_ERROR_YOUARESURETOEXIT), caption, mbYesNo) == mrNo) canClose = false;
+  if (AskUser(GetLangText(LANG_ERROR_YOUARESURETOEXIT), GetProgramTitle(), mbYesNo) == mrNo) canClose = false;
 }
 
 void TfrmMain::FormDestroy() {
   if (optionsLoaded_) SaveOptions();
+  if (gConfiguration == configuration_.get()) gConfiguration = nullptr;
   if (uiHooks_ && &tvx::os::Ui() == uiHooks_.get()) tvx::os::SetUiHooks(nullptr);
   uiHooks_.reset();
   if (gEngine == engine_) gEngine = nullptr;
@@ -362,8 +379,6 @@ void TfrmMain::FormDestroy() {
   engine_ = nullptr;
   DeleteTempFiles();
 }
-
-bool TfrmMain::mnuFileSaveAsClick() { return false; }
 
 void TfrmMain::SetToolMode(TToolMode mode, int16_t subValue) {
   toolMode_ = mode;

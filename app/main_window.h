@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "app/splash.h"
+#include "app/zoom_view.h"
 #include "engine/command_template.h"
 
+class CMain_Configuration;
 class CTavrixOzm;
 class QAction;
 class QMenu;
@@ -24,6 +26,8 @@ class TframeMainLeft;
 class TframeMainRight;
 class TframeMainTop;
 class TQtUiHooks;
+class TImgMain;
+class TMyScrollBar;
 
 // The workspaces, as the Tag of their toolbar buttons.
 enum TWorkspace : int {
@@ -66,8 +70,28 @@ class TfrmMain : public QMainWindow {
   // Removes our left-over temporary files under the program's tmp/ folder.
   static void DeleteTempFiles();
 
+  // --- The File menu -----------------------------------------------------------------------------
   // File > Save As; true when the document was saved.
   bool mnuFileSaveAsClick();
+  void mnuFileSaveClick();
+  // File > New: a blank image of a size chosen in the new-image dialog.
+  void mnuFileNewClick();
+  // File > Open; `sender` is the start wizard when it asks (the dialog's owner then).
+  void mnuFileLoadClick(QObject* sender);
+  void mnuFileCloseClick();
+  // File > Export image: the image in a format chosen by its extension.
+  void mnuFileExportImageClick();
+  // Every way of opening a picture or project ends here.
+  void OpenImageFile(const std::string& path, int32_t flag);
+  // 1 when the document was opened.
+  int32_t LoadImageFile(const std::string& path, int32_t flag);
+  void RecentImageClick(QAction* item);
+  // The question before the document is replaced or the window closes: false when the user
+  // cancelled or the asked-for save did not happen.
+  bool AskToSaveChanges();
+  QToolButton* WorkspaceButton(TWorkspace workspace) const;
+  // Every filter item of the Filters menu: the filter its Tag (a caption text id) names.
+  void mnuFilter_Click(QAction* sender);
 
   // The start-up sequence, on the first tick of timerTimer.
   void timerTimerTimer();
@@ -95,6 +119,7 @@ class TfrmMain : public QMainWindow {
   QAction* mnuFileSave;
   QAction* mnuFileSaveAs;
   QMenu* mnuFilesRecenti;
+  QAction* mnuFileExportImage;
   QAction* mnuFileClose;
   QMenu* mnuView;
   QAction* mnuZoomFit;
@@ -108,16 +133,69 @@ class TfrmMain : public QMainWindow {
   QAction* mnuNewVersion;
   QAction* mnuPromo;
 
+  // --- The canvas view ---------------------------------------------------------------------------
+  // Recomputes the visible part and has the engine render it onto imgMain.
+  void RefreshView(int32_t sendZoom, int32_t renderOption = 0, int32_t noOverlays = 0);
+  // Paint event of imgMain: the engine's last rendering again.
+  void RepaintView();
+  int32_t RefreshPreview();
+  int32_t RefreshHelperLabPreview();
+  // Scroll bars, caption, zoom slider and the engine's zoom after a zoom change.
+  void UpdateZoomDisplay(int32_t recentre);
+  void SetZoomStep(int32_t index);
+  void mnuZoomFitClick();
+  void mnuZoom100Click();
+  void mnuZoomInClick();
+  void mnuZoomOutClick();
+  void FormResize();
+  void scrollboxMainResize();
+  void scrollbarMainScroll(QObject* sender);
+  void frameMainRighttbZoomChange(QObject* sender);
+  double GetZoom() const { return zoom_; }
+  const s_ViewRect& GetVisiblePart() const { return visiblePart_; }
+  const s_ViewRect& GetViewRect() const { return viewRect_; }
+  int32_t ViewWidth() const { return viewWidth_; }
+  int32_t ViewHeight() const { return viewHeight_; }
+  // The document's size: the album view in the album workspace, else the image.
+  int32_t DocumentWidth() const;
+  int32_t DocumentHeight() const;
+  bool IsWorkspaceDown(TWorkspace workspace) const;
+  const std::string& GetDocumentName() const { return documentName_; }
+
+  TImgMain* imgMain = nullptr;
+  TMyScrollBar* scrollbarMainH = nullptr;
+  TMyScrollBar* scrollbarMainV = nullptr;
+
   bool optionsLoaded() const { return optionsLoaded_; }
   bool versionChanged() const { return versionChanged_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildMenus();
   void BuildToolbar();
+  void BuildCanvas();
+  // Command 1 with the current zoom.
+  void SendZoomToEngine();
+  // The zoom handlers' common end: the refresh order after a change of zoom or scroll.
+  void RefreshInOrder();
+  tvx::app::s_ScrollAxis AxisOf(const TMyScrollBar* bar) const;
+  void LayoutScrollBars();
+  void ConnectFileMenu();
+  void BuildFilterMenu();
+  // False while the engine runs a command.
+  bool EngineIsFree();
+  bool SaveProjectTo(const std::string& path);
+  void RebuildRecentImages();
+  // Steps of panels and menus that arrive later; each does nothing yet.
+  void mnuMask_DisabledClick() {}
+  void CollapseAllPanels() {}
+  void RefreshLeftPanel(int32_t) {}
+  void EnableDocumentMenus(bool) {}
   void FormCreate();
   void FormShow();
   // Sets `canClose` false when the window stays open.
@@ -133,12 +211,13 @@ class TfrmMain : public QMainWindow {
   void RunNewsStep() {}
   void ShowNewVersionNotice() {}
   void RunStartWizard() {}
-  void LoadCataloguesAndPanels() {}
+  void LoadCataloguesAndPanels();
   void LoadInterfacePictures() {}
   void LoadOptions();
   void SaveOptions();
 
   CTavrixOzm* engine_ = nullptr;  // the engine this window made, also in gEngine
+  std::unique_ptr<CMain_Configuration> configuration_;  // the options holder, also in gConfiguration
   std::unique_ptr<TQtUiHooks> uiHooks_;
   CommandResult lastResult_ = nullptr;
   TToolMode toolMode_ = 0;
@@ -150,6 +229,14 @@ class TfrmMain : public QMainWindow {
   std::string documentName_;
   std::string albumName_;
   int32_t captionLength_ = -1;
+  int32_t viewWidth_ = 0;
+  int32_t viewHeight_ = 0;
+  s_ViewRect visiblePart_;
+  s_ViewRect viewRect_;
+  int32_t scrollOffsetX_ = 0;
+  int32_t scrollOffsetY_ = 0;
+  int32_t lastScrollX_ = 0;
+  int32_t lastScrollY_ = 0;
   bool shown_ = false;
   bool optionsLoaded_ = false;
   bool versionChanged_ = false;
@@ -163,3 +250,4 @@ extern TfrmMain* frmMain;
 extern TfrmSplash* frmSplash;
 extern CTavrixOzm* gEngine;
 extern CommandResult gLastCommandResult;
+extern CMain_Configuration* gConfiguration;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/file_dialog.h"
 #include "app/main_window.h"
 #include "app/message_boxes.h"
 #include "support/temp_folder.h"
@@ -36,11 +37,23 @@ class MainWindowTest : public ::testing::Test {
       answers.pop_front();
       return answer;
     });
+    // Every file dialog takes the next scripted path (a name alone goes into the proposed folder);
+    // none left: cancelled.
+    previousDialog = SetFileDialogFunction([this](const s_FileDialogRequest& request, int& filterIndex) {
+      dialogs.push_back(request);
+      if (files.empty()) return std::optional<std::string>();
+      std::string path = files.front();
+      files.pop_front();
+      filterIndex = 1;
+      if (path.find('/') == std::string::npos) path = request.initialFolder + path;
+      return std::optional<std::string>(path);
+    });
     MakeWindow();
   }
   void TearDown() override {
     window.reset();
     SetAskFunction(previousAsk);
+    SetFileDialogFunction(previousDialog);
   }
   void MakeWindow() {
     window.reset();
@@ -55,6 +68,9 @@ class MainWindowTest : public ::testing::Test {
   std::deque<int> answers;
   std::vector<AskedBox> asked;
   TAskFunction previousAsk;
+  std::deque<std::string> files;
+  std::vector<s_FileDialogRequest> dialogs;
+  TFileDialogFunction previousDialog;
   long long clockMs = 0;
   long long clockStepMs = 100;
 };

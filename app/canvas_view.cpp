@@ -1,0 +1,51 @@
+#include "app/canvas_view.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The colour of canvas pixels no picture has covered yet: the scroll box's background.
+constexpr QRgb kEmptyCanvas = 0xFF515151;
+
+}  // namespace
+
+TImgMain::TImgMain(QWidget* parent) : QWidget(parent) {
+  setObjectName("imgMain");
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TImgMain::SetCanvasSize(int32_t width, int32_t height) { resize(std::max(0, width), std::max(0, height)); }
+
+void TImgMain::FitPicture() {
+  if (picture_.width() == width() && picture_.height() == height()) return;
+  picture_ = QImage();
+  if (width() <= 0 || height() <= 0) return;
+  picture_ = QImage(width(), height(), QImage::Format_ARGB32);
+  picture_.fill(kEmptyCanvas);
+}
+
+void TImgMain::Present(const uint8_t* bgra, int32_t width, int32_t height, int32_t stride) {
+  if (!bgra || width <= 0 || height <= 0 || static_cast<int64_t>(stride) < static_cast<int64_t>(width) * 4) return;
+  FitPicture();
+  const int32_t w = std::min(width, picture_.width());
+  const int32_t h = std::min(height, picture_.height());
+  // ARGB32 is B, G, R, A in memory on little-endian machines: rows copy as they stand.
+  for (int32_t y = 0; y < h; ++y) {
+    std::memcpy(picture_.scanLine(y), bgra + static_cast<ptrdiff_t>(y) * stride, static_cast<size_t>(w) * 4);
+  }
+  if (!painting_) update();
+}
+
+void TImgMain::paintEvent(QPaintEvent*) {
+  if (OnPaint) {
+    painting_ = true;
+    OnPaint();
+    painting_ = false;
+  }
+  FitPicture();
+  QPainter painter(this);
+  painter.fillRect(rect(), QColor::fromRgb(kEmptyCanvas));
+  if (!picture_.isNull()) painter.drawImage(0, 0, picture_);
+}

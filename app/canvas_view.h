@@ -1,0 +1,40 @@
+// The canvas of the main window (`imgMain`): the engine presents its composed view here and the
+// widget paints the last picture it received, pixel for pixel, at its top-left corner.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <functional>
+
+#include "engine/paint_target.h"
+
+class TImgMain : public QWidget, public IPaintTarget {
+  Q_OBJECT
+ public:
+  explicit TImgMain(QWidget* parent = nullptr);
+
+  // The canvas is the widget: its size is the widget's, and setting it resizes the widget.
+  int32_t CanvasWidth() const override { return width(); }
+  int32_t CanvasHeight() const override { return height(); }
+  void SetCanvasSize(int32_t width, int32_t height) override;
+  void Present(const uint8_t* bgra, int32_t width, int32_t height, int32_t stride) override;
+
+  // The last picture as it is painted.
+  const QImage& Picture() {
+    FitPicture();
+    return picture_;
+  }
+  // Runs at every paint before the picture is drawn (the window asks the engine for its last
+  // rendering there); a Present made meanwhile does not schedule another paint.
+  std::function<void()> OnPaint;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  // Gives the picture the widget's size; pixels no picture covered show the background.
+  void FitPicture();
+
+  QImage picture_;
+  bool painting_ = false;
+};

@@ -1,0 +1,159 @@
+#include <QScrollBar>
+#include <QTest>
+#include <cstring>
+#include <vector>
+
+#include "app/app_fixture.h"
+#include "app/canvas_view.h"
+#include "app/frames.h"
+#include "controls/my_scroll_bar.h"
+#include "engine/command_manager.h"
+#include "engine/paint_target.h"
+#include "engine/tavrix_ozm.h"
+
+namespace tvx::test {
+namespace {
+
+// What the view sent to the engine: the zooms of command 1 and the last render of command 14, which
+// presents a picture of one colour of the requested visible size.
+struct s_ViewCalls {
+  std::vector<double> zooms;
+  int renders = 0;
+  void* target = nullptr;
+  s_ViewRect visibleSize, visiblePart, canvasSize;
+  int32_t noOverlays = -1;
+};
+s_ViewCalls g_view;
+
+class ZoomRecorder : public CCommandTemplate {
+ public:
+  using CCommandTemplate::CCommandTemplate;
+  CommandResult Execute(s_CommandParams* params) override {
+    g_view.zooms.push_back(*static_cast<const double*>(params->p2));
+    static int32_t ok = 1;
+    return &ok;
+  }
+};
+class ViewRecorder : public CCommandTemplate {
+ public:
+  using CCommandTemplate::CCommandTemplate;
+  CommandResult Execute(s_CommandParams* params) override {
+    ++g_view.renders;
+    g_view.target = params->p1;
+    g_view.visibleSize = *static_cast<const s_ViewRect*>(params->p2);
+    g_view.visiblePart = *static_cast<const s_ViewRect*>(params->p3);
+    g_view.canvasSize = *static_cast<const s_ViewRect*>(params->p4);
+    g_view.noOverlays = *static_cast<const int32_t*>(params->a);
+    auto* target = static_cast<IPaintTarget*>(params->p1);
+    const s_ViewRect& size = g_view.visibleSize;
+    std::vector<uint8_t> picture(static_cast<size_t>(size.w) * size.h * 4);
+    for (size_t i = 0; i < picture.size(); i += 4) std::memcpy(&picture[i], "\x10\x20\x30\xFF", 4);
+    target->Present(picture.data(), size.w, size.h, size.w * 4);
+    static int32_t ok = 1;
+    return &ok;
+  }
+};
+
+class MainWindowViewTest : public MainWindowTest {
+ protected:
+  // A blank image of the given size and a canvas with an 800 x 600 view.
+  void MakeImage(int32_t width, int32_t height) {
+    ASSERT_NE(window->ExecuteCommand(3, &width, &height), nullptr);
+    const int thicknessH = window->scrollbarMainH->sizeHint().height();
+    const int thicknessV = window->scrollbarMainV->sizeHint().width();
+    window->scrollboxMain->resize(804 + thicknessV, 604 + thicknessH);
+    window->scrollboxMainResize();
+    ASSERT_EQ(window->ViewWidth(), 800);
+    ASSERT_EQ(window->ViewHeight(), 600);
+  }
+  void Record() {
+    g_view = s_ViewCalls{};
+    gEngine->GetCommandManager()->Install(1, [](int32_t id, CTavrixOzm* e) -> CCommandTemplate* {
+      return new ZoomRecorder(id, e);
+    });
+    gEngine->GetCommandManager()->Install(14, [](int32_t id, CTavrixOzm* e) -> CCommandTemplate* {
+      return new ViewRecorder(id, e);
+    });
+  }
+  std::string Caption() const { return window->windowTitle().toStdString(); }
+  int Slider() const { return static_cast<int>(window->frameMainRight->tbZoom->Position()); }
+};
+
+TEST_F(MainWindowViewTest, ZoomHandlersWithoutTheViewCommandsDoNotFail) {
+  MakeImage(4000, 3000);  // commands 1 and 14 are not on the bus here: it answers null
+  window->mnuZoomFitClick();
+  window->mnuZoomInClick();
+  window->RepaintView();
+  EXPECT_DOUBLE_EQ(window->GetZoom(), 0.25);  // 0.19 + 0.05 snapped up
+}
+
+TEST_F(MainWindowViewTest, FitHundredAndStepsMoveBarsSliderAndCaption) {
+  MakeImage(4000, 3000);
+  Record();
+  window->mnuZoomFitClick();
+  EXPECT_DOUBLE_EQ(window->GetZoom(), 0.19);
+  EXPECT_NE(Caption().find(" ( Zoom : 19% ) "), std::string::npos) << Caption();
+  EXPECT_FALSE(window->scrollbarMainH->isEnabled());
+  EXPECT_FALSE(window->scrollbarMainV->isEnabled());
+  EXPECT_EQ(Slider(), 7);
+  ASSERT_FALSE(g_view.zooms.empty());
+  EXPECT_DOUBLE_EQ(g_view.zooms.back(), 0.19);
+  EXPECT_EQ(g_view.target, static_cast<IPaintTarget*>(window->imgMain));
+  EXPECT_EQ(g_view.visibleSize.w, 760);
+  EXPECT_EQ(g_view.visibleSize.h, 570);
+  EXPECT_EQ(g_view.visiblePart, (s_ViewRect{0, 0, 0, 0, 4000, 3000}));
+  EXPECT_EQ(g_view.canvasSize.w, 804);
+  EXPECT_EQ(g_view.noOverlays, 0);
+  EXPECT_EQ(window->GetViewRect(), (s_ViewRect{-22, -17, 738, 553, 760, 570}));  // centred: (760 - 804) / 2
+
+  window->mnuZoom100Click();
+  EXPECT_TRUE(window->scrollbarMainH->isEnabled());
+  EXPECT_EQ(window->scrollbarMainH->maximum(), 3200);
+  EXPECT_EQ(window->scrollbarMainH->Position(), 1600);
+  EXPECT_EQ(window->scrollbarMainV->Position(), 1200);
+  EXPECT_EQ(g_view.visiblePart, (s_ViewRect{1600, 1200, 0, 0, 800, 600}));
+  EXPECT_EQ(Slider(), 17);
+
+  window->mnuZoomInClick();  // column 2000 stays at the centre: 2000 x 1.05 - 400
+  EXPECT_DOUBLE_EQ(window->GetZoom(), 1.05);
+  EXPECT_EQ(window->scrollbarMainH->Position(), 1700);
+  EXPECT_NE(Caption().find(" ( Zoom : 105% ) "), std::string::npos) << Caption();
+
+  window->SetZoomStep(99);
+  EXPECT_EQ(window->GetZoom(), 16.0);
+  EXPECT_EQ(Slider(), 39);
+  for (int i = 0; i < 10; ++i) window->mnuZoomInClick();
+  EXPECT_EQ(window->GetZoom(), 16.5);
+  EXPECT_EQ(g_view.zooms.back(), 16.0);  // the engine is told only zooms of the slider's range
+  window->SetZoomStep(-5);
+  EXPECT_EQ(window->GetZoom(), 0.005);
+  window->mnuZoomOutClick();
+  EXPECT_EQ(window->GetZoom(), 0.005);
+}
+
+TEST_F(MainWindowViewTest, ScrollingRendersTheNewPartOnceAndPaintsIt) {
+  MakeImage(4000, 3000);
+  Record();
+  window->mnuZoom100Click();
+  const int renders = g_view.renders;
+  window->scrollbarMainH->SetPosition(100);
+  EXPECT_EQ(g_view.renders, renders + 1);
+  EXPECT_EQ(g_view.visiblePart.x0, 100);
+  window->scrollbarMainScroll(window->scrollbarMainH);  // same positions: nothing
+  EXPECT_EQ(g_view.renders, renders + 1);
+  const QImage painted = window->imgMain->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  EXPECT_EQ(painted.pixel(0, 0), qRgba(0x30, 0x20, 0x10, 0xFF));
+  EXPECT_EQ(painted.pixel(799, 599), qRgba(0x30, 0x20, 0x10, 0xFF));
+}
+
+TEST_F(MainWindowViewTest, NoDocumentLeavesTheZoomAlone) {
+  Record();
+  window->mnuZoomInClick();
+  window->mnuZoomFitClick();
+  EXPECT_EQ(window->GetZoom(), 1.0);
+  EXPECT_TRUE(g_view.zooms.empty());
+  EXPECT_EQ(g_view.renders, 0);
+}
+
+}  // namespace
+}  // namespace tvx::test

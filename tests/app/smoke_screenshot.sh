@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Runs the screenshot test of the window tests on a virtual X display; without xvfb-run it is skipped.
+set -u
+tests="$1"
+if ! command -v xvfb-run >/dev/null; then
+  echo "xvfb-run is not installed: screenshot test skipped"
+  exit 0
+fi
+xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb "$tests" --gtest_filter='*Screenshot*'
