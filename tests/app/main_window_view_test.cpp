@@ -54,6 +54,16 @@ class ViewRecorder : public CCommandTemplate {
   }
 };
 
+// Command 13 shows the last picture again: the canvas already holds what command 14 presented.
+class RefreshRecorder : public CCommandTemplate {
+ public:
+  using CCommandTemplate::CCommandTemplate;
+  CommandResult Execute(s_CommandParams*) override {
+    static int32_t ok = 1;
+    return &ok;
+  }
+};
+
 class MainWindowViewTest : public MainWindowTest {
  protected:
   // A blank image of the given size and a canvas with an 800 x 600 view.
@@ -74,13 +84,16 @@ class MainWindowViewTest : public MainWindowTest {
     gEngine->GetCommandManager()->Install(14, [](int32_t id, CTavrixOzm* e) -> CCommandTemplate* {
       return new ViewRecorder(id, e);
     });
+    gEngine->GetCommandManager()->Install(13, [](int32_t id, CTavrixOzm* e) -> CCommandTemplate* {
+      return new RefreshRecorder(id, e);
+    });
   }
   std::string Caption() const { return window->windowTitle().toStdString(); }
   int Slider() const { return static_cast<int>(window->frameMainRight->tbZoom->Position()); }
 };
 
-TEST_F(MainWindowViewTest, ZoomHandlersWithoutTheViewCommandsDoNotFail) {
-  MakeImage(4000, 3000);  // commands 1 and 14 are not on the bus here: it answers null
+TEST_F(MainWindowViewTest, ZoomHandlersDriveTheEngineView) {
+  MakeImage(4000, 3000);
   window->mnuZoomFitClick();
   window->mnuZoomInClick();
   window->RepaintView();
