@@ -53,10 +53,12 @@ class UiHooks {
   int cursor_ = kCursorDefault;
 };
 
-// The hooks in force (the silent default until SetUiHooks).
+// The hooks in force (the silent default until SetUiHooks). Only the thread that installed them gets
+// them; any other thread gets a silent default of its own, so a worker never pumps or draws.
 UiHooks& Ui();
 
-// Installs `hooks` (not owned); null restores the silent default. Returns the previous hooks.
+// Installs `hooks` (not owned) for the calling thread; null restores the silent default. Returns
+// the previous hooks.
 UiHooks* SetUiHooks(UiHooks* hooks);
 
 }  // namespace tvx::os
