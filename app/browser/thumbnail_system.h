@@ -41,6 +41,8 @@ class CThumbnailSystem : public QObject {
   void StopFill();
   // True while workers of the current fill are running or their thumbnails are still on the way.
   bool IsFilling() const { return activeWorkers_ > 0; }
+  // The folder the list shows (empty before the first fill).
+  const std::string& Folder() const { return folder_; }
 
   // The thumbnail of a file of the current folder, made on the calling thread: the picture fitted
   // into the thumbnail box and centred on the background colour. A null image when the file is not
