@@ -17,6 +17,8 @@
 #include "engine/command_template.h"
 
 class CTavrixOzm;
+class TBrowserPanel;
+class TFolderTrees;
 class QAction;
 class QMenu;
 class QTimer;
@@ -108,6 +110,10 @@ class TfrmMain : public QMainWindow {
   QAction* mnuNewVersion;
   QAction* mnuPromo;
 
+  // The browser workspace and the folder trees of the browser, batch and album workspaces.
+  TBrowserPanel* panelBrowser = nullptr;
+  std::unique_ptr<TFolderTrees> folderTrees;
+
   bool optionsLoaded() const { return optionsLoaded_; }
   bool versionChanged() const { return versionChanged_; }
 
@@ -123,6 +129,7 @@ class TfrmMain : public QMainWindow {
   // Sets `canClose` false when the window stays open.
   void FormClose(bool& canClose);
   void FormDestroy();
+  void CreateFolderTrees();
   void timerPromoTimer();
   QAction* AddItem(QMenu* menu, const char* name, int textId);
   QMenu* AddMenu(QMenu* parent, const char* name, int textId);
