@@ -53,12 +53,10 @@ class UiHooks {
   int cursor_ = kCursorDefault;
 };
 
-// The hooks in force (the silent default until SetUiHooks). Only the thread that installed them gets
-// them; any other thread gets a silent default of its own, so a worker never pumps or draws.
+// The hooks in force (the silent default until SetUiHooks).
 UiHooks& Ui();
 
-// Installs `hooks` (not owned) for the calling thread; null restores the silent default. Returns
-// the previous hooks.
+// Installs `hooks` (not owned); null restores the silent default. Returns the previous hooks.
 UiHooks* SetUiHooks(UiHooks* hooks);
 
 }  // namespace tvx::os
