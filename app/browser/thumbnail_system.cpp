@@ -1,11 +1,16 @@
 #include "app/browser/thumbnail_system.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <QListWidget>
 #include <QPainter>
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 #include "formats/file_format.h"
@@ -86,6 +91,16 @@ struct CThumbnailSystem::TFillJob {
   uint64_t generation = 0;
   std::atomic<size_t> next{0};
   std::atomic<bool> stop{false};
+  // Kernel thread ids of the workers still running, so that a stopped fill can yield the processors
+  // to the next one while its workers finish the picture they are reading.
+  std::mutex threadsMutex;
+  std::vector<pid_t> threads;
+
+  void Stop() {
+    stop = true;
+    std::lock_guard lock(threadsMutex);
+    for (pid_t thread : threads) setpriority(PRIO_PROCESS, static_cast<id_t>(thread), 19);
+  }
 };
 
 CThumbnailSystem::CThumbnailSystem(TImageList* imageList, QListWidget* listView)
@@ -95,10 +110,18 @@ CThumbnailSystem::CThumbnailSystem(TImageList* imageList, QListWidget* listView)
       loader_(DefaultLoader),
       reader_(std::make_unique<CFileFormat>()) {
   if (imageList_) imageList_->SetSize(width_, height_);
+  if (listView_) {
+    // Every cell has the thumbnail's size, so adding one does not measure every other again, and
+    // a long list is laid out in steps between which the window answers.
+    listView_->setUniformItemSizes(true);
+    listView_->setLayoutMode(QListView::Batched);
+    listView_->setBatchSize(64);
+    listView_->setIconSize(QSize(width_, height_));
+  }
 }
 
 CThumbnailSystem::~CThumbnailSystem() {
-  if (job_) job_->stop = true;
+  if (job_) job_->Stop();
   ReapFinishedWorkers(true);
 }
 
@@ -145,7 +168,7 @@ QImage CThumbnailSystem::ExtractThumbnail(const std::string& name) {
 }
 
 void CThumbnailSystem::StopFill() {
-  if (job_) job_->stop = true;
+  if (job_) job_->Stop();
   job_.reset();
   ++generation_;
   activeWorkers_ = 0;
@@ -195,6 +218,11 @@ void CThumbnailSystem::FillThumbnails(const std::string& folder) {
 }
 
 void CThumbnailSystem::RunWorker(const std::shared_ptr<TFillJob>& job) {
+  const auto self = static_cast<pid_t>(syscall(SYS_gettid));
+  {
+    std::lock_guard lock(job->threadsMutex);
+    job->threads.push_back(self);
+  }
   CFileFormat reader;
   while (!job->stop) {
     const size_t index = job->next++;
@@ -209,6 +237,11 @@ void CThumbnailSystem::RunWorker(const std::shared_ptr<TFillJob>& job) {
         this, [this, generation, caption = QString::fromStdString(name),
                thumbnail = std::move(thumbnail)] { Deliver(generation, caption, thumbnail); },
         Qt::QueuedConnection);
+  }
+  {
+    // Off the list before the thread ends, so its id is never used for another thread.
+    std::lock_guard lock(job->threadsMutex);
+    std::erase(job->threads, self);
   }
   const uint64_t generation = job->generation;
   QMetaObject::invokeMethod(this, [this, generation] { WorkerEnded(generation); }, Qt::QueuedConnection);
