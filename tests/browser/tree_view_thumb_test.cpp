@@ -31,6 +31,7 @@ class FolderTreeTest : public ::testing::Test {
             std::vector<TFolderRoot>{{"Desktop", base + "desk/"}, {"Documents", base + "docs/"},
                                      {"Pictures", base + "pics/"}},
             std::move(volumes)));
+    tree->SetFilters({".bmp"});
   }
   void TearDown() override {
     tree.reset();
