@@ -100,7 +100,8 @@ void TBrowserPanel::listviewIconClick() {
   QListWidgetItem* item = listviewIcon->currentItem();
   if (!thumbs || !item || !item->isSelected() || !hooks.openImage) return;
   // The folder the list shows, which is not the tree's when that folder could not be read.
-  const std::string path = thumbs->Thumbnails()->Folder() + item->text().toStdString();
+  const std::string path =
+      thumbs->Thumbnails()->Folder() + item->data(CThumbnailSystem::kFileNameRole).toByteArray().toStdString();
   if (hooks.isProjectModified && hooks.isProjectModified()) {
     const int answer = hooks.askSaveChanges ? hooks.askSaveChanges() : static_cast<int>(mrCancel);
     if (answer == mrCancel) return;

@@ -4,6 +4,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QListWidget>
 #include <QPainter>
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <stdexcept>
 #include <system_error>
 
 #include "formats/file_format.h"
@@ -184,21 +186,21 @@ void CThumbnailSystem::FillThumbnails(const std::string& folder) {
   if (listView_) listView_->clear();
   if (imageList_) imageList_->Clear();
 
-  std::vector<QString> captions;
+  std::vector<std::pair<QString, std::string>> files;  // caption, name as stored
   for (; entries != fs::directory_iterator(); entries.increment(error)) {
     if (error) break;
     const std::string name = entries->path().filename().string();
     if (name.empty() || name[0] == '.') continue;  // hidden
     if (!PassesFilters(name)) continue;
     if (!IsRegularFile(folder + name)) continue;
-    captions.push_back(QString::fromStdString(name));
+    files.emplace_back(QFile::decodeName(QByteArray::fromStdString(name)), name);
   }
   // The order the list view shows, so the first thumbnails made are the first ones seen.
-  std::sort(captions.begin(), captions.end());
+  std::sort(files.begin(), files.end());
 
   auto job = std::make_shared<TFillJob>();
   job->folder = folder;
-  for (const QString& caption : captions) job->names.push_back(caption.toStdString());
+  for (const auto& file : files) job->names.push_back(file.second);
   job->width = width_;
   job->height = height_;
   job->background = background_;
@@ -208,12 +210,16 @@ void CThumbnailSystem::FillThumbnails(const std::string& folder) {
   const int count = std::min<int>(workerCount_, static_cast<int>(job->names.size()));
   for (int i = 0; i < count; ++i) {
     auto done = std::make_shared<std::atomic<bool>>(false);
+    try {
+      workers_.push_back({std::thread([this, job, done] {
+                            RunWorker(job);
+                            *done = true;
+                          }),
+                          done});
+    } catch (const std::exception&) {
+      break;  // no more threads: the ones running share the files
+    }
     ++activeWorkers_;
-    workers_.push_back({std::thread([this, job, done] {
-                          RunWorker(job);
-                          *done = true;
-                        }),
-                        done});
   }
 }
 
@@ -234,8 +240,7 @@ void CThumbnailSystem::RunWorker(const std::shared_ptr<TFillJob>& job) {
     if (thumbnail.isNull()) continue;  // no picture: not listed
     const uint64_t generation = job->generation;
     QMetaObject::invokeMethod(
-        this, [this, generation, caption = QString::fromStdString(name),
-               thumbnail = std::move(thumbnail)] { Deliver(generation, caption, thumbnail); },
+        this, [this, generation, name, thumbnail = std::move(thumbnail)] { Deliver(generation, name, thumbnail); },
         Qt::QueuedConnection);
   }
   {
@@ -247,7 +252,7 @@ void CThumbnailSystem::RunWorker(const std::shared_ptr<TFillJob>& job) {
   QMetaObject::invokeMethod(this, [this, generation] { WorkerEnded(generation); }, Qt::QueuedConnection);
 }
 
-void CThumbnailSystem::Deliver(uint64_t generation, const QString& caption, const QImage& thumbnail) {
+void CThumbnailSystem::Deliver(uint64_t generation, const std::string& name, const QImage& thumbnail) {
   if (generation != generation_ || !listView_) return;
   int index = -1;
   QIcon icon;
@@ -257,8 +262,9 @@ void CThumbnailSystem::Deliver(uint64_t generation, const QString& caption, cons
   } else {
     icon = QIcon(QPixmap::fromImage(thumbnail));
   }
-  auto* item = new QListWidgetItem(icon, caption);
+  auto* item = new QListWidgetItem(icon, QFile::decodeName(QByteArray::fromStdString(name)));
   item->setData(Qt::UserRole, index);
+  item->setData(kFileNameRole, QByteArray::fromStdString(name));
   listView_->addItem(item);
 }
 

@@ -27,6 +27,9 @@ class CThumbnailSystem : public QObject {
   Q_OBJECT
  public:
   static constexpr int kMaxFilters = 15;
+  // Item data of the list: the image list index under Qt::UserRole, the file name as stored on
+  // disk (a QByteArray; the caption is only its display form) under this role.
+  static constexpr int kFileNameRole = Qt::UserRole + 1;
 
   // The image list takes the thumbnail size (128 x 128 at first).
   CThumbnailSystem(TImageList* imageList, QListWidget* listView);
@@ -75,7 +78,7 @@ class CThumbnailSystem : public QObject {
  private:
   struct TFillJob;
   void RunWorker(const std::shared_ptr<TFillJob>& job);
-  void Deliver(uint64_t generation, const QString& caption, const QImage& thumbnail);
+  void Deliver(uint64_t generation, const std::string& name, const QImage& thumbnail);
   void WorkerEnded(uint64_t generation);
   void ReapFinishedWorkers(bool all);
 

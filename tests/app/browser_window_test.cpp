@@ -50,6 +50,7 @@ TEST_F(BrowserWindowTest, TheSaveQuestionOfAThumbnailClickUsesTheProgramTexts) {
   window->panelBrowser->hooks.openImage = [&](const std::string& path) { opened.push_back(path); };
   window->panelBrowser->hooks.isProjectModified = [] { return true; };
   auto* item = new QListWidgetItem("a.bmp");
+  item->setData(CThumbnailSystem::kFileNameRole, QByteArray("a.bmp"));
   window->panelBrowser->listviewIcon->addItem(item);
   window->panelBrowser->listviewIcon->setCurrentItem(item);
   item->setSelected(true);

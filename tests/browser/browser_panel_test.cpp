@@ -161,6 +161,18 @@ TEST_F(BrowserPanelTest, AClickOpensTheFileShownWhenTheTreeMovedToAnUnreadableFo
   EXPECT_EQ(opened, std::vector<std::string>{base + "docs/one/a.bmp"});
 }
 
+TEST_F(BrowserPanelTest, AClickOpensTheNameAsStoredEvenWhenItIsNoText) {
+  const std::string latin1 = "\xE9t\xE9.bmp";  // not UTF-8: the caption can only show it
+  WritePicture(base + "docs/two/" + latin1, 8, 8, 0xFF2080C0);
+  Click(Child(1));
+  ASSERT_TRUE(FillEnds());
+  ASSERT_EQ(panel.listviewIcon->count(), 2);
+  const int row = panel.listviewIcon->item(0)->text() == "c.bmp" ? 1 : 0;
+  SelectThumbnail(row);
+  panel.listviewIconClick();
+  EXPECT_EQ(opened, std::vector<std::string>{base + "docs/two/" + latin1});
+}
+
 TEST_F(BrowserPanelTest, EscEndsTheFillKeepingWhatWasMade) {
   std::atomic<bool> release{false};
   tree->Thumbnails()->SetWorkerCount(1);
