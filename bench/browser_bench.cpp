@@ -9,6 +9,7 @@
 //     load_per_worker_ms).
 // TVX_BROWSER_BENCH_FILES sets the number of files (500).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -136,25 +137,33 @@ void BM_LoaderAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_LoaderAlone)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-// Processor time of the calling thread, in ms.
+// Processor time of the calling thread, in ms: all of it, and in user mode only (the kernel's share
+// includes reclaiming memory for other processes when the machine is short of it).
 double ThreadCpuMs() {
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
+double ThreadUserMs() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3;
+}
+
 // The longest single stretch of work of the user-interface thread, in its own processor time, and
 // on the clock (which also counts the time the shared machine gave to other threads, and for a
 // pass of the event loop the wait for the next event).
 struct Busiest {
-  double wallMs = 0, cpuMs = 0;
+  double wallMs = 0, cpuMs = 0, userMs = 0;
   template <class Work>
   void Measure(Work work) {
     const auto wall = Clock::now();
-    const double cpu = ThreadCpuMs();
+    const double cpu = ThreadCpuMs(), user = ThreadUserMs();
     work();
     wallMs = std::max(wallMs, Ms(Clock::now() - wall));
     cpuMs = std::max(cpuMs, ThreadCpuMs() - cpu);
+    userMs = std::max(userMs, ThreadUserMs() - user);
   }
 };
 
@@ -192,6 +201,7 @@ void BM_BrowserFill(benchmark::State& state) {
   state.counters["all_ms"] = all;
   state.counters["ui_busiest_ms"] = busiest.wallMs;
   state.counters["ui_busiest_cpu_ms"] = busiest.cpuMs;
+  state.counters["ui_busiest_user_ms"] = busiest.userMs;
 }
 BENCHMARK(BM_BrowserFill)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
@@ -218,6 +228,7 @@ void BM_FolderChange(benchmark::State& state) {
   state.counters["first_of_new_ms"] = change;
   state.counters["ui_busiest_ms"] = busiest.wallMs;
   state.counters["ui_busiest_cpu_ms"] = busiest.cpuMs;
+  state.counters["ui_busiest_user_ms"] = busiest.userMs;
 }
 BENCHMARK(BM_FolderChange)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
