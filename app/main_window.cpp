@@ -8,9 +8,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QThread>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <cstring>
 #include <exception>
@@ -18,6 +21,9 @@
 #include <system_error>
 
 #include "album/photo_album.h"
+#include "app/browser/browser_panel.h"
+#include "app/browser/folder_trees.h"
+#include "app/browser/tree_view_thumb.h"
 #include "app/dialogs.h"
 #include "app/filter_catalogue.h"
 #include "app/frames.h"
@@ -230,6 +236,7 @@ void TfrmMain::ApplyLanguageTexts() {
 }
 
 void TfrmMain::FormCreate() {
+  CreateFolderTrees();
   SetBackground(this, 0x3E3E3E);
   SetBackground(frameMainRight, 0x484848);
   SetBackground(frameMainTop, 0x484848);
@@ -272,6 +279,11 @@ void TfrmMain::FormShow() {
   gEngine->GetLanguage()->SelectLanguageById(options->language);
   ApplyLanguageTexts();
   gEngine->ApplyEngineOptions();
+  if (folderTrees) folderTrees->SetWorkerCount(options->effectiveWorkers);
+  if (gThumbBrowser) {
+    const char* stored = options->browserFolder;
+    gThumbBrowser->SelectPath(std::string(stored, strnlen(stored, sizeof(options->browserFolder))));
+  }
   LoadCataloguesAndPanels();
   SetMenuShortcuts();
   SetTag(mnuUpdate, 0x00AACC);
@@ -377,6 +389,7 @@ void TfrmMain::FormDestroy() {
   if (gEngine == engine_) gEngine = nullptr;
   delete engine_;
   engine_ = nullptr;
+  folderTrees.reset();
   DeleteTempFiles();
 }
 
@@ -470,4 +483,31 @@ void TfrmMain::DeleteTempFiles() {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
     ::close(fd);
   }
+}
+
+// The folder trees, and the browser panel in the work area (hidden until its workspace is chosen).
+// A click on a thumbnail asks to save a modified picture first; it opens the picture through
+// the window's own open path.
+void TfrmMain::CreateFolderTrees() {
+  panelBrowser = new TBrowserPanel(panelMain);
+  panelMain->layout()->addWidget(panelBrowser);
+  panelBrowser->hide();
+  folderTrees = std::make_unique<TFolderTrees>(panelBrowser, panelMain, frameMainRight);
+  SetBackground(panelBrowser, 0x808080);
+  SetBackground(panelBrowser->treeviewDrive, 0x484848);
+  SetBackground(panelBrowser->listviewIcon, 0x484848);
+  TBrowserWindowHooks& hooks = panelBrowser->hooks;
+  hooks.isProjectModified = [] { return gEngine && gEngine->IsProjectModified() == 1; };
+  hooks.askSaveChanges = [this] {
+    const int answer = AskUser(GetLangText(LANG_ERROR_PROJECTMODIFY), GetProgramTitle(), mbYesNoCancel);
+    if (closePauseMs > 0) QThread::msleep(static_cast<unsigned long>(closePauseMs));
+    return answer;
+  };
+  hooks.saveAs = [this] { return mnuFileSaveAsClick(); };
+  hooks.openImage = [this](const std::string& path) { OpenImageFile(path, 0); };
+  hooks.storeFolder = [](const std::string& folder) {
+    if (!gEngine) return;
+    char* stored = gEngine->GetOptions()->browserFolder;
+    if (folder.size() < sizeof(gEngine->GetOptions()->browserFolder)) std::strcpy(stored, folder.c_str());
+  };
 }

@@ -19,6 +19,8 @@
 
 class CMain_Configuration;
 class CTavrixOzm;
+class TBrowserPanel;
+class TFolderTrees;
 class QAction;
 class QMenu;
 class QTimer;
@@ -165,6 +167,9 @@ class TfrmMain : public QMainWindow {
   TImgMain* imgMain = nullptr;
   TMyScrollBar* scrollbarMainH = nullptr;
   TMyScrollBar* scrollbarMainV = nullptr;
+  // The browser workspace and the folder trees of the browser, batch and album workspaces.
+  TBrowserPanel* panelBrowser = nullptr;
+  std::unique_ptr<TFolderTrees> folderTrees;
 
   bool optionsLoaded() const { return optionsLoaded_; }
   bool versionChanged() const { return versionChanged_; }
@@ -201,6 +206,7 @@ class TfrmMain : public QMainWindow {
   // Sets `canClose` false when the window stays open.
   void FormClose(bool& canClose);
   void FormDestroy();
+  void CreateFolderTrees();
   void timerPromoTimer();
   QAction* AddItem(QMenu* menu, const char* name, int textId);
   QMenu* AddMenu(QMenu* parent, const char* name, int textId);

@@ -8,21 +8,13 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench_qt.h"
 #include "controls/my_color_box.h"
 #include "controls/my_color_box_edited.h"
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "bench";
-  static char* argv[] = {name, nullptr};
-  static std::unique_ptr<QApplication> app = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    return std::make_unique<QApplication>(argc, argv);
-  }();
-  return *app;
-}
+using tvx::bench::App;
 
 void BM_ColorBoxDragStep560(benchmark::State& state) {
   App();

@@ -2,12 +2,20 @@
 
 #include <atomic>
 #include <iterator>
+#include <thread>
 
 namespace tvx::os {
 
 namespace {
 UiHooks g_silent;
 std::atomic<UiHooks*> g_hooks{&g_silent};
+// The thread that installed the hooks; every other thread (a reader on a worker) stays silent.
+std::atomic<std::thread::id> g_hooksThread{};
+
+UiHooks& SilentForThisThread() {
+  thread_local UiHooks silent;
+  return silent;
+}
 }  // namespace
 
 // The classic desktop scheme, by system colour index, as 0x00BBGGRR.
@@ -22,9 +30,14 @@ uint32_t UiHooks::SystemColor(int index) {
   return kClassicSystemColors[index];
 }
 
-UiHooks& Ui() { return *g_hooks.load(); }
+UiHooks& Ui() {
+  UiHooks* hooks = g_hooks.load();
+  if (hooks != &g_silent && std::this_thread::get_id() != g_hooksThread.load()) return SilentForThisThread();
+  return *hooks;
+}
 
 UiHooks* SetUiHooks(UiHooks* hooks) {
+  g_hooksThread.store(std::this_thread::get_id());
   UiHooks* previous = g_hooks.exchange(hooks ? hooks : &g_silent);
   return previous == &g_silent ? nullptr : previous;
 }

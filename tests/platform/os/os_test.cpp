@@ -200,3 +200,21 @@ TEST(UiHooks, HeadlessSystemColoursComeFromTheFixedTable) {
   EXPECT_EQ(ui.SystemColor(-1), 0u);
   EXPECT_EQ(ui.SystemColor(31), 0u);
 }
+
+TEST(UiHooks, OnlyTheInstallingThreadGetsTheHooks) {
+  struct Pumping : tvx::os::UiHooks {
+    int PumpMessages() override { return 1; }
+  } hooks;
+  tvx::os::SetUiHooks(&hooks);
+  EXPECT_EQ(&tvx::os::Ui(), &hooks);
+  tvx::os::UiHooks* seen = nullptr;
+  int pumped = -1;
+  std::thread worker([&] {
+    seen = &tvx::os::Ui();
+    pumped = seen->PumpMessages();
+  });
+  worker.join();
+  tvx::os::SetUiHooks(nullptr);
+  EXPECT_NE(seen, &hooks);
+  EXPECT_EQ(pumped, 0);
+}
