@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "album/album_commands.h"
 #include "album/album_element.h"
 #include "album/album_object.h"
-#include "album/save_photo_album.h"
 #include "classi/loadsave/recent_files.h"
 #include "classi/loadsave/record_keys.h"
 #include "engine/album_hooks.h"
@@ -224,17 +224,13 @@ void CTavrix_PhotoAlbum::MovePage(s_TavrixPhotoAlbumPage* a, s_TavrixPhotoAlbumP
 }
 
 int32_t CTavrix_PhotoAlbum::Save(const char* path, CRecentFiles* recent) {
-  CTavrixPhotoOzmLoadSaveProject keys(engine);
-  CSavePhotoAlbum writer(keys, *project);
-  const int result = writer.Save(path);
+  const int32_t result = CTavrixPhotoOzmLoadSaveProject(engine).SaveAlbum(path, *project);
   if (result == 1 && recent) recent->AddRecent(path);
   return result;
 }
 
 int32_t CTavrix_PhotoAlbum::SavePageTemplate(const char* path) {
-  CTavrixPhotoOzmLoadSaveProject keys(engine);
-  CSavePhotoAlbum writer(keys, *project);
-  return writer.SavePageTemplate(path, project->currentPage);
+  return CTavrixPhotoOzmLoadSaveProject(engine).SavePageTemplate(path, *project, project->currentPage);
 }
 
 void CTavrix_PhotoAlbum::SetCoverSizes(int32_t ew, int32_t eh, int32_t s, int32_t fw, int32_t fh) {
@@ -390,7 +386,7 @@ CTavrix_PhotoAlbum* MakeAlbum(CTavrixOzm& engine) {
   return new CTavrix_PhotoAlbum(&engine, &engine.GetAlbumProject(), engine.GetAlbumLibrary());
 }
 void FreeAlbum(CTavrix_PhotoAlbum* album) { delete album; }
-constexpr s_AlbumHooks kHooks{&MakeAlbum, &FreeAlbum};
+constexpr s_AlbumHooks kHooks{&MakeAlbum, &FreeAlbum, &MakeAlbumCommandOf, nullptr, nullptr};
 
 }  // namespace
 

@@ -64,6 +64,9 @@ class CLoadSaveProject {
 
 class CTavrixOzm;
 struct s_ProjectFileParts;
+struct s_TavrixPhotoAlbumProject;
+struct s_TavrixPhotoAlbumPage;
+class CTavrix_PhotoAlbumLibrary;
 
 // The registry and facade of one load or save: built by the caller for the call and deleted after.
 class CTavrixPhotoOzmLoadSaveProject : public CLoadSaveProject {
@@ -76,6 +79,13 @@ class CTavrixPhotoOzmLoadSaveProject : public CLoadSaveProject {
   // classes): the results of CSaveProject::Save and CLoadProject::Load; 0 without an owner.
   int32_t SaveProject(const char* path, int32_t pngFlag, int32_t jpegFlag, const s_ProjectFileParts& parts);
   int32_t LoadProject(const char* path, const s_ProjectFileParts& parts);
+
+  // The album files (defined with the album, which supplies their reader and writer): the results of
+  // CSavePhotoAlbum::Save/SavePageTemplate and CLoadPhotoAlbum::Load/LoadPageTemplateFromLib. LoadAlbum
+  // reports through `missingLinks` (when given) whether a library link could not be resolved.
+  int32_t SaveAlbum(const char* path, const s_TavrixPhotoAlbumProject& album);
+  int32_t SavePageTemplate(const char* path, const s_TavrixPhotoAlbumProject& album,
+                           const s_TavrixPhotoAlbumPage* page);
 
  private:
   CTavrixOzm* owner_;  // not owned
