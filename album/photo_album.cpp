@@ -4,6 +4,7 @@
 
 #include "album/album_commands.h"
 #include "album/album_element.h"
+#include "album/album_library.h"
 #include "album/album_object.h"
 #include "classi/loadsave/recent_files.h"
 #include "classi/loadsave/record_keys.h"
@@ -386,7 +387,11 @@ CTavrix_PhotoAlbum* MakeAlbum(CTavrixOzm& engine) {
   return new CTavrix_PhotoAlbum(&engine, &engine.GetAlbumProject(), engine.GetAlbumLibrary());
 }
 void FreeAlbum(CTavrix_PhotoAlbum* album) { delete album; }
-constexpr s_AlbumHooks kHooks{&MakeAlbum, &FreeAlbum, &MakeAlbumCommandOf, nullptr, nullptr};
+CTavrix_PhotoAlbumLibrary* MakeLibrary(CTavrixOzm& engine) {
+  return new CTavrix_PhotoAlbumLibrary(&engine, &engine.GetAlbumProject());
+}
+void FreeLibrary(CTavrix_PhotoAlbumLibrary* library) { delete library; }
+constexpr s_AlbumHooks kHooks{&MakeAlbum, &FreeAlbum, &MakeAlbumCommandOf, &MakeLibrary, &FreeLibrary};
 
 }  // namespace
 
