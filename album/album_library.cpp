@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "classi/loadsave/record_keys.h"
 #include "classi/loadsave/record_writer.h"
 #include "engine/album_project.h"
 #include "formats/file_format.h"
@@ -500,4 +501,16 @@ int32_t CTavrix_PhotoAlbumLibrary::LoadContainerFromItem(s_TOCItem* item, s_Tavr
   c->linkNew = 1;
   c->link = MakeLibLink(StripPreviewSuffix(item->name));
   return 1;
+}
+
+float CTavrix_PhotoAlbumLibrary::LoadTemplate(std::string_view name, s_TavrixPhotoAlbumPage** page) {
+  const s_TOCItem* item = FindItem(name);
+  if (!item || !page || !project || !project->currentPage) return 0.0f;
+  const float scale = static_cast<float>(std::min(project->width * 0.0005, project->height * 0.001));
+  s_TavrixPhotoAlbumPage* read = nullptr;
+  CTavrixPhotoOzmLoadSaveProject keys(engine);
+  if (keys.LoadPageTemplateFromLib(current.path.c_str(), item->offset, item->size, &read, project, this) != 1 || !read)
+    return 0.0f;
+  *page = read;
+  return scale;
 }

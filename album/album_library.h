@@ -119,6 +119,10 @@ class CTavrix_PhotoAlbumLibrary {
   s_TOCItem* FindItemByLink(std::string_view link);
   int32_t LoadContainerFromItem(s_TOCItem* item, s_TavrixPhotoAlbumContainer** container);
   int32_t LoadItemImage(std::string_view link, CSurfaceData** out);
+  // Reads a template item of the current library as a new spread of the album (the out page); returns
+  // the template's scale onto the spread (templates are laid out on 2000 x 1000), 0 when nothing was
+  // read.
+  float LoadTemplate(std::string_view name, s_TavrixPhotoAlbumPage** page);
   int32_t ExtractItem(const char* packPath, int64_t offset, int64_t size, const char* destination) const;
   int32_t ReadHeader(const char* path, s_Project* descriptor) const;
   // The header of a pack held in a stream; the path fields are left to the caller.

@@ -126,8 +126,10 @@ void CTavrix_PhotoAlbum::NewAlbum(int32_t w, int32_t h, int32_t b, int32_t safet
   }
 }
 
-s_TavrixPhotoAlbumPage* CTavrix_PhotoAlbum::MakePage() const {
-  const int32_t W = project->width, H = project->height, b = project->bleed;
+s_TavrixPhotoAlbumPage* CTavrix_PhotoAlbum::MakePage() const { return MakeAlbumPage(*project); }
+
+s_TavrixPhotoAlbumPage* MakeAlbumPage(const s_TavrixPhotoAlbumProject& project) {
+  const int32_t W = project.width, H = project.height, b = project.bleed;
   auto* page = new s_TavrixPhotoAlbumPage();
   page->name = "PAGE";
   page->previewScale = H > W ? 48.0f / float(H) : 48.0f / float(W);
@@ -222,6 +224,22 @@ void CTavrix_PhotoAlbum::MovePage(s_TavrixPhotoAlbumPage* a, s_TavrixPhotoAlbumP
     pages->LinkAfter(eb, ea);
   else
     pages->LinkBefore(eb, ea);
+}
+
+int32_t CTavrix_PhotoAlbum::Load(const char* path, int32_t* missingLinks) {
+  Close();
+  int32_t missing = 0;
+  const int32_t result = CTavrixPhotoOzmLoadSaveProject(engine).LoadAlbum(path, project, library, &missing);
+  if (missingLinks) *missingLinks = missing;
+  if (result != 1) {
+    Close();
+    return result;
+  }
+  if (auto* head = project->pages->GetHead()) {
+    project->currentPage = head->item;
+    project->selectedObject = head->item->background;
+  }
+  return result;
 }
 
 int32_t CTavrix_PhotoAlbum::Save(const char* path, CRecentFiles* recent) {

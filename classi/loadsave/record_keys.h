@@ -86,6 +86,12 @@ class CTavrixPhotoOzmLoadSaveProject : public CLoadSaveProject {
   int32_t SaveAlbum(const char* path, const s_TavrixPhotoAlbumProject& album);
   int32_t SavePageTemplate(const char* path, const s_TavrixPhotoAlbumProject& album,
                            const s_TavrixPhotoAlbumPage* page);
+  int32_t LoadAlbum(const char* path, s_TavrixPhotoAlbumProject* album, CTavrix_PhotoAlbumLibrary* library,
+                    int32_t* missingLinks);
+  // A page template stored as `size` bytes at `offset` of the pack `path`, appended to the album as a
+  // new spread that `page` receives.
+  int32_t LoadPageTemplateFromLib(const char* path, int32_t offset, int32_t size, s_TavrixPhotoAlbumPage** page,
+                                  s_TavrixPhotoAlbumProject* album, CTavrix_PhotoAlbumLibrary* library);
 
  private:
   CTavrixOzm* owner_;  // not owned
