@@ -39,6 +39,7 @@ inline std::vector<uint8_t> EncodedPicture(const std::string& folder, const std:
     }
   const std::string path = folder + name;
   CFileFormat format;
+  format.SetJpegQuality(90);  // the same bytes whatever ran before
   format.Save(s, path.c_str());
   delete s;
   return ReadBytes(path);
