@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -457,17 +458,21 @@ int32_t CTavrix_PhotoAlbumLibrary::LoadItemImage(std::string_view link, CSurface
   std::string id, item;
   if (!out || !SplitLink(link, id, item) || !SelectLibraryById(id)) return 0;
   const s_TOCItem* entry = FindItem(item);
-  if (!entry || !IsRegularFile(current.path)) return 0;
-  CFileFormat format;
-  CSurfaceData* loaded = nullptr;
-  if (format.LoadEmbedded(loaded, current.path.c_str(), entry->name.c_str(), entry->offset, entry->size) !=
-          kSurfaceOk ||
-      !loaded) {
-    delete loaded;
-    return 0;
-  }
+  CSurfaceData* loaded = entry ? LoadItem(*entry) : nullptr;
+  if (!loaded) return 0;
   *out = loaded;
   return 1;
+}
+
+CSurfaceData* CTavrix_PhotoAlbumLibrary::LoadItem(const s_TOCItem& item) const {
+  if (!IsRegularFile(current.path)) return nullptr;
+  CFileFormat format;
+  CSurfaceData* loaded = nullptr;
+  if (format.LoadEmbedded(loaded, current.path.c_str(), item.name.c_str(), item.offset, item.size) != kSurfaceOk) {
+    delete loaded;
+    return nullptr;
+  }
+  return loaded;
 }
 
 int32_t CTavrix_PhotoAlbumLibrary::LoadContainerFromItem(s_TOCItem* item, s_TavrixPhotoAlbumContainer** slot) {
@@ -479,15 +484,8 @@ int32_t CTavrix_PhotoAlbumLibrary::LoadContainerFromItem(s_TOCItem* item, s_Tavr
   c->linked = 0;
   c->linkNew = 0;
   c->link.clear();
-  if (!IsRegularFile(current.path)) return 0;
-  CFileFormat format;
-  CSurfaceData* loaded = nullptr;
-  if (format.LoadEmbedded(loaded, current.path.c_str(), item->name.c_str(), item->offset, item->size) !=
-          kSurfaceOk ||
-      !loaded) {
-    delete loaded;
-    return 0;
-  }
+  CSurfaceData* loaded = LoadItem(*item);
+  if (!loaded) return 0;
   if (c->depth == 1 && loaded->GetBytesPerPixel() != 1) {
     if (CFileFormat::FormatFromName(item->name.c_str()) == FORMAT_PNG)
       loaded->ConvertDepthFromAlpha(1);

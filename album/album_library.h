@@ -141,6 +141,8 @@ class CTavrix_PhotoAlbumLibrary {
   CTavrixOzm* GetEngine() const { return engine; }
 
  private:
+  // The item's picture from the current pack, at its stored size; null when it does not decode.
+  CSurfaceData* LoadItem(const s_TOCItem& item) const;
   static void AddContentsItem(cList<s_TOCItem*>* list, std::string name, int32_t offset, int32_t size, int32_t third);
 
   s_Project slots[kSlots];
