@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "album/album_commands.h"
 #include "album/album_element.h"
+#include "album/album_library.h"
 #include "album/album_object.h"
-#include "album/save_photo_album.h"
 #include "classi/loadsave/recent_files.h"
 #include "classi/loadsave/record_keys.h"
 #include "engine/album_hooks.h"
@@ -125,8 +126,10 @@ void CTavrix_PhotoAlbum::NewAlbum(int32_t w, int32_t h, int32_t b, int32_t safet
   }
 }
 
-s_TavrixPhotoAlbumPage* CTavrix_PhotoAlbum::MakePage() const {
-  const int32_t W = project->width, H = project->height, b = project->bleed;
+s_TavrixPhotoAlbumPage* CTavrix_PhotoAlbum::MakePage() const { return MakeAlbumPage(*project); }
+
+s_TavrixPhotoAlbumPage* MakeAlbumPage(const s_TavrixPhotoAlbumProject& project) {
+  const int32_t W = project.width, H = project.height, b = project.bleed;
   auto* page = new s_TavrixPhotoAlbumPage();
   page->name = "PAGE";
   page->previewScale = H > W ? 48.0f / float(H) : 48.0f / float(W);
@@ -223,18 +226,30 @@ void CTavrix_PhotoAlbum::MovePage(s_TavrixPhotoAlbumPage* a, s_TavrixPhotoAlbumP
     pages->LinkBefore(eb, ea);
 }
 
+int32_t CTavrix_PhotoAlbum::Load(const char* path, int32_t* missingLinks) {
+  Close();
+  int32_t missing = 0;
+  const int32_t result = CTavrixPhotoOzmLoadSaveProject(engine).LoadAlbum(path, project, library, &missing);
+  if (missingLinks) *missingLinks = missing;
+  if (result != 1) {
+    Close();
+    return result;
+  }
+  if (auto* head = project->pages->GetHead()) {
+    project->currentPage = head->item;
+    project->selectedObject = head->item->background;
+  }
+  return result;
+}
+
 int32_t CTavrix_PhotoAlbum::Save(const char* path, CRecentFiles* recent) {
-  CTavrixPhotoOzmLoadSaveProject keys(engine);
-  CSavePhotoAlbum writer(keys, *project);
-  const int result = writer.Save(path);
+  const int32_t result = CTavrixPhotoOzmLoadSaveProject(engine).SaveAlbum(path, *project);
   if (result == 1 && recent) recent->AddRecent(path);
   return result;
 }
 
 int32_t CTavrix_PhotoAlbum::SavePageTemplate(const char* path) {
-  CTavrixPhotoOzmLoadSaveProject keys(engine);
-  CSavePhotoAlbum writer(keys, *project);
-  return writer.SavePageTemplate(path, project->currentPage);
+  return CTavrixPhotoOzmLoadSaveProject(engine).SavePageTemplate(path, *project, project->currentPage);
 }
 
 void CTavrix_PhotoAlbum::SetCoverSizes(int32_t ew, int32_t eh, int32_t s, int32_t fw, int32_t fh) {
@@ -390,7 +405,11 @@ CTavrix_PhotoAlbum* MakeAlbum(CTavrixOzm& engine) {
   return new CTavrix_PhotoAlbum(&engine, &engine.GetAlbumProject(), engine.GetAlbumLibrary());
 }
 void FreeAlbum(CTavrix_PhotoAlbum* album) { delete album; }
-constexpr s_AlbumHooks kHooks{&MakeAlbum, &FreeAlbum};
+CTavrix_PhotoAlbumLibrary* MakeLibrary(CTavrixOzm& engine) {
+  return new CTavrix_PhotoAlbumLibrary(&engine, &engine.GetAlbumProject());
+}
+void FreeLibrary(CTavrix_PhotoAlbumLibrary* library) { delete library; }
+constexpr s_AlbumHooks kHooks{&MakeAlbum, &FreeAlbum, &MakeAlbumCommandOf, &MakeLibrary, &FreeLibrary};
 
 }  // namespace
 

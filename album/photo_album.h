@@ -28,6 +28,10 @@ class CTavrix_PhotoAlbum {
   // too, and the page cursor starts again.
   void Close();
 
+  // Reads an album file after closing the album; on success the first spread is current. A file that
+  // cannot be read whole leaves the album closed. `missingLinks` (when given) tells whether a linked
+  // picture could not be found.
+  int32_t Load(const char* path, int32_t* missingLinks = nullptr);
   // Saves the album file; on success the path goes in front of the recent list (when given). The
   // result codes of the writer: 1, 0 when the file cannot be made, 0x10004 when writing fails.
   int32_t Save(const char* path, CRecentFiles* recent);
@@ -89,6 +93,10 @@ class CTavrix_PhotoAlbum {
 // (with its values and a runner of its own); type, ids and the point list stay the target's. The
 // pictures are copied when the source has them, else the target keeps its own.
 void CopyContainer(s_TavrixPhotoAlbumContainer& target, const s_TavrixPhotoAlbumContainer& source);
+
+// A new spread of the project's size and bleed: the background object with a white picture, and a
+// white preview. Not linked into the project.
+s_TavrixPhotoAlbumPage* MakeAlbumPage(const s_TavrixPhotoAlbumProject& project);
 
 // Registers the album with the engine; call once at start-up, before the first engine is made.
 void RegisterAlbum();

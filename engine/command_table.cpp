@@ -1,5 +1,6 @@
 #include "engine/command_table.h"
 
+#include "engine/album_hooks.h"
 #include "engine/brush_commands.h"
 #include "engine/eraser_commands.h"
 #include "engine/exif_commands.h"
@@ -222,7 +223,7 @@ const s_CommandTableLine kTable[] = {
     {269, "CCommand_AlbumObject_SetFilter", kPlain, nullptr},
     {270, "CCommand_AlbumObject_GetFilter", kPlain, nullptr},
     {271, "CCommand_AlbumObject_GetFilterOptions", kPlain, nullptr},
-    {272, "CCommand_AlbumObject_Transform", kPlain, nullptr},
+    {272, "CCommand_AlbumObject_Transform", kPlain, &MakeAlbumCommand},
     {273, "CCommand_AlbumObject_SetTransformRatio", kPlain, nullptr},
     {274, "CCommand_GetAlbumElementGetContainer", kPlain, nullptr},
     {275, "CCommand_GetAlbumElementRect", kPlain, nullptr},

@@ -51,7 +51,10 @@ CTavrixOzm::CTavrixOzm(const s_TavrixFont& font) {
   transform = new CTavrix_Transform(this);
   presets = new CTavrixPresettingFilter();
   // Album library and album facade.
-  if (const s_AlbumHooks* hooks = GetAlbumHooks()) album = hooks->make(*this);
+  if (const s_AlbumHooks* hooks = GetAlbumHooks()) {
+    if (hooks->makeLibrary) albumLibrary = hooks->makeLibrary(*this);
+    album = hooks->make(*this);
+  }
   photoHistory = new CTavrixUndoRedo(kHistoryDepth);
   albumHistory = new CTavrixUndoRedo(kHistoryDepth);
   quadRenderer = new CSurfaceTransform2D();
@@ -74,6 +77,8 @@ CTavrixOzm::~CTavrixOzm() {
   CloseProject();
   if (album) GetAlbumHooks()->free(album);
   album = nullptr;
+  if (albumLibrary) GetAlbumHooks()->freeLibrary(albumLibrary);
+  albumLibrary = nullptr;
   delete maskManager;
   maskManager = nullptr;
   delete eraserManager;

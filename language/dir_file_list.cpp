@@ -46,3 +46,18 @@ void CDirFileList::ListFiles(const std::string& folder, std::vector<std::string>
   if (!fs::is_directory(normal, ec)) return;
   ListFolder(normal, list, includeFolders);
 }
+
+void CDirFileList::ListFilesMatching(const std::string& folder, std::vector<std::string>& list,
+                                     const std::string& text, bool includeFolders) {
+  std::vector<std::string> all;
+  ListFiles(folder, all, includeFolders);
+  for (std::string& path : all) {
+    std::error_code ec;
+    const fs::file_type type = fs::symlink_status(path, ec).type();
+    const bool keep = type == fs::file_type::directory
+                          ? includeFolders
+                          : type == fs::file_type::regular &&
+                                fs::path(path).filename().string().find(text) != std::string::npos;
+    if (keep) list.push_back(std::move(path));
+  }
+}

@@ -13,4 +13,8 @@ class CDirFileList {
   // never entered. A folder that does not exist or cannot be read adds nothing. The working folder is
   // never changed, so listings may run from any thread.
   void ListFiles(const std::string& folder, std::vector<std::string>& list, bool includeFolders);
+  // The same walk, keeping only regular files whose name contains `text` (compared with case), and
+  // with `includeFolders` the folders too.
+  void ListFilesMatching(const std::string& folder, std::vector<std::string>& list, const std::string& text,
+                         bool includeFolders);
 };

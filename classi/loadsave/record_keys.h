@@ -65,6 +65,9 @@ class CLoadSaveProject {
 class CTavrixOzm;
 struct s_ProjectFileParts;
 struct s_TavrixOptions_FilterLab;
+struct s_TavrixPhotoAlbumProject;
+struct s_TavrixPhotoAlbumPage;
+class CTavrix_PhotoAlbumLibrary;
 
 // The registry and facade of one load or save: built by the caller for the call and deleted after.
 class CTavrixPhotoOzmLoadSaveProject : public CLoadSaveProject {
@@ -83,6 +86,18 @@ class CTavrixPhotoOzmLoadSaveProject : public CLoadSaveProject {
   int32_t SaveFilterLab(const char* path, const s_TavrixOptions_FilterLab* script);
   int32_t LoadFilterLab(const char* path, s_TavrixOptions_FilterLab* script);
   int32_t LoadFilterLabPreview(const char* path, s_TavrixOptions_FilterLab* record);
+  // The album files (defined with the album, which supplies their reader and writer): the results of
+  // CSavePhotoAlbum::Save/SavePageTemplate and CLoadPhotoAlbum::Load/LoadPageTemplateFromLib. LoadAlbum
+  // reports through `missingLinks` (when given) whether a library link could not be resolved.
+  int32_t SaveAlbum(const char* path, const s_TavrixPhotoAlbumProject& album);
+  int32_t SavePageTemplate(const char* path, const s_TavrixPhotoAlbumProject& album,
+                           const s_TavrixPhotoAlbumPage* page);
+  int32_t LoadAlbum(const char* path, s_TavrixPhotoAlbumProject* album, CTavrix_PhotoAlbumLibrary* library,
+                    int32_t* missingLinks);
+  // A page template stored as `size` bytes at `offset` of the pack `path`, appended to the album as a
+  // new spread that `page` receives.
+  int32_t LoadPageTemplateFromLib(const char* path, int32_t offset, int32_t size, s_TavrixPhotoAlbumPage** page,
+                                  s_TavrixPhotoAlbumProject* album, CTavrix_PhotoAlbumLibrary* library);
 
  private:
   CTavrixOzm* owner_;  // not owned

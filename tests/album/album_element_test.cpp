@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "album/album_element.h"
+#include "engine/command_template.h"
+#include "engine/tavrix_undo_redo.h"
 #include "album_fixture.h"
 #include "surface/surface_data.h"
 
@@ -136,6 +138,31 @@ TEST_F(AlbumElementTest, ObjectTransformCarriesMaskAndImage) {
   object->frame->scaleX = 0;  // no ratio from a frame without a scale
   element->TransformObject(corner, &angle, 8, 0, 1);
   EXPECT_EQ(object->image->scaleX, 1.5);
+}
+
+TEST_F(AlbumElementTest, ObjectTransformCommandDrivesTheDrag) {
+  for (auto* c : {object->frame, object->mask, object->image}) c->ResetToRect(100, 100, 100, 50);
+  int32_t position[2] = {300, 325}, handle = 8, keep = 0, noMove = 0;
+  double degrees = 0.0;
+  s_CommandParams p;
+  p.id = 272;
+  p.p1 = position;
+  p.p2 = &degrees;
+  p.p3 = &handle;
+  p.p4 = &keep;
+  p.p5 = &noMove;
+  EXPECT_EQ(engine->ExecuteCommand(&p), nullptr);
+  EXPECT_EQ(p.rejected, 0);
+  EXPECT_EQ(object->frame->center.x, 300);
+  EXPECT_EQ(object->image->center.y, 325);
+  EXPECT_EQ(object->mask->points[0].x, 250);
+  EXPECT_EQ(engine->IsAlbumModified(), 0u);
+  EXPECT_EQ(engine->GetAlbumHistory()->Count(), 0);
+
+  s_CommandParams missing;  // no arguments: nothing moves
+  missing.id = 272;
+  engine->ExecuteCommand(&missing);
+  EXPECT_EQ(object->frame->center.x, 300);
 }
 
 TEST_F(AlbumElementTest, AccessorsAndClear) {

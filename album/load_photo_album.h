@@ -1,0 +1,47 @@
+// The album reader: album files (.tmva) into the album project, and page templates (items of a content
+// pack) as one new spread. Each nesting level of the file has its own loop that ends at its closing
+// record or at the end of the stream. Pictures are not in the file: each container loads its picture
+// again from its link, a picture file or a library item.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/album_project.h"
+
+class CIOManager;
+class CLoadSaveProject;
+class CRecordReader;
+class CTavrix_PhotoAlbumLibrary;
+
+class CLoadPhotoAlbum {
+ public:
+  CLoadPhotoAlbum(const CLoadSaveProject& keys, s_TavrixPhotoAlbumProject* project, CTavrix_PhotoAlbumLibrary* library);
+
+  // 1 when the file was read to its "[END]"; 0 when it cannot be opened (with a message box), its
+  // header is not an album's, or it ends before "[END]" (the spread or object being read is freed;
+  // what was complete stays in the project).
+  int Load(const char* path);
+  int Load(CIOManager& in);
+  // Reads the page template stored as `size` bytes at `offset` of the pack `path`; the new spread is
+  // appended to the album and returned through `page` (null unless the read succeeded).
+  int LoadPageTemplateFromLib(const char* path, int64_t offset, int64_t size, s_TavrixPhotoAlbumPage** page);
+  // The same from a stream that holds only the template.
+  int LoadPageTemplateFromLib(CIOManager& in, s_TavrixPhotoAlbumPage** page);
+  // 1 when a linked picture could not be found or loaded.
+  int HasMissingLinks() const { return missingLinks; }
+
+ private:
+  // Each loop answers true at its closing record, false at the end of the stream.
+  bool LoadPages(CRecordReader& r);
+  bool LoadPage(CRecordReader& r, std::unique_ptr<s_TavrixPhotoAlbumPage>& page, s_TavrixPhotoAlbumPage** appended);
+  bool LoadObjects(CRecordReader& r, s_TavrixPhotoAlbumPage& page);
+  bool LoadContainer(CRecordReader& r, s_TavrixPhotoAlbumObject* object);
+  void ReloadPicture(s_TavrixPhotoAlbumContainer& c);
+  void RestoreFilter(s_TavrixPhotoAlbumContainer& c, FilterId filter, int32_t invert);
+
+  const CLoadSaveProject& keys;
+  s_TavrixPhotoAlbumProject* project;
+  CTavrix_PhotoAlbumLibrary* library;
+  int32_t missingLinks = 0;
+};
