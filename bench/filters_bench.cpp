@@ -1,7 +1,7 @@
 // The runner's fixed cost per run, and the filter runner on a 6000x4000 photo with 1, 2, 4 and 8 workers: the pass-through copy and an
 // HSV round trip per pixel (point filters, beside a memcpy of the same bytes) and a 3x3 kernel.
-// Then every registered 4-byte filter with its default values: the 6000x4000 photo on all workers and on one, and a
-// 1224x816 preview on all workers, each reported as the median of several runs and as a ratio to the median of a
+// Then every registered 4-byte filter with its default values: the 6000x4000 photo and a 1224x816 preview, each on
+// all workers and on one, each reported as the median of several runs and as a ratio to the median of a
 // memcpy of the same bytes timed just before it (counter x_memcpy).
 #include <benchmark/benchmark.h>
 
@@ -203,7 +203,8 @@ void RegisterEveryFilter() {
     };
     const Case cases[] = {{"/24MP/all", &tvx::bench::Photo, all, 3},
                           {"/24MP/one", &tvx::bench::Photo, 1, 3},
-                          {"/1MP/all", &Preview, all, 9}};
+                          {"/1MP/all", &Preview, all, 9},
+                          {"/1MP/one", &Preview, 1, 9}};
     for (const Case& c : cases)
       benchmark::RegisterBenchmark((name + c.suffix).c_str(),
                                    [id, c](benchmark::State& state) { BM_Filter(state, id, c.source(), c.workers); })
