@@ -110,9 +110,9 @@ BENCHMARK(BM_PassThrough)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMill
 BENCHMARK(BM_HsvRoundTrip)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Kernel3x3)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// --- Every registered filter -------------------------------------------------------------------------
-
 }  // namespace
+
+// --- Every registered filter -------------------------------------------------------------------------
 
 // The class names and factories of the registry table, in table order.
 #define TVX_FILTER32(cls) CFilterTemplateBase* TvxNewFilter_##cls();
