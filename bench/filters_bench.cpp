@@ -1,17 +1,24 @@
 // The runner's fixed cost per run, and the filter runner on a 6000x4000 photo with 1, 2, 4 and 8 workers: the pass-through copy and an
 // HSV round trip per pixel (point filters, beside a memcpy of the same bytes) and a 3x3 kernel.
+// Then every registered 4-byte filter with its default values: the 6000x4000 photo and a 1224x816 preview, each on
+// all workers and on one, each reported as the median of several runs and as a ratio to the median of a
+// memcpy of the same bytes timed just before it (counter x_memcpy).
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "filters/colour_models.h"
 #include "filters/filter_runner.h"
 #include "filters/filtri.h"
 #include "filters/kernel.h"
+#include "platform/os/workers.h"
 #include "surface/global_param.h"
 #include "surface/surface_data.h"
 
@@ -104,3 +111,116 @@ BENCHMARK(BM_HsvRoundTrip)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMil
 BENCHMARK(BM_Kernel3x3)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+// --- Every registered filter -------------------------------------------------------------------------
+
+// The class names and factories of the registry table, in table order.
+#define TVX_FILTER32(cls) CFilterTemplateBase* TvxNewFilter_##cls();
+#define TVX_FILTER8(cls)
+#include "filters/filter_table.inc"
+#undef TVX_FILTER32
+#undef TVX_FILTER8
+
+namespace {
+
+struct TableEntry {
+  const char* name;
+  CFilterTemplateBase* (*make)();
+};
+const TableEntry kTable[] = {
+#define TVX_FILTER32(cls) {#cls, &TvxNewFilter_##cls},
+#define TVX_FILTER8(cls)
+#include "filters/filter_table.inc"
+#undef TVX_FILTER32
+#undef TVX_FILTER8
+};
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+template <class F>
+double Seconds(F&& f) {
+  const auto t0 = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The median time of `runs` memcpys of a w x h buffer's stored bytes.
+double MemcpyMedian(int w, int h, int runs) {
+  const size_t bytes = size_t(CSurfaceData::ComputeStride(w)) * 4 * h;
+  std::vector<uint8_t> a(bytes, 1), b(bytes, 2);
+  std::vector<double> t;
+  for (int i = 0; i < runs; ++i) t.push_back(Seconds([&] {
+    std::memcpy(b.data(), a.data(), bytes);
+    benchmark::DoNotOptimize(b.data());
+  }));
+  return Median(t);
+}
+
+CSurfaceData* Preview() {
+  static std::unique_ptr<CSurfaceData> preview = tvx::bench::SmoothPhoto(1224, 816);
+  return preview.get();
+}
+
+// Filter `id` over `source` on `workers` workers: one untimed run, then one timed run per iteration.
+void BM_Filter(benchmark::State& state, FilterId id, CSurfaceData* source, int workers) {
+  const int w = source->GetWidth(), h = source->GetHeight();
+  const double copy = MemcpyMedian(w, h, 7);
+  CSurfaceData dest(w, h, 4, CMemManager::ModeRam);
+  CFiltri registry;
+  s_FiltriValues values = registry.SelectFilter32(id)->Values;
+  SetFilterRunSeed(1);
+  GlobalParam.WorkerThreadCount = static_cast<uint8_t>(workers);
+  CSurfaceData* s = source;
+  CSurfaceData* d = &dest;
+  registry.Apply(id, &s, &d, &values, 0);
+  std::vector<double> times;
+  for (auto _ : state) {
+    const double t = Seconds([&] { registry.Apply(id, &s, &d, &values, 0); });
+    state.SetIterationTime(t);
+    times.push_back(t);
+  }
+  SetFilterRunSeed(-1);
+  const double median = Median(times);
+  state.counters["median_ms"] = median * 1e3;
+  state.counters["memcpy_ms"] = copy * 1e3;
+  state.counters["x_memcpy"] = median / copy;
+}
+
+void RegisterEveryFilter() {
+  const int all = tvx::os::PoolThreadCount() < 8 ? tvx::os::PoolThreadCount() : 8;
+  for (const TableEntry& entry : kTable) {
+    std::unique_ptr<CFilterTemplateBase> probe(entry.make());
+    const FilterId id = probe->option.FilterId;
+    const std::string name = "BM_Filter/" + std::to_string(id) + "/" + entry.name;
+    struct Case {
+      const char* suffix;
+      CSurfaceData* (*source)();
+      int workers;
+      int runs;
+    };
+    const Case cases[] = {{"/24MP/all", &tvx::bench::Photo, all, 3},
+                          {"/24MP/one", &tvx::bench::Photo, 1, 3},
+                          {"/1MP/all", &Preview, all, 9},
+                          {"/1MP/one", &Preview, 1, 9}};
+    for (const Case& c : cases)
+      benchmark::RegisterBenchmark((name + c.suffix).c_str(),
+                                   [id, c](benchmark::State& state) { BM_Filter(state, id, c.source(), c.workers); })
+          ->Iterations(c.runs)
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  RegisterEveryFilter();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

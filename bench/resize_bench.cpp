@@ -98,4 +98,13 @@ void BM_VipsResizeLanczos3(benchmark::State& state) {
 
 BENCHMARK(BM_VipsResizeLanczos3)->Arg(0)->Arg(1)->ArgName("up")->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// What the yardstick pays besides the operation: starting vips and reading and writing the photo
+// between .v files. A resize's operation time is its time minus this.
+void BM_VipsCopy(benchmark::State& state) {
+  tvx::bench::TimeVips(state, "copy", {});
+  state.SetLabel("yardstick fixed cost");
+}
+
+BENCHMARK(BM_VipsCopy)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 }  // namespace

@@ -19,6 +19,9 @@ namespace {
 
 constexpr size_t kBlockBytes = 4096;
 
+// Rows handed to the library per call: two of its largest row groups (16 rows with 2x2 subsampling).
+constexpr int kRowsPerCall = 32;
+
 // Most pixels one byte of a JPEG can hold. With Huffman coding every 8 x 8 block of the component
 // with the largest sampling factors costs at least one bit in its DC scan (two in a sequential
 // scan), so a complete file never holds more than 512 pixels a byte; the factor 16 above that lets
@@ -347,8 +350,11 @@ int CFormat_JPG::DecodeRun(CSurfaceData*& out, CIOManager* stream) {
         progress_->SetProgress(y, height);
         uint8_t* d = s->GetRowPtr(y);
         if (direct) {
-          JSAMPROW row = d;
-          jpeg_read_scanlines(cinfo, &row, 1);
+          // Up to a row group of the library per call, each row straight into its place.
+          JSAMPROW rows[kRowsPerCall];
+          const int n = std::min(kRowsPerCall, height - y);
+          for (int i = 0; i < n; ++i) rows[i] = s->GetRowPtr(y + i);
+          jpeg_read_scanlines(cinfo, rows, static_cast<JDIMENSION>(n));
           continue;
         }
         jpeg_read_scanlines(cinfo, rowBuffer, 1);
@@ -437,9 +443,11 @@ int CFormat_JPG::EncodeRun(CSurfaceData* surface, CIOManager* stream) {
   surface->MapPixels();
   while (cinfo->next_scanline < cinfo->image_height) {
     const int y = static_cast<int>(cinfo->next_scanline);
-    progress_->SetProgress(y + 1, height);
-    JSAMPROW row = surface->GetRowPtr(y);
-    jpeg_write_scanlines(cinfo, &row, 1);
+    JSAMPROW rows[kRowsPerCall];
+    const int n = std::min(kRowsPerCall, height - y);
+    for (int i = 0; i < n; ++i) rows[i] = surface->GetRowPtr(y + i);
+    progress_->SetProgress(y + n, height);
+    jpeg_write_scanlines(cinfo, rows, static_cast<JDIMENSION>(n));
   }
   surface->UnmapPixels();
   progress_->End();

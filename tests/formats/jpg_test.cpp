@@ -240,3 +240,94 @@ TEST(Jpeg, AFlatEightThousandBySixThousandPictureLoadsWholeAndCut) {
     }
   }
 }
+
+namespace {
+
+// A busy picture, so every block and every row group carries its own data.
+uint32_t Busy(int x, int y) {
+  uint32_t v = static_cast<uint32_t>(x * 73856093u ^ y * 19349663u);
+  v ^= v >> 13;
+  v *= 0x5bd1e995u;
+  return v ^ v >> 15;
+}
+
+// The library fed and drained one row per call with the writer's settings, as the reference the
+// batched rows of the reader and writer must match byte for byte.
+Bytes EncodeRowByRow(CSurfaceData& s, int quality, uint8_t densityBytes[4]) {
+  jpeg_compress_struct c;
+  jpeg_error_mgr err;
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &out, &size);
+  c.image_width = static_cast<JDIMENSION>(s.GetWidth());
+  c.image_height = static_cast<JDIMENSION>(s.GetHeight());
+  c.input_components = 4;
+  c.in_color_space = JCS_EXT_BGRX;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, quality, TRUE);
+  c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = 2;
+  for (int i = 1; i < c.num_components; ++i) c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
+  c.write_JFIF_header = TRUE;
+  c.density_unit = 1;
+  c.X_density = static_cast<UINT16>(densityBytes[0] << 8 | densityBytes[1]);
+  c.Y_density = static_cast<UINT16>(densityBytes[2] << 8 | densityBytes[3]);
+  jpeg_start_compress(&c, TRUE);
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW r = s.GetRowPtr(static_cast<int>(c.next_scanline));
+    jpeg_write_scanlines(&c, &r, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  Bytes bytes(out, out + size);
+  std::free(out);
+  return bytes;
+}
+
+std::vector<uint8_t> DecodeRowByRow(const Bytes& jpeg) {
+  jpeg_decompress_struct d;
+  jpeg_error_mgr err;
+  d.err = jpeg_std_error(&err);
+  jpeg_create_decompress(&d);
+  jpeg_mem_src(&d, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+  jpeg_read_header(&d, TRUE);
+  d.out_color_space = JCS_EXT_BGRA;
+  jpeg_start_decompress(&d);
+  std::vector<uint8_t> pixels(size_t(d.output_width) * d.output_height * 4);
+  while (d.output_scanline < d.output_height) {
+    JSAMPROW r = &pixels[size_t(d.output_scanline) * d.output_width * 4];
+    jpeg_read_scanlines(&d, &r, 1);
+  }
+  jpeg_finish_decompress(&d);
+  jpeg_destroy_decompress(&d);
+  return pixels;
+}
+
+}  // namespace
+
+// The reader and writer hand the library many rows per call; heights around its row groups (16 rows
+// with 2x2 chroma) and below one group must give the very bytes of one row per call.
+TEST(Jpeg, RowsInBatchesGiveTheBytesOfOneRowPerCall) {
+  for (const int h : {1, 15, 16, 17, 33, 47, 64, 70}) {
+    auto s = Surface(37, h, Busy);
+    CSurfaceData* p = s.get();
+    CFormat_JPG jpg;
+    jpg.SetQuality(90);
+    uint8_t* buf = nullptr;
+    int64_t len = 0;
+    ASSERT_EQ(jpg.SaveMemory(p, buf, len), FMT_OK);
+    const Bytes ours(buf, buf + len);
+    delete[] buf;
+    ASSERT_GT(ours.size(), 18u);
+    uint8_t density[4] = {ours[14], ours[15], ours[16], ours[17]};
+    EXPECT_EQ(ours, EncodeRowByRow(*s, 90, density)) << h;
+
+    Loaded l = LoadBytes(ours);
+    ASSERT_EQ(l.result, FMT_OK);
+    const std::vector<uint8_t> expect = DecodeRowByRow(ours);
+    std::vector<uint8_t> got;
+    for (int y = 0; y < h; ++y) got.insert(got.end(), l.surface->GetRowPtr(y), l.surface->GetRowPtr(y) + 37 * 4);
+    EXPECT_EQ(got, expect) << h;
+  }
+}
