@@ -4,47 +4,14 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <deque>
 
 #include "app/net/net_client.h"
 #include "app/outward/update_window.h"
 #include "language/language.h"
 #include "language/text_ids.h"
+#include "net_fakes.h"
 
 namespace {
-
-class FakeClient : public INetClient {
- public:
-  void Get(const QUrl& url, qint64, std::function<void(const Result&)> done) override {
-    gets.push_back(url.toString().toStdString());
-    pending.push_back(std::move(done));
-  }
-  bool Head(const QUrl&) override {
-    ++heads;
-    return online;
-  }
-  void Answer(const std::string& body, bool ok = true) {
-    Result r;
-    r.ok = ok;
-    r.body = QByteArray::fromStdString(body);
-    auto done = std::move(pending.front());
-    pending.pop_front();
-    done(r);
-  }
-  bool online = true;
-  int heads = 0;
-  std::vector<std::string> gets;
-  std::deque<std::function<void(const Result&)>> pending;
-};
-
-class SpyOpener : public IUrlOpener {
- public:
-  bool Open(const QUrl& url) override {
-    opened.push_back(url.toString().toStdString());
-    return true;
-  }
-  std::vector<std::string> opened;
-};
 
 class FakeHost : public IUpdateHost {
  public:
