@@ -36,6 +36,18 @@ TNewsPanel::TNewsPanel(QWidget* parent, const COnlineSettings& settings, INetCli
   CppSponsorBrowser->setObjectName("CppSponsorBrowser");
   hide();
   setEnabled(false);
+  if (parent) {
+    parent->installEventFilter(this);
+    setGeometry(parent->rect());
+  }
+}
+
+bool TNewsPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize) {
+    setGeometry(parentWidget()->rect());
+    panelInternetNewsResize();  // also while hidden, when no resize event of our own comes
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 int TNewsPanel::IsInternetAvailable() {

@@ -41,6 +41,8 @@ class TNewsPanel : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // Keeps the panel over the whole of its parent (the work area).
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QString LocalPage(bool italian, const char* file) const;

@@ -94,6 +94,18 @@ TEST_F(NewsPanel, HalvesOfAnOddHeight) {
   EXPECT_EQ(panel->gbSponsor->geometry(), QRect(0, 150, 400, 150));
 }
 
+TEST_F(NewsPanel, FillsItsParent) {
+  QWidget work;
+  work.resize(500, 300);
+  TNewsPanel panel(&work, settings, &client, &opener, folder.Path());
+  EXPECT_FALSE(panel.isVisibleTo(&work));
+  EXPECT_FALSE(panel.isEnabled());
+  work.show();
+  work.resize(640, 481);
+  EXPECT_EQ(panel.geometry(), QRect(0, 0, 640, 481));
+  EXPECT_EQ(panel.gbSponsor->geometry(), QRect(0, 240, 640, 240));
+}
+
 TEST_F(NewsPanel, PagesAndLinksStayOnTheServer) {
   auto panel = Make();
   CTextWebView& view = *panel->CppWebBrowser;
