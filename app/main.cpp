@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Tavrix Photo Ozm 3");
     auto window = std::make_unique<TfrmMain>();
     frmNuovo = new TfrmNuovo(window.get());
+    window->CreateUpdateWindow();
     frmSplash = new TfrmSplash(window.get());
     frmFilterLabOption = new TfrmFilterLabOption(window.get());
     frmReport = new TfrmReport(window.get());

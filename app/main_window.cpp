@@ -28,6 +28,9 @@
 #include "app/filter_catalogue.h"
 #include "app/frames.h"
 #include "app/message_boxes.h"
+#include "app/net/net_client.h"
+#include "app/outward/news_panel.h"
+#include "app/outward/update_window.h"
 #include "app/new_image_dialog.h"
 #include "app/qt_ui_hooks.h"
 #include "app/version.h"
@@ -133,6 +136,7 @@ TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
   gEngine = engine_;
   configuration_ = std::make_unique<CMain_Configuration>();
   gConfiguration = configuration_.get();
+  CreateOutwardServices();
   FormCreate();
 }
 
@@ -319,7 +323,7 @@ void TfrmMain::timerTimerTimer() {
     frmSplash->lblCheckUpdate->raise();
     frmSplash->lblCheckUpdate->repaint();
     frmSplash->RunSteps(splashClock, splashPollMs, gEngine ? gEngine->GetLanguage() : nullptr);
-    if (updateShown) timerPromo->start();
+    HideUpdateAfterSplash();
     frmSplash->hide();
     frmSplash->deleteLater();
     frmSplash = nullptr;
@@ -382,6 +386,7 @@ void TfrmMain::FormClose(bool& canClose) {
 }
 
 void TfrmMain::FormDestroy() {
+  DestroyOutwardServices();
   if (optionsLoaded_) SaveOptions();
   if (gConfiguration == configuration_.get()) gConfiguration = nullptr;
   if (uiHooks_ && &tvx::os::Ui() == uiHooks_.get()) tvx::os::SetUiHooks(nullptr);
@@ -402,6 +407,12 @@ void TfrmMain::toolbutCategorieClick(QToolButton* sender) {
   if (!sender) return;
   SetTag(toolbarMain, GetTag(sender));
   for (QToolButton* button : workspaceButtons) button->setChecked(button == sender);
+  // Leaving a workspace puts the news panel away.
+  if (panelInternetNews) {
+    panelInternetNews->hide();
+    panelInternetNews->setEnabled(false);
+    panelInternetNews->lower();
+  }
 }
 
 bool TfrmMain::IsEngineBusy() {

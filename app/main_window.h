@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 
 #include "app/splash.h"
 #include "app/zoom_view.h"
+#include "app/net/online_settings.h"
 #include "engine/command_template.h"
 
 class CMain_Configuration;
@@ -30,6 +32,11 @@ class TframeMainTop;
 class TQtUiHooks;
 class TImgMain;
 class TMyScrollBar;
+class INetClient;
+class IUrlOpener;
+class IUpdateHost;
+class TfrmUpdate;
+class TNewsPanel;
 
 // The workspaces, as the Tag of their toolbar buttons.
 enum TWorkspace : int {
@@ -171,6 +178,27 @@ class TfrmMain : public QMainWindow {
   TBrowserPanel* panelBrowser = nullptr;
   std::unique_ptr<TFolderTrees> folderTrees;
 
+  // --- The update centre and the news panel -------------------------------------------------------
+  // Made by the program after the window, in the order of the start windows.
+  TfrmUpdate* CreateUpdateWindow();
+  int IsInternetAvailable();
+  // Sends the registration when due and loads the news page (`first` 1 at start, 0 from the menu).
+  void ShowInternetNews(int first);
+  void ShowOfflineUpgradePage(bool italian);
+  void ShowOfflineSponsorPage(bool italian);
+  void mnuHelp_InternetNewsClick();
+  void mnuHelp_UpdateCentralClick();
+  void mnuUpdateClick();
+  void mnuNewVersionClick();
+  void mnuPromoClick();
+  // Switches the highlighted menu items' drawing off and stops their timer.
+  void StopPromotions();
+  bool MenuOwnerDraw() const { return menuOwnerDraw_; }
+  TNewsPanel* panelInternetNews = nullptr;
+  // For tests: where the network client and the browser opener come from (null: the real ones).
+  static std::function<std::unique_ptr<INetClient>(int timeoutMs)> netClientFactory;
+  static std::function<std::unique_ptr<IUrlOpener>()> urlOpenerFactory;
+
   bool optionsLoaded() const { return optionsLoaded_; }
   bool versionChanged() const { return versionChanged_; }
 
@@ -213,8 +241,8 @@ class TfrmMain : public QMainWindow {
   void SetTextsOf(QObject* object, int textId);
 
   // Steps of windows and services that arrive later; each does nothing yet.
-  int RunUpdateCheck() { return 0; }
-  void RunNewsStep() {}
+  int RunUpdateCheck();
+  void RunNewsStep();
   void ShowNewVersionNotice() {}
   void RunStartWizard() {}
   void LoadCataloguesAndPanels();
@@ -224,6 +252,18 @@ class TfrmMain : public QMainWindow {
 
   CTavrixOzm* engine_ = nullptr;  // the engine this window made, also in gEngine
   std::unique_ptr<CMain_Configuration> configuration_;  // the options holder, also in gConfiguration
+
+  // The update centre's and news panel's shared parts (cfg/online.cfg; offline without a server).
+  void CreateOutwardServices();
+  void DestroyOutwardServices();
+  void HideUpdateAfterSplash();
+  void ShowNewsPanel();
+  bool IsItalian() const;
+  COnlineSettings onlineSettings_;
+  std::unique_ptr<INetClient> netClient_;
+  std::unique_ptr<IUrlOpener> urlOpener_;
+  std::unique_ptr<IUpdateHost> updateHost_;
+  bool menuOwnerDraw_ = true;
   std::unique_ptr<TQtUiHooks> uiHooks_;
   CommandResult lastResult_ = nullptr;
   TToolMode toolMode_ = 0;
@@ -257,3 +297,6 @@ extern TfrmSplash* frmSplash;
 extern CTavrixOzm* gEngine;
 extern CommandResult gLastCommandResult;
 extern CMain_Configuration* gConfiguration;
+
+// The update centre, made by the program after the main window.
+extern TfrmUpdate* frmUpdate;
