@@ -63,6 +63,7 @@ QString TfrmUpdate::Text(int id) const {
 
 void TfrmUpdate::showEvent(QShowEvent* event) {
   resize(width(), kShortHeight);
+  if (QWidget* owner = parentWidget()) move(owner->geometry().center() - QPoint(width() / 2, height() / 2));
   QDialog::showEvent(event);
 }
 
