@@ -121,7 +121,9 @@ void TfrmMain::RefreshView(int32_t sendZoom, int32_t renderOption, int32_t noOve
   canvasSize.w = imgMain->width();
   canvasSize.h = imgMain->height();
   auto* target = static_cast<IPaintTarget*>(imgMain);
-  ExecuteCommand(command, target, &visibleSize, &visiblePart_, &canvasSize, &renderOption, &noOverlays);
+  // The engine's view commands take the visible part in image pixels first, then the view it is
+  // drawn into (its width over the part's width is the zoom).
+  ExecuteCommand(command, target, &visiblePart_, &visibleSize, &canvasSize, &renderOption, &noOverlays);
   viewRect_ = placement.viewRect;
 }
 

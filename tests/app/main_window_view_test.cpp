@@ -40,8 +40,8 @@ class ViewRecorder : public CCommandTemplate {
   CommandResult Execute(s_CommandParams* params) override {
     ++g_view.renders;
     g_view.target = params->p1;
-    g_view.visibleSize = *static_cast<const s_ViewRect*>(params->p2);
-    g_view.visiblePart = *static_cast<const s_ViewRect*>(params->p3);
+    g_view.visiblePart = *static_cast<const s_ViewRect*>(params->p2);
+    g_view.visibleSize = *static_cast<const s_ViewRect*>(params->p3);
     g_view.canvasSize = *static_cast<const s_ViewRect*>(params->p4);
     g_view.noOverlays = *static_cast<const int32_t*>(params->a);
     auto* target = static_cast<IPaintTarget*>(params->p1);
@@ -157,6 +157,34 @@ TEST_F(MainWindowViewTest, ScrollingRendersTheNewPartOnceAndPaintsIt) {
   const QImage painted = window->imgMain->grab().toImage().convertToFormat(QImage::Format_ARGB32);
   EXPECT_EQ(painted.pixel(0, 0), qRgba(0x30, 0x20, 0x10, 0xFF));
   EXPECT_EQ(painted.pixel(799, 599), qRgba(0x30, 0x20, 0x10, 0xFF));
+}
+
+// The engine's own view of a photo of four coloured quarters at the fitted zoom: each quarter of the
+// shown picture has its colour right up to near its edges (a swapped view size and visible part
+// shows a scaled crop instead).
+TEST_F(MainWindowViewTest, TheEngineShowsTheWholePhotoFitted) {
+  constexpr QRgb kQuarters[4] = {0xFFD03020, 0xFF20B040, 0xFF2040D0, 0xFFE0D020};
+  QImage photo(1200, 900, QImage::Format_RGB32);
+  for (int y = 0; y < photo.height(); ++y)
+    for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, kQuarters[(y >= 450) * 2 + (x >= 600)]);
+  const std::string path = folder.Path() + "quarters.png";
+  ASSERT_TRUE(photo.save(QString::fromStdString(path), "PNG"));
+  const int thicknessH = window->scrollbarMainH->sizeHint().height();
+  const int thicknessV = window->scrollbarMainV->sizeHint().width();
+  window->scrollboxMain->resize(604 + thicknessV, 404 + thicknessH);
+  window->scrollboxMainResize();
+  window->OpenImageFile(path, 0);
+  ASSERT_LT(window->GetZoom(), 1.0);
+  const QImage painted = window->imgMain->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const s_ViewRect& shown = window->GetViewRect();
+  ASSERT_GT(shown.w, 100);
+  for (int q = 0; q < 4; ++q) {
+    for (double f : {0.05, 0.45}) {
+      const int x = -shown.x0 + static_cast<int>(shown.w * ((q % 2) ? 1 - f : f));
+      const int y = -shown.y0 + static_cast<int>(shown.h * ((q / 2) ? 1 - f : f));
+      EXPECT_EQ(painted.pixel(x, y), kQuarters[q]) << "quarter " << q << " at " << x << ", " << y;
+    }
+  }
 }
 
 TEST_F(MainWindowViewTest, NoDocumentLeavesTheZoomAlone) {
