@@ -172,7 +172,7 @@ TEST_F(BenchmarkTest, RefusedWithoutImageOrLists) {
   EXPECT_FALSE(std::filesystem::exists(folder.Path() + "missing"));
 }
 
-// The user paints with an image-source pencil from a filter-brush source: after a run the image, its
+// The user paints with an image-source brush from a filter-brush source: after a run the image, its
 // pixel history, the source, the brush slots and the binding are as before, so the same stroke paints
 // the same pixels.
 TEST_F(BenchmarkTest, UserStateUnchanged) {
@@ -181,14 +181,14 @@ TEST_F(BenchmarkTest, UserStateUnchanged) {
   layer->fullSource = new CSurfaceData(24, 16, 4, CMemManager::ModeRam);
   layer->fullSource->Fill(255, 255, 255, 255);
   CSurfaceData* userSource = layer->fullSource;
-  s_BrushSettings pencil;
-  pencil.slot = 2;
-  pencil.kind = 1;
-  pencil.renderMode = 2;
-  pencil.size = 3;
-  pencil.opacity = 50;
-  pencil.hardness = 90;
-  engine->SetBrush(&pencil, layer);
+  s_BrushSettings brush;
+  brush.slot = 2;
+  brush.kind = 1;
+  brush.renderMode = 2;
+  brush.size = 3;
+  brush.opacity = 50;
+  brush.hardness = 90;
+  engine->SetBrush(&brush, layer);
   auto stroke = [&] {
     engine->BeginImageStroke(layer);
     engine->DrawStroke(Image(), 2, 3, 20, 12);
