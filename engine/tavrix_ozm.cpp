@@ -110,6 +110,7 @@ CTavrixOzm::~CTavrixOzm() {
   recentPhotos = nullptr;
   delete recentAlbums;
   recentAlbums = nullptr;
+  FreeBenchmarkLists();
   delete commandManager;
   commandManager = nullptr;
   delete project.brushTip;

@@ -253,6 +253,15 @@ class CTavrixOzm {
     cursorY = y;
   }
 
+  // The benchmark. BuildBenchmarkList makes the filter and brush lists once (the filter names in the
+  // language of that call). RunBenchmark times them on a scratch copy of the open image and writes
+  // folder + "benchmark.txt" (folder ends in '/'): 1; 0 without an image or the lists (nothing is
+  // created); 0x10004 when the report could not be written (the old one stays). The user's image,
+  // its history, sources and brush settings are as before. FreeBenchmarkLists frees both lists.
+  void BuildBenchmarkList();
+  int32_t RunBenchmark(const char* folder);
+  void FreeBenchmarkLists();
+
   s_TavrixPhotoOzmProject& GetProject() { return project; }
   s_TavrixPhotoAlbumProject& GetAlbumProject() { return albumProject; }
   CTavrixUndoRedo* GetPhotoHistory() const { return photoHistory; }
@@ -295,6 +304,9 @@ class CTavrixOzm {
   template <class Render>
   int32_t ShowView(IPaintTarget* canvas, const s_ViewRect& canvasSize, Render render);
   static void FreeBrushSet(s_TavrixBrushSet& set);
+  // The timed part of a benchmark run, its lines appended to the report; false when the scratch
+  // buffers could not be made or a run failed.
+  bool TimeBenchmarkEntries(std::vector<std::string>& report, int64_t frequency);
   CommandResult Execute(s_CommandParams* params, uint32_t& modified, CTavrixUndoRedo* history,
                         CommandResult& cell);
 

@@ -56,6 +56,7 @@ class CSurfaceBrushColorRenderClass : public CSurfaceBrushTemplateRenderClass {
 class CSurfaceBrushSurfaceRenderClass : public CSurfaceBrushTemplateRenderClass {
  public:
   void SetSource(CSurfaceData** source) { source_ = source; }
+  CSurfaceData** GetSource() const { return source_; }
   void RenderTo4(CSurfaceData** target) override;
   void RenderTo4Masked(CSurfaceData** target, CSurfaceData** mask) override;
   void Render(CSurfaceData** target) override;

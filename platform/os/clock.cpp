@@ -1,5 +1,6 @@
 #include "platform/os/clock.h"
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 
@@ -19,6 +20,27 @@ void LocalDate(int& day, int& month, int& year) {
 double MonotonicSeconds() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+int64_t HighResCounter::Frequency() { return 1000000000; }
+
+int64_t HighResCounter::Read() {
+  using namespace std::chrono;
+  return static_cast<int64_t>(duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+namespace {
+
+HighResCounter g_monotonicCounter;
+std::atomic<HighResCounter*> g_counter{&g_monotonicCounter};
+
+}  // namespace
+
+HighResCounter& Counter() { return *g_counter.load(); }
+
+HighResCounter* SetCounter(HighResCounter* counter) {
+  HighResCounter* previous = g_counter.exchange(counter ? counter : &g_monotonicCounter);
+  return previous == &g_monotonicCounter ? nullptr : previous;
 }
 
 }  // namespace tvx::os
