@@ -130,13 +130,21 @@ void CFilter_SuperNova32::Apply(CFilterProgress* progress, s_FilterRegion* regio
   const int64_t hw = W / 2, hh = H / 2;
   // A radius of 0 (tiny images, small previews) is taken as 1.
   const int64_t R = std::max<int64_t>(static_cast<int64_t>(std::sqrt(double(hw * hw + hh * hh))) * Work.Value[2] / 100, 1);
+  // Each column's offset from the centre in radii, and its square, taken once for all rows.
+  const size_t columns = static_cast<size_t>(std::max(region->Width(), 0));
+  std::vector<double> us(columns), uus(columns);
+  for (size_t k = 0; k < columns; ++k) {
+    us[k] = double(region->Left + int64_t(k) - cx) / double(R);
+    uus[k] = us[k] * us[k];
+  }
   ForEachRow(*progress, *region, [&](int y) {
     const uint8_t* s = src.GetPixelPtr(region->Left, y);
     uint8_t* d = dst.GetPixelPtr(region->Left, y);
     const double v = double(y - cy) / double(R);
-    for (int x = region->Left; x < region->Right; ++x, s += 4, d += 4) {
-      const double u = double(x - cx) / double(R);
-      const double dist = std::sqrt(u * u + v * v);
+    const double vv = v * v;
+    for (size_t k = 0; k < columns; ++k, s += 4, d += 4) {
+      const double u = us[k];
+      const double dist = std::sqrt(uus[k] + vv);
       const double t = u != 0.0 && v != 0.0 ? (std::atan2(u, v) * 0.5 * M_PI + 0.51) * double(R) : 0.0;
       const int64_t i = static_cast<int64_t>(std::floor(t));
       const double f = t - double(i);

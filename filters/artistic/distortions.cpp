@@ -16,11 +16,24 @@ constexpr uint8_t kWhite[4] = {255, 255, 255, 255};
 
 inline void CopyPixel(uint8_t* d, const uint8_t* s) { std::memcpy(d, s, 4); }
 
-// The source pixel (sx, sy) into d, or empty when it lies off the picture or on its last row or column.
-inline void RemapPixel(const CSurfaceData& src, uint8_t* d, int64_t sx, int64_t sy) {
-  if (sx < 0 || sy < 0 || sx >= src.GetWidth() - 1 || sy >= src.GetHeight() - 1) CopyPixel(d, kEmpty);
-  else CopyPixel(d, src.GetPixelPtr(static_cast<int>(sx), static_cast<int>(sy)));
-}
+// The source's rows, taken once, for remaps that read them in any order.
+class SourceRows {
+ public:
+  explicit SourceRows(const CSurfaceData& src)
+      : w_(src.GetWidth()), h_(src.GetHeight()), rows_(static_cast<size_t>(std::max(h_, 0))) {
+    for (int y = 0; y < h_; ++y) rows_[static_cast<size_t>(y)] = src.GetPixelPtr(0, y);
+  }
+  const uint8_t* Pixel(int64_t x, int64_t y) const { return rows_[static_cast<size_t>(y)] + 4 * x; }
+  // The source pixel (sx, sy) into d, or empty when it lies off the picture or on its last row or column.
+  void Remap(uint8_t* d, int64_t sx, int64_t sy) const {
+    if (sx < 0 || sy < 0 || sx >= w_ - 1 || sy >= h_ - 1) CopyPixel(d, kEmpty);
+    else CopyPixel(d, Pixel(sx, sy));
+  }
+
+ private:
+  int w_, h_;
+  std::vector<const uint8_t*> rows_;
+};
 
 // A position in thousandths of a side.
 inline int64_t Thousandths(int side, int value) { return int64_t(side) * value / 1000; }
@@ -35,26 +48,36 @@ void RadialRemap(const CSurfaceData& src, CSurfaceData& dst, CFilterProgress& pr
   const int64_t cx = Thousandths(W, values.Value[1]), cy = Thousandths(H, values.Value[2]);
   const double dw = double(W - b), dh = double(H - b);
   const int64_t R = static_cast<int64_t>(std::sqrt(dw * dw + dh * dh)) / 2;
-  auto remap = [&](uint8_t* d, int x, int y) {
+  const SourceRows rows(src);
+  // The squared horizontal distance of every column the region reads (its centre column reads the
+  // one to its left).
+  const int first = std::max(region.Left - 1, 0);
+  std::vector<double> dxx(static_cast<size_t>(std::max(region.Right - first, 0)));
+  for (size_t k = 0; k < dxx.size(); ++k) {
+    const int64_t dx = cx - (first + int64_t(k));
+    dxx[k] = double(dx) * double(dx);
+  }
+  auto remap = [&](uint8_t* d, int x, int y, double dyy) {
     const int64_t dx = cx - x, dy = cy - y;
-    const float r = std::sqrt(static_cast<float>(double(dx) * double(dx) + double(dy) * double(dy)));
+    const float r = std::sqrt(static_cast<float>(dxx[x - first] + dyy));
     if (r < float(R) && dx != 0) {
       const float theta = static_cast<float>(std::atan2(double(dy), double(dx)));
       const float rho = distance(float(R), r);
       const double fx = double(cx) - double(rho) * std::cos(double(theta));
       const double fy = double(cy) - double(rho) * std::sin(double(theta));
-      RemapPixel(src, d, static_cast<int64_t>(std::clamp(fx, -2.0, 1e15)),
-                 static_cast<int64_t>(std::clamp(fy, -2.0, 1e15)));
+      rows.Remap(d, static_cast<int64_t>(std::clamp(fx, -2.0, 1e15)), static_cast<int64_t>(std::clamp(fy, -2.0, 1e15)));
     } else {
-      CopyPixel(d, src.GetPixelPtr(x, y));
+      CopyPixel(d, rows.Pixel(x, y));
     }
   };
   ForEachRow(progress, region, [&](int y) {
     uint8_t* d = dst.GetPixelPtr(region.Left, y);
+    const int64_t dy = cy - y;
+    const double dyy = double(dy) * double(dy);
     for (int x = region.Left; x < region.Right; ++x, d += 4) {
-      if (x == cx && x > 0) remap(d, x - 1, y);
-      else if (x == cx) CopyPixel(d, src.GetPixelPtr(x, y));
-      else remap(d, x, y);
+      if (x == cx && x > 0) remap(d, x - 1, y, dyy);
+      else if (x == cx) CopyPixel(d, rows.Pixel(x, y));
+      else remap(d, x, y, dyy);
     }
   });
 }
@@ -198,17 +221,24 @@ void CFilter_CircularWave32::Apply(CFilterProgress* progress, s_FilterRegion* re
   const int64_t half = std::max<int64_t>(static_cast<int64_t>(static_cast<int64_t>(diagonal) * 0.5), 1);  // 1x1
   const float A = static_cast<float>(Work.Value[0]);
   const float step = static_cast<float>(Work.Value[1] * 3.14159265358979323846 / 180.0);
+  const SourceRows rows(src);
+  // The squared horizontal distance of every column of the region.
+  std::vector<double> dxx(static_cast<size_t>(std::max(region->Width(), 0)));
+  for (size_t k = 0; k < dxx.size(); ++k) {
+    const int64_t dx = cx - (region->Left + int64_t(k));
+    dxx[k] = double(dx) * double(dx);
+  }
   ForEachRow(*progress, *region, [&](int y) {
     uint8_t* d = dst.GetPixelPtr(region->Left, y);
+    const int64_t dy = cy - y;
+    const double dyy = double(dy) * double(dy);
     for (int x = region->Left; x < region->Right; ++x, d += 4) {
-      const int64_t dx = cx - x, dy = cy - y;
-      const float r = std::sqrt(static_cast<float>(double(dx) * double(dx) + double(dy) * double(dy)));
+      const float r = std::sqrt(static_cast<float>(dxx[x - region->Left] + dyy));
       const double m = std::trunc(double(A) * double(r) / double(half));
       const float angle = r * step;
       const double fx = std::sin(double(angle)) * m + x;
       const double fy = std::cos(double(angle)) * m + y;
-      RemapPixel(src, d, static_cast<int64_t>(std::clamp(fx, -2.0, 1e15)),
-                 static_cast<int64_t>(std::clamp(fy, -2.0, 1e15)));
+      rows.Remap(d, static_cast<int64_t>(std::clamp(fx, -2.0, 1e15)), static_cast<int64_t>(std::clamp(fy, -2.0, 1e15)));
     }
   });
 }
