@@ -12,6 +12,7 @@ class CTavrix_PhotoAlbumObject;
 class CTavrix_PhotoAlbumElement;
 class CTavrix_PhotoAlbumRender;
 class CRecentFiles;
+class CSurfaceData;
 struct s_FiltriOption;
 
 class CTavrix_PhotoAlbum {
@@ -72,6 +73,13 @@ class CTavrix_PhotoAlbum {
 
   CTavrix_PhotoAlbumObject* GetObjects() const { return objects; }
   CTavrix_PhotoAlbumElement* GetElement() const { return element; }
+  CTavrix_PhotoAlbumRender* GetRender() const { return render; }
+
+  // Rebuilds the preview of every page in list order, deleted pages and the cover included.
+  void RenderAllPagePreviews();
+  // Rebuilds the current spread's preview and draws the spread into the target at the scale, moved by
+  // the offset (page pixels); the engine's album view.
+  void DrawCurrentPage(CSurfaceData*& target, int32_t offsetX, int32_t offsetY, float scale);
   s_TavrixPhotoAlbumProject* GetProject() const { return project; }
   CTavrixOzm* GetEngine() const { return engine; }
 
