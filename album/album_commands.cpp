@@ -1,6 +1,7 @@
 #include "album/album_commands.h"
 
 #include "album/album_element.h"
+#include "album/album_page_commands.h"
 #include "album/photo_album.h"
 #include "engine/command_table.h"
 #include "engine/tavrix_ozm.h"
@@ -26,6 +27,6 @@ CommandResult CCommand_AlbumObject_Transform::Execute(s_CommandParams* params) {
 CCommandTemplate* MakeAlbumCommandOf(int32_t id, CTavrixOzm* engine) {
   switch (id) {
     case 272: return MakeCommand<CCommand_AlbumObject_Transform>(id, engine);
-    default: return nullptr;
+    default: return MakeAlbumPageCommandOf(id, engine);
   }
 }
