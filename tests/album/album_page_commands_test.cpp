@@ -42,10 +42,10 @@ class AlbumPageCommandTest : public AlbumTest {
   int HistoryCount() { return engine->GetAlbumHistory()->Count(); }
 };
 
-// Every id of this group has its own class, named and flagged as its table line says.
+// Every album id has its own class, named and flagged as its table line says.
 TEST_F(AlbumPageCommandTest, EachIdHasItsClass) {
-  for (int32_t id : {224, 225, 226, 227, 228, 229, 235, 236, 237, 238, 239, 240, 241, 242, 243, 244, 245, 249, 250,
-                     251, 252, 253}) {
+  for (int32_t id = 224; id <= 281; ++id) {
+    if ((id >= 230 && id <= 234) || (id >= 246 && id <= 248)) continue;
     SCOPED_TRACE(id);
     std::unique_ptr<CCommandTemplate> c(MakeAlbumCommandOf(id, engine.get()));
     ASSERT_NE(c, nullptr);
