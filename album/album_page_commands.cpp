@@ -4,6 +4,7 @@
 
 #include "album/photo_album.h"
 #include "engine/command_table.h"
+#include "engine/options.h"
 #include "engine/tavrix_ozm.h"
 
 namespace {
@@ -47,6 +48,53 @@ CommandResult CCommand_SaveAlbum::Execute(s_CommandParams* params) {
 CommandResult CCommand_SavePageTemplate::Execute(s_CommandParams* params) {
   static int32_t cell;
   cell = params->p1 ? engine->GetAlbum()->SavePageTemplate(TextOf(params->p1)) : 0;
+  return &cell;
+}
+
+namespace {
+
+using ExportFn = int32_t (CTavrix_PhotoAlbum::*)(const AlbumRefresh&, tvx::os::ProgressSink*, const char*, int32_t, int8_t,
+                                                 int32_t, int32_t);
+
+// Runs an export with the quality and white-half options of the moment.
+int32_t RunExport(CTavrixOzm* engine, const s_CommandParams* params, ExportFn fn, int32_t draft) {
+  static const AlbumRefresh kNoRefresh;
+  const AlbumRefresh& refresh = params->p1 ? *static_cast<const AlbumRefresh*>(params->p1) : kNoRefresh;
+  const s_TavrixOptions& options = *engine->GetOptions();
+  const int8_t quality = static_cast<int8_t>(std::clamp(options.albumRenderEngine, 0, 4));
+  return (engine->GetAlbum()->*fn)(refresh, static_cast<tvx::os::ProgressSink*>(params->p2), TextOf(params->p3), draft,
+                                   quality, options.firstPageWhite, options.lastPageWhite);
+}
+
+}  // namespace
+
+CommandResult CCommand_MakeBozzeAlbum::Execute(s_CommandParams* params) {
+  static int32_t cell;
+  cell = RunExport(engine, params, &CTavrix_PhotoAlbum::ExportImages, 1);
+  return &cell;
+}
+
+CommandResult CCommand_MakeBozzeAlbumPDF::Execute(s_CommandParams* params) {
+  static int32_t cell;
+  cell = RunExport(engine, params, &CTavrix_PhotoAlbum::ExportPdf, 1);
+  return &cell;
+}
+
+CommandResult CCommand_MakeAlbum::Execute(s_CommandParams* params) {
+  static int32_t cell;
+  cell = RunExport(engine, params, &CTavrix_PhotoAlbum::ExportImages, 0);
+  return &cell;
+}
+
+CommandResult CCommand_MakeAlbumPDF::Execute(s_CommandParams* params) {
+  static int32_t cell;
+  cell = RunExport(engine, params, &CTavrix_PhotoAlbum::ExportPdf, 0);
+  return &cell;
+}
+
+CommandResult CCommand_MakeCurrentPage::Execute(s_CommandParams* params) {
+  static int32_t cell;
+  cell = RunExport(engine, params, &CTavrix_PhotoAlbum::ExportCurrentPage, 0);
   return &cell;
 }
 
@@ -194,6 +242,11 @@ CCommandTemplate* MakeAlbumPageCommandOf(int32_t id, CTavrixOzm* engine) {
     case 227: return MakeCommand<CCommand_LoadAlbum>(id, engine);
     case 228: return MakeCommand<CCommand_SaveAlbum>(id, engine);
     case 229: return MakeCommand<CCommand_SavePageTemplate>(id, engine);
+    case 230: return MakeCommand<CCommand_MakeBozzeAlbum>(id, engine);
+    case 231: return MakeCommand<CCommand_MakeBozzeAlbumPDF>(id, engine);
+    case 232: return MakeCommand<CCommand_MakeAlbum>(id, engine);
+    case 233: return MakeCommand<CCommand_MakeAlbumPDF>(id, engine);
+    case 234: return MakeCommand<CCommand_MakeCurrentPage>(id, engine);
     case 235: return MakeCommand<CCommand_ChangeDPIAlbum>(id, engine);
     case 236: return MakeCommand<CCommand_CloseAlbum>(id, engine);
     case 237: return MakeCommand<CCommand_AlbumCover_Is>(id, engine);

@@ -17,6 +17,13 @@ TVX_COMMAND_CLASS(CCommand_NewAlbum, CTableCommand)
 TVX_COMMAND_CLASS(CCommand_LoadAlbum, CTableCommand)
 TVX_COMMAND_CLASS(CCommand_SaveAlbum, CTableCommand)
 TVX_COMMAND_CLASS(CCommand_SavePageTemplate, CTableCommand)
+// The exports: p1 the address of an AlbumRefresh (or null), p2 a tvx::os::ProgressSink (or null), p3
+// the path. The result cell holds the export's code.
+TVX_COMMAND_CLASS(CCommand_MakeBozzeAlbum, CTableCommand)
+TVX_COMMAND_CLASS(CCommand_MakeBozzeAlbumPDF, CTableCommand)
+TVX_COMMAND_CLASS(CCommand_MakeAlbum, CTableCommand)
+TVX_COMMAND_CLASS(CCommand_MakeAlbumPDF, CTableCommand)
+TVX_COMMAND_CLASS(CCommand_MakeCurrentPage, CTableCommand)
 TVX_COMMAND_CLASS(CCommand_ChangeDPIAlbum, CTableCommand)
 TVX_COMMAND_CLASS(CCommand_CloseAlbum, CTableCommand)
 TVX_COMMAND_CLASS(CCommand_AlbumCover_Is, CTableCommand)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "album/album_export.h"
 #include "engine/album_project.h"
 
 class CTavrixOzm;
@@ -13,6 +14,9 @@ class CTavrix_PhotoAlbumElement;
 class CTavrix_PhotoAlbumRender;
 class CRecentFiles;
 class CSurfaceData;
+namespace tvx::os {
+class ProgressSink;
+}
 struct s_FiltriOption;
 
 class CTavrix_PhotoAlbum {
@@ -74,6 +78,26 @@ class CTavrix_PhotoAlbum {
   CTavrix_PhotoAlbumObject* GetObjects() const { return objects; }
   CTavrix_PhotoAlbumElement* GetElement() const { return element; }
   CTavrix_PhotoAlbumRender* GetRender() const { return render; }
+
+  // A new 4-byte surface with the spread at print size (the cover at the cover's size); the caller
+  // owns it. Draft: the page renderer, the first spread's left and the last spread's right half
+  // washed toward white; final: plain white halves. A half whose flag is 0 stays as drawn. Null when
+  // the spread cannot be made.
+  CSurfaceData* RenderPage(s_TavrixPhotoAlbumPage* page, int32_t draft, int8_t quality, int32_t firstPageWhite = 1,
+                           int32_t lastPageWhite = 1);
+  // The current spread into `path`: the writer's result code, 0 without a current spread,
+  // 0x20000 when the spread cannot be made.
+  int32_t ExportCurrentPage(const AlbumRefresh& refreshControl, tvx::os::ProgressSink* progressBar, const char* path,
+                            int32_t draft, int8_t quality, int32_t firstPageWhite, int32_t lastPageWhite);
+  // Every spread not deleted as folder + base + "001".. (the cover "_cover") + extension. 1, 0
+  // without spreads, or the code of the first file that could not be made or written (the files
+  // before it stay).
+  int32_t ExportImages(const AlbumRefresh& refreshControl, tvx::os::ProgressSink* progressBar, const char* path,
+                       int32_t draft, int8_t quality, int32_t firstPageWhite, int32_t lastPageWhite);
+  // The spreads into folder + base + ".pdf" and the cover into folder + base + "_cover.pdf", each
+  // page the spread's printed size filled by its image. 1, or the first failing code.
+  int32_t ExportPdf(const AlbumRefresh& refreshControl, tvx::os::ProgressSink* progressBar, const char* path,
+                    int32_t draft, int8_t quality, int32_t firstPageWhite, int32_t lastPageWhite);
 
   // Rebuilds the preview of every page in list order, deleted pages and the cover included.
   void RenderAllPagePreviews();

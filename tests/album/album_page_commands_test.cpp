@@ -45,7 +45,7 @@ class AlbumPageCommandTest : public AlbumTest {
 // Every album id has its own class, named and flagged as its table line says.
 TEST_F(AlbumPageCommandTest, EachIdHasItsClass) {
   for (int32_t id = 224; id <= 281; ++id) {
-    if ((id >= 230 && id <= 234) || (id >= 246 && id <= 248)) continue;
+    if (id >= 246 && id <= 248) continue;
     SCOPED_TRACE(id);
     std::unique_ptr<CCommandTemplate> c(MakeAlbumCommandOf(id, engine.get()));
     ASSERT_NE(c, nullptr);
