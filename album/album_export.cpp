@@ -4,12 +4,14 @@
 #include <string>
 
 #include "album/album_render.h"
+#include "album/album_render_hd.h"
 #include "album/photo_album.h"
 #include "formats/file_format.h"
 #include "formats/format_codes.h"
 #include "formats/pdf.h"
 #include "platform/os/ui_hooks.h"
 #include "surface/surface_data.h"
+#include "surface/surface_resize.h"
 #include "surface/view_rect.h"
 
 namespace {
@@ -49,17 +51,23 @@ void Refresh(const AlbumRefresh& refresh) {
 
 }  // namespace
 
-CSurfaceData* CTavrix_PhotoAlbum::RenderPage(s_TavrixPhotoAlbumPage* page, int32_t draft, int8_t, int32_t firstPageWhite,
-                                             int32_t lastPageWhite) {
+CSurfaceData* CTavrix_PhotoAlbum::RenderPage(s_TavrixPhotoAlbumPage* page, int32_t draft, int8_t quality,
+                                             int32_t firstPageWhite, int32_t lastPageWhite) {
   if (!page) return nullptr;
   const bool cover = page == project->cover.page;
-  const int32_t W = cover ? project->cover.width : project->width;
-  const int32_t H = cover ? project->cover.height : project->height;
-  // The print renderer is not part of this build yet: only drafts can be made.
-  if (draft != 1 || W <= 0 || H <= 0 || !CSurfaceData::SizeAllowed(W, H)) return nullptr;
+  int64_t W = cover ? project->cover.width : project->width;
+  int64_t H = cover ? project->cover.height : project->height;
+  // The finer qualities draw the spread at twice its size and reduce it afterwards.
+  const bool doubled = draft == 0 && quality > 1;
+  const float scale = doubled ? 2.0f : 1.0f;
+  if (doubled) {
+    W *= 2;
+    H *= 2;
+  }
+  if (W <= 0 || H <= 0 || !CSurfaceData::SizeAllowed(W, H)) return nullptr;
   std::unique_ptr<CSurfaceData> surface;
   try {
-    surface = std::make_unique<CSurfaceData>(W, H, 4);
+    surface = std::make_unique<CSurfaceData>(int(W), int(H), 4);
   } catch (...) {
     return nullptr;
   }
@@ -67,15 +75,27 @@ CSurfaceData* CTavrix_PhotoAlbum::RenderPage(s_TavrixPhotoAlbumPage* page, int32
   const int32_t first = IsFirstPage(page) ? 1 : 0, last = IsLastPage(page) ? 1 : 0;
   render->RenderPagePreview(page, first, last);
   CSurfaceData* target = surface.get();
-  render->previewEngine->RenderPage(target, page, 0, 0, 1.0f);
+  if (draft == 1)
+    render->previewEngine->RenderPage(target, page, 0, 0, scale);
+  else
+    render->hdEngine->RenderPage(target, page, 0, 0, scale, quality);
   const uint8_t wash = draft == 1 ? 128 : 255;
   if (first && firstPageWhite) {
-    s_ViewRect half = s_ViewRect::FromSize(0, 0, W / 2, H);
+    s_ViewRect half = s_ViewRect::FromSize(0, 0, int32_t(W / 2), int32_t(H));
     surface->Fill(255, 255, 255, wash, half);
   }
   if (last && lastPageWhite) {
-    s_ViewRect half = s_ViewRect::FromSize(W / 2, 0, W - W / 2, H);
+    s_ViewRect half = s_ViewRect::FromSize(int32_t(W / 2), 0, int32_t(W - W / 2), int32_t(H));
     surface->Fill(255, 255, 255, wash, half);
+  }
+  if (doubled) {
+    try {
+      CSurfaceData* source = surface.get();
+      CSurfaceData* reduced = CSurfaceResize(0).ResizeSurface(3, source, int(W / 2), int(H / 2));
+      surface.reset(reduced);
+    } catch (...) {
+      return nullptr;
+    }
   }
   return surface.release();
 }

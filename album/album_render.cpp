@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "album/album_render_hd.h"
 #include "surface/surface_data.h"
 #include "surface/view_rect.h"
 
@@ -223,9 +224,13 @@ void CTavrix_PhotoAlbumRenderEngine::DrawMaskRow(CSurfaceData*& target, CSurface
 
 CTavrix_PhotoAlbumRender::CTavrix_PhotoAlbumRender(CTavrixOzm* e, s_TavrixPhotoAlbumProject* p,
                                                    CTavrix_PhotoAlbumLibrary* l)
-    : engine(e), project(p), library(l), previewEngine(new CTavrix_PhotoAlbumRenderEngine(e, p)) {}
+    : engine(e), project(p), library(l), previewEngine(new CTavrix_PhotoAlbumRenderEngine(e, p)),
+      hdEngine(new CTavrix_PhotoAlbumRenderEngineHD(e, p, l)) {}
 
-CTavrix_PhotoAlbumRender::~CTavrix_PhotoAlbumRender() { delete previewEngine; }
+CTavrix_PhotoAlbumRender::~CTavrix_PhotoAlbumRender() {
+  delete previewEngine;
+  delete hdEngine;
+}
 
 void CTavrix_PhotoAlbumRender::RenderPagePreview(s_TavrixPhotoAlbumPage* page, int32_t first, int32_t last) {
   if (!page || !IsUsable(page->previewSurface) || page->previewSurface->GetBytesPerPixel() != 4) return;

@@ -14,6 +14,7 @@
 class CSurfaceData;
 class CTavrixOzm;
 class CTavrix_PhotoAlbumLibrary;
+class CTavrix_PhotoAlbumRenderEngineHD;
 
 // The album quads use the quad renderer's rows and corners: 64-bit spans, so far corners cannot
 // overflow the 16.16 stepping.
@@ -88,4 +89,5 @@ class CTavrix_PhotoAlbumRender {
   s_TavrixPhotoAlbumProject* project;
   CTavrix_PhotoAlbumLibrary* library;
   CTavrix_PhotoAlbumRenderEngine* previewEngine = nullptr;
+  CTavrix_PhotoAlbumRenderEngineHD* hdEngine = nullptr;
 };

@@ -81,8 +81,9 @@ class CTavrix_PhotoAlbum {
 
   // A new 4-byte surface with the spread at print size (the cover at the cover's size); the caller
   // owns it. Draft: the page renderer, the first spread's left and the last spread's right half
-  // washed toward white; final: plain white halves. A half whose flag is 0 stays as drawn. Null when
-  // the spread cannot be made.
+  // washed toward white; final: the print renderer at the quality (above 1 drawn at twice the size and
+  // reduced), plain white halves. A half whose flag is 0 stays as drawn. Null when the spread cannot
+  // be made.
   CSurfaceData* RenderPage(s_TavrixPhotoAlbumPage* page, int32_t draft, int8_t quality, int32_t firstPageWhite = 1,
                            int32_t lastPageWhite = 1);
   // The current spread into `path`: the writer's result code, 0 without a current spread,

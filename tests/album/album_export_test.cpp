@@ -29,6 +29,7 @@ class AlbumExportTest : public AlbumTest {
     for (auto* e = project->pages->GetHead(); e; e = e->next) {
       s_TavrixPhotoAlbumContainer* image = e->item->background->image;
       image->previewSurface->Fill(255, 0, 0, 255);
+      image->color = {0, 0, 255, 255};  // what the print renderer draws without a picture
     }
   }
   static bool Exists(const std::string& path) {
@@ -78,6 +79,21 @@ TEST_F(AlbumExportTest, DraftImagesAreNumberedWithWashedHalves) {
   ASSERT_EQ(album->ExportImages({}, nullptr, (base + "b.png").c_str(), 1, 0, 0, 0), 1);
   EXPECT_EQ(Halves(base + "b001.png"), (std::array<Bgr, 2>{kRed, kRed}));
   EXPECT_EQ(Halves(base + "b002.png"), (std::array<Bgr, 2>{kRed, kRed}));
+
+  // A final export paints the halves plain white.
+  ASSERT_EQ(album->ExportImages({}, nullptr, (base + "f.png").c_str(), 0, 0, 1, 1), 1);
+  EXPECT_EQ(Halves(base + "f001.png"), (std::array<Bgr, 2>{Bgr{255, 255, 255}, kRed}));
+  EXPECT_EQ(Halves(base + "f002.png"), (std::array<Bgr, 2>{kRed, Bgr{255, 255, 255}}));
+  // A doubled quality comes back at the spread's size (the reduction softens the seam only).
+  ASSERT_EQ(album->ExportImages({}, nullptr, (base + "g.png").c_str(), 0, 2, 1, 1), 1);
+  CFileFormat reader;
+  CSurfaceData* g = nullptr;
+  ASSERT_EQ(reader.Load(g, (base + "g001.png").c_str()), FMT_OK);
+  EXPECT_EQ(g->GetWidth(), 40);
+  EXPECT_EQ(g->GetHeight(), 10);
+  EXPECT_EQ(std::memcmp(g->GetPixelPtr(5, 5), "\xff\xff\xff", 3), 0);
+  EXPECT_EQ(std::memcmp(g->GetPixelPtr(35, 5), kRed.data(), 3), 0);
+  delete g;
 }
 
 TEST_F(AlbumExportTest, FailingFileStopsTheExportAndKeepsEarlierFiles) {
@@ -109,8 +125,7 @@ size_t CountOf(const std::string& text, const std::string& what) {
 }
 
 // The draft PDF command: a page per spread at its printed size (300 x 100 pixels at 300 dpi are
-// 72 x 24 points), the cover in its own document; the final exports report that they cannot be made
-// while the print renderer is missing.
+// 72 x 24 points), the cover in its own document; the final PDF export alike.
 TEST_F(AlbumExportTest, PdfPagesHaveThePrintedSize) {
   RedAlbum(2, 150, 100);
   PageAt(2)->deleted = 1;
@@ -128,7 +143,8 @@ TEST_F(AlbumExportTest, PdfPagesHaveThePrintedSize) {
   EXPECT_NE(spreads.find("q\r72.000000  0 0 24.000000 0.000000 0.000000 cm"), std::string::npos);
 
   p.id = 233;
-  EXPECT_EQ(*static_cast<int32_t*>(engine->ExecuteCommand(&p)), FMT_ERR_NOMEM);
+  EXPECT_EQ(*static_cast<int32_t*>(engine->ExecuteCommand(&p)), 1);
+  EXPECT_NE(ReadAll(folder.Path() + "book.pdf").find("/MediaBox [0 0 72.000000 24.000000 ]"), std::string::npos);
 }
 
 }  // namespace
