@@ -25,19 +25,12 @@ inline int Grey(const uint8_t* bgra) { return (77 * bgra[2] + 150 * bgra[1] + 29
 
 bool IsUsable(const CSurfaceData* s) { return s && s->GetWidth() > 0 && s->GetHeight() > 0; }
 
-// Steps along one span (n + 1 target pixels) and hands each target pixel its wrapped source position.
+// Steps along one span and hands each target pixel its wrapped source position.
 template <class Pixel>
 void WalkRow(s_RenderSpan& span, int64_t width, int64_t height, Pixel pixel) {
-  if (span.IsEmpty()) return;
-  const int64_t n = span.rightX - span.leftX;
-  if (n > 0) {
-    const int64_t dU = ((span.rightU - span.leftU) * 65536) / n;
-    const int64_t dV = ((span.rightV - span.leftV) * 65536) / n;
-    int64_t U = span.leftU * 65536, V = span.leftV * 65536;
-    for (int64_t i = 0; i <= n; ++i, U += dU, V += dV)
-      pixel(span.leftX + i, Wrap(U >> 16, width), Wrap(V >> 16, height));
-  }
-  span.MakeEmpty();
+  StepAlongSpan(span, [&](int64_t x, int64_t U, int64_t V, int64_t, int64_t) {
+    pixel(x, Wrap(U >> 16, width), Wrap(V >> 16, height));
+  });
 }
 
 }  // namespace

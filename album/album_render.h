@@ -21,6 +21,21 @@ class CTavrix_PhotoAlbumRenderEngineHD;
 using s_RenderSpan = s_QuadSpan;
 using s_RenderVertex = s_QuadVertex;
 
+// Steps along one span: pixel(x, U, V, dU, dV) for its n + 1 target columns, U and V the 16.16
+// source position and dU, dV the step per column; the span is emptied afterwards.
+template <class Pixel>
+void StepAlongSpan(s_RenderSpan& span, Pixel pixel) {
+  if (span.IsEmpty()) return;
+  const int64_t n = span.rightX - span.leftX;
+  if (n > 0) {
+    const int64_t dU = ((span.rightU - span.leftU) * 65536) / n;
+    const int64_t dV = ((span.rightV - span.leftV) * 65536) / n;
+    int64_t U = span.leftU * 65536, V = span.leftV * 65536;
+    for (int64_t i = 0; i <= n; ++i, U += dU, V += dV) pixel(span.leftX + i, U, V, dU, dV);
+  }
+  span.MakeEmpty();
+}
+
 class CTavrix_PhotoAlbumRenderEngine {
  public:
   static constexpr int32_t kSpareSpans = 16;

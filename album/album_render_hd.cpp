@@ -48,15 +48,7 @@ inline uint8_t Mix(int d, int c, int w) { return static_cast<uint8_t>(d + ((c - 
 // Steps along one span like the page renderer, handing each pixel its 16.16 position and half step.
 template <class Pixel>
 void WalkSpan(s_RenderSpan& span, Pixel pixel) {
-  if (span.IsEmpty()) return;
-  const int64_t n = span.rightX - span.leftX;
-  if (n > 0) {
-    const int64_t dU = ((span.rightU - span.leftU) * 65536) / n;
-    const int64_t dV = ((span.rightV - span.leftV) * 65536) / n;
-    int64_t U = span.leftU * 65536, V = span.leftV * 65536;
-    for (int64_t i = 0; i <= n; ++i, U += dU, V += dV) pixel(span.leftX + i, U, V, dU / 2, dV / 2);
-  }
-  span.MakeEmpty();
+  StepAlongSpan(span, [&](int64_t x, int64_t U, int64_t V, int64_t dU, int64_t dV) { pixel(x, U, V, dU / 2, dV / 2); });
 }
 
 constexpr double kMaxPosition = 1073741824.0;  // 2^30, as the span walk pins corners

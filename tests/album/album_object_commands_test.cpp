@@ -18,14 +18,6 @@ class AlbumObjectCommandTest : public AlbumTest {
  protected:
   AlbumObjectCommandTest() { album->NewAlbum(200, 100, 0, 0, 0, 300, 2); }
 
-  CommandResult Send(int32_t id, std::initializer_list<void*> args = {}) {
-    s_CommandParams p;
-    p.id = id;
-    void** slots[] = {&p.p1, &p.p2, &p.p3, &p.p4, &p.p5, &p.a, &p.b};
-    int i = 0;
-    for (void* arg : args) *slots[i++] = arg;
-    return engine->ExecuteCommand(&p);
-  }
   s_TavrixPhotoAlbumObject* Selected() { return static_cast<s_TavrixPhotoAlbumObject*>(Send(254)); }
   s_TavrixPhotoAlbumObject* AddObject() {
     Send(256);

@@ -23,14 +23,6 @@ namespace {
 
 class AlbumPageCommandTest : public AlbumTest {
  protected:
-  CommandResult Send(int32_t id, std::initializer_list<void*> args = {}) {
-    s_CommandParams p;
-    p.id = id;
-    void** slots[] = {&p.p1, &p.p2, &p.p3, &p.p4, &p.p5, &p.a, &p.b};
-    int i = 0;
-    for (void* arg : args) *slots[i++] = arg;
-    return engine->ExecuteCommand(&p);
-  }
   int32_t Cell(int32_t id, std::initializer_list<void*> args = {}) {
     CommandResult r = Send(id, args);
     return r ? *static_cast<int32_t*>(r) : -1;
