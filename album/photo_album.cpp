@@ -6,6 +6,7 @@
 #include "album/album_element.h"
 #include "album/album_library.h"
 #include "album/album_object.h"
+#include "album/album_render.h"
 #include "classi/loadsave/recent_files.h"
 #include "classi/loadsave/record_keys.h"
 #include "engine/album_hooks.h"
@@ -73,12 +74,14 @@ CTavrix_PhotoAlbum::CTavrix_PhotoAlbum(CTavrixOzm* e, s_TavrixPhotoAlbumProject*
   project->currentPage = nullptr;
   objects = new CTavrix_PhotoAlbumObject(engine, project);
   element = new CTavrix_PhotoAlbumElement(engine, project, 1.0);
+  render = new CTavrix_PhotoAlbumRender(engine, project, library);
 }
 
 CTavrix_PhotoAlbum::~CTavrix_PhotoAlbum() {
   Close();
   delete objects;
   delete element;
+  delete render;
   project->currentPage = nullptr;
 }
 
@@ -399,7 +402,24 @@ s_FiltriOption* CTavrix_PhotoAlbum::GetFilterOptions(s_TavrixPhotoAlbumObject* o
   return o->image->filtri->SelectFilter32(o->image->filter);
 }
 
+void CTavrix_PhotoAlbum::RenderAllPagePreviews() {
+  for (auto* e = project->pages->GetHead(); e; e = e->next)
+    render->RenderPagePreview(e->item, IsFirstPage(e->item) ? 1 : 0, IsLastPage(e->item) ? 1 : 0);
+}
+
+void CTavrix_PhotoAlbum::DrawCurrentPage(CSurfaceData*& target, int32_t offsetX, int32_t offsetY, float scale) {
+  s_TavrixPhotoAlbumPage* page = project->currentPage;
+  if (!page) return;
+  render->RenderPagePreview(page, IsFirstPage(page) ? 1 : 0, IsLastPage(page) ? 1 : 0);
+  render->previewEngine->RenderPage(target, page, offsetX, offsetY, scale);
+}
+
 namespace {
+
+void DrawCurrentPage(CTavrix_PhotoAlbum* album, CSurfaceData*& target, int32_t offsetX, int32_t offsetY,
+                     float scale) {
+  if (album) album->DrawCurrentPage(target, offsetX, offsetY, scale);
+}
 
 CTavrix_PhotoAlbum* MakeAlbum(CTavrixOzm& engine) {
   return new CTavrix_PhotoAlbum(&engine, &engine.GetAlbumProject(), engine.GetAlbumLibrary());
@@ -409,7 +429,8 @@ CTavrix_PhotoAlbumLibrary* MakeLibrary(CTavrixOzm& engine) {
   return new CTavrix_PhotoAlbumLibrary(&engine, &engine.GetAlbumProject());
 }
 void FreeLibrary(CTavrix_PhotoAlbumLibrary* library) { delete library; }
-constexpr s_AlbumHooks kHooks{&MakeAlbum, &FreeAlbum, &MakeAlbumCommandOf, &MakeLibrary, &FreeLibrary};
+constexpr s_AlbumHooks kHooks{&MakeAlbum, &FreeAlbum, &MakeAlbumCommandOf, &MakeLibrary, &FreeLibrary,
+                                &DrawCurrentPage};
 
 }  // namespace
 

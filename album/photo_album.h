@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "album/album_export.h"
 #include "engine/album_project.h"
 
 class CTavrixOzm;
@@ -12,6 +13,10 @@ class CTavrix_PhotoAlbumObject;
 class CTavrix_PhotoAlbumElement;
 class CTavrix_PhotoAlbumRender;
 class CRecentFiles;
+class CSurfaceData;
+namespace tvx::os {
+class ProgressSink;
+}
 struct s_FiltriOption;
 
 class CTavrix_PhotoAlbum {
@@ -72,6 +77,34 @@ class CTavrix_PhotoAlbum {
 
   CTavrix_PhotoAlbumObject* GetObjects() const { return objects; }
   CTavrix_PhotoAlbumElement* GetElement() const { return element; }
+  CTavrix_PhotoAlbumRender* GetRender() const { return render; }
+
+  // A new 4-byte surface with the spread at print size (the cover at the cover's size); the caller
+  // owns it. Draft: the page renderer, the first spread's left and the last spread's right half
+  // washed toward white; final: the print renderer at the quality (above 1 drawn at twice the size and
+  // reduced), plain white halves. A half whose flag is 0 stays as drawn. Null when the spread cannot
+  // be made.
+  CSurfaceData* RenderPage(s_TavrixPhotoAlbumPage* page, int32_t draft, int8_t quality, int32_t firstPageWhite = 1,
+                           int32_t lastPageWhite = 1);
+  // The current spread into `path`: the writer's result code, 0 without a current spread,
+  // 0x20000 when the spread cannot be made.
+  int32_t ExportCurrentPage(const AlbumRefresh& refreshControl, tvx::os::ProgressSink* progressBar, const char* path,
+                            int32_t draft, int8_t quality, int32_t firstPageWhite, int32_t lastPageWhite);
+  // Every spread not deleted as folder + base + "001".. (the cover "_cover") + extension. 1, 0
+  // without spreads, or the code of the first file that could not be made or written (the files
+  // before it stay).
+  int32_t ExportImages(const AlbumRefresh& refreshControl, tvx::os::ProgressSink* progressBar, const char* path,
+                       int32_t draft, int8_t quality, int32_t firstPageWhite, int32_t lastPageWhite);
+  // The spreads into folder + base + ".pdf" and the cover into folder + base + "_cover.pdf", each
+  // page the spread's printed size filled by its image. 1, or the first failing code.
+  int32_t ExportPdf(const AlbumRefresh& refreshControl, tvx::os::ProgressSink* progressBar, const char* path,
+                    int32_t draft, int8_t quality, int32_t firstPageWhite, int32_t lastPageWhite);
+
+  // Rebuilds the preview of every page in list order, deleted pages and the cover included.
+  void RenderAllPagePreviews();
+  // Rebuilds the current spread's preview and draws the spread into the target at the scale, moved by
+  // the offset (page pixels); the engine's album view.
+  void DrawCurrentPage(CSurfaceData*& target, int32_t offsetX, int32_t offsetY, float scale);
   s_TavrixPhotoAlbumProject* GetProject() const { return project; }
   CTavrixOzm* GetEngine() const { return engine; }
 

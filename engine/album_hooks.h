@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CCommandTemplate;
+class CSurfaceData;
 class CTavrixOzm;
 class CTavrix_PhotoAlbum;
 class CTavrix_PhotoAlbumLibrary;
@@ -19,6 +20,10 @@ struct s_AlbumHooks {
   // Makes and frees the album content libraries.
   CTavrix_PhotoAlbumLibrary* (*makeLibrary)(CTavrixOzm& engine);
   void (*freeLibrary)(CTavrix_PhotoAlbumLibrary* library);
+  // Rebuilds the current spread's preview and draws the spread into the view surface at the scale,
+  // moved by the offset (page pixels).
+  void (*drawCurrentPage)(CTavrix_PhotoAlbum* album, CSurfaceData*& target, int32_t offsetX, int32_t offsetY,
+                          float scale);
 };
 
 // Registered once, before the first engine is made; the hooks stay valid for the life of the program.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/album_hooks.h"
 #include "engine/cutout.h"
 #include "engine/mask_manager.h"
 #include "engine/paint_target.h"
@@ -516,8 +517,11 @@ void CTavrixOzm::ComposeAlbumPage(int32_t w, int32_t h, const s_ViewRect& visibl
                     static_cast<float>(visible.h) / static_cast<float>(h), visible.w, visible.h);
   composedView->Fill(255, 255, 255, 255);
   if (!IsAlbumOpen() || !albumProject.currentPage) return;
-  // First and last page of the album; the cover does not count. The page itself comes with the album
-  // renderer.
+  const s_AlbumHooks* hooks = GetAlbumHooks();
+  if (hooks && hooks->drawCurrentPage && album && visible.w != 0)
+    hooks->drawCurrentPage(album, composedView, -visible.x0, -visible.y0,
+                           static_cast<float>(w) / static_cast<float>(visible.w));
+  // First and last page of the album; the cover does not count.
   auto* head = albumProject.pages->GetHead();
   if (head && head->item == albumProject.cover.page) head = head->next;
   auto* tail = albumProject.pages->GetTail();

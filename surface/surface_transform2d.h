@@ -45,6 +45,10 @@ class CSurfaceTransform2D {
     maxRow_ = kNoMaxRow;
     minRow_ = kNoMinRow;
   }
+  void SetRowRange(int32_t minRow, int32_t maxRow) {
+    minRow_ = minRow;
+    maxRow_ = maxRow;
+  }
 
  private:
   int32_t maxRow_ = kNoMaxRow;

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 
 #include "album/album_object.h"
 #include "album/photo_album.h"
+#include "engine/command_template.h"
 #include "engine/tavrix_ozm.h"
 #include "support/temp_folder.h"
 
@@ -23,6 +25,15 @@ class AlbumTest : public ::testing::Test {
   }
 
   s_TavrixPhotoAlbumPage* PageAt(int i) { return *project->pages->GetAt(i); }
+  // Sends a command through the engine's dispatcher with the arguments in p1, p2, .. p5, a, b.
+  CommandResult Send(int32_t id, std::initializer_list<void*> args = {}) {
+    s_CommandParams p;
+    p.id = id;
+    void** slots[] = {&p.p1, &p.p2, &p.p3, &p.p4, &p.p5, &p.a, &p.b};
+    int i = 0;
+    for (void* arg : args) *slots[i++] = arg;
+    return engine->ExecuteCommand(&p);
+  }
   CTavrix_PhotoAlbumObject& Objects() { return *album->GetObjects(); }
 
   TempFolder folder{"album"};

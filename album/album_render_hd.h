@@ -1,0 +1,114 @@
+// The print renderer: draws a spread like the page renderer, but from every container's picture read
+// again at full size (its file or library item, with its filter), sampled by a supersampling sampler
+// chosen by the render quality. Rows are drawn in bands on the worker pool; the photo and frame quads
+// get their edges smoothed afterwards.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "album/album_render.h"
+
+class CFileFormat;
+class CFiltri;
+
+struct s_AlbumPixel {
+  uint8_t b = 0, g = 0, r = 0, a = 0;
+  bool operator==(const s_AlbumPixel&) const = default;
+};
+
+class CTavrix_PhotoAlbumRenderEngineHD;
+
+// Draws photo rows of one band: a sampled pixel blended by the coverage table of its alpha.
+class CTavrix_PhotoAlbumRenderEngineHDDrawPhoto {
+ public:
+  using Sampler = s_AlbumPixel (*)(const CSurfaceData& picture, int64_t x, int64_t y, int64_t dx, int64_t dy);
+
+  // 0 and 3: nine nearest taps; 1 and 4: nine bilinear taps; anything else: five nearest taps.
+  void SetMode(int8_t quality);
+  void SetTarget(CSurfaceData* t) { target = t; }
+  void SetSource(CSurfaceData* s) { source = s; }
+  void SetTable(const int32_t* t) { table = t; }
+  void DrawRow(int32_t row, s_RenderSpan& span) const;
+
+  CSurfaceData* target = nullptr;
+  CSurfaceData* source = nullptr;
+  const int32_t* table = nullptr;
+  Sampler sampler = nullptr;
+};
+
+// Draws mask rows of one band: the row moves toward the page copy by the sampled mask's weight.
+class CTavrix_PhotoAlbumRenderEngineHDDrawMask {
+ public:
+  void SetTarget(CSurfaceData* t) { target = t; }
+  void SetSource(CSurfaceData* s) { source = s; }
+  void SetPageCopy(CSurfaceData* c) { pageCopy = c; }
+  void SetTable(const int32_t* t) { table = t; }
+  void DrawRow(int32_t row, s_RenderSpan& span) const;
+
+  CSurfaceData* target = nullptr;
+  CSurfaceData* source = nullptr;
+  CSurfaceData* pageCopy = nullptr;
+  const int32_t* table = nullptr;
+};
+
+class CTavrix_PhotoAlbumRenderEngineHD {
+ public:
+  static constexpr int kDrawers = 8;
+
+  CTavrix_PhotoAlbumRenderEngineHD(CTavrixOzm* engine, s_TavrixPhotoAlbumProject* project,
+                                   CTavrix_PhotoAlbumLibrary* library);
+  ~CTavrix_PhotoAlbumRenderEngineHD();
+  CTavrix_PhotoAlbumRenderEngineHD(const CTavrix_PhotoAlbumRenderEngineHD&) = delete;
+  CTavrix_PhotoAlbumRenderEngineHD& operator=(const CTavrix_PhotoAlbumRenderEngineHD&) = delete;
+
+  // Draws the page over the target; 1.
+  int32_t RenderPage(CSurfaceData*& target, s_TavrixPhotoAlbumPage* page, int32_t offsetX, int32_t offsetY, float scale,
+                     int8_t quality);
+  int32_t DrawObject(CSurfaceData*& target, s_TavrixPhotoAlbumObject* object, int32_t offsetX, int32_t offsetY,
+                     double scale);
+  // The container's picture at full size (file or library item, filtered) into the slot; a 32 x 32
+  // tile of its colour when there is none. Depth 1 gives its grey.
+  void LoadSource(CSurfaceData*& slot, const s_TavrixPhotoAlbumContainer& container, int depth);
+  void BuildSpans(CSurfaceData*& target, CSurfaceData*& source, const s_TavrixPhotoAlbumContainer& container,
+                  s_RenderSpan* spans, int32_t offsetX, int32_t offsetY, double scale, int32_t* table,
+                  s_RenderVertex* vertices);
+  // Every row of the row range, in bands on at most eight workers; the interface is pumped meanwhile.
+  void DrawPhotoRows(CSurfaceData*& target, s_RenderSpan* spans, CSurfaceData*& source, const int32_t* table);
+  void DrawMaskRows(CSurfaceData*& target, s_RenderSpan* spans, CSurfaceData*& mask, CSurfaceData*& pageCopy,
+                    const int32_t* table);
+  void SmoothQuadEdges(CSurfaceData*& target, const s_RenderVertex* vertices);
+  // A 3 x 3 weighted blur of the pixels along one edge, inside the target's margin only.
+  void SmoothEdge(CSurfaceData*& target, const s_RenderVertex& from, const s_RenderVertex& to);
+
+  static s_AlbumPixel FetchNearest(const CSurfaceData& picture, int64_t x, int64_t y);
+  static s_AlbumPixel FetchBilinear(const CSurfaceData& picture, int64_t x, int64_t y);
+  static s_AlbumPixel SamplePhoto5(const CSurfaceData& picture, int64_t x, int64_t y, int64_t dx, int64_t dy);
+  static s_AlbumPixel SamplePhoto9(const CSurfaceData& picture, int64_t x, int64_t y, int64_t dx, int64_t dy);
+  static s_AlbumPixel SamplePhoto9Bilinear(const CSurfaceData& picture, int64_t x, int64_t y, int64_t dx, int64_t dy);
+  static uint8_t SampleMask5(const CSurfaceData& mask, int64_t x, int64_t y, int64_t dx, int64_t dy);
+
+  CTavrixOzm* engine;
+  s_TavrixPhotoAlbumProject* project;
+  CTavrix_PhotoAlbumLibrary* library;
+  CSurfaceData* frameSource = nullptr;
+  CSurfaceData* maskSource = nullptr;
+  CSurfaceData* imageSource = nullptr;
+  int32_t frameTable[256] = {};
+  int32_t maskTable[256] = {};
+  int32_t imageTable[256] = {};
+  CTavrix_PhotoAlbumRenderEngineHDDrawPhoto photoDrawers[kDrawers];
+  CTavrix_PhotoAlbumRenderEngineHDDrawMask maskDrawers[kDrawers];
+
+ private:
+  int Workers() const;
+  // Runs draw(drawer, row) for every row of the range in bands, one drawer per band.
+  template <class Draw>
+  void DrawBands(Draw draw);
+  void FreeSources();
+
+  // Span building and clipping are the page renderer's.
+  CTavrix_PhotoAlbumRenderEngine spans_;
+  std::unique_ptr<CFileFormat> fileFormat_;
+  std::unique_ptr<CFiltri> filtri_;
+};
