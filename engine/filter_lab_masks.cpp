@@ -168,44 +168,51 @@ void FromMaskLayer(CSurfaceData& t, int32_t a, const CSurfaceData* mask) {
 }
 
 // A soft horizontal edge that waves along the width: 0 above, the ramp, a below. Each column's edge
-// is worked out first, then the rows are walked in memory order.
+// is worked out first, then the rows are walked in memory order. Every column's ramp has the same
+// length and so the same slope.
 void HorizontalWave(CSurfaceData& t, int32_t a) {
   const int w = t.GetWidth(), h = t.GetHeight();
   const float step = Step(kEightPi, w);
-  std::vector<int32_t> start(w), end(w);
-  std::vector<float> slope(w);
-  for (int x = 0; x < w; ++x) {
-    const int32_t c = Trunc(ext(h / 2) + ext(h) * CosAt(x, step) * ext(0.04));
-    start[x] = c - h / 10;
-    end[x] = c + h / 10;
-    slope[x] = Slope(a, start[x], end[x]);
-  }
+  const int32_t span = h / 10 * 2;
+  const float k = Slope(a, 0, span);
+  std::vector<int32_t> start(w);
+  for (int x = 0; x < w; ++x) start[x] = Trunc(ext(h / 2) + ext(h) * CosAt(x, step) * ext(0.04)) - h / 10;
   const uint8_t full = static_cast<uint8_t>(a);
-  // Four columns at a time: i = y - start; above the edge 0, below it the full value, else the ramp.
+  // Four columns at a time, i = y - start: 0 above the ramp, the full value below it. The ramp is
+  // taken in single precision where that truncates like the double product for every step of it.
   const bool lanes = LaneOpacity(a) && h < (1 << 22);
-  std::vector<double> slopes(slope.begin(), slope.end());
+  bool single = lanes;
+  for (int32_t i = 0; single && i < span; ++i) single = int32_t(float(i) * k) == RampValue(i, k);
+  // Rows above every column's ramp are all 0, rows below all of them take the full value.
+  const int32_t top = w > 0 ? *std::min_element(start.begin(), start.end()) : 0;
+  const int64_t bottom = w > 0 ? int64_t(*std::max_element(start.begin(), start.end())) + span : 0;
   ForRows(t, [&](int y) {
     uint8_t* row = t.GetRowPtr(y);
+    if (y < top || y >= bottom) {
+      SetAlphaRun(row, 0, w, y < top ? 0 : full);
+      return;
+    }
     int x = 0;
     if (lanes) {
       const __m128i yy = _mm_set1_epi32(y), zero = _mm_setzero_si128(), fullLanes = _mm_set1_epi32(full);
+      const __m128i length = _mm_set1_epi32(span);
+      const __m128 singleK = _mm_set1_ps(k);
+      const __m128d doubleK = _mm_set1_pd(double(k));
       uint32_t* p = reinterpret_cast<uint32_t*>(row);
       for (; x + 4 <= w; x += 4) {
         const __m128i i = _mm_sub_epi32(yy, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&start[x])));
-        const __m128i ramp = _mm_andnot_si128(_mm_cmplt_epi32(i, zero),
-                                              RampLanes(i, _mm_loadu_pd(&slopes[x]), _mm_loadu_pd(&slopes[x + 2])));
-        const __m128i above = _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&end[x])), yy);
-        const __m128i v = _mm_or_si128(_mm_and_si128(above, ramp), _mm_andnot_si128(above, fullLanes));
+        const __m128i value = single ? _mm_cvttps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(i), singleK))
+                                     : RampLanes(i, doubleK, doubleK);
+        const __m128i ramp = _mm_andnot_si128(_mm_cmplt_epi32(i, zero), value);
+        const __m128i inside = _mm_cmplt_epi32(i, length);
+        const __m128i v = _mm_or_si128(_mm_and_si128(inside, ramp), _mm_andnot_si128(inside, fullLanes));
         __m128i* to = reinterpret_cast<__m128i*>(p + x);
         _mm_storeu_si128(to, WithAlpha(_mm_loadu_si128(to), v));
       }
     }
     for (; x < w; ++x) {
-      uint8_t v;
-      if (y < start[x]) v = 0;
-      else if (y < end[x]) v = RampValue(int64_t(y) - start[x], slope[x]);
-      else v = full;
-      row[x * 4 + 3] = v;
+      const int64_t i = int64_t(y) - start[x];
+      row[x * 4 + 3] = i < 0 ? 0 : i < span ? RampValue(i, k) : full;
     }
   });
 }

@@ -346,7 +346,8 @@ void PlainShape(int mode, int opacity, CSurfaceData& t, const CSurfaceData& mask
 
 TEST(FilterLabMaskTest, ShapesMatchAPlainWalkOnManySizesAndOpacities) {
   // Every alpha starts from a pattern, so pixels a shape leaves alone are seen to keep theirs; the
-  // widths cover rows shorter than, equal to and not a multiple of the four-pixel steps.
+  // widths cover rows shorter than, equal to and not a multiple of the four-pixel steps, and some
+  // heights and opacities give ramps that single precision would truncate differently.
   const int sizes[][2] = {{1, 1}, {2, 3}, {3, 7}, {5, 5}, {7, 12}, {8, 8}, {9, 30}, {13, 11}, {16, 40},
                           {37, 23}, {64, 64}, {101, 57}, {250, 90}, {643, 37}};
   for (const auto& size : sizes) {
@@ -356,7 +357,7 @@ TEST(FilterLabMaskTest, ShapesMatchAPlainWalkOnManySizesAndOpacities) {
       for (int x = 0; x < mask.GetWidth(); ++x) *mask.GetPixelPtr8(x, y) = uint8_t(x * 31 + y * 7);
     for (int mode : {kMaskLayer, kMaskVerticalWave, kMaskHorizontalWave, kMaskRightDiagonal, kMaskLeftDiagonal,
                      kMaskCenter, kMaskCircle, kMaskCentralLine, kMaskCentralWave}) {
-      for (int opacity : {100, 60, 37, 1, 0, 150, -20}) {
+      for (int opacity : {100, 60, 37, 11, 4, 1, 0, 150, -20}) {
         auto fast = Filled(w, h, 1, 2, 3, 0), plain = Filled(w, h, 1, 2, 3, 0);
         for (int y = 0; y < h; ++y)
           for (int x = 0; x < w; ++x)
