@@ -1,6 +1,6 @@
 #include "engine/filter_lab_composite.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 
@@ -18,90 +18,130 @@ inline uint8_t BlendChannel(uint32_t d, uint32_t b, uint32_t a) {
   return uint8_t((w + 1 + (w >> 8)) >> 8);
 }
 
-// The same step on eight 16-bit lanes (two pixels): w / 255 is (w * 0x8081) >> 23 for every 16-bit w.
-inline __m128i BlendLanes(__m128i d, __m128i b, __m128i a) {
-  const __m128i v = _mm_add_epi16(_mm_mullo_epi16(b, a), _mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a)));
-  const __m128i w = _mm_add_epi16(v, _mm_and_si128(_mm_cmpgt_epi16(d, b), _mm_set1_epi16(254)));
-  return _mm_srli_epi16(_mm_mulhi_epu16(w, _mm_set1_epi16(int16_t(0x8081))), 7);
+// 16-byte vectors: four pixels a step.
+namespace narrow {
+using V = __m128i;
+constexpr int kPixels = 4;
+#define TVX_LANES inline
+TVX_LANES V Set(int16_t v) { return _mm_set1_epi16(v); }
+TVX_LANES V Set32(int32_t v) { return _mm_set1_epi32(v); }
+TVX_LANES V Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
+TVX_LANES void Store(uint32_t* p, V v) { _mm_storeu_si128(reinterpret_cast<V*>(p), v); }
+TVX_LANES V Add(V a, V b) { return _mm_add_epi16(a, b); }
+TVX_LANES V Sub(V a, V b) { return _mm_sub_epi16(a, b); }
+TVX_LANES V SubSaturated(V a, V b) { return _mm_subs_epu16(a, b); }
+TVX_LANES V Mul(V a, V b) { return _mm_mullo_epi16(a, b); }
+TVX_LANES V MulHigh(V a, V b) { return _mm_mulhi_epu16(a, b); }
+TVX_LANES V Shr(V a, int n) { return _mm_srli_epi16(a, n); }
+TVX_LANES V Min(V a, V b) { return _mm_min_epi16(a, b); }
+TVX_LANES V Greater(V a, V b) { return _mm_cmpgt_epi16(a, b); }
+TVX_LANES V And(V a, V b) { return _mm_and_si128(a, b); }
+TVX_LANES V AndNot(V a, V b) { return _mm_andnot_si128(a, b); }
+TVX_LANES V Or(V a, V b) { return _mm_or_si128(a, b); }
+TVX_LANES V WidenLow(V v) { return _mm_unpacklo_epi8(v, _mm_setzero_si128()); }
+TVX_LANES V WidenHigh(V v) { return _mm_unpackhi_epi8(v, _mm_setzero_si128()); }
+TVX_LANES V Narrow(V low, V high) { return _mm_packus_epi16(low, high); }
+TVX_LANES V AlphaLanes(V v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF); }
+#include "engine/filter_lab_composite_lanes.inc"
+#undef TVX_LANES
+}  // namespace narrow
+
+// 32-byte vectors on processors that have them: eight pixels a step. The widening, narrowing and
+// alpha copies work within each 16-byte half, so the pixels come back in their places.
+namespace wide {
+using V = __m256i;
+constexpr int kPixels = 8;
+#define TVX_LANES inline __attribute__((target("avx2")))
+TVX_LANES V Set(int16_t v) { return _mm256_set1_epi16(v); }
+TVX_LANES V Set32(int32_t v) { return _mm256_set1_epi32(v); }
+TVX_LANES V Load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
+TVX_LANES void Store(uint32_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<V*>(p), v); }
+TVX_LANES V Add(V a, V b) { return _mm256_add_epi16(a, b); }
+TVX_LANES V Sub(V a, V b) { return _mm256_sub_epi16(a, b); }
+TVX_LANES V SubSaturated(V a, V b) { return _mm256_subs_epu16(a, b); }
+TVX_LANES V Mul(V a, V b) { return _mm256_mullo_epi16(a, b); }
+TVX_LANES V MulHigh(V a, V b) { return _mm256_mulhi_epu16(a, b); }
+TVX_LANES V Shr(V a, int n) { return _mm256_srli_epi16(a, n); }
+TVX_LANES V Min(V a, V b) { return _mm256_min_epi16(a, b); }
+TVX_LANES V Greater(V a, V b) { return _mm256_cmpgt_epi16(a, b); }
+TVX_LANES V And(V a, V b) { return _mm256_and_si256(a, b); }
+TVX_LANES V AndNot(V a, V b) { return _mm256_andnot_si256(a, b); }
+TVX_LANES V Or(V a, V b) { return _mm256_or_si256(a, b); }
+TVX_LANES V WidenLow(V v) { return _mm256_unpacklo_epi8(v, _mm256_setzero_si256()); }
+TVX_LANES V WidenHigh(V v) { return _mm256_unpackhi_epi8(v, _mm256_setzero_si256()); }
+TVX_LANES V Narrow(V low, V high) { return _mm256_packus_epi16(low, high); }
+TVX_LANES V AlphaLanes(V v) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xFF), 0xFF); }
+#include "engine/filter_lab_composite_lanes.inc"
+#undef TVX_LANES
+}  // namespace wide
+
+// Whether this processor takes the 32-byte steps; asked once.
+bool WideLanes() {
+  static const bool wide = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return wide;
 }
 
-// Each blend maps (d, s) of one channel to its blend value, once on plain integers and once on
-// 16-bit lanes holding 0..255; the lane form gives the same value for every d and s.
+// Each engine's blend value of one channel, on plain integers (row tails) and on lanes.
 struct s_BlendNone {
   static int32_t One(int32_t, int32_t s) { return s; }
-  static __m128i Lanes(__m128i, __m128i s) { return s; }
+  static constexpr auto Narrow = narrow::BlendNone;
+  static constexpr auto Wide = wide::BlendNone;
 };
 
 struct s_BlendAverage {
   static int32_t One(int32_t d, int32_t s) { return (d + s) >> 1; }
-  static __m128i Lanes(__m128i d, __m128i s) { return _mm_srli_epi16(_mm_add_epi16(d, s), 1); }
+  static constexpr auto Narrow = narrow::BlendAverage;
+  static constexpr auto Wide = wide::BlendAverage;
 };
 
 struct s_BlendMultipli {
   static int32_t One(int32_t d, int32_t s) { return (d * s) >> 8; }
-  static __m128i Lanes(__m128i d, __m128i s) { return _mm_srli_epi16(_mm_mullo_epi16(d, s), 8); }
+  static constexpr auto Narrow = narrow::BlendMultipli;
+  static constexpr auto Wide = wide::BlendMultipli;
 };
 
 struct s_BlendOverlay {
   static int32_t One(int32_t d, int32_t s) { return s < 128 ? (s * d) >> 7 : 255 - (((255 - s) * (255 - d)) >> 7); }
-  static __m128i Lanes(__m128i d, __m128i s) {
-    const __m128i full = _mm_set1_epi16(255);
-    const __m128i low = _mm_srli_epi16(_mm_mullo_epi16(s, d), 7);
-    const __m128i high =
-        _mm_sub_epi16(full, _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(full, s), _mm_sub_epi16(full, d)), 7));
-    const __m128i dark = _mm_cmplt_epi16(s, _mm_set1_epi16(128));
-    return _mm_or_si128(_mm_and_si128(dark, low), _mm_andnot_si128(dark, high));
-  }
+  static constexpr auto Narrow = narrow::BlendOverlay;
+  static constexpr auto Wide = wide::BlendOverlay;
 };
 
-// screen - m never drops below 0: the two products sum to at most 255 * 255.
 struct s_BlendSoftLight {
   static int32_t One(int32_t d, int32_t s) {
     const int32_t m = (s * d) >> 8;
     const int32_t screen = 255 - (((255 - s) * (255 - d)) >> 8);
     return m + (((screen - m) * s) >> 8);
   }
-  static __m128i Lanes(__m128i d, __m128i s) {
-    const __m128i full = _mm_set1_epi16(255);
-    const __m128i m = _mm_srli_epi16(_mm_mullo_epi16(s, d), 8);
-    const __m128i screen =
-        _mm_sub_epi16(full, _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(full, s), _mm_sub_epi16(full, d)), 8));
-    return _mm_add_epi16(m, _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(screen, m), s), 8));
-  }
+  static constexpr auto Narrow = narrow::BlendSoftLight;
+  static constexpr auto Wide = wide::BlendSoftLight;
 };
 
 struct s_BlendAdd {
   static int32_t One(int32_t d, int32_t s) { return std::min(d + s, 255); }
-  static __m128i Lanes(__m128i d, __m128i s) { return _mm_min_epi16(_mm_add_epi16(d, s), _mm_set1_epi16(255)); }
+  static constexpr auto Narrow = narrow::BlendAdd;
+  static constexpr auto Wide = wide::BlendAdd;
 };
 
 struct s_BlendSub {
   static int32_t One(int32_t d, int32_t s) { return std::max(d + s - 256, 0); }
-  static __m128i Lanes(__m128i d, __m128i s) { return _mm_subs_epu16(_mm_add_epi16(d, s), _mm_set1_epi16(256)); }
+  static constexpr auto Narrow = narrow::BlendSub;
+  static constexpr auto Wide = wide::BlendSub;
 };
 
-// Two pixels widened to 16-bit lanes: d and s channels, the source alpha copied into each lane of its pixel.
-template <class Blend>
-inline __m128i ComposeTwo(__m128i d, __m128i s) {
-  const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
-  return BlendLanes(d, Blend::Lanes(d, s), a);
-}
-
+// A row: the widest vectors first, then 16-byte ones, the last pixels one at a time.
 template <class Blend>
 void ComposeRow(const uint32_t* __restrict s, uint32_t* __restrict d, int width) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
   int x = 0;
-  for (; x + 4 <= width; x += 4) {
-    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
-    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
-    const __m128i low = ComposeTwo<Blend>(_mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi8(sv, zero));
-    const __m128i high = ComposeTwo<Blend>(_mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi8(sv, zero));
-    // Colour from the blend, alpha from the destination.
-    const __m128i out = _mm_or_si128(_mm_and_si128(colour, _mm_packus_epi16(low, high)), _mm_andnot_si128(colour, dv));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), out);
+  if (WideLanes()) {
+    x = width - width % wide::kPixels;
+    wide::ComposeLanes<Blend::Wide>(s, d, x);
   }
-  for (; x < width; ++x) {
+  const int narrowEnd = x + (width - x) / narrow::kPixels * narrow::kPixels;
+  narrow::ComposeLanes<Blend::Narrow>(s + x, d + x, narrowEnd - x);
+  for (x = narrowEnd; x < width; ++x) {
     const uint32_t sp = s[x], dp = d[x];
     const uint32_t a = sp >> 24;
     uint32_t out = dp & 0xFF000000u;

@@ -230,36 +230,62 @@ int PlainBlend(int mode, int d, int s) {
 }
 
 TEST(FilterLabCompositeTest, EveryEngineMatchesThePlainFormulaForEveryValueAndAlpha) {
-  // Destination value on x, source value on y, one alpha a run; three columns more than 256 so that
-  // rows end in a part of a vector step. Each channel its own mapping of the two values.
-  const int w = 259, h = 256;
-  auto src = std::make_unique<CSurfaceData>(w, h, 4, CMemManager::ModeRam);
-  auto dst = std::make_unique<CSurfaceData>(w, h, 4, CMemManager::ModeRam);
+  // Every destination and source value under one alpha a run, each channel its own mapping of the
+  // two values. Rows of 263 pixels end in a part of a wide step and of a narrow one; rows of 5
+  // pixels hold every pair in their first four, so the narrow steps see all of them too (under the
+  // alphas where rounding turns, the wide layout takes every alpha).
+  std::vector<int> everyAlpha(256);
+  for (int a = 0; a < 256; ++a) everyAlpha[a] = a;
+  const std::vector<int> someAlphas = {0, 1, 2, 3, 51, 127, 128, 129, 200, 253, 254, 255};
   auto channel = [](int v, int c) { return c == 0 ? v : c == 1 ? 255 - v : (v * 7 + 3) & 255; };
-  for (int mode : {kCompositeNone, kCompositeAverage, kCompositeMultipli, kCompositeOverlay, kCompositeSoftLight,
-                   kCompositeAdd, kCompositeSub}) {
-    auto engine = MakeFilterLabCompositeEngine(mode);
-    for (int a = 0; a < 256; ++a) {
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-          const int d = x & 255;
-          const uint8_t sp[4] = {uint8_t(channel(y, 0)), uint8_t(channel(y, 1)), uint8_t(channel(y, 2)), uint8_t(a)};
-          const uint8_t dp[4] = {uint8_t(channel(d, 0)), uint8_t(channel(d, 1)), uint8_t(channel(d, 2)),
-                                 uint8_t(x + y)};
-          std::memcpy(src->GetPixelPtr(x, y), sp, 4);
-          std::memcpy(dst->GetPixelPtr(x, y), dp, 4);
+  const struct {
+    int w, h;
+    int (*d)(int x, int y);
+    int (*s)(int x, int y);
+    const std::vector<int>& alphas;
+  } layouts[] = {
+      {263, 256, [](int x, int) { return x & 255; }, [](int, int y) { return y; }, everyAlpha},
+      {5, 16384, [](int x, int y) { return (y * 4 + (x & 3)) & 255; },
+       [](int x, int y) { return (y * 4 + (x & 3)) >> 8; }, someAlphas},
+  };
+  for (const auto& layout : layouts) {
+    const int w = layout.w, h = layout.h;
+    auto src = std::make_unique<CSurfaceData>(w, h, 4, CMemManager::ModeRam);
+    auto start = std::make_unique<CSurfaceData>(w, h, 4, CMemManager::ModeRam);
+    auto dst = std::make_unique<CSurfaceData>(w, h, 4, CMemManager::ModeRam);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const int d = layout.d(x, y), s = layout.s(x, y);
+        const uint8_t sp[4] = {uint8_t(channel(s, 0)), uint8_t(channel(s, 1)), uint8_t(channel(s, 2)), 0};
+        const uint8_t dp[4] = {uint8_t(channel(d, 0)), uint8_t(channel(d, 1)), uint8_t(channel(d, 2)), uint8_t(x + y)};
+        std::memcpy(src->GetPixelPtr(x, y), sp, 4);
+        std::memcpy(start->GetPixelPtr(x, y), dp, 4);
+      }
+    for (int mode : {kCompositeNone, kCompositeAverage, kCompositeMultipli, kCompositeOverlay, kCompositeSoftLight,
+                     kCompositeAdd, kCompositeSub}) {
+      auto engine = MakeFilterLabCompositeEngine(mode);
+      for (int a : layout.alphas) {
+        for (int y = 0; y < h; ++y) {
+          uint8_t* row = src->GetRowPtr(y);
+          for (int x = 0; x < w; ++x) row[x * 4 + 3] = uint8_t(a);
         }
-      engine->Compose(src.get(), dst.get());
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-          const uint8_t* p = At(*dst, x, y);
-          for (int c = 0; c < 3; ++c) {
-            const int d = channel(x & 255, c), s = channel(y, c);
-            ASSERT_EQ(p[c], d + (PlainBlend(mode, d, s) - d) * a / 255)
-                << "mode " << mode << " d " << d << " s " << s << " a " << a << " channel " << c;
+        dst->CopyPixels(*start);
+        engine->Compose(src.get(), dst.get());
+        for (int y = 0; y < h; ++y) {
+          const uint8_t* before = start->GetRowPtr(y);
+          const uint8_t* after = dst->GetRowPtr(y);
+          const uint8_t* source = src->GetRowPtr(y);
+          for (int x = 0; x < w; ++x) {
+            for (int c = 0; c < 3; ++c) {
+              const int d = before[x * 4 + c], s = source[x * 4 + c];
+              if (after[x * 4 + c] != d + (PlainBlend(mode, d, s) - d) * a / 255)
+                FAIL() << "mode " << mode << " d " << d << " s " << s << " a " << a << " channel " << c << " width "
+                       << w << ": " << int(after[x * 4 + c]);
+            }
+            if (after[x * 4 + 3] != before[x * 4 + 3]) FAIL() << "alpha at " << x << ", " << y;
           }
-          ASSERT_EQ(p[3], uint8_t(x + y));
         }
+      }
     }
   }
 }
