@@ -38,6 +38,7 @@ TframeMainRight::TframeMainRight(QWidget* parent) : QFrame(parent) {
   pbMain->setFixedHeight(14);
   column->addWidget(pbMain);
   column->addStretch(1);
+  BuildFilterOptionsPanel();
 }
 
 TframeMainTop::TframeMainTop(QWidget* parent) : QFrame(parent) {

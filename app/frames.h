@@ -5,9 +5,21 @@
 #include <QFrame>
 #include <QLabel>
 
+#include <array>
+
 #include "app/filter_catalogue.h"
 #include "controls/my_progress_bar.h"
 #include "controls/my_track_bar_mac.h"
+#include "filters/filter_values.h"
+#include "platform/vcl/colors.h"
+
+class TComboBox;
+class QToolButton;
+class QWidget;
+class TMyButton;
+class TMyGroupBox;
+class TMyStaticText;
+class TFilterSwatch;
 
 // Right frame: the zoom strip (slider, zoom and pan icons) and the shared progress bar.
 class TframeMainRight : public QFrame {
@@ -29,6 +41,63 @@ class TframeMainRight : public QFrame {
   }
   // Until the options panel exists, a chosen filter is applied at once with its current values.
   void ShowFilterPanel(int32_t filterId, int32_t category, const QString& caption);
+
+  // --- Filter options panel ------------------------------------------------------------------------
+  // The chosen filter's sliders, channel buttons, colours and presets; every change previews on the
+  // view copy, Apply runs the filter on the whole image, the brush button prepares the filter brush.
+  struct s_OptionSlider {
+    s_FiltroSlider* descriptor = nullptr;
+    TMyTrackBarMac* slider = nullptr;
+  };
+  TMyGroupBox* gbFiltriOptions = nullptr;
+  std::array<TMyTrackBarMac*, 6> tbOpzione{};
+  TMyButton* butFilterAll = nullptr;
+  TMyButton* butFilterBrush = nullptr;
+  QWidget* toolbarChannel = nullptr;  // its Tag holds the channel mask
+  QToolButton* toolbutChannel_All = nullptr;
+  QToolButton* toolbutChannel_Red = nullptr;
+  QToolButton* toolbutChannel_Green = nullptr;
+  QToolButton* toolbutChannel_Blu = nullptr;
+  TFilterSwatch* shapeFilterOptionsColor = nullptr;
+  TFilterSwatch* shapeFilterOptionsColor2 = nullptr;
+  TMyStaticText* stPresettingTitle = nullptr;
+  TComboBox* cbPresetting = nullptr;
+
+  int32_t CurrentFilterId = -1;
+  s_FiltriOption* CurrentFilterOption = nullptr;
+  std::array<s_OptionSlider, 6> OptionSliders{};
+
+  void ShowFilterOptions(int32_t filterId);
+  void PreviewOptionChange(QObject* slider);
+  void PreviewAllOptions();
+  void tbOpzioneChange(QObject* sender);
+  void toolbutChannel_Click(QToolButton* sender);
+  void shapeFilterOptionsColorMouseUp(TFilterSwatch* sender);
+  void cbPresettingCloseUp();
+  void butFilterAllClick();
+  void butFilterBrushClick();
+  // The panel's texts in the current language.
+  void ApplyFilterOptionsTexts();
+
+  static s_FilterColor ColorToBgra(TColor color);
+  static TColor BgraToColor(s_FilterColor color);
+
+  // Panels of other workspaces that arrive later; each does nothing yet.
+  void SetPhotoBrush(int32_t) {}
+  void SetArtBrush(int32_t) {}
+  void HelperLabOptionChange(QObject*) {}
+  void HelperLabPresetChosen() {}
+  int32_t RememberedPhotoBrush = 0;
+  int32_t RememberedArtBrush = 0;
+
+ private:
+  void BuildFilterOptionsPanel();
+  // The sliders, the channel mask and the colours into `option`, each slider into its descriptor's slot.
+  void TakeOptionValues(s_FiltriOption* option) const;
+  // Command 17 on the current filter and the view repainted, under the wait cursor.
+  void PreviewCurrentFilter();
+  bool fillingOptions_ = false;
+  // --- end of the filter options panel -----------------------------------------------------------
 };
 
 // Top frame: the bar above the canvas.

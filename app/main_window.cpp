@@ -233,6 +233,7 @@ void TfrmMain::ApplyLanguageTexts() {
   if (frmNuovo) frmNuovo->ApplyLanguage(language);
   if (frmAlbumNew) frmAlbumNew->ApplyLanguage(language);
   if (frmFilterLabOption) frmFilterLabOption->ApplyLanguage(language);
+  frameMainRight->ApplyFilterOptionsTexts();
 }
 
 void TfrmMain::FormCreate() {
