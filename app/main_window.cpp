@@ -26,6 +26,7 @@
 #include "app/browser/tree_view_thumb.h"
 #include "app/dialogs.h"
 #include "app/filter_catalogue.h"
+#include "app/filter_presets.h"
 #include "app/frames.h"
 #include "app/message_boxes.h"
 #include "app/new_image_dialog.h"
@@ -297,7 +298,10 @@ void TfrmMain::FormShow() {
 }
 
 // The panels' catalogues; the rest of them arrives with the panels.
-void TfrmMain::LoadCataloguesAndPanels() { FillFilterCatalogue(frameMainRight->FilterCatalogue); }
+void TfrmMain::LoadCataloguesAndPanels() {
+  FillFilterCatalogue(frameMainRight->FilterCatalogue);
+  if (engine_ && engine_->GetPresets()) FillFilterPresets(*engine_->GetPresets());
+}
 
 void TfrmMain::SetMenuShortcuts() {
   mnuFileSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));

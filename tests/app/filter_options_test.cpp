@@ -189,7 +189,7 @@ TEST_F(FilterOptionsTest, DescriptorsLayOutTheSlidersSwatchesAndPresets) {
   ASSERT_EQ(panel->cbPresetting->count(), 2);
   EXPECT_EQ(panel->cbPresetting->itemText(1), "Warm");
   // A filter without presets hides the list.
-  panel->ShowFilterOptions(27);
+  panel->ShowFilterOptions(36);
   EXPECT_FALSE(panel->cbPresetting->isVisibleTo(panel->gbFiltriOptions));
 }
 
@@ -316,6 +316,33 @@ TEST_F(FilterOptionsTest, WithoutAnImageTheButtonsDoNothing) {
   panel->butFilterAll->OnClick(panel->butFilterAll);
   panel->butFilterBrush->OnClick(panel->butFilterBrush);
   EXPECT_TRUE(g_seen.empty());
+}
+
+TEST_F(FilterOptionsTest, BuiltInPresetsAreOfferedInTheirOrder) {
+  panel->ShowFilterOptions(27);
+  ASSERT_EQ(panel->cbPresetting->count(), 4);
+  EXPECT_EQ(panel->cbPresetting->itemText(1), "NIGHT");
+  EXPECT_EQ(panel->cbPresetting->itemText(3), "FOG");
+  panel->cbPresetting->setCurrentIndex(1);
+  panel->cbPresettingCloseUp();
+  EXPECT_EQ(panel->tbOpzione[0]->Position(), -57);
+
+  struct Case {
+    FilterId filter;
+    int n;
+    int32_t values[4];
+  };
+  const Case cases[] = {{753, 3, {18, 32, 54, 0}},   {30, 1, {0, -100, 0, 0}}, {116, 2, {51, 14, 30, 30}},
+                        {902, 3, {55, -2, 6, 4}},    {47, 2, {22, 236, -44, 0}}};
+  CTavrixPresettingFilter* presets = gEngine->GetPresets();
+  for (const Case& c : cases) {
+    const s_FiltriValues* values = presets->GetPreset(c.filter, c.n);
+    ASSERT_NE(values, nullptr) << c.filter;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(values->Value[i], c.values[i]) << c.filter << " " << i;
+    EXPECT_EQ(values->ChannelMask, s_FiltriValues().ChannelMask);
+  }
+  EXPECT_EQ(presets->GetPreset(47, 3), nullptr);
+  EXPECT_EQ(presets->GetPresetList(721)->Count(), 3);
 }
 
 TEST(FilterOptionColours, BgraAndColourConvertBothWays) {
