@@ -1,9 +1,12 @@
 #include "app/frames.h"
 
 #include <QHBoxLayout>
+#include <algorithm>
+#include <iterator>
 #include <QVBoxLayout>
 
 #include "app/main_window.h"
+#include "controls/my_group_box.h"
 
 namespace {
 
@@ -54,11 +57,16 @@ TframeMainLeft::TframeMainLeft(QWidget* parent) : QFrame(parent) {
 }
 
 void TframeMainRight::ShowFilterPanel(int32_t filterId, int32_t category, const QString& caption) {
-  (void)category;
-  (void)caption;
-  if (!frmMain) return;
-  constexpr int32_t kCmdFilterProject = 15;
-  int32_t id = filterId;
-  frmMain->ExecuteCommand(kCmdFilterProject, &id);
-  frmMain->RefreshView(1);
+  if (category < 0 || category > 5) return;
+  OpenCategoryPanel(category);
+  // The curve filters of the colour and photo panels open their curve editor.
+  static constexpr int32_t kCurveFilters[] = {52, 54, 57, 58, 53, 770, 616};
+  const bool curve = category >= 3 && std::find(std::begin(kCurveFilters), std::end(kCurveFilters), filterId) !=
+                                          std::end(kCurveFilters);
+  if (curve && OpenCurveEditor(category, filterId)) return;
+  ShowFilterOptions(filterId);
+  gbFiltriOptions->SetCaption(caption);
+  gbFiltriOptions->setEnabled(true);
+  gbFiltriOptions->show();
+  gbFiltriOptions->raise();
 }

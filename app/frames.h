@@ -39,7 +39,7 @@ class TframeMainRight : public QFrame {
   int32_t FindFilterByCaptionId(int32_t captionTextId, int32_t& category) const {
     return FilterCatalogue.FindFilterByCaptionId(captionTextId, category);
   }
-  // Until the options panel exists, a chosen filter is applied at once with its current values.
+  // Opens the category's panel and shows the filter's options (or its curve) under `caption`.
   void ShowFilterPanel(int32_t filterId, int32_t category, const QString& caption);
 
   // --- Filter options panel ------------------------------------------------------------------------
@@ -87,6 +87,9 @@ class TframeMainRight : public QFrame {
   void SetArtBrush(int32_t) {}
   void HelperLabOptionChange(QObject*) {}
   void HelperLabPresetChosen() {}
+  // The category panels and the curve editor; until they exist a curve filter shows its options.
+  void OpenCategoryPanel(int32_t) {}
+  bool OpenCurveEditor(int32_t, int32_t) { return false; }
   int32_t RememberedPhotoBrush = 0;
   int32_t RememberedArtBrush = 0;
 

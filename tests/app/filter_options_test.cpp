@@ -345,6 +345,17 @@ TEST_F(FilterOptionsTest, BuiltInPresetsAreOfferedInTheirOrder) {
   EXPECT_EQ(presets->GetPresetList(721)->Count(), 3);
 }
 
+TEST_F(FilterOptionsTest, ShowFilterPanelOpensOnlyTheKnownCategories) {
+  panel->ShowFilterPanel(27, 6, "Gamma");
+  EXPECT_EQ(panel->CurrentFilterId, -1);
+  EXPECT_FALSE(panel->gbFiltriOptions->isVisible());
+  panel->ShowFilterPanel(27, 0, "Gamma");
+  EXPECT_EQ(panel->CurrentFilterId, 27);
+  EXPECT_TRUE(panel->gbFiltriOptions->isVisible());
+  EXPECT_TRUE(panel->gbFiltriOptions->isEnabled());
+  EXPECT_EQ(panel->gbFiltriOptions->Caption(), "Gamma");
+}
+
 TEST(FilterOptionColours, BgraAndColourConvertBothWays) {
   EXPECT_EQ(TframeMainRight::BgraToColor({1, 2, 3, 0}), 0x010203);
   EXPECT_EQ(TframeMainRight::ColorToBgra(0x010203), (s_FilterColor{1, 2, 3, 255}));
