@@ -290,6 +290,26 @@ void TframeMainRight::ShowFilterOptions(int32_t filterId) {
   frmMain->RefreshView(0, 1, 0);
 }
 
+bool TframeMainRight::FilterOptionsCurrent() {
+  if (!CurrentFilterOption || !gEngine) return false;
+  s_FiltriOption* option = gEngine->GetFilterParams(static_cast<FilterId>(CurrentFilterId));
+  bool same = option == CurrentFilterOption;
+  if (same) {
+    // The record may sit where the old one was: the places must name this record's descriptors.
+    cFilterControl* control = option->Head;
+    for (size_t i = 0; i < OptionSliders.size(); ++i) {
+      const bool slider = control && static_cast<int>(i) < option->Count && control->Kind == kControlSlider;
+      if (OptionSliders[i].descriptor != (slider ? static_cast<s_FiltroSlider*>(control) : nullptr)) same = false;
+      if (control) control = control->Next;
+    }
+  }
+  if (same) return true;
+  CurrentFilterOption = nullptr;
+  for (s_OptionSlider& place : OptionSliders) place.descriptor = nullptr;
+  if (option) ShowFilterOptions(CurrentFilterId);
+  return false;
+}
+
 void TframeMainRight::TakeOptionValues(s_FiltriOption* option) const {
   for (const s_OptionSlider& place : OptionSliders) {
     if (place.descriptor && place.slider->isVisibleTo(gbFiltriOptions)) {
@@ -309,7 +329,7 @@ void TframeMainRight::PreviewCurrentFilter() {
 }
 
 void TframeMainRight::PreviewOptionChange(QObject* sender) {
-  if (!frmMain || !CurrentFilterOption) return;
+  if (!frmMain || !FilterOptionsCurrent()) return;
   TWaitCursor wait;
   s_FiltriOption& option = *CurrentFilterOption;
   if (sender) {
@@ -329,7 +349,7 @@ void TframeMainRight::PreviewOptionChange(QObject* sender) {
 }
 
 void TframeMainRight::PreviewAllOptions() {
-  if (!frmMain || !CurrentFilterOption) return;
+  if (!frmMain || !FilterOptionsCurrent()) return;
   TWaitCursor wait;
   TakeOptionValues(CurrentFilterOption);
   PreviewCurrentFilter();
@@ -376,7 +396,7 @@ void TframeMainRight::cbPresettingCloseUp() {
   CTavrixPresettingFilter* presets = gEngine->GetPresets();
   const s_FiltriValues* values =
       presets ? presets->GetPreset(static_cast<FilterId>(CurrentFilterId), cbPresetting->currentIndex()) : nullptr;
-  if (!values) return;
+  if (!values || !FilterOptionsCurrent()) return;
   // Each slider reads the slot its descriptor names, as the preview and the apply write it.
   for (const s_OptionSlider& place : OptionSliders) {
     if (!place.descriptor || place.descriptor->Slot >= 8) continue;
@@ -388,7 +408,7 @@ void TframeMainRight::cbPresettingCloseUp() {
 }
 
 void TframeMainRight::butFilterAllClick() {
-  if (!frmMain || !gEngine) return;
+  if (!frmMain || !FilterOptionsCurrent()) return;
   s_FiltriOption* option = gEngine->GetApplyFilterParams(static_cast<FilterId>(CurrentFilterId));
   if (!option) return;
   TakeOptionValues(option);
@@ -397,7 +417,7 @@ void TframeMainRight::butFilterAllClick() {
 }
 
 void TframeMainRight::butFilterBrushClick() {
-  if (!frmMain || !gEngine) return;
+  if (!frmMain || !FilterOptionsCurrent()) return;
   s_FiltriOption* option = gEngine->GetApplyFilterParams(static_cast<FilterId>(CurrentFilterId));
   if (!option) return;
   TakeOptionValues(option);

@@ -99,6 +99,10 @@ class TframeMainRight : public QFrame {
   void TakeOptionValues(s_FiltriOption* option) const;
   // Command 17 on the current filter and the view repainted, under the wait cursor.
   void PreviewCurrentFilter();
+  // True while the shown option record and its descriptors still belong to the engine's current
+  // filter set. A new image replaces the set: the panel is then rebuilt for the same filter (or
+  // forgotten without an image) and false is returned, so no handler touches a freed record.
+  bool FilterOptionsCurrent();
   bool fillingOptions_ = false;
   // --- end of the filter options panel -----------------------------------------------------------
 };

@@ -356,6 +356,30 @@ TEST_F(FilterOptionsTest, ShowFilterPanelOpensOnlyTheKnownCategories) {
   EXPECT_EQ(panel->gbFiltriOptions->Caption(), "Gamma");
 }
 
+TEST_F(FilterOptionsTest, ANewImageWhileShownRebuildsThePanel) {
+  SpyOnFilterCommands();
+  int32_t width = 6, height = 6;
+  // A new image brings a new filter set with the built-in defaults: the next change rebuilds the
+  // panel from it (and previews that) instead of writing into the old set's record.
+  panel->ShowFilterOptions(27);
+  const double start = panel->tbOpzione[0]->Position();
+  MoveSlider(0, start + 10);
+  ASSERT_NE(window->ExecuteCommand(3, &width, &height), nullptr);
+  g_seen.clear();
+  MoveSlider(0, start + 20);
+  ASSERT_EQ(Count(17), 1);
+  EXPECT_EQ(g_seen.back().values.Value[0], start);
+  EXPECT_EQ(panel->tbOpzione[0]->Position(), start);
+  EXPECT_EQ(panel->CurrentFilterOption, gEngine->GetFilterParams(27));
+
+  // Apply after another new image rebuilds too and applies nothing.
+  ASSERT_NE(window->ExecuteCommand(3, &width, &height), nullptr);
+  g_seen.clear();
+  panel->butFilterAll->OnClick(panel->butFilterAll);
+  EXPECT_EQ(Count(15), 0);
+  EXPECT_EQ(Count(17), 1);
+}
+
 TEST(FilterOptionColours, BgraAndColourConvertBothWays) {
   EXPECT_EQ(TframeMainRight::BgraToColor({1, 2, 3, 0}), 0x010203);
   EXPECT_EQ(TframeMainRight::ColorToBgra(0x010203), (s_FilterColor{1, 2, 3, 255}));
