@@ -380,6 +380,21 @@ TEST_F(FilterOptionsTest, ANewImageWhileShownRebuildsThePanel) {
   EXPECT_EQ(Count(17), 1);
 }
 
+TEST_F(FilterOptionsTest, ParamCaptionsReadTheirTexts) {
+  const std::pair<const char*, int16_t> cases[] = {{"__DENSITA__", LANG_FILTEROPTION_DENSITY},
+                                                   {"__COLORE_DESTINAZIONE__", LANG_FILTEROPTION_COLORDEST},
+                                                   {"__FINE__", LANG_FILTEROPTION_END},
+                                                   {"__INIZIO__", LANG_FILTEROPTION_BEGIN},
+                                                   {"__TEMPERATURE__", LANG_FILTEROPTION_TEMPERATURE},
+                                                   {"__raggio__", LANG_FILTEROPTION_UNDEFINED},
+                                                   {"__COLORE", LANG_FILTEROPTION_UNDEFINED},
+                                                   {"", LANG_FILTEROPTION_UNDEFINED},
+                                                   {nullptr, LANG_FILTEROPTION_UNDEFINED}};
+  for (const auto& [name, id] : cases) {
+    EXPECT_STREQ(window->GetParamCaption(name), gEngine->GetLanguage()->GetText(id)) << (name ? name : "null");
+  }
+}
+
 TEST(FilterOptionColours, BgraAndColourConvertBothWays) {
   EXPECT_EQ(TframeMainRight::BgraToColor({1, 2, 3, 0}), 0x010203);
   EXPECT_EQ(TframeMainRight::ColorToBgra(0x010203), (s_FilterColor{1, 2, 3, 255}));
