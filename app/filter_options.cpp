@@ -122,7 +122,6 @@ void TframeMainRight::BuildFilterOptionsPanel() {
   gbFiltriOptions->SetCaptionHeight(18);
   gbFiltriOptions->setFixedSize(kPanelWidth, 340);
   gbFiltriOptions->hide();
-  if (auto* column = qobject_cast<QVBoxLayout*>(layout())) column->insertWidget(column->count() - 1, gbFiltriOptions);
   for (int i = 0; i < 6; ++i) {
     auto* slider = new TMyTrackBarMac(gbFiltriOptions);
     slider->setObjectName(QString("tbOpzione%1").arg(i + 1));
@@ -250,7 +249,7 @@ void TframeMainRight::ShowFilterOptions(int32_t filterId) {
     StoreSliderValue(option.Values, *descriptor, descriptor->Default);
     slider->show();
     place.descriptor = descriptor;
-    y = slider->y() + slider->height() + 4;
+    y = slider->y() + kSliderHeight + 4;
   }
 
   auto placeSwatch = [&y](TFilterSwatch* swatch, bool shown, s_FilterColor color) {
@@ -316,6 +315,10 @@ void TframeMainRight::TakeOptionValues(s_FiltriOption* option) const {
       StoreSliderValue(option->Values, *place.descriptor, SliderValue(place.slider));
     }
   }
+  TakeChannelsAndColours(option);
+}
+
+void TframeMainRight::TakeChannelsAndColours(s_FiltriOption* option) const {
   if (option->ShowChannels) option->Values.ChannelMask = static_cast<int32_t>(GetTag(toolbarChannel));
   if (option->ShowColor1) {
     option->Values.Color[0] = ColorToBgra(shapeFilterOptionsColor->BrushColor());
@@ -340,11 +343,7 @@ void TframeMainRight::PreviewOptionChange(QObject* sender) {
       StoreSliderValue(option.Values, descriptor, descriptor.Default);
     }
   }
-  if (option.ShowChannels) option.Values.ChannelMask = static_cast<int32_t>(GetTag(toolbarChannel));
-  if (option.ShowColor1) {
-    option.Values.Color[0] = ColorToBgra(shapeFilterOptionsColor->BrushColor());
-    option.Values.Color[1] = ColorToBgra(shapeFilterOptionsColor2->BrushColor());
-  }
+  TakeChannelsAndColours(&option);
   PreviewCurrentFilter();
 }
 
@@ -359,10 +358,14 @@ void TframeMainRight::tbOpzioneChange(QObject* sender) {
   if (fillingOptions_ || !frmMain) return;
   const TToolMode mode = frmMain->GetToolMode();
   if (mode != kToolModeNone && mode != kToolModePan) frmMain->SetToolMode(0, 0);
+  PassOptionChange(sender);
+}
+
+void TframeMainRight::PassOptionChange(QObject* slider) {
   if (ButtonDown(wsHelperLab)) {
-    HelperLabOptionChange(sender);
+    HelperLabOptionChange(slider);
   } else {
-    PreviewOptionChange(sender);
+    PreviewOptionChange(slider);
   }
 }
 
@@ -372,11 +375,7 @@ void TframeMainRight::toolbutChannel_Click(QToolButton* sender) {
     button->setChecked(button == sender);
   }
   SetTag(toolbarChannel, GetTag(sender));
-  if (ButtonDown(wsHelperLab)) {
-    HelperLabOptionChange(nullptr);
-  } else {
-    PreviewOptionChange(nullptr);
-  }
+  PassOptionChange(nullptr);
 }
 
 void TframeMainRight::shapeFilterOptionsColorMouseUp(TFilterSwatch* sender) {

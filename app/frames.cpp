@@ -1,9 +1,9 @@
 #include "app/frames.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <iterator>
-#include <QVBoxLayout>
 
 #include "app/main_window.h"
 #include "controls/my_group_box.h"
@@ -42,6 +42,7 @@ TframeMainRight::TframeMainRight(QWidget* parent) : QFrame(parent) {
   column->addWidget(pbMain);
   column->addStretch(1);
   BuildFilterOptionsPanel();
+  BuildPanelAccordion();
 }
 
 TframeMainTop::TframeMainTop(QWidget* parent) : QFrame(parent) {
@@ -56,6 +57,13 @@ TframeMainLeft::TframeMainLeft(QWidget* parent) : QFrame(parent) {
   setFixedWidth(96);
 }
 
+void TframeMainRight::OpenCategoryPanel(int32_t category) {
+  static constexpr const char* kCategoryPanels[] = {"gbFiltri",   "gbFiltriArt",   "gbFiltriArtPRO",
+                                                    "gbColorOzm", "gbColorOzmPro", "gbPhotoOzm"};
+  if (category < 0 || category > 5) return;
+  if (TMyGroupBox* panel = Panel(kCategoryPanels[category])) OpenClick(panel);
+}
+
 void TframeMainRight::ShowFilterPanel(int32_t filterId, int32_t category, const QString& caption) {
   if (category < 0 || category > 5) return;
   OpenCategoryPanel(category);
@@ -66,6 +74,12 @@ void TframeMainRight::ShowFilterPanel(int32_t filterId, int32_t category, const 
   if (curve && OpenCurveEditor(category, filterId)) return;
   ShowFilterOptions(filterId);
   gbFiltriOptions->SetCaption(caption);
+  // Just under the caption bar of the category's panel.
+  static constexpr const char* kCategoryPanels[] = {"gbFiltri",   "gbFiltriArt",   "gbFiltriArtPRO",
+                                                    "gbColorOzm", "gbColorOzmPro", "gbPhotoOzm"};
+  if (TMyGroupBox* panel = Panel(kCategoryPanels[category])) {
+    gbFiltriOptions->move(gbFiltriOptions->x(), panel->y() + panel->CaptionHeight());
+  }
   gbFiltriOptions->setEnabled(true);
   gbFiltriOptions->show();
   gbFiltriOptions->raise();

@@ -88,7 +88,7 @@ class TframeMainRight : public QFrame {
   void HelperLabOptionChange(QObject*) {}
   void HelperLabPresetChosen() {}
   // The category panels and the curve editor; until they exist a curve filter shows its options.
-  void OpenCategoryPanel(int32_t) {}
+  void OpenCategoryPanel(int32_t category);
   bool OpenCurveEditor(int32_t, int32_t) { return false; }
   int32_t RememberedPhotoBrush = 0;
   int32_t RememberedArtBrush = 0;
@@ -97,7 +97,10 @@ class TframeMainRight : public QFrame {
   void BuildFilterOptionsPanel();
   // The sliders, the channel mask and the colours into `option`, each slider into its descriptor's slot.
   void TakeOptionValues(s_FiltriOption* option) const;
-  // Command 17 on the current filter and the view repainted, under the wait cursor.
+  void TakeChannelsAndColours(s_FiltriOption* option) const;
+  // A slider or channel change goes to the helper lab while its workspace is shown, else to the preview.
+  void PassOptionChange(QObject* slider);
+  // Command 17 on the current filter, then the view repainted.
   void PreviewCurrentFilter();
   // True while the shown option record and its descriptors still belong to the engine's current
   // filter set. A new image replaces the set: the panel is then rebuilt for the same filter (or
@@ -105,6 +108,42 @@ class TframeMainRight : public QFrame {
   bool FilterOptionsCurrent();
   bool fillingOptions_ = false;
   // --- end of the filter options panel -----------------------------------------------------------
+
+ public:
+  // --- Accordion of the option panels ------------------------------------------------------------
+  struct s_PanelSlot {
+    TMyGroupBox* groupBox = nullptr;
+    int32_t enabled = 0;
+    int32_t expanded = 0;
+    int32_t initiallyExpanded = 0;
+    int32_t pinned = 0;
+    int32_t collapseOnSwitch = 0;
+    int32_t drawnExpanded = 0;
+    int32_t drawnCollapsed = 0;
+    int32_t highlighted = 0;
+    int32_t expandedHeight = 0;
+    int32_t workspaceKey = 0;
+    int32_t toolMode = -1;  // -1: opening the panel leaves the tool alone
+  };
+  std::array<s_PanelSlot, 100> PanelSlots{};
+  int32_t PanelSlotCount = 0;
+  int32_t FirstPanelTop = 68;
+  int32_t CollapsedHeaderStep = 28;
+  int32_t CurrentPanelKey = 0;
+  // The group box of a panel by its name, null when there is none.
+  TMyGroupBox* Panel(const char* name) const;
+  void StylePanels();
+  void LayoutPanels(int32_t key, bool repaintAll);
+  void OpenClick(QObject* sender);
+  void CollapseSiblings(int32_t slot);
+  void SelectWorkspacePanels(int32_t key);
+  void SetPanelEnabled(TMyGroupBox* groupBox, int32_t value);
+  void RelayoutPanels();
+  void CollapseAllPanels();
+
+ private:
+  void BuildPanelAccordion();
+  // --- end of the accordion ----------------------------------------------------------------------
 };
 
 // Top frame: the bar above the canvas.

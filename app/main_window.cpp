@@ -407,6 +407,11 @@ void TfrmMain::toolbutCategorieClick(QToolButton* sender) {
   if (!sender) return;
   SetTag(toolbarMain, GetTag(sender));
   for (QToolButton* button : workspaceButtons) button->setChecked(button == sender);
+  // The right frame shows the workspace's panels (the browser and batch workspaces have none).
+  const auto workspace = static_cast<TWorkspace>(GetTag(sender));
+  if (workspace >= wsRetouch && workspace <= wsPrinter) frameMainRight->SelectWorkspacePanels(workspace - 1);
+  if (workspace == wsPhotoAlbum) frameMainRight->SelectWorkspacePanels(11);
+  if (workspace == wsHelperLab) frameMainRight->SelectWorkspacePanels(12);
 }
 
 bool TfrmMain::IsEngineBusy() {

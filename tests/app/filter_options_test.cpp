@@ -109,6 +109,9 @@ class FilterOptionsTest : public tvx::test::MainWindowTest {
       s->GetFilters()->ReplaceFilter32(std::make_unique<ColourProbeFilter>());
     }
     panel = window->frameMainRight;
+    // Shown and enabled as the catalogue panels and the Filters menu leave it.
+    panel->gbFiltriOptions->setEnabled(true);
+    panel->gbFiltriOptions->show();
   }
   void TearDown() override {
     SetColorChooserFunction(previousChooser);
@@ -346,6 +349,7 @@ TEST_F(FilterOptionsTest, BuiltInPresetsAreOfferedInTheirOrder) {
 }
 
 TEST_F(FilterOptionsTest, ShowFilterPanelOpensOnlyTheKnownCategories) {
+  panel->gbFiltriOptions->hide();
   panel->ShowFilterPanel(27, 6, "Gamma");
   EXPECT_EQ(panel->CurrentFilterId, -1);
   EXPECT_FALSE(panel->gbFiltriOptions->isVisible());
@@ -354,6 +358,11 @@ TEST_F(FilterOptionsTest, ShowFilterPanelOpensOnlyTheKnownCategories) {
   EXPECT_TRUE(panel->gbFiltriOptions->isVisible());
   EXPECT_TRUE(panel->gbFiltriOptions->isEnabled());
   EXPECT_EQ(panel->gbFiltriOptions->Caption(), "Gamma");
+  // Under the caption bar of the retouch filters panel, which is now open.
+  TMyGroupBox* filters = panel->Panel("gbFiltri");
+  ASSERT_NE(filters, nullptr);
+  EXPECT_EQ(panel->PanelSlots[2].expanded, 1);
+  EXPECT_EQ(panel->gbFiltriOptions->y(), filters->y() + filters->CaptionHeight());
 }
 
 TEST_F(FilterOptionsTest, ANewImageWhileShownRebuildsThePanel) {
