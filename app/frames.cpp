@@ -57,9 +57,15 @@ TframeMainLeft::TframeMainLeft(QWidget* parent) : QFrame(parent) {
   setFixedWidth(96);
 }
 
+namespace {
+
+// The catalogue panel of each filter category.
+constexpr const char* kCategoryPanels[] = {"gbFiltri",   "gbFiltriArt",   "gbFiltriArtPRO",
+                                           "gbColorOzm", "gbColorOzmPro", "gbPhotoOzm"};
+
+}  // namespace
+
 void TframeMainRight::OpenCategoryPanel(int32_t category) {
-  static constexpr const char* kCategoryPanels[] = {"gbFiltri",   "gbFiltriArt",   "gbFiltriArtPRO",
-                                                    "gbColorOzm", "gbColorOzmPro", "gbPhotoOzm"};
   if (category < 0 || category > 5) return;
   if (TMyGroupBox* panel = Panel(kCategoryPanels[category])) OpenClick(panel);
 }
@@ -75,8 +81,6 @@ void TframeMainRight::ShowFilterPanel(int32_t filterId, int32_t category, const 
   ShowFilterOptions(filterId);
   gbFiltriOptions->SetCaption(caption);
   // Just under the caption bar of the category's panel.
-  static constexpr const char* kCategoryPanels[] = {"gbFiltri",   "gbFiltriArt",   "gbFiltriArtPRO",
-                                                    "gbColorOzm", "gbColorOzmPro", "gbPhotoOzm"};
   if (TMyGroupBox* panel = Panel(kCategoryPanels[category])) {
     gbFiltriOptions->move(gbFiltriOptions->x(), panel->y() + panel->CaptionHeight());
   }
