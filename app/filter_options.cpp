@@ -406,22 +406,20 @@ void TframeMainRight::cbPresettingCloseUp() {
   PreviewAllOptions();
 }
 
-void TframeMainRight::butFilterAllClick() {
-  if (!frmMain || !FilterOptionsCurrent()) return;
+bool TframeMainRight::RunOnImage(int32_t command) {
+  if (!frmMain || !FilterOptionsCurrent()) return false;
   s_FiltriOption* option = gEngine->GetApplyFilterParams(static_cast<FilterId>(CurrentFilterId));
-  if (!option) return;
+  if (!option) return false;
   TakeOptionValues(option);
-  frmMain->ExecuteCommand(kCmdFilterProject, &CurrentFilterId);
+  frmMain->ExecuteCommand(command, &CurrentFilterId);
   frmMain->RefreshView(1, 0, 0);
+  return true;
 }
 
+void TframeMainRight::butFilterAllClick() { RunOnImage(kCmdFilterProject); }
+
 void TframeMainRight::butFilterBrushClick() {
-  if (!frmMain || !FilterOptionsCurrent()) return;
-  s_FiltriOption* option = gEngine->GetApplyFilterParams(static_cast<FilterId>(CurrentFilterId));
-  if (!option) return;
-  TakeOptionValues(option);
-  frmMain->ExecuteCommand(kCmdFilterBrush, &CurrentFilterId);
-  frmMain->RefreshView(1, 0, 0);
+  if (!RunOnImage(kCmdFilterBrush)) return;
   gbFiltriOptions->hide();
   gbFiltriOptions->setEnabled(false);
   if (ButtonDown(wsArt)) {

@@ -100,6 +100,9 @@ class TframeMainRight : public QFrame {
   void TakeChannelsAndColours(s_FiltriOption* option) const;
   // A slider or channel change goes to the helper lab while its workspace is shown, else to the preview.
   void PassOptionChange(QObject* slider);
+  // The shown values into the image set's record, then `command` on the image and the view refreshed;
+  // false when there is no image.
+  bool RunOnImage(int32_t command);
   // Command 17 on the current filter, then the view repainted.
   void PreviewCurrentFilter();
   // True while the shown option record and its descriptors still belong to the engine's current
