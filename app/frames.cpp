@@ -2,8 +2,11 @@
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 #include "app/main_window.h"
+#include "controls/my_group_box.h"
 
 namespace {
 
@@ -38,6 +41,8 @@ TframeMainRight::TframeMainRight(QWidget* parent) : QFrame(parent) {
   pbMain->setFixedHeight(14);
   column->addWidget(pbMain);
   column->addStretch(1);
+  BuildFilterOptionsPanel();
+  BuildPanelAccordion();
 }
 
 TframeMainTop::TframeMainTop(QWidget* parent) : QFrame(parent) {
@@ -52,12 +57,34 @@ TframeMainLeft::TframeMainLeft(QWidget* parent) : QFrame(parent) {
   setFixedWidth(96);
 }
 
+namespace {
+
+// The catalogue panel of each filter category.
+constexpr const char* kCategoryPanels[] = {"gbFiltri",   "gbFiltriArt",   "gbFiltriArtPRO",
+                                           "gbColorOzm", "gbColorOzmPro", "gbPhotoOzm"};
+
+}  // namespace
+
+void TframeMainRight::OpenCategoryPanel(int32_t category) {
+  if (category < 0 || category > 5) return;
+  if (TMyGroupBox* panel = Panel(kCategoryPanels[category])) OpenClick(panel);
+}
+
 void TframeMainRight::ShowFilterPanel(int32_t filterId, int32_t category, const QString& caption) {
-  (void)category;
-  (void)caption;
-  if (!frmMain) return;
-  constexpr int32_t kCmdFilterProject = 15;
-  int32_t id = filterId;
-  frmMain->ExecuteCommand(kCmdFilterProject, &id);
-  frmMain->RefreshView(1);
+  if (category < 0 || category > 5) return;
+  OpenCategoryPanel(category);
+  // The curve filters of the colour and photo panels open their curve editor.
+  static constexpr int32_t kCurveFilters[] = {52, 54, 57, 58, 53, 770, 616};
+  const bool curve = category >= 3 && std::find(std::begin(kCurveFilters), std::end(kCurveFilters), filterId) !=
+                                          std::end(kCurveFilters);
+  if (curve && OpenCurveEditor(category, filterId)) return;
+  ShowFilterOptions(filterId);
+  gbFiltriOptions->SetCaption(caption);
+  // Just under the caption bar of the category's panel.
+  if (TMyGroupBox* panel = Panel(kCategoryPanels[category])) {
+    gbFiltriOptions->move(gbFiltriOptions->x(), panel->y() + panel->CaptionHeight());
+  }
+  gbFiltriOptions->setEnabled(true);
+  gbFiltriOptions->show();
+  gbFiltriOptions->raise();
 }

@@ -5,9 +5,21 @@
 #include <QFrame>
 #include <QLabel>
 
+#include <array>
+
 #include "app/filter_catalogue.h"
 #include "controls/my_progress_bar.h"
 #include "controls/my_track_bar_mac.h"
+#include "filters/filter_values.h"
+#include "platform/vcl/colors.h"
+
+class TComboBox;
+class QToolButton;
+class QWidget;
+class TMyButton;
+class TMyGroupBox;
+class TMyStaticText;
+class TFilterSwatch;
 
 // Right frame: the zoom strip (slider, zoom and pan icons) and the shared progress bar.
 class TframeMainRight : public QFrame {
@@ -27,8 +39,114 @@ class TframeMainRight : public QFrame {
   int32_t FindFilterByCaptionId(int32_t captionTextId, int32_t& category) const {
     return FilterCatalogue.FindFilterByCaptionId(captionTextId, category);
   }
-  // Until the options panel exists, a chosen filter is applied at once with its current values.
+  // Opens the category's panel and shows the filter's options (or its curve) under `caption`.
   void ShowFilterPanel(int32_t filterId, int32_t category, const QString& caption);
+
+  // --- Filter options panel ------------------------------------------------------------------------
+  // The chosen filter's sliders, channel buttons, colours and presets; every change previews on the
+  // view copy, Apply runs the filter on the whole image, the brush button prepares the filter brush.
+  struct s_OptionSlider {
+    s_FiltroSlider* descriptor = nullptr;
+    TMyTrackBarMac* slider = nullptr;
+  };
+  TMyGroupBox* gbFiltriOptions = nullptr;
+  std::array<TMyTrackBarMac*, 6> tbOpzione{};
+  TMyButton* butFilterAll = nullptr;
+  TMyButton* butFilterBrush = nullptr;
+  QWidget* toolbarChannel = nullptr;  // its Tag holds the channel mask
+  QToolButton* toolbutChannel_All = nullptr;
+  QToolButton* toolbutChannel_Red = nullptr;
+  QToolButton* toolbutChannel_Green = nullptr;
+  QToolButton* toolbutChannel_Blu = nullptr;
+  TFilterSwatch* shapeFilterOptionsColor = nullptr;
+  TFilterSwatch* shapeFilterOptionsColor2 = nullptr;
+  TMyStaticText* stPresettingTitle = nullptr;
+  TComboBox* cbPresetting = nullptr;
+
+  int32_t CurrentFilterId = -1;
+  s_FiltriOption* CurrentFilterOption = nullptr;
+  std::array<s_OptionSlider, 6> OptionSliders{};
+
+  void ShowFilterOptions(int32_t filterId);
+  void PreviewOptionChange(QObject* slider);
+  void PreviewAllOptions();
+  void tbOpzioneChange(QObject* sender);
+  void toolbutChannel_Click(QToolButton* sender);
+  void shapeFilterOptionsColorMouseUp(TFilterSwatch* sender);
+  void cbPresettingCloseUp();
+  void butFilterAllClick();
+  void butFilterBrushClick();
+  // The panel's texts in the current language.
+  void ApplyFilterOptionsTexts();
+
+  static s_FilterColor ColorToBgra(TColor color);
+  static TColor BgraToColor(s_FilterColor color);
+
+  // Panels of other workspaces that arrive later; each does nothing yet.
+  void SetPhotoBrush(int32_t) {}
+  void SetArtBrush(int32_t) {}
+  void HelperLabOptionChange(QObject*) {}
+  void HelperLabPresetChosen() {}
+  // The category panels and the curve editor; until they exist a curve filter shows its options.
+  void OpenCategoryPanel(int32_t category);
+  bool OpenCurveEditor(int32_t, int32_t) { return false; }
+  int32_t RememberedPhotoBrush = 0;
+  int32_t RememberedArtBrush = 0;
+
+ private:
+  void BuildFilterOptionsPanel();
+  // The sliders, the channel mask and the colours into `option`, each slider into its descriptor's slot.
+  void TakeOptionValues(s_FiltriOption* option) const;
+  void TakeChannelsAndColours(s_FiltriOption* option) const;
+  // A slider or channel change goes to the helper lab while its workspace is shown, else to the preview.
+  void PassOptionChange(QObject* slider);
+  // The shown values into the image set's record, then `command` on the image and the view refreshed;
+  // false when there is no image.
+  bool RunOnImage(int32_t command);
+  // Command 17 on the current filter, then the view repainted.
+  void PreviewCurrentFilter();
+  // True while the shown option record and its descriptors still belong to the engine's current
+  // filter set. A new image replaces the set: the panel is then rebuilt for the same filter (or
+  // forgotten without an image) and false is returned, so no handler touches a freed record.
+  bool FilterOptionsCurrent();
+  bool fillingOptions_ = false;
+  // --- end of the filter options panel -----------------------------------------------------------
+
+ public:
+  // --- Accordion of the option panels ------------------------------------------------------------
+  struct s_PanelSlot {
+    TMyGroupBox* groupBox = nullptr;
+    int32_t enabled = 0;
+    int32_t expanded = 0;
+    int32_t initiallyExpanded = 0;
+    int32_t pinned = 0;
+    int32_t collapseOnSwitch = 0;
+    int32_t drawnExpanded = 0;
+    int32_t drawnCollapsed = 0;
+    int32_t highlighted = 0;
+    int32_t expandedHeight = 0;
+    int32_t workspaceKey = 0;
+    int32_t toolMode = -1;  // -1: opening the panel leaves the tool alone
+  };
+  std::array<s_PanelSlot, 100> PanelSlots{};
+  int32_t PanelSlotCount = 0;
+  int32_t FirstPanelTop = 68;
+  int32_t CollapsedHeaderStep = 28;
+  int32_t CurrentPanelKey = 0;
+  // The group box of a panel by its name, null when there is none.
+  TMyGroupBox* Panel(const char* name) const;
+  void StylePanels();
+  void LayoutPanels(int32_t key, bool repaintAll);
+  void OpenClick(QObject* sender);
+  void CollapseSiblings(int32_t slot);
+  void SelectWorkspacePanels(int32_t key);
+  void SetPanelEnabled(TMyGroupBox* groupBox, int32_t value);
+  void RelayoutPanels();
+  void CollapseAllPanels();
+
+ private:
+  void BuildPanelAccordion();
+  // --- end of the accordion ----------------------------------------------------------------------
 };
 
 // Top frame: the bar above the canvas.

@@ -26,6 +26,7 @@
 #include "app/browser/tree_view_thumb.h"
 #include "app/dialogs.h"
 #include "app/filter_catalogue.h"
+#include "app/filter_presets.h"
 #include "app/frames.h"
 #include "app/message_boxes.h"
 #include "app/net/net_client.h"
@@ -237,6 +238,7 @@ void TfrmMain::ApplyLanguageTexts() {
   if (frmNuovo) frmNuovo->ApplyLanguage(language);
   if (frmAlbumNew) frmAlbumNew->ApplyLanguage(language);
   if (frmFilterLabOption) frmFilterLabOption->ApplyLanguage(language);
+  frameMainRight->ApplyFilterOptionsTexts();
 }
 
 void TfrmMain::FormCreate() {
@@ -300,7 +302,10 @@ void TfrmMain::FormShow() {
 }
 
 // The panels' catalogues; the rest of them arrives with the panels.
-void TfrmMain::LoadCataloguesAndPanels() { FillFilterCatalogue(frameMainRight->FilterCatalogue); }
+void TfrmMain::LoadCataloguesAndPanels() {
+  FillFilterCatalogue(frameMainRight->FilterCatalogue);
+  if (engine_ && engine_->GetPresets()) FillFilterPresets(*engine_->GetPresets());
+}
 
 void TfrmMain::SetMenuShortcuts() {
   mnuFileSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
@@ -413,6 +418,11 @@ void TfrmMain::toolbutCategorieClick(QToolButton* sender) {
     panelInternetNews->setEnabled(false);
     panelInternetNews->lower();
   }
+  // The right frame shows the workspace's panels (the browser and batch workspaces have none).
+  const auto workspace = static_cast<TWorkspace>(GetTag(sender));
+  if (workspace >= wsRetouch && workspace <= wsPrinter) frameMainRight->SelectWorkspacePanels(workspace - 1);
+  if (workspace == wsPhotoAlbum) frameMainRight->SelectWorkspacePanels(11);
+  if (workspace == wsHelperLab) frameMainRight->SelectWorkspacePanels(12);
 }
 
 bool TfrmMain::IsEngineBusy() {

@@ -101,6 +101,8 @@ class TfrmMain : public QMainWindow {
   QToolButton* WorkspaceButton(TWorkspace workspace) const;
   // Every filter item of the Filters menu: the filter its Tag (a caption text id) names.
   void mnuFilter_Click(QAction* sender);
+  // The text of a slider caption placeholder such as "__RAGGIO__"; an unknown one reads "undefined".
+  const char* GetParamCaption(const char* name) const;
 
   // The start-up sequence, on the first tick of timerTimer.
   void timerTimerTimer();

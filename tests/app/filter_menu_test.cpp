@@ -4,6 +4,8 @@
 #include "app/app_fixture.h"
 #include "app/filter_catalogue.h"
 #include "app/frames.h"
+#include "controls/my_button.h"
+#include "controls/my_group_box.h"
 #include "engine/command_manager.h"
 #include "engine/tavrix_ozm.h"
 #include "language/language.h"
@@ -91,13 +93,14 @@ TEST_F(FilterMenuTest, EveryFilterItemNamesACatalogueFilter) {
   EXPECT_EQ(GetTag(window->findChild<QMenu*>("mnuFilterArt")), 62);
 }
 
-TEST_F(FilterMenuTest, AnItemSwitchesToItsWorkspaceAndAppliesItsFilter) {
+TEST_F(FilterMenuTest, AnItemSwitchesToItsWorkspaceAndOpensItsOptions) {
   window->show();
   int32_t width = 8, height = 8;
   ASSERT_NE(window->ExecuteCommand(3, &width, &height), nullptr);  // filters need an image
   gEngine->GetCommandManager()->Install(15, [](int32_t id, CTavrixOzm* e) -> CCommandTemplate* {
     return new ApplyRecorder(id, e);
   });
+  TframeMainRight* panel = window->frameMainRight;
   struct Case {
     const char* item;
     int32_t filterId;
@@ -112,14 +115,22 @@ TEST_F(FilterMenuTest, AnItemSwitchesToItsWorkspaceAndAppliesItsFilter) {
     g_applied = 0;
     ASSERT_NE(Item(c.item), nullptr) << c.item;
     Item(c.item)->trigger();
-    EXPECT_EQ(g_applied, c.filterId) << c.item;
+    // The item opens the options panel under its own caption; nothing is applied until Apply.
+    EXPECT_EQ(g_applied, 0) << c.item;
+    EXPECT_EQ(panel->CurrentFilterId, c.filterId) << c.item;
+    EXPECT_TRUE(panel->gbFiltriOptions->isVisible()) << c.item;
+    EXPECT_EQ(panel->gbFiltriOptions->Caption(), Item(c.item)->text()) << c.item;
     EXPECT_TRUE(window->findChild<QToolButton*>(c.workspace)->isChecked()) << c.item;
+    panel->butFilterAll->OnClick(panel->butFilterAll);
+    EXPECT_EQ(g_applied, c.filterId) << c.item;
   }
   g_applied = 0;
+  panel->CurrentFilterId = -1;
   QAction unknown;
   SetTag(&unknown, 9999);
   window->mnuFilter_Click(&unknown);
   window->mnuFilter_Click(nullptr);
+  EXPECT_EQ(panel->CurrentFilterId, -1);
   EXPECT_EQ(g_applied, 0);
 }
 

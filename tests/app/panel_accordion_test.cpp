@@ -1,0 +1,105 @@
+// The accordion of the right frame: which panels a workspace shows, where they stack, which are open
+// and how their headers look.
+#include <QToolButton>
+
+#include "app/frames.h"
+#include "app_fixture.h"
+#include "controls/my_group_box.h"
+
+namespace {
+
+class PanelAccordionTest : public tvx::test::MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    window->show();
+    frame = window->frameMainRight;
+  }
+  TMyGroupBox* Box(const char* name) {
+    TMyGroupBox* box = frame->Panel(name);
+    EXPECT_NE(box, nullptr) << name;
+    return box;
+  }
+  struct Expect {
+    const char* name;
+    int top;
+    int height;  // 0: folded to its caption
+  };
+  void ExpectStack(std::initializer_list<Expect> rows) {
+    for (const Expect& e : rows) {
+      TMyGroupBox* box = Box(e.name);
+      if (!box) continue;
+      EXPECT_TRUE(box->isVisibleTo(frame)) << e.name;
+      EXPECT_EQ(box->y(), e.top) << e.name;
+      if (e.height) {
+        EXPECT_FALSE(box->OnlyCaption()) << e.name;
+        EXPECT_EQ(box->height(), e.height) << e.name;
+        EXPECT_EQ(box->CaptionColor(), 0xB7804D) << e.name;
+      } else {
+        EXPECT_TRUE(box->OnlyCaption()) << e.name;
+        EXPECT_EQ(box->CaptionColor(), 0x626262) << e.name;
+      }
+    }
+  }
+  TframeMainRight* frame = nullptr;
+};
+
+TEST_F(PanelAccordionTest, TheTableAndTheFirstLayout) {
+  EXPECT_EQ(frame->PanelSlotCount, 38);
+  for (int i = 0; i < 38; ++i) EXPECT_EQ(GetTag(frame->PanelSlots[static_cast<size_t>(i)].groupBox), i);
+  EXPECT_EQ(frame->PanelSlots[32].groupBox, frame->gbFiltriOptions);
+  // Retouch is laid out at creation, every panel disabled; the other keys are hidden.
+  ExpectStack({{"gbBrushPhoto", 68, 295}, {"gbModify", 365, 0}, {"gbFiltri", 393, 0}, {"gbFrame", 421, 0},
+               {"gbDivineProportion", 449, 0}});
+  EXPECT_FALSE(Box("gbBrushPhoto")->isEnabled());
+  for (const char* hidden : {"gbBrushArt", "gbFiltriOptions", "gbText", "gbStory"}) {
+    EXPECT_FALSE(Box(hidden)->isVisibleTo(frame)) << hidden;
+  }
+}
+
+TEST_F(PanelAccordionTest, WorkspaceAndOpenSequences) {
+  window->toolbutCategorieClick(window->WorkspaceButton(wsArt));
+  EXPECT_EQ(frame->CurrentPanelKey, 1);
+  ExpectStack({{"gbBrushArt", 68, 256}, {"gbFiltriArt", 326, 0}, {"gbFiltriArtPRO", 354, 0}, {"gbPaper", 382, 0},
+               {"gbColor", 410, 200}});
+  EXPECT_FALSE(Box("gbBrushPhoto")->isVisibleTo(frame));
+
+  // Opening a panel folds the open sibling; the pinned brush panel stays at full height.
+  frame->OpenClick(Box("gbFiltriArt"));
+  ExpectStack({{"gbBrushArt", 68, 256}, {"gbFiltriArt", 326, 336}, {"gbFiltriArtPRO", 664, 0}, {"gbPaper", 692, 0},
+               {"gbColor", 720, 0}});
+
+  // The colour workspace hides its curve panel until it is opened, and again after a switch.
+  window->toolbutCategorieClick(window->WorkspaceButton(wsColor));
+  EXPECT_FALSE(Box("gbFilterCurves")->isVisibleTo(frame));
+  frame->OpenClick(Box("gbFilterCurves"));
+  EXPECT_TRUE(Box("gbFilterCurves")->isVisibleTo(frame));
+  ExpectStack({{"gbColorOzm", 68, 290}, {"gbColorOzmPro", 360, 0}, {"gbFilterCurves", 388, 385}});
+  window->toolbutCategorieClick(window->WorkspaceButton(wsArt));
+  window->toolbutCategorieClick(window->WorkspaceButton(wsColor));
+  EXPECT_FALSE(Box("gbFilterCurves")->isVisibleTo(frame));
+
+  // Collapse all: pinned panels keep their height, the rest fold at 28-pixel steps.
+  frame->CollapseAllPanels();
+  frame->RelayoutPanels();
+  ExpectStack({{"gbColorOzm", 68, 290}, {"gbColorOzmPro", 360, 0}});
+  window->toolbutCategorieClick(window->WorkspaceButton(wsBrowser));  // no panels of its own
+  EXPECT_EQ(frame->CurrentPanelKey, 6);
+}
+
+TEST_F(PanelAccordionTest, EnablingAndHeaderRepaints) {
+  frame->SetPanelEnabled(Box("gbModify"), 1);
+  EXPECT_FALSE(Box("gbModify")->isEnabled());  // takes effect at the next layout
+  frame->RelayoutPanels();
+  EXPECT_TRUE(Box("gbModify")->isEnabled());
+  EXPECT_FALSE(Box("gbFiltri")->isEnabled());
+
+  // An unchanged panel's header is not styled again, unless everything is repainted.
+  Box("gbBrushPhoto")->SetCaptionColor(0x123456);
+  frame->LayoutPanels(0, false);
+  EXPECT_EQ(Box("gbBrushPhoto")->CaptionColor(), 0x123456);
+  frame->RelayoutPanels();
+  EXPECT_EQ(Box("gbBrushPhoto")->CaptionColor(), 0xB7804D);
+}
+
+}  // namespace
