@@ -174,12 +174,20 @@ void CTavrix_Assistenti::ChangeCurrentMask(Change change) {
   s_TavrixSurface* mask = Project().currentMask;
   if (!mask || !mask->image) return;
   CSurfaceData& image = *mask->image;
-  for (int y = 0; y < image.GetHeight(); ++y) {
+  // The mask layer takes each changed row while it is still in the cache, instead of a second pass
+  // over the whole mask afterwards.
+  CSurfaceData* layer = PrepareMaskLayer();
+  // The sizes are read once: a byte written through the row could otherwise alias them, which keeps
+  // the loop from being vectorised.
+  const int w = image.GetWidth(), h = image.GetHeight();
+  const int copyRows = layer ? std::min(h, layer->GetHeight()) : 0;
+  const size_t copyBytes = layer ? size_t(std::min(w, layer->GetWidth())) * layer->GetBytesPerPixel() : 0;
+  for (int y = 0; y < h; ++y) {
     uint8_t* row = image.GetRowPtr(y);
-    for (int x = 0; x < image.GetWidth(); ++x) row[x] = change(row[x]);
+    for (int x = 0; x < w; ++x) row[x] = change(row[x]);
+    if (y < copyRows) std::memcpy(layer->GetRowPtr(y), row, copyBytes);
   }
   BuildThumbnail(mask);
-  SyncMaskLayer();
 }
 
 void CTavrix_Assistenti::FillAll() {
@@ -197,9 +205,10 @@ void CTavrix_Assistenti::InvertMask() {
 void CTavrix_Assistenti::InvertMaskLayer() {
   CSurfaceData* layer = GetMaskLayerData();
   if (!Project().currentMask || !layer) return;
-  for (int y = 0; y < layer->GetHeight(); ++y) {
+  const int w = layer->GetWidth(), h = layer->GetHeight();
+  for (int y = 0; y < h; ++y) {
     uint8_t* row = layer->GetRowPtr(y);
-    for (int x = 0; x < layer->GetWidth(); ++x) row[x] = uint8_t(255 - row[x]);
+    for (int x = 0; x < w; ++x) row[x] = uint8_t(255 - row[x]);
   }
 }
 
@@ -362,10 +371,15 @@ void CTavrix_Assistenti::GetHelperColor(uint8_t colour[4], int32_t* opacity) con
 }
 
 void CTavrix_Assistenti::SyncMaskLayer() {
+  CSurfaceData* layer = PrepareMaskLayer();
+  if (layer && Project().currentMask->image) CopyCommonArea(*Project().currentMask->image, *layer);
+}
+
+CSurfaceData* CTavrix_Assistenti::PrepareMaskLayer() {
   s_TavrixPhotoOzmProject& p = Project();
   CSurfaceData* photo = CurrentData(p.imageLayer);
   s_TavrixLayer* layer = p.maskLayer;
-  if (!photo || !layer) return;
+  if (!photo || !layer) return nullptr;
   const int w = photo->GetWidth(), h = photo->GetHeight();
   bool remade = false;
   if (layer->imageSurface && (layer->imageSurface->GetWidth() != w || layer->imageSurface->GetHeight() != h)) {
@@ -383,10 +397,10 @@ void CTavrix_Assistenti::SyncMaskLayer() {
   // The image layer must never keep the address of the surface just deleted.
   if (remade) Bind(enabled != 0);
   if (!p.currentMask) {
-    if (!p.maskList || !p.maskList->GetHead()) return;
+    if (!p.maskList || !p.maskList->GetHead()) return nullptr;
     p.currentMask = p.maskList->GetHead()->item;
   }
-  if (p.currentMask->image) CopyCommonArea(*p.currentMask->image, *layer->imageSurface->GetData());
+  return layer->imageSurface->GetData();
 }
 
 void CTavrix_Assistenti::RefreshBinding() {

@@ -99,6 +99,10 @@ class CTavrix_Assistenti {
  private:
   s_TavrixPhotoOzmProject& Project() const;
   void Bind(bool on);
+  // SyncMaskLayer without the copy: makes the mask layer's buffer of the image size (rebinding when it
+  // is remade) and a current mask when there is none. Returns the buffer, or null when the current
+  // mask has nowhere to go (no image, no mask layer or no mask).
+  CSurfaceData* PrepareMaskLayer();
   // Changes every pixel of the current mask, then refreshes its thumbnail and the mask layer.
   template <class Change>
   void ChangeCurrentMask(Change change);
