@@ -128,6 +128,14 @@ void CTavrix_Assistenti::NewMask(CSurfaceData* image, cList<s_TavrixSurface*>::c
     image = new CSurfaceData(photo->GetWidth(), photo->GetHeight(), 1, CMemManager::ModeAuto);
     image->Fill(0, 0, 0, 0);
   }
+  s_TavrixSurface* record = AddMaskRecord(image, after);
+  SetEnabled(1);
+  BuildThumbnail(record);
+}
+
+s_TavrixSurface* CTavrix_Assistenti::AddMaskRecord(CSurfaceData* image,
+                                                    cList<s_TavrixSurface*>::cListElement* after) {
+  s_TavrixPhotoOzmProject& p = Project();
   auto* record = new s_TavrixSurface();
   record->image = image;
   ++nameCounter;
@@ -136,20 +144,32 @@ void CTavrix_Assistenti::NewMask(CSurfaceData* image, cList<s_TavrixSurface*>::c
   if (after) p.maskList->InsertAfter(after, record);
   else p.maskList->Add(record);
   p.currentMask = record;
-  SetEnabled(1);
-  BuildThumbnail(record);
+  return record;
 }
 
 void CTavrix_Assistenti::NewMaskFromAlpha() {
   CSurfaceData* photo = CurrentData(Project().imageLayer);
   if (!photo) return;
-  auto* image = new CSurfaceData(photo->GetWidth(), photo->GetHeight(), 1, CMemManager::ModeAuto);
-  for (int y = 0; y < photo->GetHeight(); ++y) {
+  const int w = photo->GetWidth(), h = photo->GetHeight();
+  auto* image = new CSurfaceData(w, h, 1, CMemManager::ModeAuto);
+  // The mask layer (of the photo's size once prepared) takes each row as it is made, so the new mask
+  // does not have to be copied into it afterwards.
+  CSurfaceData* layer = PrepareMaskLayer();
+  for (int y = 0; y < h; ++y) {
     const uint8_t* s = photo->GetRowPtr(y);
     uint8_t* d = image->GetRowPtr(y);
-    for (int x = 0; x < photo->GetWidth(); ++x) d[x] = s[4 * x + 3];
+    for (int x = 0; x < w; ++x) d[x] = s[4 * x + 3];
+    if (layer) std::memcpy(layer->GetRowPtr(y), d, size_t(w));
   }
-  NewMask(image, nullptr);
+  if (!layer) {
+    NewMask(image, nullptr);
+    return;
+  }
+  s_TavrixSurface* record = AddMaskRecord(image, nullptr);
+  // What NewMask's SetEnabled(1) does, less the copy the rows above have made already.
+  enabled = 1;
+  Bind(true);
+  BuildThumbnail(record);
 }
 
 void CTavrix_Assistenti::CloneMask() {

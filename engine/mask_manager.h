@@ -103,6 +103,8 @@ class CTavrix_Assistenti {
   // is remade) and a current mask when there is none. Returns the buffer, or null when the current
   // mask has nowhere to go (no image, no mask layer or no mask).
   CSurfaceData* PrepareMaskLayer();
+  // Names the new mask record, puts it in the list (after `after`, else at the end) and makes it current.
+  s_TavrixSurface* AddMaskRecord(CSurfaceData* image, cList<s_TavrixSurface*>::cListElement* after);
   // Changes every pixel of the current mask, then refreshes its thumbnail and the mask layer.
   template <class Change>
   void ChangeCurrentMask(Change change);

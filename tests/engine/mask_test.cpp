@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/command_table.h"
@@ -172,6 +173,35 @@ TEST_F(MaskTest, WholeMaskChangesReachEveryByteOfTheMaskAndTheCommonAreaOfTheLay
           EXPECT_EQ(tvx::test::Pixel(*mask->cachedBitmap, 0, 0), grey | grey << 8 | grey << 16) << where;
         }
       }
+    }
+  }
+}
+
+// The new mask and the mask layer both hold the photo's alpha, whatever the layer held before, and the
+// new mask is current, enabled and bound, with its thumbnail.
+TEST_F(MaskTest, NewMaskFromAlphaFillsTheMaskAndTheLayer) {
+  for (const auto& size : {std::pair{1, 1}, std::pair{7, 5}, std::pair{33, 3}}) {
+    const int w = size.first, h = size.second;
+    OpenPattern(w, h);
+    for (int masksBefore = 0; masksBefore < 3; ++masksBefore) {
+      if (masksBefore == 2) Masks()->SetEnabled(0);
+      if (LayerData())
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) *LayerData()->GetPixelPtr8(x, y) = uint8_t(x * 31 + y * 17 + 5);
+      Masks()->NewMaskFromAlpha();
+      ASSERT_EQ(P().maskList->Count(), masksBefore + 1);
+      s_TavrixSurface* made = P().maskList->GetTail()->item;
+      ASSERT_EQ(P().currentMask, made);
+      EXPECT_EQ(Masks()->IsEnabled(), 1);
+      EXPECT_EQ(Image()->GetMask(), P().maskLayer->imageSurface);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          ASSERT_EQ(At(*made->image, x, y), PatternPixel(x, y) >> 24) << w << " " << masksBefore << " " << x << "," << y;
+          ASSERT_EQ(At(*LayerData(), x, y), PatternPixel(x, y) >> 24) << w << " " << masksBefore << " " << x << "," << y;
+        }
+      ASSERT_NE(made->cachedBitmap, nullptr);
+      const uint32_t grey = PatternPixel(0, 0) >> 24;
+      EXPECT_EQ(tvx::test::Pixel(*made->cachedBitmap, 0, 0), grey | grey << 8 | grey << 16);
     }
   }
 }
