@@ -13,7 +13,7 @@
 #include "language/text_ids.h"
 #include "surface/surface_data.h"
 #include "surface/surface_draw.h"
-#include "surface/surface_resize.h"
+#include "surface/surface_resize_engine.h"
 #include "surface/surface_undo_redo.h"
 
 namespace {
@@ -37,7 +37,7 @@ void ThumbnailSize(int w, int h, int& tw, int& th) {
   th = std::max(th, 1);
 }
 
-void BuildSurfaceThumbnail(CSurfaceResize& resizer, s_TavrixSurface* record) {
+void BuildSurfaceThumbnail(s_TavrixSurface* record) {
   if (!record) return;
   delete record->cachedBitmap;
   record->cachedBitmap = nullptr;
@@ -45,8 +45,12 @@ void BuildSurfaceThumbnail(CSurfaceResize& resizer, s_TavrixSurface* record) {
   if (!image || image->GetWidth() <= 0 || image->GetHeight() <= 0) return;
   int tw = 0, th = 0;
   ThumbnailSize(image->GetWidth(), image->GetHeight(), tw, th);
-  std::unique_ptr<CSurfaceData> scaled(resizer.ResizeSurface(0, record->image, tw, th));
-  if (!scaled) return;
+  // Nearest neighbour on this thread: starting the resizer's workers costs more than the few thousand
+  // pixels sampled.
+  auto scaled = std::make_unique<CSurfaceData>(tw, th, image->GetBytesPerPixel(), CMemManager::ModeRam);
+  image->MapPixels();
+  CSurfaceResizeEngineFast::Scale(image, image->GetWidth(), image->GetHeight(), scaled.get(), tw, th, 1);
+  image->UnmapPixels();
   auto* thumb = new CSurfaceData(tw, th, 4, CMemManager::ModeRam);
   for (int y = 0; y < th; ++y) {
     const uint8_t* s = scaled->GetRowPtr(y);
@@ -109,11 +113,10 @@ s_TavrixSurface* CSurfaceEnumerator::Next(cList<s_TavrixSurface*>* list, int32_t
   return cursor ? cursor->item : nullptr;
 }
 
-CTavrix_Assistenti::CTavrix_Assistenti(CTavrixOzm* e) : engine(e), resizer(new CSurfaceResize(0)) {}
+CTavrix_Assistenti::CTavrix_Assistenti(CTavrixOzm* e) : engine(e) {}
 
 CTavrix_Assistenti::~CTavrix_Assistenti() {
   DeleteAllMasks();
-  delete resizer;
 }
 
 s_TavrixPhotoOzmProject& CTavrix_Assistenti::Project() const { return engine->GetProject(); }
@@ -429,7 +432,7 @@ void CTavrix_Assistenti::RefreshBinding() {
   if (enabled) Bind(true);
 }
 
-void CTavrix_Assistenti::BuildThumbnail(s_TavrixSurface* record) { BuildSurfaceThumbnail(*resizer, record); }
+void CTavrix_Assistenti::BuildThumbnail(s_TavrixSurface* record) { BuildSurfaceThumbnail(record); }
 
 void CTavrix_Assistenti::RebuildThumbnails() {
   if (Project().maskList)

@@ -10,7 +10,6 @@
 #include "surface/clist.h"
 
 class CSurfaceData;
-class CSurfaceResize;
 class CTavrixOzm;
 struct s_TavrixPhotoOzmProject;
 struct s_TavrixSurface;
@@ -22,7 +21,7 @@ constexpr int kThumbnailSide = 48;
 void ThumbnailSize(int w, int h, int& tw, int& th);
 // Rebuilds the record's thumbnail (4 bytes per pixel; a 1-byte image shows as grey with a zero top
 // byte) with a nearest-neighbour scaling.
-void BuildSurfaceThumbnail(CSurfaceResize& resizer, s_TavrixSurface* record);
+void BuildSurfaceThumbnail(s_TavrixSurface* record);
 // The records of an overlay list whose deleted flag is not 1 (0 for a missing list).
 int32_t CountLive(const cList<s_TavrixSurface*>* list);
 // Frees every record of the list and its nodes; the list stays, empty.
@@ -111,7 +110,6 @@ class CTavrix_Assistenti {
   void Wand(int32_t x, int32_t y, int32_t tolerance, int32_t add, int32_t subtract, bool byColour);
 
   CTavrixOzm* engine;
-  CSurfaceResize* resizer;
   int32_t nameCounter = 0;
   int32_t enabled = 0;
   int32_t overlay = 0;

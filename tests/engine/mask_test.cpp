@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "language/language.h"
 #include "language/text_ids.h"
 #include "support/recording_ui.h"
+#include "surface/surface_resize.h"
 #include "surface/surface_undo_redo.h"
 
 namespace {
@@ -89,6 +91,30 @@ TEST_F(MaskTest, ThumbnailSizesAndGreyPixels) {
   EXPECT_EQ(thumb->GetWidth(), 48);
   EXPECT_EQ(thumb->GetHeight(), 24);
   EXPECT_EQ(tvx::test::Pixel(*thumb, 47, 23), 0x00FFFFFFu);
+}
+
+// The thumbnail samples exactly the pixels the resizer's nearest-neighbour scaling picks.
+TEST(SurfaceThumbnailTest, EqualsTheResizersNearestNeighbour) {
+  const int sizes[][2] = {{1, 1}, {7, 5}, {5, 7}, {97, 61}, {1000, 10}, {10, 1000}, {48, 48}};
+  for (const auto& size : sizes)
+    for (int bytes : {1, 4}) {
+      s_TavrixSurface record;
+      record.image = tvx::test::PatternBuffer(size[0], size[1], bytes);
+      BuildSurfaceThumbnail(&record);
+      int tw = 0, th = 0;
+      ThumbnailSize(size[0], size[1], tw, th);
+      std::unique_ptr<CSurfaceData> scaled(CSurfaceResize(0).ResizeSurface(0, record.image, tw, th));
+      ASSERT_NE(record.cachedBitmap, nullptr);
+      ASSERT_EQ(record.cachedBitmap->GetWidth(), tw);
+      ASSERT_EQ(record.cachedBitmap->GetHeight(), th);
+      for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x) {
+          uint32_t expected = 0;
+          if (bytes == 4) expected = tvx::test::Pixel(*scaled, x, y) & 0xFFFFFF;
+          else expected = *scaled->GetPixelPtr8(x, y) * 0x010101u;
+          ASSERT_EQ(tvx::test::Pixel(*record.cachedBitmap, x, y), expected) << size[0] << "x" << size[1] << " " << x << "," << y;
+        }
+    }
 }
 
 TEST_F(MaskTest, FillClearInvertReachTheLayerAndTheBinding) {
