@@ -83,6 +83,14 @@ void CTavrix_Lazo::Rasterize(CSurfaceData** target, uint8_t value, uint8_t mode)
     }
     std::sort(crossings.begin(), crossings.end());
     uint8_t* row = t.GetRowPtr(y);
+    // Add and subtract read every byte they write: the next row's covered stretch (close to this one's)
+    // is asked for now, so its loads do not wait on memory one by one.
+    if (mode != kModeSet && y + 1 < h && crossings.size() >= 2) {
+      const uint8_t* next = t.GetRowPtr(y + 1);
+      const int64_t from = std::clamp<int64_t>(crossings.front(), 0, w);
+      const int64_t to = std::clamp<int64_t>(crossings.back(), 0, w);
+      for (int64_t x = from; x < to; x += 64) __builtin_prefetch(next + x);
+    }
     for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
       int64_t start = crossings[k], end = crossings[k + 1];
       if (start >= w) break;
