@@ -1,9 +1,10 @@
 // The mask work on a 6000x4000 photo: the lasso fill of a 200-corner polygon into the mask layer (set,
 // add, subtract), a whole mask filled and inverted (each with its thumbnail and the copy into the mask
 // layer), the mask layer inverted in place and a new mask from the picture's alpha, each beside a
-// memcpy of the mask's bytes; ExportMask (the picture with the mask as alpha, as PNG) beside
-// `vips pngsave` of the same RGBA picture (needs libvips-tools; skipped when `vips` is not on the
-// PATH; the vips time includes starting the program and reading its own uncompressed format).
+// memcpy of the mask's bytes (the new mask also beside a memcpy of the photo's bytes); ExportMask (the
+// picture with the mask as alpha, as PNG) beside `vips pngsave` of the same RGBA picture (needs
+// libvips-tools; skipped when `vips` is not on the PATH; the vips time includes starting the program
+// and reading its own uncompressed format).
 #include <benchmark/benchmark.h>
 
 #include "bench_engine.h"
@@ -36,6 +37,20 @@ void BM_MemcpyMask(benchmark::State& state) {
     std::memcpy(b.data(), a.data(), bytes);
     benchmark::ClobberMemory();
   }
+  SetRate(state);
+}
+
+// A memcpy of the stored bytes of the 6000x4000 4-byte photo: NewMaskFromAlpha has to read all of
+// them (a cache line brings the colour bytes with each alpha byte), four times the mask's bytes.
+void BM_MemcpyPhoto(benchmark::State& state) {
+  const CSurfaceData photo(kW, kH, 4, CMemManager::ModeRam);
+  const size_t bytes = size_t(photo.GetStride()) * photo.GetBytesPerPixel() * kH;
+  std::vector<uint8_t> a(bytes, 1), b(bytes);
+  for (auto _ : state) {
+    std::memcpy(b.data(), a.data(), bytes);
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel("yardstick of NewMaskFromAlpha's reading");
   SetRate(state);
 }
 
@@ -131,6 +146,7 @@ void BM_VipsPngsave(benchmark::State& state) {
 BENCHMARK(BM_MemcpyMask)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LassoFill)->DenseRange(0, 2)->ArgName("mode")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MaskWhole)->DenseRange(0, 2)->ArgName("op")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MemcpyPhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NewMaskFromAlpha)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExportMask)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VipsPngsave)->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -8,13 +8,11 @@
 #include "language/language.h"
 #include "language/text_ids.h"
 #include "surface/surface_data.h"
-#include "surface/surface_resize.h"
 
-CTavrix_Eraser::CTavrix_Eraser(CTavrixOzm* e) : engine(e), resizer(new CSurfaceResize(0)) {}
+CTavrix_Eraser::CTavrix_Eraser(CTavrixOzm* e) : engine(e) {}
 
 CTavrix_Eraser::~CTavrix_Eraser() {
   DeleteAllErasers();
-  delete resizer;
 }
 
 s_TavrixPhotoOzmProject& CTavrix_Eraser::Project() const { return engine->GetProject(); }
@@ -100,7 +98,7 @@ s_TavrixSurface* CTavrix_Eraser::EnumErasers(int32_t restart, int32_t skip) {
   return enumerator.Next(Project().eraserList, restart, skip);
 }
 
-void CTavrix_Eraser::BuildThumbnail(s_TavrixSurface* record) { BuildSurfaceThumbnail(*resizer, record); }
+void CTavrix_Eraser::BuildThumbnail(s_TavrixSurface* record) { BuildSurfaceThumbnail(record); }
 
 void CTavrix_Eraser::RebuildThumbnails() {
   if (Project().eraserList)

@@ -38,7 +38,6 @@ class CTavrix_Eraser {
   s_TavrixPhotoOzmProject& Project() const;
 
   CTavrixOzm* engine;
-  CSurfaceResize* resizer;
   int32_t nameCounter = 0;
   CSurfaceEnumerator enumerator;
 };

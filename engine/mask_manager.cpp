@@ -13,7 +13,7 @@
 #include "language/text_ids.h"
 #include "surface/surface_data.h"
 #include "surface/surface_draw.h"
-#include "surface/surface_resize.h"
+#include "surface/surface_resize_engine.h"
 #include "surface/surface_undo_redo.h"
 
 namespace {
@@ -37,7 +37,7 @@ void ThumbnailSize(int w, int h, int& tw, int& th) {
   th = std::max(th, 1);
 }
 
-void BuildSurfaceThumbnail(CSurfaceResize& resizer, s_TavrixSurface* record) {
+void BuildSurfaceThumbnail(s_TavrixSurface* record) {
   if (!record) return;
   delete record->cachedBitmap;
   record->cachedBitmap = nullptr;
@@ -45,8 +45,12 @@ void BuildSurfaceThumbnail(CSurfaceResize& resizer, s_TavrixSurface* record) {
   if (!image || image->GetWidth() <= 0 || image->GetHeight() <= 0) return;
   int tw = 0, th = 0;
   ThumbnailSize(image->GetWidth(), image->GetHeight(), tw, th);
-  std::unique_ptr<CSurfaceData> scaled(resizer.ResizeSurface(0, record->image, tw, th));
-  if (!scaled) return;
+  // Nearest neighbour on this thread: starting the resizer's workers costs more than the few thousand
+  // pixels sampled.
+  auto scaled = std::make_unique<CSurfaceData>(tw, th, image->GetBytesPerPixel(), CMemManager::ModeRam);
+  image->MapPixels();
+  CSurfaceResizeEngineFast::Scale(image, image->GetWidth(), image->GetHeight(), scaled.get(), tw, th, 1);
+  image->UnmapPixels();
   auto* thumb = new CSurfaceData(tw, th, 4, CMemManager::ModeRam);
   for (int y = 0; y < th; ++y) {
     const uint8_t* s = scaled->GetRowPtr(y);
@@ -109,11 +113,10 @@ s_TavrixSurface* CSurfaceEnumerator::Next(cList<s_TavrixSurface*>* list, int32_t
   return cursor ? cursor->item : nullptr;
 }
 
-CTavrix_Assistenti::CTavrix_Assistenti(CTavrixOzm* e) : engine(e), resizer(new CSurfaceResize(0)) {}
+CTavrix_Assistenti::CTavrix_Assistenti(CTavrixOzm* e) : engine(e) {}
 
 CTavrix_Assistenti::~CTavrix_Assistenti() {
   DeleteAllMasks();
-  delete resizer;
 }
 
 s_TavrixPhotoOzmProject& CTavrix_Assistenti::Project() const { return engine->GetProject(); }
@@ -128,6 +131,14 @@ void CTavrix_Assistenti::NewMask(CSurfaceData* image, cList<s_TavrixSurface*>::c
     image = new CSurfaceData(photo->GetWidth(), photo->GetHeight(), 1, CMemManager::ModeAuto);
     image->Fill(0, 0, 0, 0);
   }
+  s_TavrixSurface* record = AddMaskRecord(image, after);
+  SetEnabled(1);
+  BuildThumbnail(record);
+}
+
+s_TavrixSurface* CTavrix_Assistenti::AddMaskRecord(CSurfaceData* image,
+                                                    cList<s_TavrixSurface*>::cListElement* after) {
+  s_TavrixPhotoOzmProject& p = Project();
   auto* record = new s_TavrixSurface();
   record->image = image;
   ++nameCounter;
@@ -136,20 +147,32 @@ void CTavrix_Assistenti::NewMask(CSurfaceData* image, cList<s_TavrixSurface*>::c
   if (after) p.maskList->InsertAfter(after, record);
   else p.maskList->Add(record);
   p.currentMask = record;
-  SetEnabled(1);
-  BuildThumbnail(record);
+  return record;
 }
 
 void CTavrix_Assistenti::NewMaskFromAlpha() {
   CSurfaceData* photo = CurrentData(Project().imageLayer);
   if (!photo) return;
-  auto* image = new CSurfaceData(photo->GetWidth(), photo->GetHeight(), 1, CMemManager::ModeAuto);
-  for (int y = 0; y < photo->GetHeight(); ++y) {
+  const int w = photo->GetWidth(), h = photo->GetHeight();
+  auto* image = new CSurfaceData(w, h, 1, CMemManager::ModeAuto);
+  // The mask layer (of the photo's size once prepared) takes each row as it is made, so the new mask
+  // does not have to be copied into it afterwards.
+  CSurfaceData* layer = PrepareMaskLayer();
+  for (int y = 0; y < h; ++y) {
     const uint8_t* s = photo->GetRowPtr(y);
     uint8_t* d = image->GetRowPtr(y);
-    for (int x = 0; x < photo->GetWidth(); ++x) d[x] = s[4 * x + 3];
+    for (int x = 0; x < w; ++x) d[x] = s[4 * x + 3];
+    if (layer) std::memcpy(layer->GetRowPtr(y), d, size_t(w));
   }
-  NewMask(image, nullptr);
+  if (!layer) {
+    NewMask(image, nullptr);
+    return;
+  }
+  s_TavrixSurface* record = AddMaskRecord(image, nullptr);
+  // What NewMask's SetEnabled(1) does, less the copy the rows above have made already.
+  enabled = 1;
+  Bind(true);
+  BuildThumbnail(record);
 }
 
 void CTavrix_Assistenti::CloneMask() {
@@ -174,12 +197,20 @@ void CTavrix_Assistenti::ChangeCurrentMask(Change change) {
   s_TavrixSurface* mask = Project().currentMask;
   if (!mask || !mask->image) return;
   CSurfaceData& image = *mask->image;
-  for (int y = 0; y < image.GetHeight(); ++y) {
+  // The mask layer takes each changed row while it is still in the cache, instead of a second pass
+  // over the whole mask afterwards.
+  CSurfaceData* layer = PrepareMaskLayer();
+  // The sizes are read once: a byte written through the row could otherwise alias them, which keeps
+  // the loop from being vectorised.
+  const int w = image.GetWidth(), h = image.GetHeight();
+  const int copyRows = layer ? std::min(h, layer->GetHeight()) : 0;
+  const size_t copyBytes = layer ? size_t(std::min(w, layer->GetWidth())) * layer->GetBytesPerPixel() : 0;
+  for (int y = 0; y < h; ++y) {
     uint8_t* row = image.GetRowPtr(y);
-    for (int x = 0; x < image.GetWidth(); ++x) row[x] = change(row[x]);
+    for (int x = 0; x < w; ++x) row[x] = change(row[x]);
+    if (y < copyRows) std::memcpy(layer->GetRowPtr(y), row, copyBytes);
   }
   BuildThumbnail(mask);
-  SyncMaskLayer();
 }
 
 void CTavrix_Assistenti::FillAll() {
@@ -197,9 +228,10 @@ void CTavrix_Assistenti::InvertMask() {
 void CTavrix_Assistenti::InvertMaskLayer() {
   CSurfaceData* layer = GetMaskLayerData();
   if (!Project().currentMask || !layer) return;
-  for (int y = 0; y < layer->GetHeight(); ++y) {
+  const int w = layer->GetWidth(), h = layer->GetHeight();
+  for (int y = 0; y < h; ++y) {
     uint8_t* row = layer->GetRowPtr(y);
-    for (int x = 0; x < layer->GetWidth(); ++x) row[x] = uint8_t(255 - row[x]);
+    for (int x = 0; x < w; ++x) row[x] = uint8_t(255 - row[x]);
   }
 }
 
@@ -362,10 +394,15 @@ void CTavrix_Assistenti::GetHelperColor(uint8_t colour[4], int32_t* opacity) con
 }
 
 void CTavrix_Assistenti::SyncMaskLayer() {
+  CSurfaceData* layer = PrepareMaskLayer();
+  if (layer && Project().currentMask->image) CopyCommonArea(*Project().currentMask->image, *layer);
+}
+
+CSurfaceData* CTavrix_Assistenti::PrepareMaskLayer() {
   s_TavrixPhotoOzmProject& p = Project();
   CSurfaceData* photo = CurrentData(p.imageLayer);
   s_TavrixLayer* layer = p.maskLayer;
-  if (!photo || !layer) return;
+  if (!photo || !layer) return nullptr;
   const int w = photo->GetWidth(), h = photo->GetHeight();
   bool remade = false;
   if (layer->imageSurface && (layer->imageSurface->GetWidth() != w || layer->imageSurface->GetHeight() != h)) {
@@ -383,10 +420,10 @@ void CTavrix_Assistenti::SyncMaskLayer() {
   // The image layer must never keep the address of the surface just deleted.
   if (remade) Bind(enabled != 0);
   if (!p.currentMask) {
-    if (!p.maskList || !p.maskList->GetHead()) return;
+    if (!p.maskList || !p.maskList->GetHead()) return nullptr;
     p.currentMask = p.maskList->GetHead()->item;
   }
-  if (p.currentMask->image) CopyCommonArea(*p.currentMask->image, *layer->imageSurface->GetData());
+  return layer->imageSurface->GetData();
 }
 
 void CTavrix_Assistenti::RefreshBinding() {
@@ -395,7 +432,7 @@ void CTavrix_Assistenti::RefreshBinding() {
   if (enabled) Bind(true);
 }
 
-void CTavrix_Assistenti::BuildThumbnail(s_TavrixSurface* record) { BuildSurfaceThumbnail(*resizer, record); }
+void CTavrix_Assistenti::BuildThumbnail(s_TavrixSurface* record) { BuildSurfaceThumbnail(record); }
 
 void CTavrix_Assistenti::RebuildThumbnails() {
   if (Project().maskList)

@@ -10,7 +10,6 @@
 #include "surface/clist.h"
 
 class CSurfaceData;
-class CSurfaceResize;
 class CTavrixOzm;
 struct s_TavrixPhotoOzmProject;
 struct s_TavrixSurface;
@@ -22,7 +21,7 @@ constexpr int kThumbnailSide = 48;
 void ThumbnailSize(int w, int h, int& tw, int& th);
 // Rebuilds the record's thumbnail (4 bytes per pixel; a 1-byte image shows as grey with a zero top
 // byte) with a nearest-neighbour scaling.
-void BuildSurfaceThumbnail(CSurfaceResize& resizer, s_TavrixSurface* record);
+void BuildSurfaceThumbnail(s_TavrixSurface* record);
 // The records of an overlay list whose deleted flag is not 1 (0 for a missing list).
 int32_t CountLive(const cList<s_TavrixSurface*>* list);
 // Frees every record of the list and its nodes; the list stays, empty.
@@ -99,13 +98,18 @@ class CTavrix_Assistenti {
  private:
   s_TavrixPhotoOzmProject& Project() const;
   void Bind(bool on);
+  // SyncMaskLayer without the copy: makes the mask layer's buffer of the image size (rebinding when it
+  // is remade) and a current mask when there is none. Returns the buffer, or null when the current
+  // mask has nowhere to go (no image, no mask layer or no mask).
+  CSurfaceData* PrepareMaskLayer();
+  // Names the new mask record, puts it in the list (after `after`, else at the end) and makes it current.
+  s_TavrixSurface* AddMaskRecord(CSurfaceData* image, cList<s_TavrixSurface*>::cListElement* after);
   // Changes every pixel of the current mask, then refreshes its thumbnail and the mask layer.
   template <class Change>
   void ChangeCurrentMask(Change change);
   void Wand(int32_t x, int32_t y, int32_t tolerance, int32_t add, int32_t subtract, bool byColour);
 
   CTavrixOzm* engine;
-  CSurfaceResize* resizer;
   int32_t nameCounter = 0;
   int32_t enabled = 0;
   int32_t overlay = 0;

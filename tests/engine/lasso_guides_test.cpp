@@ -1,7 +1,10 @@
 // The lasso fill and drawing, the composition guides and the cut-out layer, through their commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -94,6 +97,70 @@ TEST_F(LassoTest, FarOutCornersAreClippedWithoutOverflow) {
     Fill(255, CTavrix_Lazo::kModeSet);
     for (int y = 0; y < 10; ++y)
       for (int x = 0; x < 20; ++x) ASSERT_EQ(At(x, y), 255) << big << " " << x << "," << y;
+  }
+}
+
+// The fill written out plainly: every edge tested on every row, every covered byte by its mode.
+void ReferenceFill(const std::vector<s_Point>& corners, CSurfaceData& t, uint8_t value, uint8_t mode) {
+  const size_t n = corners.size();
+  for (int y = 0; y < t.GetHeight(); ++y) {
+    std::vector<int64_t> crossings;
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+      const s_Point& a = corners[i];
+      const s_Point& b = corners[j];
+      if ((a.y < y && b.y >= y) || (b.y < y && a.y >= y)) {
+        const double x = a.x + (double(y) - a.y) / (double(b.y) - a.y) * (double(b.x) - a.x);
+        crossings.push_back(static_cast<int64_t>(std::clamp(std::trunc(x), -1e15, 1e15)));
+      }
+    }
+    std::sort(crossings.begin(), crossings.end());
+    for (size_t k = 0; k + 1 < crossings.size(); k += 2)
+      for (int64_t x = std::max<int64_t>(crossings[k], 0); x < std::min<int64_t>(crossings[k + 1], t.GetWidth()); ++x) {
+        uint8_t& px = *t.GetPixelPtr8(int(x), y);
+        if (mode == CTavrix_Lazo::kModeSet) px = value;
+        else if (mode == CTavrix_Lazo::kModeAdd) px = uint8_t(px | value);
+        else px = px > value ? uint8_t(px - value) : 0;
+      }
+  }
+}
+
+TEST(LassoFillTest, EqualsThePlainFillOnEveryShapeSizeAndMode) {
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % range;
+  };
+  const int sizes[][2] = {{1, 1}, {1, 9}, {9, 1}, {2, 3}, {33, 17}, {64, 40}, {101, 63}};
+  for (const auto& size : sizes) {
+    const int w = size[0], h = size[1];
+    for (int shape = 0; shape < 12; ++shape) {
+      // Corners inside and around the picture, with flat edges and repeated corners; some shapes far out.
+      CTavrix_Lazo lasso(nullptr);
+      std::vector<s_Point> corners;
+      const int count = 1 + int(next(40));
+      for (int i = 0; i < count; ++i) {
+        s_Point p{int32_t(next(2 * w + 8)) - w / 2 - 4, int32_t(next(2 * h + 8)) - h / 2 - 4};
+        if (shape % 4 == 3 && i % 3 == 0) p = s_Point{i % 2 ? -2000000000 : 2000000000, p.y * 1000000};
+        if (i > 0 && next(6) == 0) p.y = corners.back().y;
+        if (i > 0 && next(9) == 0) p = corners.back();
+        corners.push_back(p);
+        lasso.AppendPoint(p);
+      }
+      for (uint8_t mode : {CTavrix_Lazo::kModeSet, CTavrix_Lazo::kModeAdd, CTavrix_Lazo::kModeSubtract}) {
+        for (uint8_t value : {uint8_t(0), uint8_t(1), uint8_t(100), uint8_t(255)}) {
+          auto* fast = new CSurfaceData(w, h, 1, CMemManager::ModeRam);
+          std::unique_ptr<CSurfaceData> owner(fast);
+          CSurfaceData plain(w, h, 1, CMemManager::ModeRam);
+          for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) *fast->GetPixelPtr8(x, y) = *plain.GetPixelPtr8(x, y) = uint8_t(next(256));
+          lasso.Rasterize(&fast, value, mode);
+          ReferenceFill(corners, plain, value, mode);
+          for (int y = 0; y < h; ++y)
+            ASSERT_EQ(std::memcmp(fast->GetRowPtr(y), plain.GetRowPtr(y), size_t(w)), 0)
+                << w << "x" << h << " shape " << shape << " mode " << int(mode) << " value " << int(value) << " row " << y;
+        }
+      }
+    }
   }
 }
 

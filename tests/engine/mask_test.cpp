@@ -1,9 +1,13 @@
 // The mask manager and the mask commands on a small pattern project.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/command_table.h"
 #include "engine/mask_manager.h"
@@ -14,6 +18,7 @@
 #include "language/language.h"
 #include "language/text_ids.h"
 #include "support/recording_ui.h"
+#include "surface/surface_resize.h"
 #include "surface/surface_undo_redo.h"
 
 namespace {
@@ -88,6 +93,30 @@ TEST_F(MaskTest, ThumbnailSizesAndGreyPixels) {
   EXPECT_EQ(tvx::test::Pixel(*thumb, 47, 23), 0x00FFFFFFu);
 }
 
+// The thumbnail samples exactly the pixels the resizer's nearest-neighbour scaling picks.
+TEST(SurfaceThumbnailTest, EqualsTheResizersNearestNeighbour) {
+  const int sizes[][2] = {{1, 1}, {7, 5}, {5, 7}, {97, 61}, {1000, 10}, {10, 1000}, {48, 48}};
+  for (const auto& size : sizes)
+    for (int bytes : {1, 4}) {
+      s_TavrixSurface record;
+      record.image = tvx::test::PatternBuffer(size[0], size[1], bytes);
+      BuildSurfaceThumbnail(&record);
+      int tw = 0, th = 0;
+      ThumbnailSize(size[0], size[1], tw, th);
+      std::unique_ptr<CSurfaceData> scaled(CSurfaceResize(0).ResizeSurface(0, record.image, tw, th));
+      ASSERT_NE(record.cachedBitmap, nullptr);
+      ASSERT_EQ(record.cachedBitmap->GetWidth(), tw);
+      ASSERT_EQ(record.cachedBitmap->GetHeight(), th);
+      for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x) {
+          uint32_t expected = 0;
+          if (bytes == 4) expected = tvx::test::Pixel(*scaled, x, y) & 0xFFFFFF;
+          else expected = *scaled->GetPixelPtr8(x, y) * 0x010101u;
+          ASSERT_EQ(tvx::test::Pixel(*record.cachedBitmap, x, y), expected) << size[0] << "x" << size[1] << " " << x << "," << y;
+        }
+    }
+}
+
 TEST_F(MaskTest, FillClearInvertReachTheLayerAndTheBinding) {
   OpenPattern(5, 3);
   Masks()->NewMask(nullptr, nullptr);
@@ -111,6 +140,96 @@ TEST_F(MaskTest, FillClearInvertReachTheLayerAndTheBinding) {
   EXPECT_EQ(Image()->GetMask(), nullptr);
   EXPECT_EQ(Masks()->GetCurrentMask(), nullptr);
   EXPECT_NE(P().currentMask, nullptr);
+}
+
+// Every byte of the mask and of the mask layer after a whole-mask change, for masks of the photo's size,
+// smaller and larger than it (the layer takes the common area only), odd and 1-pixel sizes.
+TEST_F(MaskTest, WholeMaskChangesReachEveryByteOfTheMaskAndTheCommonAreaOfTheLayer) {
+  uint32_t seed = 99;
+  auto noise = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return uint8_t(seed >> 16);
+  };
+  struct Op {
+    void (CTavrix_Assistenti::*run)();
+    int (*change)(int);  // of a mask byte; null: the mask layer alone is inverted
+  };
+  const Op ops[] = {{&CTavrix_Assistenti::FillAll, [](int) { return 255; }},
+                    {&CTavrix_Assistenti::ClearMask, [](int) { return 0; }},
+                    {&CTavrix_Assistenti::InvertMask, [](int v) { return 255 - v; }},
+                    {&CTavrix_Assistenti::InvertMaskLayer, nullptr}};
+  const int sizes[][2] = {{1, 1}, {7, 5}, {33, 3}};
+  for (const auto& size : sizes) {
+    const int w = size[0], h = size[1];
+    OpenPattern(w, h);
+    Masks()->NewMask(nullptr, nullptr);
+    const int maskSizes[][2] = {{w, h}, {std::max(1, w - 3), std::max(1, h - 2)}, {w + 5, h + 1}};
+    for (const auto& maskSize : maskSizes) {
+      const int mw = maskSize[0], mh = maskSize[1];
+      for (const Op& op : ops) {
+        s_TavrixSurface* mask = P().currentMask;
+        delete mask->image;
+        mask->image = new CSurfaceData(mw, mh, 1, CMemManager::ModeRam);
+        CSurfaceData& m = *mask->image;
+        CSurfaceData& layer = *LayerData();
+        ASSERT_EQ(layer.GetWidth(), w);
+        std::vector<uint8_t> oldMask, oldLayer;
+        for (int y = 0; y < mh; ++y)
+          for (int x = 0; x < mw; ++x) oldMask.push_back(*m.GetPixelPtr8(x, y) = noise());
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) oldLayer.push_back(*layer.GetPixelPtr8(x, y) = noise());
+        (Masks()->*op.run)();
+        ASSERT_EQ(LayerData(), &layer);
+        const std::string where = std::to_string(w) + "x" + std::to_string(h) + " mask " + std::to_string(mw) +
+                                  "x" + std::to_string(mh) + " op " + std::to_string(&op - ops);
+        for (int y = 0; y < mh; ++y)
+          for (int x = 0; x < mw; ++x) {
+            const int before = oldMask[size_t(y) * mw + x];
+            ASSERT_EQ(At(m, x, y), op.change ? op.change(before) : before) << where << " mask " << x << "," << y;
+          }
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) {
+            const int before = oldLayer[size_t(y) * w + x];
+            const int expected = !op.change ? 255 - before : x < mw && y < mh ? At(m, x, y) : before;
+            ASSERT_EQ(At(layer, x, y), expected) << where << " layer " << x << "," << y;
+          }
+        if (op.change) {
+          ASSERT_NE(mask->cachedBitmap, nullptr);
+          const uint32_t grey = At(m, 0, 0);
+          EXPECT_EQ(tvx::test::Pixel(*mask->cachedBitmap, 0, 0), grey | grey << 8 | grey << 16) << where;
+        }
+      }
+    }
+  }
+}
+
+// The new mask and the mask layer both hold the photo's alpha, whatever the layer held before, and the
+// new mask is current, enabled and bound, with its thumbnail.
+TEST_F(MaskTest, NewMaskFromAlphaFillsTheMaskAndTheLayer) {
+  for (const auto& size : {std::pair{1, 1}, std::pair{7, 5}, std::pair{33, 3}}) {
+    const int w = size.first, h = size.second;
+    OpenPattern(w, h);
+    for (int masksBefore = 0; masksBefore < 3; ++masksBefore) {
+      if (masksBefore == 2) Masks()->SetEnabled(0);
+      if (LayerData())
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) *LayerData()->GetPixelPtr8(x, y) = uint8_t(x * 31 + y * 17 + 5);
+      Masks()->NewMaskFromAlpha();
+      ASSERT_EQ(P().maskList->Count(), masksBefore + 1);
+      s_TavrixSurface* made = P().maskList->GetTail()->item;
+      ASSERT_EQ(P().currentMask, made);
+      EXPECT_EQ(Masks()->IsEnabled(), 1);
+      EXPECT_EQ(Image()->GetMask(), P().maskLayer->imageSurface);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          ASSERT_EQ(At(*made->image, x, y), PatternPixel(x, y) >> 24) << w << " " << masksBefore << " " << x << "," << y;
+          ASSERT_EQ(At(*LayerData(), x, y), PatternPixel(x, y) >> 24) << w << " " << masksBefore << " " << x << "," << y;
+        }
+      ASSERT_NE(made->cachedBitmap, nullptr);
+      const uint32_t grey = PatternPixel(0, 0) >> 24;
+      EXPECT_EQ(tvx::test::Pixel(*made->cachedBitmap, 0, 0), grey | grey << 8 | grey << 16);
+    }
+  }
 }
 
 TEST_F(MaskTest, EnableWithoutMasksAndEditsWithoutCurrentMaskDoNothing) {
