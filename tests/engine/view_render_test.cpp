@@ -266,6 +266,7 @@ TEST_F(ViewRenderTest, CursorDarkensTheViewAndIsClippedAtItsEdges) {
   tip->Fill(255, 255, 255, 255);  // q = 255: no change
   const uint32_t dark = 0xFF400000;  // red byte 64
   std::memcpy(tip->GetPixelPtr(1, 1), &dark, 4);
+  delete engine->GetProject().brushTip;  // a new photo already has the default brush's tip
   engine->GetProject().brushTip = tip;
   engine->SetCursorState(1, 0, 0, 0);  // centred on (0, 0): its centre pixel lands there
   Compose(Size(4, 4), Size(4, 4));
@@ -335,6 +336,7 @@ TEST_F(ViewRenderTest, ViewCommandsComposeAndShowThroughTheBus) {
 TEST_F(ViewRenderTest, RecordsFarOutsideTheImageDrawNothingAndStayInRange) {
   OpenPattern(6, 4);
   auto* tip = new CSurfaceData(3, 3, 4, CMemManager::ModeRam);
+  delete engine->GetProject().brushTip;  // a new photo already has the default brush's tip
   engine->GetProject().brushTip = tip;
   engine->SetCursorState(1, 0, INT32_MIN, INT32_MAX);
   engine->ZoomProject(0, 1e300);
