@@ -31,9 +31,16 @@ void TImgMain::Present(const uint8_t* bgra, int32_t width, int32_t height, int32
   FitPicture();
   const int32_t w = std::min(width, picture_.width());
   const int32_t h = std::min(height, picture_.height());
-  // ARGB32 is B, G, R, A in memory on little-endian machines: rows copy as they stand.
+  // ARGB32 is B, G, R, A in memory on little-endian machines. The view's fourth byte is the image's
+  // alpha or cursor data, not coverage, so every pixel is shown opaque.
   for (int32_t y = 0; y < h; ++y) {
-    std::memcpy(picture_.scanLine(y), bgra + static_cast<ptrdiff_t>(y) * stride, static_cast<size_t>(w) * 4);
+    const uint8_t* from = bgra + static_cast<ptrdiff_t>(y) * stride;
+    auto* to = reinterpret_cast<uint32_t*>(picture_.scanLine(y));
+    for (int32_t x = 0; x < w; ++x) {
+      uint32_t pixel;
+      std::memcpy(&pixel, from + static_cast<ptrdiff_t>(x) * 4, 4);
+      to[x] = pixel | 0xFF000000u;
+    }
   }
   if (!painting_) update();
 }

@@ -8,7 +8,8 @@
 
 namespace {
 
-// A 3 x 2 BGRA picture with a padded stride, every pixel distinct.
+// A 3 x 2 BGRA picture with a padded stride, every pixel distinct. The view's fourth byte carries the
+// image's alpha or cursor data, never coverage: the canvas shows every pixel opaque.
 struct SmallPicture {
   static constexpr int32_t kStride = 16;
   std::vector<uint8_t> bytes = std::vector<uint8_t>(2 * kStride, 0xEE);
@@ -19,7 +20,7 @@ struct SmallPicture {
         p[0] = static_cast<uint8_t>(10 + x);  // B
         p[1] = static_cast<uint8_t>(20 + y);  // G
         p[2] = static_cast<uint8_t>(30 + x + y);  // R
-        p[3] = 255;
+        p[3] = static_cast<uint8_t>(x * 100 + y);
       }
     }
   }
