@@ -175,9 +175,17 @@ TEST_F(BrowserPanelTest, AClickOpensTheNameAsStoredEvenWhenItIsNoText) {
 
 TEST_F(BrowserPanelTest, EscEndsTheFillKeepingWhatWasMade) {
   std::atomic<bool> release{false};
+  // Released on every way out of the test, so a failed check cannot leave the worker spinning.
+  struct Release {
+    std::atomic<bool>& flag;
+    ~Release() { flag = true; }
+  } releaseAtEnd{release};
+  std::atomic<int> calls{0};
   tree->Thumbnails()->SetWorkerCount(1);
-  tree->Thumbnails()->SetLoader([&](CFileFormat&, CSurfaceData*& out, const std::string& path, int, int) {
-    while (path.find("b.bmp") != std::string::npos && !release) std::this_thread::yield();
+  // The second picture of the folder, whichever order the folder lists them in, waits for the release.
+  tree->Thumbnails()->SetLoader([&](CFileFormat&, CSurfaceData*& out, const std::string&, int, int) {
+    if (calls++ >= 1)
+      while (!release) std::this_thread::yield();
     out = new CSurfaceData(4, 4, 4, CMemManager::ModeRam);
     return FMT_OK;
   });
