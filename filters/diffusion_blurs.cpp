@@ -83,6 +83,21 @@ void CopyWhole(CFilterTemplate32& f) {
 // The pass count: a hand-made record's negative count runs none.
 int Passes(const s_FiltriValues& v) { return std::max(v.Value[0], 0); }
 
+// Row y of a pass's picture and the rows its vertical samples read, ahead and behind.
+struct RowNeighbours {
+  RowNeighbours(const CSurfaceData& P, const LineSamples& down, int y)
+      : va(down.ahead[y]),
+        vb(down.behind[y]),
+        row(P.GetRowPtr(y)),
+        aheadRow{P.GetRowPtr(va.base), P.GetRowPtr(va.other)},
+        behindRow{P.GetRowPtr(vb.base), P.GetRowPtr(vb.other)} {}
+  const LineSamples::Sample& va;
+  const LineSamples::Sample& vb;
+  const uint8_t* row;
+  const uint8_t* aheadRow[2];
+  const uint8_t* behindRow[2];
+};
+
 }  // namespace
 
 CFilter_Gaussian32::CFilter_Gaussian32() {
@@ -107,11 +122,9 @@ void CFilter_Gaussian32::Apply(CFilterProgress* progress, s_FilterRegion*, int) 
       across.Build(w, s);
       down.Build(h, s);
     }
-    const LineSamples::Sample& va = down.ahead[y];
-    const LineSamples::Sample& vb = down.behind[y];
-    const uint8_t* row = P.GetRowPtr(y);
-    const uint8_t* aheadRow[2] = {P.GetRowPtr(va.base), P.GetRowPtr(va.other)};
-    const uint8_t* behindRow[2] = {P.GetRowPtr(vb.base), P.GetRowPtr(vb.other)};
+    const RowNeighbours n(P, down, y);
+    const LineSamples::Sample &va = n.va, &vb = n.vb;
+    const uint8_t *row = n.row, *const *aheadRow = n.aheadRow, *const *behindRow = n.behindRow;
     uint8_t* d = dst.GetRowPtr(y);
     for (int x = 0; x < w; ++x) {
       const LineSamples::Sample& ha = across.ahead[x];
@@ -154,11 +167,9 @@ void CFilter_GaussianGlow32::Apply(CFilterProgress* progress, s_FilterRegion*, i
       across.Build(w, s);
       down.Build(h, s);
     }
-    const LineSamples::Sample& va = down.ahead[y];
-    const LineSamples::Sample& vb = down.behind[y];
-    const uint8_t* row = P.GetRowPtr(y);
-    const uint8_t* aheadRow[2] = {P.GetRowPtr(va.base), P.GetRowPtr(va.other)};
-    const uint8_t* behindRow[2] = {P.GetRowPtr(vb.base), P.GetRowPtr(vb.other)};
+    const RowNeighbours n(P, down, y);
+    const LineSamples::Sample &va = n.va, &vb = n.vb;
+    const uint8_t *row = n.row, *const *aheadRow = n.aheadRow, *const *behindRow = n.behindRow;
     uint8_t* d = dst.GetRowPtr(y);
     for (int x = 0; x < w; ++x) {
       const LineSamples::Sample& ha = across.ahead[x];
