@@ -1,39 +1,26 @@
-// Draws the interface pictures the dialogs load from the program folder: the new-image dialog's
-// normal and lit artwork (gfx/splash/n_s.b_, n_a.b_, 800 x 600 bitmaps) and the new-album dialog's
-// background (gfx/splash/photoalbum.j_, 625 x 400 JPEG). Run by the build with the program folder
-// as its argument.
+// The interface-picture generator: runs every registered picture set (see picture_set.h) with the
+// program folder as its argument. This file also draws the dialogs' artwork: the new-image
+// dialog's normal and lit tiles (gfx/splash/n_s.b_, n_a.b_, 800 x 600 bitmaps) and the new-album
+// dialog's background (gfx/splash/photoalbum.j_, 625 x 400 JPEG).
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <tuple>
 #include <algorithm>
+#include <vector>
 
 #include "formats/bmp.h"
 #include "formats/format_codes.h"
 #include "formats/jpg.h"
 #include "surface/surface_data.h"
+#include "app/pictures/picture_set.h"
 
 namespace {
 
-void Fill(CSurfaceData& s, int x0, int y0, int x1, int y1, uint32_t rgb) {
-  for (int y = std::max(0, y0); y < std::min(y1, s.GetHeight()); ++y) {
-    uint8_t* row = s.GetRowPtr(y);
-    for (int x = std::max(0, x0); x < std::min(x1, s.GetWidth()); ++x) {
-      row[4 * x] = rgb & 0xFF;
-      row[4 * x + 1] = (rgb >> 8) & 0xFF;
-      row[4 * x + 2] = (rgb >> 16) & 0xFF;
-      row[4 * x + 3] = 0xFF;
-    }
-  }
-}
-
-void Frame(CSurfaceData& s, int x, int y, int w, int h, int width, uint32_t rgb) {
-  Fill(s, x, y, x + w, y + width, rgb);
-  Fill(s, x, y + h - width, x + w, y + h, rgb);
-  Fill(s, x, y, x + width, y + h, rgb);
-  Fill(s, x + w - width, y, x + w, y + h, rgb);
-}
+using tvx::pictures::Fill;
+using tvx::pictures::Frame;
+using tvx::pictures::Save;
 
 // The nine tiles (three rows, three columns) and the close region of the new-image dialog; lit
 // tiles are filled, normal ones only framed. Each tile shows its sheet's shape.
@@ -70,26 +57,9 @@ void DrawAlbumNew(CSurfaceData& s) {
   }
 }
 
-bool Save(CSurfaceData* surface, const std::string& path, bool jpeg) {
-  const std::string temporary = path + ".part";
-  const int result = jpeg ? CFormat_JPG().Save(surface, temporary.c_str()) : CFormat_BMP().Save(surface, temporary.c_str());
-  std::error_code error;
-  if (result == FMT_OK) std::filesystem::rename(temporary, path, error);
-  if (result != FMT_OK || error) {
-    std::fprintf(stderr, "cannot write %s\n", path.c_str());
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <program folder>\n", argv[0]);
-    return 2;
-  }
-  const std::string splash = std::string(argv[1]) + "/gfx/splash/";
+// The new-image and new-album dialogs' artwork.
+bool DrawDialogPictures(const std::string& programFolder) {
+  const std::string splash = programFolder + "/gfx/splash/";
   std::filesystem::create_directories(splash);
   bool ok = true;
   for (bool lit : {false, true}) {
@@ -102,5 +72,75 @@ int main(int argc, char** argv) {
   DrawAlbumNew(*album);
   ok = Save(album, splash + "photoalbum.j_", true) && ok;
   delete album;
+  return ok;
+}
+
+const bool registered = tvx::pictures::RegisterPictureSet("dialogs", &DrawDialogPictures);
+
+}  // namespace
+
+namespace tvx::pictures {
+
+void Fill(CSurfaceData& s, int x0, int y0, int x1, int y1, uint32_t rgb) {
+  for (int y = std::max(0, y0); y < std::min(y1, s.GetHeight()); ++y) {
+    uint8_t* row = s.GetRowPtr(y);
+    for (int x = std::max(0, x0); x < std::min(x1, s.GetWidth()); ++x) {
+      row[4 * x] = rgb & 0xFF;
+      row[4 * x + 1] = (rgb >> 8) & 0xFF;
+      row[4 * x + 2] = (rgb >> 16) & 0xFF;
+      row[4 * x + 3] = 0xFF;
+    }
+  }
+}
+
+void Frame(CSurfaceData& s, int x, int y, int w, int h, int width, uint32_t rgb) {
+  Fill(s, x, y, x + w, y + width, rgb);
+  Fill(s, x, y + h - width, x + w, y + h, rgb);
+  Fill(s, x, y, x + width, y + h, rgb);
+  Fill(s, x + w - width, y, x + w, y + h, rgb);
+}
+
+bool Save(CSurfaceData* surface, const std::string& path, bool jpeg) {
+  const std::string temporary = path + ".part";
+  const int result = jpeg ? CFormat_JPG().Save(surface, temporary.c_str()) : CFormat_BMP().Save(surface, temporary.c_str());
+  std::error_code error;
+  if (result == FMT_OK) std::filesystem::rename(temporary, path, error);
+  if (result != FMT_OK || error) {
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+namespace {
+struct PictureSet {
+  const char* name;
+  PictureSetFunction draw;
+};
+std::vector<PictureSet>& Sets() {
+  static std::vector<PictureSet> sets;
+  return sets;
+}
+}  // namespace
+
+bool RegisterPictureSet(const char* name, PictureSetFunction draw) {
+  Sets().push_back({name, draw});
+  return true;
+}
+
+}  // namespace tvx::pictures
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <program folder>\n", argv[0]);
+    return 2;
+  }
+  bool ok = true;
+  for (const auto& set : tvx::pictures::Sets()) {
+    if (!set.draw(argv[1])) {
+      std::fprintf(stderr, "picture set %s failed\n", set.name);
+      ok = false;
+    }
+  }
   return ok ? 0 : 1;
 }
