@@ -1,6 +1,7 @@
 #include "app/frames.h"
 
 #include <QHBoxLayout>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <iterator>
@@ -55,6 +56,9 @@ TframeMainLeft::TframeMainLeft(QWidget* parent) : QFrame(parent) {
   setObjectName("frameMainLeft");
   setAutoFillBackground(true);
   setFixedWidth(96);
+  treeviewLeft = new QTreeWidget(this);
+  treeviewLeft->setObjectName("treeviewLeft");
+  treeviewLeft->setHeaderHidden(true);
 }
 
 namespace {

@@ -16,6 +16,7 @@
 class TComboBox;
 class QToolButton;
 class QWidget;
+class QTreeWidget;
 class TMyButton;
 class TMyGroupBox;
 class TMyStaticText;
@@ -161,4 +162,7 @@ class TframeMainLeft : public QFrame {
   Q_OBJECT
  public:
   explicit TframeMainLeft(QWidget* parent = nullptr);
+
+  // The list of masks, erasers, pages or objects.
+  QTreeWidget* treeviewLeft;
 };

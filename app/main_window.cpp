@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <QPrinter>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>

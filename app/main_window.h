@@ -27,6 +27,7 @@ class QAction;
 class QMenu;
 class QTimer;
 class TframeMainLeft;
+class QPrinter;
 class TframeMainRight;
 class TframeMainTop;
 class TQtUiHooks;
@@ -203,6 +204,9 @@ class TfrmMain : public QMainWindow {
 
   bool optionsLoaded() const { return optionsLoaded_; }
   bool versionChanged() const { return versionChanged_; }
+  // The window's one printer: File > Printer set-up edits it, the print panel prints on it. Made on
+  // first use with the system's default printer (a PDF file where there is none).
+  QPrinter* Printer();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -291,6 +295,7 @@ class TfrmMain : public QMainWindow {
   bool closePending_ = false;
   int promoTicks_ = 0;
   std::vector<std::pair<QObject*, int>> texts_;
+  std::unique_ptr<QPrinter> printer_;
 };
 
 // Process-wide objects of the main window.
