@@ -1,4 +1,3 @@
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -182,8 +181,8 @@ int32_t CTavrix_PhotoAlbum::ExportPdf(const AlbumRefresh& refreshControl, tvx::o
       CFormat_PDF& pdf = page == project->cover.page ? cover : spreads;
       const char* name = pdf.AddImage(surface, q);
       pdf.BeginPage();
-      pdf.PlaceImage(name, 0, 0, static_cast<unsigned>(std::lround(pdf.GetPageWidth())),
-                     static_cast<unsigned>(std::lround(pdf.GetPageHeight())));
+      // The image fills the page exactly, also when the page is not a whole number of points.
+      pdf.PlaceImageExact(name, 0, 0, pdf.GetPageWidth(), pdf.GetPageHeight());
       pdf.EndPage();
       delete surface;
     }

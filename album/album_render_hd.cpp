@@ -251,7 +251,8 @@ void CTavrix_PhotoAlbumRenderEngineHD::SmoothEdge(CSurfaceData*& target, const s
   }
 }
 
-void CTavrix_PhotoAlbumRenderEngineHD::LoadSource(CSurfaceData*& slot, const s_TavrixPhotoAlbumContainer& c, int depth) {
+int32_t CTavrix_PhotoAlbumRenderEngineHD::LoadSource(CSurfaceData*& slot, const s_TavrixPhotoAlbumContainer& c,
+                                                     int depth) {
   delete slot;
   slot = nullptr;
   if (!c.link.empty() && c.linked != 0) {
@@ -273,14 +274,23 @@ void CTavrix_PhotoAlbumRenderEngineHD::LoadSource(CSurfaceData*& slot, const s_T
     filtri_->Apply(c.filter, &slot, &out, &values, 0);
     slot->CopyPixels(*out);
   }
+  const int32_t loaded = slot ? 1 : 0;
   if (!slot) {
-    // No picture: a tile of the container's colour, alpha included.
     slot = new CSurfaceData(32, 32, 4);
-    const uint8_t px[4] = {c.color.B, c.color.G, c.color.R, c.color.A};
-    for (int y = 0; y < 32; ++y)
-      for (int x = 0; x < 32; ++x) std::memcpy(slot->GetPixelPtr(x, y), px, 4);
+    if (depth == 1) {
+      // A mask without a picture masks by its colour as the album's colour placeholder holds it (the
+      // colour laid over black by its alpha), as the page renderer reads it: the default transparent
+      // colour masks nothing, so an album read back from its file prints its objects.
+      slot->Fill(c.color.R, c.color.G, c.color.B, c.color.A);
+    } else {
+      // No picture: a tile of the container's colour, alpha included.
+      const uint8_t px[4] = {c.color.B, c.color.G, c.color.R, c.color.A};
+      for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) std::memcpy(slot->GetPixelPtr(x, y), px, 4);
+    }
   }
   if (depth == 1) slot->ConvertDepth(1);
+  return loaded;
 }
 
 void CTavrix_PhotoAlbumRenderEngineHD::BuildSpans(CSurfaceData*& target, CSurfaceData*& source,
@@ -322,8 +332,10 @@ int32_t CTavrix_PhotoAlbumRenderEngineHD::DrawObject(CSurfaceData*& target, s_Ta
     spans_.maxRow = frameMax;
     spans_.ClipSpansToFrame(spans, frameSpans.data());
   };
-  if (image && image->previewSurface) {
-    LoadSource(imageSource, *image, 4);
+  // A photo or frame without a picture whose colour is transparent draws nothing, so it has no edge to
+  // smooth either (an album read back from its file gives such containers a colour placeholder).
+  auto drawn = [](int32_t loaded, const s_TavrixPhotoAlbumContainer& c) { return loaded || c.color.A != 0; };
+  if (image && image->previewSurface && drawn(LoadSource(imageSource, *image, 4), *image)) {
     spans_.ResetRowRange();
     BuildSpans(target, imageSource, *image, imageSpans.data(), offsetX, offsetY, scale, imageTable, vertices);
     confine(imageSpans.data());
@@ -338,9 +350,8 @@ int32_t CTavrix_PhotoAlbumRenderEngineHD::DrawObject(CSurfaceData*& target, s_Ta
     CSurfaceData* copy = pageCopy.get();
     DrawMaskRows(target, maskSpans.data(), maskSource, copy, maskTable);
   }
-  if (frame->previewSurface) {
+  if (frame->previewSurface && drawn(LoadSource(frameSource, *frame, 4), *frame)) {
     std::vector<s_RenderSpan> fresh(count);
-    LoadSource(frameSource, *frame, 4);
     spans_.ResetRowRange();
     BuildSpans(target, frameSource, *frame, fresh.data(), offsetX, offsetY, scale, frameTable, vertices);
     DrawPhotoRows(target, fresh.data(), frameSource, frameTable);

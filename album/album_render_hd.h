@@ -68,8 +68,9 @@ class CTavrix_PhotoAlbumRenderEngineHD {
   int32_t DrawObject(CSurfaceData*& target, s_TavrixPhotoAlbumObject* object, int32_t offsetX, int32_t offsetY,
                      double scale);
   // The container's picture at full size (file or library item, filtered) into the slot; a 32 x 32
-  // tile of its colour when there is none. Depth 1 gives its grey.
-  void LoadSource(CSurfaceData*& slot, const s_TavrixPhotoAlbumContainer& container, int depth);
+  // tile of its colour when there is none. Depth 1 gives its grey. 1 when a picture was read, 0 for
+  // the tile.
+  int32_t LoadSource(CSurfaceData*& slot, const s_TavrixPhotoAlbumContainer& container, int depth);
   void BuildSpans(CSurfaceData*& target, CSurfaceData*& source, const s_TavrixPhotoAlbumContainer& container,
                   s_RenderSpan* spans, int32_t offsetX, int32_t offsetY, double scale, int32_t* table,
                   s_RenderVertex* vertices);

@@ -155,8 +155,13 @@ int CFormat_PDF::BeginPage() {
 }
 
 void CFormat_PDF::PlaceImage(const char* name, unsigned x, unsigned y, unsigned width, unsigned height) {
+  PlaceImageExact(name, static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
+                  static_cast<float>(height));
+}
+
+void CFormat_PDF::PlaceImageExact(const char* name, float x, float y, float width, float height) {
   if (!table_ || !name) return;
-  const float bottom = pageHeight_ - static_cast<float>(y + height);
+  const float bottom = pageHeight_ - (y + height);
   table_->WriteLine("q" + CR + F(width) + "  0 0 " + F(height) + " " + F(x) + " " + F(bottom) + " cm" + CR + "/" +
                     name + " Do" + CR + "Q");
 }

@@ -64,6 +64,8 @@ class CFormat_PDF {
   int BeginPage();      // the page count
   // y is measured from the top of the page.
   void PlaceImage(const char* name, unsigned x, unsigned y, unsigned width, unsigned height);
+  // The same in fractions of a point, for an image that fills a page whose size is not whole points.
+  void PlaceImageExact(const char* name, float x, float y, float width, float height);
   void EndPage();
   // Writes the page tree, the cross-reference table and the trailer and puts the file in place:
   // FMT_OK, or FMT_ERR_WRITE (FMT_ERR_OPEN without a file) with no file left behind.

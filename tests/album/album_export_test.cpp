@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -12,6 +14,7 @@
 
 #include "album_fixture.h"
 #include "formats/file_format.h"
+#include "formats/fixtures.h"
 #include "formats/format_codes.h"
 #include "support/recording_ui.h"
 #include "surface/surface_data.h"
@@ -145,6 +148,183 @@ TEST_F(AlbumExportTest, PdfPagesHaveThePrintedSize) {
   p.id = 233;
   EXPECT_EQ(*static_cast<int32_t*>(engine->ExecuteCommand(&p)), 1);
   EXPECT_NE(ReadAll(folder.Path() + "book.pdf").find("/MediaBox [0 0 72.000000 24.000000 ]"), std::string::npos);
+}
+
+// Runs a command line and gives what it printed ("" when it could not run).
+std::string Output(const std::string& command) {
+  std::string text;
+  if (FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return text;
+}
+
+// A binary PPM as pdftoppm writes it: B, G, R of every pixel, row by row.
+struct Ppm {
+  int width = 0, height = 0;
+  std::vector<Bgr> pixels;
+};
+
+Ppm ReadPpm(const std::string& path) {
+  Ppm ppm;
+  const std::string bytes = ReadAll(path);
+  int maxValue = 0, consumed = 0;
+  if (std::sscanf(bytes.c_str(), "P6 %d %d %d%n", &ppm.width, &ppm.height, &maxValue, &consumed) != 3 ||
+      maxValue != 255)
+    return {};
+  const size_t start = size_t(consumed) + 1;
+  if (bytes.size() < start + size_t(ppm.width) * ppm.height * 3) return {};
+  for (size_t i = 0; i < size_t(ppm.width) * ppm.height; ++i) {
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data() + start + 3 * i);
+    ppm.pixels.push_back({p[2], p[1], p[0]});
+  }
+  return ppm;
+}
+
+// The export PDFs read back by poppler: the page count and size pdfinfo reports, and every page drawn
+// by pdftoppm at the album's resolution against our own render of that spread (JPEG-close).
+class AlbumPdfTest : public AlbumExportTest {
+ protected:
+  // Two spreads of 300 x 100 pixels and the cover; the first spread holds a gradient photo.
+  void Build() {
+    ASSERT_NE(Output("command -v pdfinfo pdftoppm"), "")
+        << "poppler-utils is missing (scripts/install-deps installs it)";
+    RedAlbum(2, 150, 100);
+    auto picture = std::make_unique<CSurfaceData>(64, 48, 4);
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const uint8_t px[4] = {uint8_t(4 * x), uint8_t(5 * y), uint8_t(100 + x + y), 255};
+        std::memcpy(picture->GetPixelPtr(x, y), px, 4);
+      }
+    const std::string photo = folder.Path() + "photo.png";
+    CFileFormat writer;
+    CSurfaceData* p = picture.get();
+    ASSERT_EQ(writer.Save(p, photo.c_str()), FMT_OK);
+    Objects().AddObject();  // on the first spread, the current page
+    s_TavrixPhotoAlbumObject* o = project->selectedObject;
+    ASSERT_NE(o, nullptr);
+    o->frame->ResetToRect(20, 10, 200, 60);
+    ASSERT_EQ(LoadContainerImage(o->image, photo.c_str()), 1);
+    o->image->ResetToRect(10, 5, 220, 70);
+  }
+  static std::string Info(const std::string& pdf, const std::string& key) {
+    const std::string text = Output("pdfinfo '" + pdf + "'");
+    const size_t at = text.find(key + ":");
+    if (at == std::string::npos) return "";
+    const size_t start = text.find_first_not_of(' ', at + key.size() + 1);
+    return text.substr(start, text.find('\n', start) - start);
+  }
+  // Page `number` of the document drawn at our render's size, beside that render written as JPEG at
+  // the export's quality and read back: only the two JPEG decoders may differ.
+  void ExpectPage(const std::string& pdf, int number, s_TavrixPhotoAlbumPage* page, int32_t draft) {
+    SCOPED_TRACE(pdf + " page " + std::to_string(number));
+    std::unique_ptr<CSurfaceData> ours(album->RenderPage(page, draft, 0, 1, 1));
+    ASSERT_NE(ours, nullptr);
+    const std::string jpeg = folder.Path() + "ours.jpg";
+    CFileFormat format;
+    format.SetJpegQuality(draft ? 80 : 100);
+    CSurfaceData* o = ours.get();
+    ASSERT_EQ(format.Save(o, jpeg.c_str()), FMT_OK);
+    CSurfaceData* loaded = nullptr;
+    ASSERT_EQ(format.Load(loaded, jpeg.c_str()), FMT_OK);
+    ours.reset(loaded);
+    // Drawn at our size (300 dpi, which rounds the page's height up by one pixel otherwise).
+    const std::string stem = folder.Path() + "drawn";
+    Output("pdftoppm -f " + std::to_string(number) + " -l " + std::to_string(number) + " -scale-to-x " +
+           std::to_string(ours->GetWidth()) + " -scale-to-y " + std::to_string(ours->GetHeight()) + " -singlefile '" +
+           pdf + "' '" + stem + "'");
+    const Ppm drawn = ReadPpm(stem + ".ppm");
+    ASSERT_EQ(drawn.width, ours->GetWidth());
+    ASSERT_EQ(drawn.height, ours->GetHeight());
+    // The drawing may put an edge half a pixel over: each pixel must lie within the range of our
+    // pixel's 3 x 3 neighbourhood, give or take the decoders' difference.
+    int64_t total = 0;
+    int outside = 0;
+    for (int y = 0; y < drawn.height; ++y)
+      for (int x = 0; x < drawn.width; ++x)
+        for (int c = 0; c < 3; ++c) {
+          const int got = drawn.pixels[size_t(y) * drawn.width + x][c];
+          int low = 255, high = 0;
+          for (int j = std::max(0, y - 1); j <= std::min(drawn.height - 1, y + 1); ++j)
+            for (int i = std::max(0, x - 1); i <= std::min(drawn.width - 1, x + 1); ++i) {
+              low = std::min<int>(low, ours->GetPixelPtr(i, j)[c]);
+              high = std::max<int>(high, ours->GetPixelPtr(i, j)[c]);
+            }
+          if (got < low - 4 || got > high + 4) ++outside;
+          total += std::abs(got - ours->GetPixelPtr(x, y)[c]);
+        }
+    EXPECT_EQ(outside, 0);
+    EXPECT_LE(total, int64_t(drawn.width) * drawn.height * 3 * 2);  // within 2 on average
+  }
+};
+
+TEST_F(AlbumPdfTest, PopplerReadsThePagesWeRendered) {
+  Build();
+  for (const int32_t draft : {1, 0}) {
+    SCOPED_TRACE(draft);
+    const std::string base = folder.Path() + (draft ? "draft" : "final");
+    ASSERT_EQ(album->ExportPdf({}, nullptr, (base + ".jpg").c_str(), draft, 0, 1, 1), 1);
+    // 300 x 100 pixels at 300 dpi are 72 x 24 points.
+    EXPECT_EQ(Info(base + ".pdf", "Pages"), "2");
+    EXPECT_EQ(Info(base + ".pdf", "Page size"), "72 x 24 pts");
+    EXPECT_EQ(Info(base + "_cover.pdf", "Pages"), "1");
+    ExpectPage(base + ".pdf", 1, PageAt(1), draft);  // pages count from 1
+    ExpectPage(base + ".pdf", 2, PageAt(2), draft);
+    ExpectPage(base + "_cover.pdf", 1, PageAt(3), draft);
+  }
+}
+
+// A PDF export whose file cannot be written whole answers the failure and leaves the documents
+// that were there before untouched.
+TEST_F(AlbumExportTest, FailingPdfKeepsTheOldDocuments) {
+  RedAlbum(2, 120, 80);
+  const std::string base = folder.Path() + "book";
+  const fixtures::Bytes old(20000, 'o');
+  fixtures::WriteFile(base + ".pdf", old);
+  fixtures::WriteFile(base + "_cover.pdf", old);
+  const int files = folder.CountFiles("");
+  const int code =
+      fixtures::WithFileSizeLimit(600, [&] { return album->ExportPdf({}, nullptr, (base + ".pdf").c_str(), 1, 0, 1, 1); });
+  EXPECT_EQ(code, FMT_ERR_WRITE);
+  EXPECT_EQ(fixtures::ReadFile(base + ".pdf"), old);
+  EXPECT_EQ(fixtures::ReadFile(base + "_cover.pdf"), old);
+  EXPECT_EQ(folder.CountFiles(""), files);  // no temporary file left behind
+  // A folder that does not exist: nothing is written and the open failure comes back.
+  EXPECT_EQ(album->ExportPdf({}, nullptr, (folder.Path() + "no/such/book.pdf").c_str(), 1, 0, 1, 1), FMT_ERR_OPEN);
+}
+
+// Every spread of a saved album renders to the same bytes after the album is read back, as a draft
+// and in final quality (the reader gives containers without a picture colour placeholders: a
+// transparent one must neither mask, draw nor smooth).
+TEST_F(AlbumPdfTest, SavedAndReloadedAlbumRendersAlike) {
+  Build();
+  s_TavrixPhotoAlbumObject* o = project->selectedObject;
+  o->image->opacity = 70;
+  o->mask->ResetToRect(60, 20, 80, 40);
+  o->mask->color = {90, 90, 90, 255};
+  o->mask->previewSurface = new CSurfaceData(1, 1, 1);
+  *o->mask->previewSurface->GetPixelPtr8(0, 0) = 90;
+  auto renders = [&] {
+    std::vector<std::vector<uint8_t>> all;
+    for (int i = 1; i <= project->pages->Count(); ++i)
+      for (int32_t draft : {1, 0}) {
+        std::unique_ptr<CSurfaceData> s(album->RenderPage(PageAt(i), draft, 0, 1, 1));
+        std::vector<uint8_t> bytes;
+        for (int y = 0; s && y < s->GetHeight(); ++y)
+          bytes.insert(bytes.end(), s->GetRowPtr(y), s->GetRowPtr(y) + 4 * s->GetWidth());
+        all.push_back(bytes);
+      }
+    return all;
+  };
+  const auto before = renders();
+  const std::string path = folder.Path() + "kept.tmva";
+  ASSERT_EQ(album->Save(path.c_str(), nullptr), 1);
+  ASSERT_EQ(album->Load(path.c_str()), 1);
+  const auto after = renders();
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_TRUE(after[i] == before[i]) << "render " << i;
 }
 
 }  // namespace

@@ -6,8 +6,14 @@
 #include <string>
 #include <vector>
 
+#include <cstring>
+
 #include "album/album_element.h"
 #include "album_fixture.h"
+#include "filters/filtri.h"
+#include "formats/file_format.h"
+#include "formats/format_codes.h"
+#include "surface/surface_data.h"
 #include "engine/command_template.h"
 #include "engine/tavrix_undo_redo.h"
 
@@ -133,6 +139,47 @@ TEST_F(AlbumObjectCommandTest, HitTestsAndElementAccessors) {
   Send(272, {point, &angle, &handle});
   Send(279, {&frame});
   EXPECT_EQ(a->frame->width, 7);
+}
+
+// The filter command re-runs the image's filter from its work picture into its preview with the
+// values the panel edited in the container's own description, and keeps those values for printing.
+TEST_F(AlbumObjectCommandTest, SetFilterRerunsTheImagesFilter) {
+  auto picture = std::make_unique<CSurfaceData>(4, 3, 4);
+  for (int i = 0; i < 12; ++i) {
+    const uint8_t px[4] = {uint8_t(20 * i), uint8_t(7 * i), uint8_t(255 - 9 * i), 255};
+    std::memcpy(picture->GetPixelPtr(i % 4, i / 4), px, 4);
+  }
+  const std::string path = folder.Path() + "p.png";
+  CFileFormat writer;
+  CSurfaceData* p = picture.get();
+  ASSERT_EQ(writer.Save(p, path.c_str()), FMT_OK);
+  s_TavrixPhotoAlbumObject* o = AddObject();
+  ASSERT_EQ(LoadContainerImage(o->image, path.c_str()), 1);
+  s_TavrixPhotoAlbumContainer* image = o->image;
+  const int recorded = HistoryCount();
+  const std::vector<uint8_t> before(image->previewSurface->GetPixelPtr(0, 0),
+                                    image->previewSurface->GetPixelPtr(0, 0) + 4 * 4);
+
+  EXPECT_EQ(Send(269), nullptr);  // no filter yet: nothing happens
+  EXPECT_EQ(std::memcmp(image->previewSurface->GetPixelPtr(0, 0), before.data(), 16), 0);
+
+  image->filter = 19;  // the negative
+  image->filtri = new CFiltri();
+  auto* options = static_cast<s_FiltriOption*>(Send(271, {o}));
+  ASSERT_NE(options, nullptr);
+  options->Values.Value[2] = 42;  // as the panel leaves it
+  EXPECT_EQ(Send(269), nullptr);
+  for (int x = 0; x < 4; ++x)
+    for (int c = 0; c < 3; ++c)
+      EXPECT_EQ(image->previewSurface->GetPixelPtr(x, 0)[c], 255 - image->workSurface->GetPixelPtr(x, 0)[c]);
+  EXPECT_EQ(image->filterValues.Value[2], 42);
+  EXPECT_EQ(HistoryCount(), recorded);  // nothing recorded
+
+  // Without a selected object, nothing.
+  project->selectedObject = nullptr;
+  options->Values.Value[2] = 7;
+  EXPECT_EQ(Send(269), nullptr);
+  EXPECT_EQ(image->filterValues.Value[2], 42);
 }
 
 }  // namespace

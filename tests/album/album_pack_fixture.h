@@ -2,6 +2,7 @@
 // a temporary program folder with album/.
 #pragma once
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>

@@ -2,6 +2,7 @@
 // their result cells, and Undo and Redo on the album history.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -186,6 +187,44 @@ TEST_F(AlbumPageCommandTest, OpenAlbumClosesFirstAndRebuildsPreviews) {
   const uint8_t washed[4] = {128, 128, 255, 255}, red[4] = {0, 0, 255, 255};
   EXPECT_EQ(std::memcmp(preview.GetPixelPtr(0, 0), washed, 4), 0);
   EXPECT_EQ(std::memcmp(preview.GetPixelPtr(preview.GetWidth() - 1, 0), red, 4), 0);
+}
+
+// The template fits place a template drawn in units of 1000 (a page side of 2000 x 1000) on a spread
+// or on the cover: the background covers it, object centres move by the side's ratio, sizes scale
+// by the template's scale (the cover's own from its size).
+TEST_F(AlbumPageCommandTest, TemplateFitsUseTheSpreadOrTheCover) {
+  NewAlbum(2);
+  album->SetCoverSizes(10, 12, 30, 0, 0);
+  ASSERT_NE(project->cover.width, project->width);  // so the two fits cannot be taken for each other
+  s_TavrixPhotoAlbumPage* page = PageAt(1);
+  project->currentPage = page;
+  struct Case {
+    int32_t id;
+    bool cover;
+  };
+  for (const Case c : {Case{252, false}, Case{253, true}}) {
+    SCOPED_TRACE(c.id);
+    Objects().AddObject();
+    s_TavrixPhotoAlbumObject* o = project->selectedObject;
+    o->frame->ResetToRect(900, 400, 200, 100);  // centre (1000, 450)
+    const int32_t W = c.cover ? project->cover.width : project->width;
+    const int32_t H = c.cover ? project->cover.height : project->height;
+    float scale = 1.5f;
+    EXPECT_EQ(Send(c.id, {page, &scale}), nullptr);
+    if (c.cover) scale = std::max(float(W) * 0.0005f, float(H) * 0.001f);
+    const s_Point* bg = page->background->frame->points;
+    EXPECT_EQ(bg[0].x, 0);
+    EXPECT_EQ(bg[2].x, W);
+    EXPECT_EQ(bg[2].y, H);
+    EXPECT_EQ(o->frame->center.x, int32_t(1000.0 / 2000.0 * W));
+    EXPECT_EQ(o->frame->center.y, int32_t(450.0 / 1000.0 * H));
+    EXPECT_NEAR(o->frame->points[1].x - o->frame->points[0].x, 200.0 * scale, 2.0);
+    EXPECT_NEAR(o->frame->points[3].y - o->frame->points[0].y, 100.0 * scale, 2.0);
+  }
+  // Without a page nothing happens.
+  float scale = 2.0f;
+  EXPECT_EQ(Send(252, {nullptr, &scale}), nullptr);
+  EXPECT_EQ(Send(253), nullptr);
 }
 
 }  // namespace

@@ -7,11 +7,14 @@
 #include <memory>
 #include <vector>
 
+#include "album/album_render.h"
 #include "album/album_render_hd.h"
 #include "album_fixture.h"
+#include "album_pack_fixture.h"
 #include "engine/options.h"
 #include "formats/file_format.h"
 #include "formats/format_codes.h"
+#include "support/temp_folder.h"
 #include "surface/surface_data.h"
 
 namespace tvx::test {
@@ -89,10 +92,18 @@ TEST(AlbumRenderHDTest, ContainerWithoutPictureIsItsColour) {
   EXPECT_EQ(slot->GetWidth(), 32);
   const uint8_t want[4] = {10, 20, 30, 40};
   EXPECT_EQ(std::memcmp(slot->GetPixelPtr(31, 31), want, 4), 0);
+  // A mask without its picture: the grey of the colour laid over black by its alpha (B 10 40 / 255 = 1,
+  // G 3, R 4), so a transparent colour masks nothing; an opaque one gives its own grey.
   c.link = "/no/such/picture.png";
   c.linked = 1;
   hd.LoadSource(slot, c, 1);
   EXPECT_EQ(slot->GetBytesPerPixel(), 1);
+  EXPECT_EQ(*slot->GetPixelPtr8(5, 5), (77 * 4 + 150 * 3 + 29 * 1) >> 8);
+  c.color.A = 0;
+  hd.LoadSource(slot, c, 1);
+  EXPECT_EQ(*slot->GetPixelPtr8(5, 5), 0);
+  c.color.A = 255;
+  hd.LoadSource(slot, c, 1);
   EXPECT_EQ(*slot->GetPixelPtr8(5, 5), (77 * 30 + 150 * 20 + 29 * 10) >> 8);
   delete slot;
 }
@@ -166,6 +177,147 @@ TEST_F(AlbumFinalRenderTest, SameBytesOnOneAndEightWorkers) {
   const std::vector<uint8_t> page = Render(1, 0);
   EXPECT_NE(page[(35 * 64 + 45) * 4 + 1], 255);
   EXPECT_EQ(page[(1 * 64 + 1) * 4 + 1], 255);
+}
+
+// A 3 x 3 picture: B = 20 (x + 3 y) + 5, G = B + 1, R = B + 2; opaque but for the centre (alpha 128).
+std::unique_ptr<CSurfaceData> Grid() {
+  auto s = std::make_unique<CSurfaceData>(3, 3, 4);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x) {
+      const uint8_t v = uint8_t(20 * (x + 3 * y) + 5);
+      const uint8_t px[4] = {v, uint8_t(v + 1), uint8_t(v + 2), uint8_t(x == 1 && y == 1 ? 128 : 255)};
+      std::memcpy(s->GetPixelPtr(x, y), px, 4);
+    }
+  return s;
+}
+
+std::string SavePicture(const std::string& path, std::unique_ptr<CSurfaceData> picture) {
+  CFileFormat writer;
+  CSurfaceData* p = picture.get();
+  EXPECT_EQ(writer.Save(p, path.c_str()), FMT_OK);
+  return path;
+}
+
+// Links a container to a picture file; its preview only says that it is drawn.
+void Link(s_TavrixPhotoAlbumContainer* c, const std::string& path) {
+  c->link = path;
+  c->linked = 1;
+  delete c->previewSurface;
+  c->previewSurface = new CSurfaceData(1, 1, c->depth);
+}
+
+inline uint8_t Mix(int d, int c, int w) { return static_cast<uint8_t>(d + (c - d) * w / 255); }
+
+// Photo and mask rows through DrawObject on a 10 x 6 page: the image quad (0, 0)-(8, 4) maps the 3 x 3
+// picture, so every row's positions are known: U = i 65536 2 / 8 along the row (half step 8192), the
+// source row trunc(y 2 / 4) down the rows, the same on both edges. The quad's edges lie
+// on the page's margin, where smoothing leaves them. The mask picture moves the photo back toward
+// the page by its sampled grey.
+TEST(AlbumRenderHDTest, PhotoAndMaskRowsThroughDrawObject) {
+  TempFolder folder("hd");
+  const std::string photo = SavePicture(folder.Path() + "grid.png", Grid());
+  auto maskPicture = std::make_unique<CSurfaceData>(3, 3, 4);
+  for (int i = 0; i < 9; ++i) {
+    const uint8_t v = uint8_t(30 * i);
+    const uint8_t px[4] = {v, v, v, 255};
+    std::memcpy(maskPicture->GetPixelPtr(i % 3, i / 3), px, 4);
+  }
+  const std::string maskFile = SavePicture(folder.Path() + "mask.png", std::move(maskPicture));
+  const uint8_t fill[4] = {50, 60, 70, 77};
+  for (const bool masked : {false, true})
+    for (int8_t quality : {0, 1, 2}) {
+      SCOPED_TRACE(std::to_string(quality) + (masked ? " masked" : ""));
+      HD hd(nullptr, nullptr, nullptr);
+      s_TavrixPhotoAlbumObject o("o");
+      o.frame->ResetToRect(-100, -100, 300, 300);  // bounds only: no frame picture
+      o.image->ResetToRect(0, 0, 8, 4);
+      o.image->opacity = 60;
+      Link(o.image, photo);
+      if (masked) {
+        o.mask->ResetToRect(0, 0, 8, 4);
+        Link(o.mask, maskFile);
+      }
+      auto target = std::make_unique<CSurfaceData>(10, 6, 4);
+      for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 10; ++x) std::memcpy(target->GetPixelPtr(x, y), fill, 4);
+      CSurfaceData* t = target.get();
+      for (auto& d : hd.photoDrawers) d.SetMode(quality);
+      ASSERT_EQ(hd.DrawObject(t, &o, 0, 0, 1.0), 1);
+
+      auto grid = Grid();
+      CSurfaceData greys(3, 3, 1);
+      for (int i = 0; i < 9; ++i) *greys.GetPixelPtr8(i % 3, i / 3) = uint8_t(30 * i);
+      const auto sampler = quality == 0 ? &HD::SamplePhoto9 : quality == 1 ? &HD::SamplePhoto9Bilinear : &HD::SamplePhoto5;
+      for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 10; ++x) {
+          uint8_t want[4] = {fill[0], fill[1], fill[2], fill[3]};
+          if (y <= 4 && x <= 8) {
+            // Span ends hold whole source pixels, so a row reads its edge's row, truncated.
+            const int64_t U = int64_t(x) * 16384, V = ((int64_t(y) * 32768) >> 16) << 16;
+            const s_AlbumPixel s = sampler(*grid, U, V, 8192, 0);
+            const int a = s.a * 60 / 100;
+            const uint8_t src[3] = {s.b, s.g, s.r};
+            for (int c = 0; c < 3; ++c) want[c] = Mix(want[c], src[c], a);
+            if (masked) {
+              const int m = HD::SampleMask5(greys, U, V, 8192, 0);
+              for (int c = 0; c < 3; ++c) want[c] = Mix(want[c], fill[c], m);
+            }
+          }
+          ASSERT_EQ(std::memcmp(t->GetPixelPtr(x, y), want, 4), 0) << x << ", " << y;
+        }
+    }
+}
+
+// A linked picture is read at full size with the container's filter applied (the negative here);
+// a library link is read from its pack.
+TEST(AlbumRenderHDTest, LoadSourceAppliesTheContainersFilter) {
+  TempFolder folder("hd");
+  const std::string photo = SavePicture(folder.Path() + "grid.png", Grid());
+  HD hd(nullptr, nullptr, nullptr);
+  s_TavrixPhotoAlbumContainer c(0, 4);
+  Link(&c, photo);
+  c.filter = 19;  // negative
+  CSurfaceData* slot = nullptr;
+  hd.LoadSource(slot, c, 4);
+  ASSERT_NE(slot, nullptr);
+  ASSERT_EQ(slot->GetWidth(), 3);
+  auto grid = Grid();
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x) {
+      const uint8_t* g = grid->GetPixelPtr(x, y);
+      const uint8_t want[4] = {uint8_t(255 - g[0]), uint8_t(255 - g[1]), uint8_t(255 - g[2]), g[3]};
+      EXPECT_EQ(std::memcmp(slot->GetPixelPtr(x, y), want, 4), 0) << x << ", " << y;
+    }
+  // Depth 1 gives the grey of the filtered picture.
+  hd.LoadSource(slot, c, 1);
+  ASSERT_EQ(slot->GetBytesPerPixel(), 1);
+  EXPECT_EQ(*slot->GetPixelPtr8(0, 0), (77 * 248 + 150 * 249 + 29 * 250) >> 8);
+  delete slot;
+}
+
+TEST_F(AlbumPackTest, FinalRenderReadsLibraryItemsAtFullSize) {
+  const std::string root = folder.Path() + "album/";
+  WritePackFile(SamplePack("First", "ABCD1234"), root + "1.dat");
+  library->ScanLibraries(root);
+  HD& hd = *album->GetRender()->hdEngine;
+  s_TavrixPhotoAlbumContainer c(0, 4);
+  Link(&c, "lib:\\ABCD1234\\\\background\\002.jpg");
+  CSurfaceData* slot = nullptr;
+  hd.LoadSource(slot, c, 4);
+  ASSERT_NE(slot, nullptr);
+  EXPECT_EQ(slot->GetWidth(), 40);  // the full item, not its 8 x 6 preview
+  EXPECT_EQ(slot->GetHeight(), 30);
+  const uint8_t* p = slot->GetPixelPtr(20, 15);
+  EXPECT_LE(p[0], 2);  // green, as the pack's second background
+  EXPECT_GE(p[1], 253);
+  EXPECT_LE(p[2], 2);
+  // An item the pack lacks gives the container's colour.
+  c.link = "lib:\\ABCD1234\\\\background\\009.jpg";
+  c.color = {1, 2, 3, 4};
+  hd.LoadSource(slot, c, 4);
+  EXPECT_EQ(slot->GetWidth(), 32);
+  EXPECT_EQ(slot->GetPixelPtr(0, 0)[3], 4);
+  delete slot;
 }
 
 }  // namespace
