@@ -20,15 +20,13 @@
 namespace {
 
 // A 16.16 position folded onto a side: mirrored left of or above the picture, wrapped past it.
-inline int64_t Fold(int64_t v, int64_t size) { return (std::llabs(v) >> 16) % size; }
-
-inline s_AlbumPixel PixelAt(const CSurfaceData& s, int64_t x, int64_t y) {
-  const uint8_t* p = s.GetPixelPtr(static_cast<int>(x), static_cast<int>(y));
-  return {p[0], p[1], p[2], p[3]};
+inline int64_t Fold(int64_t v, int64_t size) {
+  const int64_t p = (v < 0 ? -v : v) >> 16;
+  return p < size ? p : p % size;
 }
 
 template <int Taps, class Fetch>
-s_AlbumPixel Average(const CSurfaceData& picture, int64_t x, int64_t y, int64_t dx, int64_t dy, Fetch fetch) {
+s_AlbumPixel Average(const s_AlbumPicture& picture, int64_t x, int64_t y, int64_t dx, int64_t dy, Fetch fetch) {
   // The centre, the four diagonal taps, then the four straight ones.
   const int64_t offsets[9][2] = {{0, 0}, {dx, dy}, {-dx, -dy}, {dx, -dy}, {-dx, dy},
                                  {0, dy}, {0, -dy}, {-dx, 0},   {dx, 0}};
@@ -55,21 +53,27 @@ constexpr double kMaxPosition = 1073741824.0;  // 2^30, as the span walk pins co
 
 }  // namespace
 
-s_AlbumPixel CTavrix_PhotoAlbumRenderEngineHD::FetchNearest(const CSurfaceData& picture, int64_t x, int64_t y) {
-  return PixelAt(picture, Fold(x, picture.GetWidth()), Fold(y, picture.GetHeight()));
+s_AlbumPicture::s_AlbumPicture(const CSurfaceData& picture)
+    : width(picture.GetWidth()), height(picture.GetHeight()), rows(static_cast<size_t>(height > 0 ? height : 0)) {
+  for (int64_t y = 0; y < height; ++y) rows[size_t(y)] = picture.GetRowPtr(int(y));
 }
 
-s_AlbumPixel CTavrix_PhotoAlbumRenderEngineHD::FetchBilinear(const CSurfaceData& picture, int64_t x, int64_t y) {
-  const int64_t w = picture.GetWidth(), h = picture.GetHeight();
-  const double X = static_cast<double>(std::llabs(x)) / 65536.0, Y = static_cast<double>(std::llabs(y)) / 65536.0;
-  const double tx = std::trunc(X), ty = std::trunc(Y);
-  const int64_t c0 = static_cast<int64_t>(tx) % w, c1 = static_cast<int64_t>(tx + 1) % w;
-  const int64_t r0 = static_cast<int64_t>(ty) % h, r1 = static_cast<int64_t>(ty + 1) % h;
-  const double fx = X - tx, fy = Y - ty;
-  const uint8_t* p00 = picture.GetPixelPtr(int(c0), int(r0));
-  const uint8_t* p10 = picture.GetPixelPtr(int(c1), int(r0));
-  const uint8_t* p11 = picture.GetPixelPtr(int(c1), int(r1));
-  const uint8_t* p01 = picture.GetPixelPtr(int(c0), int(r1));
+s_AlbumPixel CTavrix_PhotoAlbumRenderEngineHD::FetchNearest(const s_AlbumPicture& picture, int64_t x, int64_t y) {
+  const uint8_t* p = picture.rows[size_t(Fold(y, picture.height))] + 4 * Fold(x, picture.width);
+  return {p[0], p[1], p[2], p[3]};
+}
+
+s_AlbumPixel CTavrix_PhotoAlbumRenderEngineHD::FetchBilinear(const s_AlbumPicture& picture, int64_t x, int64_t y) {
+  const int64_t w = picture.width, h = picture.height;
+  // |x| / 65536 is exact in double: its whole part and its fraction come straight from the bits.
+  const int64_t ax = x < 0 ? -x : x, ay = y < 0 ? -y : y;
+  const int64_t ix = ax >> 16, iy = ay >> 16;
+  const int64_t c0 = ix % w, c1 = (ix + 1) % w, r0 = iy % h, r1 = (iy + 1) % h;
+  const double fx = double(ax & 0xFFFF) / 65536.0, fy = double(ay & 0xFFFF) / 65536.0;
+  const uint8_t* p00 = picture.rows[size_t(r0)] + 4 * c0;
+  const uint8_t* p10 = picture.rows[size_t(r0)] + 4 * c1;
+  const uint8_t* p11 = picture.rows[size_t(r1)] + 4 * c1;
+  const uint8_t* p01 = picture.rows[size_t(r1)] + 4 * c0;
   uint8_t out[4];
   for (int c = 0; c < 4; ++c)
     out[c] = static_cast<uint8_t>((1 - fx) * (1 - fy) * p00[c] + fx * (1 - fy) * p10[c] + fx * fy * p11[c] +
@@ -77,27 +81,28 @@ s_AlbumPixel CTavrix_PhotoAlbumRenderEngineHD::FetchBilinear(const CSurfaceData&
   return {out[0], out[1], out[2], out[3]};
 }
 
-s_AlbumPixel CTavrix_PhotoAlbumRenderEngineHD::SamplePhoto5(const CSurfaceData& p, int64_t x, int64_t y, int64_t dx,
+s_AlbumPixel CTavrix_PhotoAlbumRenderEngineHD::SamplePhoto5(const s_AlbumPicture& p, int64_t x, int64_t y, int64_t dx,
                                                             int64_t dy) {
-  return Average<5>(p, x, y, dx, dy, &FetchNearest);
+  return Average<5>(p, x, y, dx, dy, [](const s_AlbumPicture& q, int64_t a, int64_t b) { return FetchNearest(q, a, b); });
 }
 
-s_AlbumPixel CTavrix_PhotoAlbumRenderEngineHD::SamplePhoto9(const CSurfaceData& p, int64_t x, int64_t y, int64_t dx,
+s_AlbumPixel CTavrix_PhotoAlbumRenderEngineHD::SamplePhoto9(const s_AlbumPicture& p, int64_t x, int64_t y, int64_t dx,
                                                             int64_t dy) {
-  return Average<9>(p, x, y, dx, dy, &FetchNearest);
+  return Average<9>(p, x, y, dx, dy, [](const s_AlbumPicture& q, int64_t a, int64_t b) { return FetchNearest(q, a, b); });
 }
 
-s_AlbumPixel CTavrix_PhotoAlbumRenderEngineHD::SamplePhoto9Bilinear(const CSurfaceData& p, int64_t x, int64_t y,
+s_AlbumPixel CTavrix_PhotoAlbumRenderEngineHD::SamplePhoto9Bilinear(const s_AlbumPicture& p, int64_t x, int64_t y,
                                                                     int64_t dx, int64_t dy) {
-  return Average<9>(p, x, y, dx, dy, &FetchBilinear);
+  return Average<9>(p, x, y, dx, dy,
+                    [](const s_AlbumPicture& q, int64_t a, int64_t b) { return FetchBilinear(q, a, b); });
 }
 
-uint8_t CTavrix_PhotoAlbumRenderEngineHD::SampleMask5(const CSurfaceData& mask, int64_t x, int64_t y, int64_t dx,
+uint8_t CTavrix_PhotoAlbumRenderEngineHD::SampleMask5(const s_AlbumPicture& mask, int64_t x, int64_t y, int64_t dx,
                                                       int64_t dy) {
-  const int64_t w = mask.GetWidth(), h = mask.GetHeight();
+  const int64_t w = mask.width, h = mask.height;
   const int64_t taps[5][2] = {{x, y}, {x + dx, y + dy}, {x - dx, y - dy}, {x + dx, y - dy}, {x - dx, y + dy}};
   int sum = 0;
-  for (const auto& t : taps) sum += *mask.GetPixelPtr8(int(Fold(t[0], w)), int(Fold(t[1], h)));
+  for (const auto& t : taps) sum += mask.rows[size_t(Fold(t[1], h))][Fold(t[0], w)];
   return static_cast<uint8_t>(sum / 5);
 }
 
@@ -114,7 +119,7 @@ void CTavrix_PhotoAlbumRenderEngineHDDrawPhoto::SetMode(int8_t quality) {
 void CTavrix_PhotoAlbumRenderEngineHDDrawPhoto::DrawRow(int32_t row, s_RenderSpan& span) const {
   uint8_t* d = target->GetRowPtr(row);
   WalkSpan(span, [&](int64_t x, int64_t u, int64_t v, int64_t du, int64_t dv) {
-    const s_AlbumPixel s = sampler(*source, u, v, du, dv);
+    const s_AlbumPixel s = sampler(*picture, u, v, du, dv);
     const int a = table[s.a];
     uint8_t* t = d + 4 * x;
     t[0] = Mix(t[0], s.b, a);
@@ -127,7 +132,7 @@ void CTavrix_PhotoAlbumRenderEngineHDDrawMask::DrawRow(int32_t row, s_RenderSpan
   uint8_t* d = target->GetRowPtr(row);
   const uint8_t* c = pageCopy->GetRowPtr(row);
   WalkSpan(span, [&](int64_t x, int64_t u, int64_t v, int64_t du, int64_t dv) {
-    const int a = table[CTavrix_PhotoAlbumRenderEngineHD::SampleMask5(*source, u, v, du, dv)];
+    const int a = table[CTavrix_PhotoAlbumRenderEngineHD::SampleMask5(*picture, u, v, du, dv)];
     uint8_t* t = d + 4 * x;
     const uint8_t* k = c + 4 * x;
     for (int ch = 0; ch < 3; ++ch) t[ch] = Mix(t[ch], k[ch], a);
@@ -181,9 +186,10 @@ void CTavrix_PhotoAlbumRenderEngineHD::DrawPhotoRows(CSurfaceData*& target, s_Re
   if (!target || !source || source->GetBytesPerPixel() != 4) return;
   target->MapPixels();
   source->MapPixels();
+  const s_AlbumPicture rows(*source);
   for (auto& d : photoDrawers) {
     d.SetTarget(target);
-    d.SetSource(source);
+    d.SetSource(source, &rows);
     d.SetTable(table);
   }
   DrawBands([&](int band, int32_t row) { photoDrawers[band].DrawRow(row, spans[row]); });
@@ -195,9 +201,10 @@ void CTavrix_PhotoAlbumRenderEngineHD::DrawMaskRows(CSurfaceData*& target, s_Ren
   target->MapPixels();
   mask->MapPixels();
   pageCopy->MapPixels();
+  const s_AlbumPicture rows(*mask);
   for (auto& d : maskDrawers) {
     d.SetTarget(target);
-    d.SetSource(mask);
+    d.SetSource(mask, &rows);
     d.SetPageCopy(pageCopy);
     d.SetTable(table);
   }

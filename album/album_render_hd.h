@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "album/album_render.h"
 
@@ -19,20 +20,32 @@ struct s_AlbumPixel {
 
 class CTavrix_PhotoAlbumRenderEngineHD;
 
+// A picture read through its row pointers, taken once for a whole run of rows while the picture
+// stays mapped, so a tap costs no call into the surface's storage.
+struct s_AlbumPicture {
+  explicit s_AlbumPicture(const CSurfaceData& picture);
+  int64_t width, height;
+  std::vector<const uint8_t*> rows;
+};
+
 // Draws photo rows of one band: a sampled pixel blended by the coverage table of its alpha.
 class CTavrix_PhotoAlbumRenderEngineHDDrawPhoto {
  public:
-  using Sampler = s_AlbumPixel (*)(const CSurfaceData& picture, int64_t x, int64_t y, int64_t dx, int64_t dy);
+  using Sampler = s_AlbumPixel (*)(const s_AlbumPicture& picture, int64_t x, int64_t y, int64_t dx, int64_t dy);
 
   // 0 and 3: nine nearest taps; 1 and 4: nine bilinear taps; anything else: five nearest taps.
   void SetMode(int8_t quality);
   void SetTarget(CSurfaceData* t) { target = t; }
-  void SetSource(CSurfaceData* s) { source = s; }
+  void SetSource(CSurfaceData* s, const s_AlbumPicture* rows) {
+    source = s;
+    picture = rows;
+  }
   void SetTable(const int32_t* t) { table = t; }
   void DrawRow(int32_t row, s_RenderSpan& span) const;
 
   CSurfaceData* target = nullptr;
   CSurfaceData* source = nullptr;
+  const s_AlbumPicture* picture = nullptr;  // the source's rows
   const int32_t* table = nullptr;
   Sampler sampler = nullptr;
 };
@@ -41,13 +54,17 @@ class CTavrix_PhotoAlbumRenderEngineHDDrawPhoto {
 class CTavrix_PhotoAlbumRenderEngineHDDrawMask {
  public:
   void SetTarget(CSurfaceData* t) { target = t; }
-  void SetSource(CSurfaceData* s) { source = s; }
+  void SetSource(CSurfaceData* s, const s_AlbumPicture* rows) {
+    source = s;
+    picture = rows;
+  }
   void SetPageCopy(CSurfaceData* c) { pageCopy = c; }
   void SetTable(const int32_t* t) { table = t; }
   void DrawRow(int32_t row, s_RenderSpan& span) const;
 
   CSurfaceData* target = nullptr;
   CSurfaceData* source = nullptr;
+  const s_AlbumPicture* picture = nullptr;  // the mask's rows
   CSurfaceData* pageCopy = nullptr;
   const int32_t* table = nullptr;
 };
@@ -82,12 +99,33 @@ class CTavrix_PhotoAlbumRenderEngineHD {
   // A 3 x 3 weighted blur of the pixels along one edge, inside the target's margin only.
   void SmoothEdge(CSurfaceData*& target, const s_RenderVertex& from, const s_RenderVertex& to);
 
-  static s_AlbumPixel FetchNearest(const CSurfaceData& picture, int64_t x, int64_t y);
-  static s_AlbumPixel FetchBilinear(const CSurfaceData& picture, int64_t x, int64_t y);
-  static s_AlbumPixel SamplePhoto5(const CSurfaceData& picture, int64_t x, int64_t y, int64_t dx, int64_t dy);
-  static s_AlbumPixel SamplePhoto9(const CSurfaceData& picture, int64_t x, int64_t y, int64_t dx, int64_t dy);
-  static s_AlbumPixel SamplePhoto9Bilinear(const CSurfaceData& picture, int64_t x, int64_t y, int64_t dx, int64_t dy);
-  static uint8_t SampleMask5(const CSurfaceData& mask, int64_t x, int64_t y, int64_t dx, int64_t dy);
+  // Positions are 16.16; a picture is read mirrored left of and above it and tiled past it. Each
+  // reads a surface or, in the row drawers, the rows taken from one.
+  static s_AlbumPixel FetchNearest(const s_AlbumPicture& picture, int64_t x, int64_t y);
+  static s_AlbumPixel FetchBilinear(const s_AlbumPicture& picture, int64_t x, int64_t y);
+  static s_AlbumPixel SamplePhoto5(const s_AlbumPicture& picture, int64_t x, int64_t y, int64_t dx, int64_t dy);
+  static s_AlbumPixel SamplePhoto9(const s_AlbumPicture& picture, int64_t x, int64_t y, int64_t dx, int64_t dy);
+  static s_AlbumPixel SamplePhoto9Bilinear(const s_AlbumPicture& picture, int64_t x, int64_t y, int64_t dx,
+                                           int64_t dy);
+  static uint8_t SampleMask5(const s_AlbumPicture& mask, int64_t x, int64_t y, int64_t dx, int64_t dy);
+  static s_AlbumPixel FetchNearest(const CSurfaceData& picture, int64_t x, int64_t y) {
+    return FetchNearest(s_AlbumPicture(picture), x, y);
+  }
+  static s_AlbumPixel FetchBilinear(const CSurfaceData& picture, int64_t x, int64_t y) {
+    return FetchBilinear(s_AlbumPicture(picture), x, y);
+  }
+  static s_AlbumPixel SamplePhoto5(const CSurfaceData& picture, int64_t x, int64_t y, int64_t dx, int64_t dy) {
+    return SamplePhoto5(s_AlbumPicture(picture), x, y, dx, dy);
+  }
+  static s_AlbumPixel SamplePhoto9(const CSurfaceData& picture, int64_t x, int64_t y, int64_t dx, int64_t dy) {
+    return SamplePhoto9(s_AlbumPicture(picture), x, y, dx, dy);
+  }
+  static s_AlbumPixel SamplePhoto9Bilinear(const CSurfaceData& picture, int64_t x, int64_t y, int64_t dx, int64_t dy) {
+    return SamplePhoto9Bilinear(s_AlbumPicture(picture), x, y, dx, dy);
+  }
+  static uint8_t SampleMask5(const CSurfaceData& mask, int64_t x, int64_t y, int64_t dx, int64_t dy) {
+    return SampleMask5(s_AlbumPicture(mask), x, y, dx, dy);
+  }
 
   CTavrixOzm* engine;
   s_TavrixPhotoAlbumProject* project;

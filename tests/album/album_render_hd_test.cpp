@@ -247,14 +247,17 @@ TEST(AlbumRenderHDTest, PhotoAndMaskRowsThroughDrawObject) {
       auto grid = Grid();
       CSurfaceData greys(3, 3, 1);
       for (int i = 0; i < 9; ++i) *greys.GetPixelPtr8(i % 3, i / 3) = uint8_t(30 * i);
-      const auto sampler = quality == 0 ? &HD::SamplePhoto9 : quality == 1 ? &HD::SamplePhoto9Bilinear : &HD::SamplePhoto5;
+      CTavrix_PhotoAlbumRenderEngineHDDrawPhoto::Sampler sampler = &HD::SamplePhoto5;
+      if (quality == 0) sampler = &HD::SamplePhoto9;
+      if (quality == 1) sampler = &HD::SamplePhoto9Bilinear;
+      const s_AlbumPicture rows(*grid);
       for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 10; ++x) {
           uint8_t want[4] = {fill[0], fill[1], fill[2], fill[3]};
           if (y <= 4 && x <= 8) {
             // Span ends hold whole source pixels, so a row reads its edge's row, truncated.
             const int64_t U = int64_t(x) * 16384, V = ((int64_t(y) * 32768) >> 16) << 16;
-            const s_AlbumPixel s = sampler(*grid, U, V, 8192, 0);
+            const s_AlbumPixel s = sampler(rows, U, V, 8192, 0);
             const int a = s.a * 60 / 100;
             const uint8_t src[3] = {s.b, s.g, s.r};
             for (int c = 0; c < 3; ++c) want[c] = Mix(want[c], src[c], a);
