@@ -188,6 +188,8 @@ void SaveUnderFileSizeLimit(CTavrix_PhotoAlbum* album, const std::string& path, 
 }
 
 TEST_F(AlbumTest, FailedSaveKeepsTheOldFileAndTheRecentList) {
+  // Other tests of the program may have started the worker pool: the child starts afresh.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   album->NewAlbum(100, 50, 0, 0, 0, 300, 3);
   const std::string path = folder.Path() + "b.tmva";
   const std::string old(10000, 'o');
