@@ -19,10 +19,44 @@
 
 namespace {
 
+// A whole non-negative coordinate wrapped onto a side.
+inline int64_t Wrap(int64_t p, int64_t size) { return p < size ? p : p % size; }
+
 // A 16.16 position folded onto a side: mirrored left of or above the picture, wrapped past it.
-inline int64_t Fold(int64_t v, int64_t size) {
-  const int64_t p = (v < 0 ? -v : v) >> 16;
-  return p < size ? p : p % size;
+inline int64_t Fold(int64_t v, int64_t size) { return Wrap((v < 0 ? -v : v) >> 16, size); }
+
+// One pixel of the picture at a folded 16.16 position; inlined into every sampler's taps.
+[[gnu::always_inline]] inline s_AlbumPixel NearestAt(const s_AlbumPicture& picture, int64_t x, int64_t y) {
+  const uint8_t* p = picture.rows[size_t(Fold(y, picture.height))] + 4 * Fold(x, picture.width);
+  return {p[0], p[1], p[2], p[3]};
+}
+
+// The four pixels around a 16.16 position weighted by its fractions, in double precision.
+[[gnu::always_inline]] inline s_AlbumPixel BilinearAt(const s_AlbumPicture& picture, int64_t x, int64_t y) {
+  const int64_t w = picture.width, h = picture.height;
+  // |x| / 65536 is exact in double: its whole part and its fraction come straight from the bits.
+  const int64_t ax = x < 0 ? -x : x, ay = y < 0 ? -y : y;
+  const int64_t ix = ax >> 16, iy = ay >> 16;
+  const int64_t c0 = Wrap(ix, w), c1 = Wrap(ix + 1, w), r0 = Wrap(iy, h), r1 = Wrap(iy + 1, h);
+  const double fx = double(ax & 0xFFFF) / 65536.0, fy = double(ay & 0xFFFF) / 65536.0;
+  const uint8_t* p00 = picture.rows[size_t(r0)] + 4 * c0;
+  const uint8_t* p10 = picture.rows[size_t(r0)] + 4 * c1;
+  const uint8_t* p11 = picture.rows[size_t(r1)] + 4 * c1;
+  const uint8_t* p01 = picture.rows[size_t(r1)] + 4 * c0;
+  uint8_t out[4];
+  for (int c = 0; c < 4; ++c)
+    out[c] = static_cast<uint8_t>((1 - fx) * (1 - fy) * p00[c] + fx * (1 - fy) * p10[c] + fx * fy * p11[c] +
+                                  (1 - fx) * fy * p01[c]);
+  return {out[0], out[1], out[2], out[3]};
+}
+
+// The five-tap mean of a one-byte mask.
+[[gnu::always_inline]] inline uint8_t Mask5At(const s_AlbumPicture& mask, int64_t x, int64_t y, int64_t dx, int64_t dy) {
+  const int64_t w = mask.width, h = mask.height;
+  const int64_t taps[5][2] = {{x, y}, {x + dx, y + dy}, {x - dx, y - dy}, {x + dx, y - dy}, {x - dx, y + dy}};
+  int sum = 0;
+  for (const auto& t : taps) sum += mask.rows[size_t(Fold(t[1], h))][Fold(t[0], w)];
+  return static_cast<uint8_t>(sum / 5);
 }
 
 template <int Taps, class Fetch>
@@ -59,51 +93,32 @@ s_AlbumPicture::s_AlbumPicture(const CSurfaceData& picture)
 }
 
 s_AlbumPixel CTavrix_PhotoAlbumRenderEngineHD::FetchNearest(const s_AlbumPicture& picture, int64_t x, int64_t y) {
-  const uint8_t* p = picture.rows[size_t(Fold(y, picture.height))] + 4 * Fold(x, picture.width);
-  return {p[0], p[1], p[2], p[3]};
+  return NearestAt(picture, x, y);
 }
 
 s_AlbumPixel CTavrix_PhotoAlbumRenderEngineHD::FetchBilinear(const s_AlbumPicture& picture, int64_t x, int64_t y) {
-  const int64_t w = picture.width, h = picture.height;
-  // |x| / 65536 is exact in double: its whole part and its fraction come straight from the bits.
-  const int64_t ax = x < 0 ? -x : x, ay = y < 0 ? -y : y;
-  const int64_t ix = ax >> 16, iy = ay >> 16;
-  const int64_t c0 = ix % w, c1 = (ix + 1) % w, r0 = iy % h, r1 = (iy + 1) % h;
-  const double fx = double(ax & 0xFFFF) / 65536.0, fy = double(ay & 0xFFFF) / 65536.0;
-  const uint8_t* p00 = picture.rows[size_t(r0)] + 4 * c0;
-  const uint8_t* p10 = picture.rows[size_t(r0)] + 4 * c1;
-  const uint8_t* p11 = picture.rows[size_t(r1)] + 4 * c1;
-  const uint8_t* p01 = picture.rows[size_t(r1)] + 4 * c0;
-  uint8_t out[4];
-  for (int c = 0; c < 4; ++c)
-    out[c] = static_cast<uint8_t>((1 - fx) * (1 - fy) * p00[c] + fx * (1 - fy) * p10[c] + fx * fy * p11[c] +
-                                  (1 - fx) * fy * p01[c]);
-  return {out[0], out[1], out[2], out[3]};
+  return BilinearAt(picture, x, y);
 }
 
 s_AlbumPixel CTavrix_PhotoAlbumRenderEngineHD::SamplePhoto5(const s_AlbumPicture& p, int64_t x, int64_t y, int64_t dx,
                                                             int64_t dy) {
-  return Average<5>(p, x, y, dx, dy, [](const s_AlbumPicture& q, int64_t a, int64_t b) { return FetchNearest(q, a, b); });
+  return Average<5>(p, x, y, dx, dy, [](const s_AlbumPicture& q, int64_t a, int64_t b) { return NearestAt(q, a, b); });
 }
 
 s_AlbumPixel CTavrix_PhotoAlbumRenderEngineHD::SamplePhoto9(const s_AlbumPicture& p, int64_t x, int64_t y, int64_t dx,
                                                             int64_t dy) {
-  return Average<9>(p, x, y, dx, dy, [](const s_AlbumPicture& q, int64_t a, int64_t b) { return FetchNearest(q, a, b); });
+  return Average<9>(p, x, y, dx, dy, [](const s_AlbumPicture& q, int64_t a, int64_t b) { return NearestAt(q, a, b); });
 }
 
 s_AlbumPixel CTavrix_PhotoAlbumRenderEngineHD::SamplePhoto9Bilinear(const s_AlbumPicture& p, int64_t x, int64_t y,
                                                                     int64_t dx, int64_t dy) {
   return Average<9>(p, x, y, dx, dy,
-                    [](const s_AlbumPicture& q, int64_t a, int64_t b) { return FetchBilinear(q, a, b); });
+                    [](const s_AlbumPicture& q, int64_t a, int64_t b) { return BilinearAt(q, a, b); });
 }
 
 uint8_t CTavrix_PhotoAlbumRenderEngineHD::SampleMask5(const s_AlbumPicture& mask, int64_t x, int64_t y, int64_t dx,
                                                       int64_t dy) {
-  const int64_t w = mask.width, h = mask.height;
-  const int64_t taps[5][2] = {{x, y}, {x + dx, y + dy}, {x - dx, y - dy}, {x + dx, y - dy}, {x - dx, y + dy}};
-  int sum = 0;
-  for (const auto& t : taps) sum += mask.rows[size_t(Fold(t[1], h))][Fold(t[0], w)];
-  return static_cast<uint8_t>(sum / 5);
+  return Mask5At(mask, x, y, dx, dy);
 }
 
 void CTavrix_PhotoAlbumRenderEngineHDDrawPhoto::SetMode(int8_t quality) {
@@ -132,7 +147,7 @@ void CTavrix_PhotoAlbumRenderEngineHDDrawMask::DrawRow(int32_t row, s_RenderSpan
   uint8_t* d = target->GetRowPtr(row);
   const uint8_t* c = pageCopy->GetRowPtr(row);
   WalkSpan(span, [&](int64_t x, int64_t u, int64_t v, int64_t du, int64_t dv) {
-    const int a = table[CTavrix_PhotoAlbumRenderEngineHD::SampleMask5(*picture, u, v, du, dv)];
+    const int a = table[Mask5At(*picture, u, v, du, dv)];
     uint8_t* t = d + 4 * x;
     const uint8_t* k = c + 4 * x;
     for (int ch = 0; ch < 3; ++ch) t[ch] = Mix(t[ch], k[ch], a);

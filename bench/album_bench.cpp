@@ -185,6 +185,21 @@ void BM_AlbumSpreadEncode(benchmark::State& state) {
 }
 BENCHMARK(BM_AlbumSpreadEncode)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Part of a page's cost: the decode of its three full-size photos, once per spread.
+void BM_AlbumPhotoDecodes(benchmark::State& state) {
+  Fixture& f = F();
+  CFileFormat format;
+  for (auto _ : state)
+    for (size_t i = 0; i < f.spreads.size(); ++i)
+      for (const std::string& photo : f.photos) {
+        CSurfaceData* s = nullptr;
+        if (format.Load(s, photo.c_str()) != FMT_OK) state.SkipWithError("decode failed");
+        delete s;
+      }
+  SetPageRate(state, int(f.spreads.size()));
+}
+BENCHMARK(BM_AlbumPhotoDecodes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The row drawing alone: a 6000x4000 photo drawn over a whole spread with the nine-tap sampler, on
 // 1 to 8 workers (spans rebuilt outside the timing).
 void BM_AlbumPhotoRows(benchmark::State& state) {
