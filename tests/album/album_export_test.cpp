@@ -150,6 +150,17 @@ TEST_F(AlbumExportTest, PdfPagesHaveThePrintedSize) {
   EXPECT_NE(ReadAll(folder.Path() + "book.pdf").find("/MediaBox [0 0 72.000000 24.000000 ]"), std::string::npos);
 }
 
+// A spread that is not a whole number of points (240 x 80 pixels at 300 dpi: 57.6 x 19.2) is filled
+// by its image exactly, not at the size rounded to whole points.
+TEST_F(AlbumExportTest, PdfImageFillsAPageOfFractionalPoints) {
+  RedAlbum(1, 120, 80);
+  const std::string base = folder.Path() + "frac";
+  ASSERT_EQ(album->ExportPdf({}, nullptr, (base + ".pdf").c_str(), 1, 0, 1, 1), 1);
+  const std::string spreads = ReadAll(base + ".pdf");
+  EXPECT_NE(spreads.find("/MediaBox [0 0 57.599998 19.200001 ]"), std::string::npos);
+  EXPECT_NE(spreads.find("q\r57.599998  0 0 19.200001 0.000000 0.000000 cm"), std::string::npos);
+}
+
 // Runs a command line and gives what it printed ("" when it could not run).
 std::string Output(const std::string& command) {
   std::string text;
