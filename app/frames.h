@@ -6,12 +6,14 @@
 #include <QLabel>
 
 #include <array>
+#include <vector>
 
 #include "app/filter_catalogue.h"
 #include "controls/my_progress_bar.h"
 #include "controls/my_track_bar_mac.h"
 #include "filters/filter_values.h"
 #include "platform/vcl/colors.h"
+#include "platform/vcl/events.h"
 
 class TComboBox;
 class QToolButton;
@@ -21,6 +23,10 @@ class TMyButton;
 class TMyGroupBox;
 class TMyStaticText;
 class TFilterSwatch;
+class TCurveImage;
+struct s_Point;
+template <class T>
+class cList;
 
 // Right frame: the zoom strip (slider, zoom and pan icons) and the shared progress bar.
 class TframeMainRight : public QFrame {
@@ -90,7 +96,8 @@ class TframeMainRight : public QFrame {
   void HelperLabPresetChosen() {}
   // The category panels and the curve editor; until they exist a curve filter shows its options.
   void OpenCategoryPanel(int32_t category);
-  bool OpenCurveEditor(int32_t, int32_t) { return false; }
+  // The curve filters of the list panels open their curve editor; false for any other filter.
+  bool OpenCurveEditor(int32_t category, int32_t filterId);
   int32_t RememberedPhotoBrush = 0;
   int32_t RememberedArtBrush = 0;
 
@@ -148,6 +155,70 @@ class TframeMainRight : public QFrame {
  private:
   void BuildPanelAccordion();
   // --- end of the accordion ----------------------------------------------------------------------
+
+ public:
+  // --- Curve editor ------------------------------------------------------------------------------
+  // Seven tone-curve filters take a natural cubic spline through up to 32 points placed on a
+  // 256 x 256 picture; every edit previews at once, the buttons apply, brush or reset the curve.
+  TMyGroupBox* gbFilterCurves = nullptr;
+  TMyGroupBox* gbFilterCurvesAlpha = nullptr;
+  TCurveImage* imgBezier = nullptr;
+  TCurveImage* imgBezierAlpha = nullptr;
+  TMyStaticText* statictext_CurveTitle = nullptr;
+  TMyStaticText* statictext_CurveAlphaTitle = nullptr;
+  TMyButton* butBezier_Apply = nullptr;
+  TMyButton* butBezier_Brush = nullptr;
+  TMyButton* butBezier_Reset = nullptr;
+  TMyButton* butBezierAlpha_Fill = nullptr;
+  TMyButton* butBezierAlpha_Brush = nullptr;
+  TMyButton* butBezierAlpha_Reset = nullptr;
+
+  int32_t CurveFilterId = 0;
+  TCurveImage* CurveImage = nullptr;
+  // One point list per curve filter: 52, 54, 53, 57, 58, 770, 616.
+  std::array<cList<s_Point*>*, 7> CurvePoints{};
+  cList<s_Point*>* CurrentCurvePoints = nullptr;
+  std::array<int32_t, 257> CurveTable{};
+  int32_t CurveMinX = 256;
+  int32_t CurveMaxX = -1;
+  std::vector<float> SplineY2;
+  std::vector<float> SplineH;
+  int32_t SelectedPoint = -1;
+  int32_t CurveDragging = 0;
+  int32_t CurveHitRadius = 5;
+  int32_t CurveMaxPoints = 32;
+
+  void InitCurves();
+  void FreeCurves();
+  void ResetCurve(int32_t filterId);
+  void DrawCurve(int32_t filterId, TCurveImage* picture);
+  void ComputeSpline(cList<s_Point*>* points);
+  float EvalSpline(float xj, float yj, float yj1, int32_t j, float x) const;
+  int32_t HitCurvePoint(int32_t x, int32_t y) const;
+  void stColorOzmCurvesClick(QObject* sender);
+  void stColorOzmProCurvesClick(QObject* sender);
+  void stPhotoOzmCurvesClick(QObject* sender);
+  void imgBezierMouseDown(QObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+  void imgBezierMouseMove(QObject* sender, TShiftState shift, int x, int y);
+  void imgBezierMouseUp(QObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+  void butBezier_ApplyClick();
+  void butBezier_BrushClick();
+  void butBezier_ResetClick();
+  void ApplyCurveTexts();
+
+ private:
+  void BuildCurvePanels();
+  // The curve entry by its label's Tag: draws the panel's curve under the catalogue entry's name.
+  void OpenCurveEntry(int32_t category, int32_t tag);
+  // The shown curve (and, for 770 and 616, the twin's sliders) into `option`.
+  void TakeCurveValues(s_FiltriOption* option) const;
+  // The curve into the image set's record, then `command` on the image; false without an image.
+  bool RunCurveOnImage(int32_t command);
+  struct TCurveKeeper {
+    TframeMainRight* owner;
+    ~TCurveKeeper();
+  } curveKeeper_{this};
+  // --- end of the curve editor -------------------------------------------------------------------
 };
 
 // Top frame: the bar above the canvas.

@@ -240,6 +240,7 @@ void TfrmMain::ApplyLanguageTexts() {
   if (frmAlbumNew) frmAlbumNew->ApplyLanguage(language);
   if (frmFilterLabOption) frmFilterLabOption->ApplyLanguage(language);
   frameMainRight->ApplyFilterOptionsTexts();
+  frameMainRight->ApplyCurveTexts();
 }
 
 void TfrmMain::FormCreate() {
@@ -306,6 +307,7 @@ void TfrmMain::FormShow() {
 void TfrmMain::LoadCataloguesAndPanels() {
   FillFilterCatalogue(frameMainRight->FilterCatalogue);
   if (engine_ && engine_->GetPresets()) FillFilterPresets(*engine_->GetPresets());
+  frameMainRight->InitCurves();
 }
 
 void TfrmMain::SetMenuShortcuts() {
@@ -392,6 +394,7 @@ void TfrmMain::FormClose(bool& canClose) {
 }
 
 void TfrmMain::FormDestroy() {
+  frameMainRight->FreeCurves();
   DestroyOutwardServices();
   if (optionsLoaded_) SaveOptions();
   if (gConfiguration == configuration_.get()) gConfiguration = nullptr;

@@ -7,6 +7,7 @@
 #include "app/filter_options.h"
 #include "app/frames.h"
 #include "app_fixture.h"
+#include "filter_command_spy.h"
 #include "controls/my_button.h"
 #include "controls/my_color_layer.h"
 #include "controls/my_static_text.h"
@@ -67,29 +68,8 @@ class ColourProbeFilter : public CFilterTemplate32 {
   }
 };
 
-// What each spied command saw of the option record it works on.
-struct s_Seen {
-  int32_t command;
-  int32_t filterId;
-  s_FiltriValues values;
-};
-std::vector<s_Seen> g_seen;
-
-class CommandSpy : public CCommandTemplate {
- public:
-  CommandSpy(int32_t id, CTavrixOzm* engine, bool applySet) : CCommandTemplate(id, engine), applySet_(applySet) {}
-  CommandResult Execute(s_CommandParams* params) override {
-    const int32_t filter = *static_cast<const int32_t*>(params->p1);
-    s_FiltriOption* option = applySet_ ? gEngine->GetApplyFilterParams(static_cast<FilterId>(filter))
-                                       : gEngine->GetFilterParams(static_cast<FilterId>(filter));
-    g_seen.push_back({GetId(), filter, option ? option->Values : s_FiltriValues()});
-    static int32_t ok = 1;
-    return &ok;
-  }
-
- private:
-  bool applySet_;
-};
+using tvx::test::FilterCommandSpy;
+std::vector<tvx::test::s_SeenFilterCommand>& g_seen = FilterCommandSpy::Seen();
 
 class FilterOptionsTest : public tvx::test::MainWindowTest {
  protected:
@@ -118,19 +98,8 @@ class FilterOptionsTest : public tvx::test::MainWindowTest {
     MainWindowTest::TearDown();
   }
   // Commands 15, 16 and 17 only record what they were asked.
-  void SpyOnFilterCommands() {
-    for (int32_t id : {15, 16}) {
-      gEngine->GetCommandManager()->Install(
-          id, [](int32_t cid, CTavrixOzm* e) -> CCommandTemplate* { return new CommandSpy(cid, e, true); });
-    }
-    gEngine->GetCommandManager()->Install(
-        17, [](int32_t cid, CTavrixOzm* e) -> CCommandTemplate* { return new CommandSpy(cid, e, false); });
-  }
-  int Count(int32_t command) const {
-    int n = 0;
-    for (const s_Seen& s : g_seen) n += s.command == command;
-    return n;
-  }
+  void SpyOnFilterCommands() { FilterCommandSpy::Install(); }
+  int Count(int32_t command) const { return FilterCommandSpy::Count(command); }
   s_FiltriOption* ViewOption() { return gEngine->GetFilterParams(PanelProbeFilter::kId); }
   uint32_t ImagePixel(int x, int y) {
     const uint8_t* p = gEngine->GetProject().imageLayer->imageSurface->GetData()->GetPixelPtr(x, y);
