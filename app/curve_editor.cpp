@@ -401,15 +401,21 @@ void TframeMainRight::OpenCurveEntry(int32_t category, int32_t tag) {
 }
 
 void TframeMainRight::stColorOzmCurvesClick(QObject* sender) {
-  if (sender) OpenCurveEntry(3, static_cast<int32_t>(GetTag(sender)));
+  if (!sender) return;
+  ResetEntryLabels(3, sender);
+  OpenCurveEntry(3, static_cast<int32_t>(GetTag(sender)));
 }
 
 void TframeMainRight::stColorOzmProCurvesClick(QObject* sender) {
-  if (sender) OpenCurveEntry(4, static_cast<int32_t>(GetTag(sender)));
+  if (!sender) return;
+  ResetEntryLabels(4, sender);
+  OpenCurveEntry(4, static_cast<int32_t>(GetTag(sender)));
 }
 
 void TframeMainRight::stPhotoOzmCurvesClick(QObject* sender) {
-  if (sender) OpenCurveEntry(5, static_cast<int32_t>(GetTag(sender)));
+  if (!sender) return;
+  ResetEntryLabels(5, sender);
+  OpenCurveEntry(5, static_cast<int32_t>(GetTag(sender)));
 }
 
 bool TframeMainRight::OpenCurveEditor(int32_t category, int32_t filterId) {
@@ -418,7 +424,10 @@ bool TframeMainRight::OpenCurveEditor(int32_t category, int32_t filterId) {
   if (category == 4) tag = filterId == 58 ? 1 : filterId == 53 ? 3 : -1;
   if (category == 5) tag = filterId == 770 ? 1 : filterId == 616 ? 9 : -1;
   if (tag < 0) return false;
-  OpenCurveEntry(category, tag);
+  // As a click on the curve label would.
+  if (category == 3) stColorOzmCurvesClick(stColorOzmEntries[static_cast<size_t>(tag)]);
+  if (category == 4) stColorOzmProCurvesClick(stColorOzmProEntries[static_cast<size_t>(tag)]);
+  if (category == 5) stPhotoOzmCurvesClick(stPhotoOzmEntries[static_cast<size_t>(tag)]);
   return true;
 }
 

@@ -45,6 +45,7 @@ TframeMainRight::TframeMainRight(QWidget* parent) : QFrame(parent) {
   BuildFilterOptionsPanel();
   BuildPanelAccordion();
   BuildCurvePanels();
+  BuildCataloguePanels();
 }
 
 TframeMainTop::TframeMainTop(QWidget* parent) : QFrame(parent) {

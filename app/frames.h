@@ -135,6 +135,8 @@ class TframeMainRight : public QFrame {
     int32_t expandedHeight = 0;
     int32_t workspaceKey = 0;
     int32_t toolMode = -1;  // -1: opening the panel leaves the tool alone
+    TNotifyEvent onOpen;    // run after the panel opened, with `openArgument` or the group box
+    QObject* openArgument = nullptr;
   };
   std::array<s_PanelSlot, 100> PanelSlots{};
   int32_t PanelSlotCount = 0;
@@ -219,6 +221,53 @@ class TframeMainRight : public QFrame {
     ~TCurveKeeper();
   } curveKeeper_{this};
   // --- end of the curve editor -------------------------------------------------------------------
+
+ public:
+  // --- Catalogue panels --------------------------------------------------------------------------
+  // The retouch, art and art-pro panels show one group of filters at a time as a toolbar beside
+  // their group labels; the colour, colour-pro and photo-effects panels list their filters as labels.
+  QWidget* toolbarFiltri = nullptr;  // each toolbar's Tag holds the group it shows
+  QWidget* toolbarFiltriArt = nullptr;
+  QWidget* toolbarFiltriArtPRO = nullptr;
+  std::array<QToolButton*, 6> toolbutFiltri{};
+  std::array<QToolButton*, 15> toolbutFiltriArt{};
+  std::array<QToolButton*, 15> toolbutFiltriArtPRO{};
+  // Group labels in group order, entry labels in catalogue order (their Tags).
+  std::array<TMyStaticText*, 5> stFiltriCat{};
+  std::array<TMyStaticText*, 8> stFilterArtCat{};
+  std::array<TMyStaticText*, 8> stFilterArtPROCat{};
+  std::array<TMyStaticText*, 9> stColorOzmEntries{};
+  std::array<TMyStaticText*, 4> stColorOzmProEntries{};
+  std::array<TMyStaticText*, 11> stPhotoOzmEntries{};
+
+  void ClearFilterCatalogue();
+  void AddFilterCatalogueEntry(int32_t category, int32_t group, int32_t captionTextId, int32_t filterId,
+                               int32_t iconIndex, int32_t enabled);
+  void FillGroupToolbar(int32_t category, int32_t group, QWidget* toolbar);
+  void stFiltriPhotoClick(QObject* sender);
+  void stFilterArtClick(QObject* sender);
+  void stFilterArtPROClick(QObject* sender);
+  void toolbutFiltri_Click(QObject* sender);
+  void toolbutFiltriArt_Click(QObject* sender);
+  void toolbutFiltriArtPROClick(QObject* sender);
+  void stColorOzmClick(QObject* sender);
+  void stColorOzmProClick(QObject* sender);
+  void stPhotoOzmClick(QObject* sender);
+  void ApplyCatalogueTexts();
+  // The catalogue and curve panels take `value` as their enabled flag, then the accordion is laid
+  // out again: enabled once an image is open.
+  void EnableFilterPanels(int32_t value);
+
+ private:
+  void BuildCataloguePanels();
+  void GroupLabelClick(int32_t category, QObject* sender);
+  void ToolbarButtonClick(int32_t category, QObject* sender);
+  void EntryLabelClick(int32_t category, QObject* sender);
+  // The entry labels of the handler family of `category` other than `except` get the plain look.
+  void ResetEntryLabels(int32_t category, QObject* except);
+  // The options panel under `caption`, shown at `top`, enabled and in front.
+  void PlaceFilterOptions(const QString& caption, int top);
+  // --- end of the catalogue panels ---------------------------------------------------------------
 };
 
 // Top frame: the bar above the canvas.

@@ -241,6 +241,7 @@ void TfrmMain::ApplyLanguageTexts() {
   if (frmFilterLabOption) frmFilterLabOption->ApplyLanguage(language);
   frameMainRight->ApplyFilterOptionsTexts();
   frameMainRight->ApplyCurveTexts();
+  frameMainRight->ApplyCatalogueTexts();
 }
 
 void TfrmMain::FormCreate() {
