@@ -244,6 +244,8 @@ void TframeMainRight::BuildCataloguePanels() {
       p.labelSlots[i] = label;
     }
   }
+  StyleControlLists();
+  ShowZoomControls(1);
 }
 
 void TframeMainRight::ApplyCatalogueTexts() {

@@ -268,6 +268,23 @@ class TframeMainRight : public QFrame {
   // The options panel under `caption`, shown at `top`, enabled and in front.
   void PlaceFilterOptions(const QString& caption, int top);
   // --- end of the catalogue panels ---------------------------------------------------------------
+
+ public:
+  // --- Styling lists and the frame's own handlers ------------------------------------------------
+  // The buttons and labels that take the frame's dark styling, in their fixed order; controls that
+  // do not exist (yet) are left out.
+  std::array<TMyButton*, 100> ButtonStyleList{};
+  int32_t ButtonStyleCount = 0;
+  std::array<TMyStaticText*, 100> StaticTextStyleList{};
+  int32_t StaticTextStyleCount = 0;
+  void StyleControlLists();
+  void ShowZoomControls(int32_t visible);
+  // A click on the frame's background puts the floating option panels away.
+  void FrameClick();
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  // --- end of the styling lists ------------------------------------------------------------------
 };
 
 // Top frame: the bar above the canvas.
