@@ -3,10 +3,13 @@
 // photo effects list their filters as labels. Every choice ends in the options panel or, for the
 // curve labels, in the curve editor.
 #include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QToolButton>
 #include <QVariant>
 
 #include "app/curve_editor.h"
+#include "app/filter_icons.h"
 #include "app/frames.h"
 #include "app/main_window.h"
 #include "controls/my_button.h"
@@ -286,6 +289,8 @@ void TframeMainRight::FillGroupToolbar(int32_t category, int32_t group, QWidget*
     if (k >= count) continue;
     const s_FilterCatalogueEntry& entry = FilterCatalogue.Entry(category, group, k);
     button->setProperty("ImageIndex", entry.IconIndex);
+    const bool hasIcon = entry.IconIndex >= 0 && static_cast<size_t>(entry.IconIndex) < imglistFiltri.size();
+    button->setIcon(hasIcon ? imglistFiltri[static_cast<size_t>(entry.IconIndex)] : QIcon());
     button->setVisible(true);
     button->setEnabled(entry.Enabled != 0);
     if (frmMain) button->setToolTip(frmMain->GetLangText(static_cast<int16_t>(entry.CaptionTextId & 0xFFFF)));
@@ -390,4 +395,18 @@ void TframeMainRight::EnableFilterPanels(int32_t value) {
     SetPanelEnabled(Panel(name), value);
   }
   RelayoutPanels();
+}
+
+bool TframeMainRight::LoadFilterIcons(const std::string& path) {
+  imglistFiltri.clear();
+  const QImage sheet(QString::fromStdString(path), "BMP");
+  const int rows = (kFilterIconCount + kFilterIconsPerRow - 1) / kFilterIconsPerRow;
+  if (sheet.width() < kFilterIconsPerRow * kFilterIconSize || sheet.height() < rows * kFilterIconSize) return false;
+  const QImage opaque = sheet.convertToFormat(QImage::Format_RGB32);
+  for (int i = 0; i < kFilterIconCount; ++i) {
+    const QRect cell((i % kFilterIconsPerRow) * kFilterIconSize, (i / kFilterIconsPerRow) * kFilterIconSize,
+                     kFilterIconSize, kFilterIconSize);
+    imglistFiltri.push_back(QIcon(QPixmap::fromImage(opaque.copy(cell))));
+  }
+  return true;
 }

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "app/filter_catalogue.h"
@@ -257,6 +259,10 @@ class TframeMainRight : public QFrame {
   // The catalogue and curve panels take `value` as their enabled flag, then the accordion is laid
   // out again: enabled once an image is open.
   void EnableFilterPanels(int32_t value);
+  // The filter icons, cut from the icon sheet at `path` (48 x 48, 20 to a row); a sheet that cannot
+  // be read leaves the buttons without icons.
+  std::vector<QIcon> imglistFiltri;
+  bool LoadFilterIcons(const std::string& path);
 
  private:
   void BuildCataloguePanels();

@@ -309,6 +309,7 @@ void TfrmMain::LoadCataloguesAndPanels() {
   FillFilterCatalogue(frameMainRight->FilterCatalogue);
   if (engine_ && engine_->GetPresets()) FillFilterPresets(*engine_->GetPresets());
   frameMainRight->InitCurves();
+  frameMainRight->LoadFilterIcons(tvx::os::ProgramFolder() + "gfx/icfilters.b_");
 }
 
 void TfrmMain::SetMenuShortcuts() {
