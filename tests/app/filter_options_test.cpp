@@ -1,7 +1,11 @@
 // The filter options panel on the real engine: layouts built from a filter's descriptors, the
 // preview after every change, presets, colours, Apply with undo and the filter brush button.
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <QToolButton>
+#include <atomic>
+#include <functional>
 #include <memory>
 
 #include "app/filter_options.h"
@@ -39,7 +43,12 @@ class PanelProbeFilter : public CFilterTemplate32 {
     option.AddSlider(0, 1, 100, 20, "__RAGGIO__");
     option.AddSlider(2, 0, 255, 7, "__TEMPERATURE__");
   }
+  // While set, a run presses Esc as it works (the key reaches the window's event queue).
+  static inline std::atomic<bool> pressEsc{false};
   void Apply(CFilterProgress* progress, s_FilterRegion* region, int) override {
+    if (pressEsc && frmMain) {
+      QCoreApplication::postEvent(frmMain, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    }
     ForEachRow(*progress, *region, [&](int y) {
       for (int x = region->Left; x < region->Right; ++x) {
         uint8_t* d = (*Destination)->GetPixelPtr(x, y);
@@ -245,6 +254,61 @@ TEST_F(FilterOptionsTest, ApplyRunsOnTheImageWithUndo) {
   EXPECT_EQ(ImagePixel(7, 3), 0xFFC87825u);
   window->ExecuteCommand(35);  // undo answers null
   EXPECT_EQ(ImagePixel(7, 3), before);
+}
+
+TEST_F(FilterOptionsTest, EscDuringApplyLeavesTheImageAndThePanel) {
+  panel->ShowFilterOptions(PanelProbeFilter::kId);
+  const uint32_t before = ImagePixel(7, 3);
+  MoveSlider(1, 37);
+  PanelProbeFilter::pressEsc = true;
+  panel->butFilterAll->OnClick(panel->butFilterAll);
+  PanelProbeFilter::pressEsc = false;
+  EXPECT_EQ(ImagePixel(0, 0), before);
+  EXPECT_EQ(ImagePixel(7, 3), before);
+  // Nothing was recorded for undo, and the panel still works: the next Apply goes through.
+  window->ExecuteCommand(35);
+  EXPECT_EQ(ImagePixel(7, 3), before);
+  EXPECT_EQ(panel->CurrentFilterId, PanelProbeFilter::kId);
+  EXPECT_TRUE(panel->gbFiltriOptions->isVisible());
+  panel->butFilterAll->OnClick(panel->butFilterAll);
+  EXPECT_EQ(ImagePixel(7, 3) & 0xFFu, 37u);
+}
+
+// A command that, while the engine is busy with it, lets the user act on the panel.
+class ReentrantCommand : public CCommandTemplate {
+ public:
+  ReentrantCommand(int32_t id, CTavrixOzm* engine) : CCommandTemplate(id, engine) {}
+  static inline std::function<void()> duringRun;
+  CommandResult Execute(s_CommandParams*) override {
+    if (duringRun) duringRun();
+    static int32_t ok = 1;
+    return &ok;
+  }
+};
+
+TEST_F(FilterOptionsTest, WhileTheEngineIsBusyTheOptionsStayAsTheyWere) {
+  panel->ShowFilterOptions(PanelProbeFilter::kId);
+  MoveSlider(1, 44);
+  gEngine->GetCommandManager()->Install(
+      15, [](int32_t cid, CTavrixOzm* e) -> CCommandTemplate* { return new ReentrantCommand(cid, e); });
+  int32_t shownDuringRun = 0;
+  double sliderDuringRun = 0;
+  bool previewRefused = false;
+  ReentrantCommand::duringRun = [&] {
+    // A catalogue choice and a slider change while Apply runs.
+    panel->ShowFilterOptions(ColourProbeFilter::kId);
+    shownDuringRun = panel->CurrentFilterId;
+    sliderDuringRun = panel->tbOpzione[1]->Position();
+    MoveSlider(1, 90);
+    int32_t id = PanelProbeFilter::kId;
+    previewRefused = window->ExecuteCommand(17, &id) == nullptr;
+  };
+  panel->butFilterAll->OnClick(panel->butFilterAll);
+  ReentrantCommand::duringRun = nullptr;
+  EXPECT_EQ(shownDuringRun, PanelProbeFilter::kId);
+  EXPECT_EQ(sliderDuringRun, 44);
+  EXPECT_TRUE(previewRefused);
+  EXPECT_TRUE(panel->tbOpzione[1]->isVisibleTo(panel->gbFiltriOptions));
 }
 
 TEST_F(FilterOptionsTest, BrushButtonPreparesTheFilterBrushPerWorkspace) {
