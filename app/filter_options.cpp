@@ -430,3 +430,11 @@ void TframeMainRight::butFilterBrushClick() {
   }
   frmMain->SetToolMode(kToolModeFilterBrush, 0);
 }
+
+void TframeMainRight::shapePhotoColorMouseUp(TFilterSwatch* sender) {
+  if (!sender) return;
+  const std::optional<TColor> chosen = ChooseColor(sender->BrushColor(), window());
+  if (!chosen) return;
+  sender->SetBrushColor(*chosen);
+  SetPhotoBrush(RememberedPhotoBrush);
+}

@@ -26,6 +26,8 @@ class TMyGroupBox;
 class TMyStaticText;
 class TFilterSwatch;
 class TCurveImage;
+class TBrushToolButton;
+class QPainter;
 struct s_Point;
 template <class T>
 class cList;
@@ -287,6 +289,12 @@ class TframeMainRight : public QFrame {
   void ShowZoomControls(int32_t visible);
   // A click on the frame's background puts the floating option panels away.
   void FrameClick();
+  // The drawing of the brush toolbars' buttons: the hot picture when checked, hot or pressed, else
+  // the normal one, at (4, 4); a checked button is framed in white. Always draws the button itself.
+  bool toolbarBrushCustomDrawButton(TBrushToolButton* button, QPainter& painter);
+  // The photo-brush panel's colour swatch: the colour dialog, then the photo brush again with its
+  // remembered hardness.
+  void shapePhotoColorMouseUp(TFilterSwatch* sender);
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;

@@ -443,3 +443,20 @@ TEST(FilterOptionColours, BgraAndColourConvertBothWays) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FilterOptionsTest, PhotoBrushSwatchTakesTheChosenColour) {
+  TFilterSwatch swatch(panel);
+  swatch.SetBrushColor(0x102030);
+  chosenColor = std::nullopt;  // cancelled: nothing changes
+  panel->shapePhotoColorMouseUp(&swatch);
+  EXPECT_EQ(swatch.BrushColor(), TColor(0x102030));
+  chosenColor = 0x00C800;
+  panel->shapePhotoColorMouseUp(&swatch);
+  EXPECT_EQ(swatch.BrushColor(), TColor(0x00C800));
+  EXPECT_EQ(chooserAsked, (std::vector<TColor>{0x102030, 0x102030}));
+  EXPECT_EQ(panel->RememberedPhotoBrush, 0);  // none stays none
+}
+
+}  // namespace
