@@ -295,9 +295,15 @@ class TframeMainRight : public QFrame {
   // The photo-brush panel's colour swatch: the colour dialog, then the photo brush again with its
   // remembered hardness.
   void shapePhotoColorMouseUp(TFilterSwatch* sender);
+  // The zoom icons of the strip run the main window's zoom items.
+  void imgZoom100Click();
+  void imgZoomFitClick();
+  void imgZoomInClick();
+  void imgZoomOutClick();
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   // --- end of the styling lists ------------------------------------------------------------------
 };
 

@@ -93,6 +93,7 @@ void TframeMainRight::StyleControlLists() {
                         static_cast<QWidget*>(imgZoomFit), static_cast<QWidget*>(imgZoomIn),
                         static_cast<QWidget*>(imgZoomOut)}) {
     icon->setCursor(Screen::Cursor(kCursorHand));
+    icon->installEventFilter(this);
   }
 }
 
@@ -117,4 +118,28 @@ void TframeMainRight::mouseReleaseEvent(QMouseEvent* event) {
   // Only the background itself: releases that a child passed on are not a click on the frame.
   const QPoint at = event->position().toPoint();
   if (event->button() == Qt::LeftButton && rect().contains(at) && !childAt(at)) FrameClick();
+}
+
+void TframeMainRight::imgZoom100Click() {
+  if (frmMain) frmMain->mnuZoom100Click();
+}
+void TframeMainRight::imgZoomFitClick() {
+  if (frmMain) frmMain->mnuZoomFitClick();
+}
+void TframeMainRight::imgZoomInClick() {
+  if (frmMain) frmMain->mnuZoomInClick();
+}
+void TframeMainRight::imgZoomOutClick() {
+  if (frmMain) frmMain->mnuZoomOutClick();
+}
+
+bool TframeMainRight::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (watched == imgZoom100) imgZoom100Click();
+    if (watched == imgZoomFit) imgZoomFitClick();
+    if (watched == imgZoomIn) imgZoomInClick();
+    if (watched == imgZoomOut) imgZoomOutClick();
+  }
+  return QFrame::eventFilter(watched, event);
 }

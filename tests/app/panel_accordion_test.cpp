@@ -142,4 +142,20 @@ TEST_F(PanelAccordionTest, StylingListsZoomStripAndBackgroundClick) {
   EXPECT_TRUE(frame->gbFiltriOptions->isVisibleTo(frame));
 }
 
+TEST_F(PanelAccordionTest, ZoomIconsRunTheZoomItems) {
+  int32_t width = 4000, height = 3000;
+  ASSERT_NE(window->ExecuteCommand(3, &width, &height), nullptr);
+  window->mnuZoomFitClick();
+  const double fit = window->GetZoom();
+  ASSERT_LT(fit, 1.0);
+  QTest::mouseClick(frame->imgZoom100, Qt::LeftButton);
+  EXPECT_EQ(window->GetZoom(), 1.0);
+  QTest::mouseClick(frame->imgZoomOut, Qt::LeftButton);
+  EXPECT_LT(window->GetZoom(), 1.0);
+  QTest::mouseClick(frame->imgZoomIn, Qt::LeftButton);
+  EXPECT_EQ(window->GetZoom(), 1.0);
+  QTest::mouseClick(frame->imgZoomFit, Qt::LeftButton);
+  EXPECT_EQ(window->GetZoom(), fit);
+}
+
 }  // namespace
