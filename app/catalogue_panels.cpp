@@ -10,6 +10,7 @@
 
 #include "app/curve_editor.h"
 #include "app/filter_icons.h"
+#include "app/filter_options.h"
 #include "app/frames.h"
 #include "app/main_window.h"
 #include "controls/my_button.h"
@@ -141,14 +142,6 @@ void SetChosenLook(TMyStaticText* label) {
   label->SetCProperty(12, kChosenLabelHi);
   label->SetSelected(true);
 }
-
-class TWaitCursor {
- public:
-  TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-  TWaitCursor(const TWaitCursor&) = delete;
-  TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "app/filter_options.h"
 #include "app/frames.h"
 #include "app/main_window.h"
 #include "controls/my_button.h"
@@ -117,14 +118,6 @@ void DeletePoints(TCurvePoints* list) {
   for (TCurvePoints::cListElement* e = list->GetHead(); e; e = e->next) delete e->item;
   delete list;
 }
-
-class TWaitCursor {
- public:
-  TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-  TWaitCursor(const TWaitCursor&) = delete;
-  TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 void SetCursorOn(QObject* sender, TCursor number) {
   if (auto* picture = qobject_cast<TCurveImage*>(sender)) picture->SetCursorNumber(number);

@@ -96,14 +96,6 @@ bool ButtonDown(TWorkspace workspace) {
   return button && button->isChecked();
 }
 
-class TWaitCursor {
- public:
-  TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-  TWaitCursor(const TWaitCursor&) = delete;
-  TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
-
 }  // namespace
 
 s_FilterColor TframeMainRight::ColorToBgra(TColor color) {

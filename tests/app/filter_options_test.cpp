@@ -260,6 +260,8 @@ TEST_F(FilterOptionsTest, EscDuringApplyLeavesTheImageAndThePanel) {
   panel->ShowFilterOptions(PanelProbeFilter::kId);
   const uint32_t before = ImagePixel(7, 3);
   MoveSlider(1, 37);
+  // Qt makes its keyboard device with the first key event: here, not on the filter's worker.
+  QKeyEvent first(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   PanelProbeFilter::pressEsc = true;
   panel->butFilterAll->OnClick(panel->butFilterAll);
   PanelProbeFilter::pressEsc = false;
