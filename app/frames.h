@@ -98,7 +98,7 @@ class TframeMainRight : public QFrame {
   void SetArtBrush(int32_t) {}
   void HelperLabOptionChange(QObject*) {}
   void HelperLabPresetChosen() {}
-  // The category panels and the curve editor; until they exist a curve filter shows its options.
+  // Opens the panel of a filter category (0-5).
   void OpenCategoryPanel(int32_t category);
   // The curve filters of the list panels open their curve editor; false for any other filter.
   bool OpenCurveEditor(int32_t category, int32_t filterId);
