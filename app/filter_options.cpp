@@ -96,14 +96,6 @@ bool ButtonDown(TWorkspace workspace) {
   return button && button->isChecked();
 }
 
-class TWaitCursor {
- public:
-  TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-  TWaitCursor(const TWaitCursor&) = delete;
-  TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
-
 }  // namespace
 
 s_FilterColor TframeMainRight::ColorToBgra(TColor color) {
@@ -429,4 +421,12 @@ void TframeMainRight::butFilterBrushClick() {
     SetPhotoBrush(RememberedPhotoBrush);
   }
   frmMain->SetToolMode(kToolModeFilterBrush, 0);
+}
+
+void TframeMainRight::shapePhotoColorMouseUp(TFilterSwatch* sender) {
+  if (!sender) return;
+  const std::optional<TColor> chosen = ChooseColor(sender->BrushColor(), window());
+  if (!chosen) return;
+  sender->SetBrushColor(*chosen);
+  SetPhotoBrush(RememberedPhotoBrush);
 }

@@ -2,6 +2,7 @@
 // chooser behind every swatch (replaceable, so tests can script the user's choice).
 #pragma once
 
+#include <QGuiApplication>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -31,3 +32,12 @@ using TColorChooser = std::function<std::optional<TColor>(TColor initial, QWidge
 // Installs a chooser (an empty one restores the dialog); returns the previous one.
 TColorChooser SetColorChooserFunction(TColorChooser chooser);
 std::optional<TColor> ChooseColor(TColor initial, QWidget* owner);
+
+// The hourglass over the whole application while an object of it lives.
+class TWaitCursor {
+ public:
+  TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+  TWaitCursor(const TWaitCursor&) = delete;
+  TWaitCursor& operator=(const TWaitCursor&) = delete;
+};

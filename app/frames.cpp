@@ -44,6 +44,8 @@ TframeMainRight::TframeMainRight(QWidget* parent) : QFrame(parent) {
   column->addStretch(1);
   BuildFilterOptionsPanel();
   BuildPanelAccordion();
+  BuildCurvePanels();
+  BuildCataloguePanels();
 }
 
 TframeMainTop::TframeMainTop(QWidget* parent) : QFrame(parent) {

@@ -3,15 +3,19 @@
 #pragma once
 
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "app/filter_catalogue.h"
 #include "controls/my_progress_bar.h"
 #include "controls/my_track_bar_mac.h"
 #include "filters/filter_values.h"
 #include "platform/vcl/colors.h"
+#include "platform/vcl/events.h"
 
 class TComboBox;
 class QToolButton;
@@ -21,6 +25,12 @@ class TMyButton;
 class TMyGroupBox;
 class TMyStaticText;
 class TFilterSwatch;
+class TCurveImage;
+class TBrushToolButton;
+class QPainter;
+struct s_Point;
+template <class T>
+class cList;
 
 // Right frame: the zoom strip (slider, zoom and pan icons) and the shared progress bar.
 class TframeMainRight : public QFrame {
@@ -88,9 +98,10 @@ class TframeMainRight : public QFrame {
   void SetArtBrush(int32_t) {}
   void HelperLabOptionChange(QObject*) {}
   void HelperLabPresetChosen() {}
-  // The category panels and the curve editor; until they exist a curve filter shows its options.
+  // Opens the panel of a filter category (0-5).
   void OpenCategoryPanel(int32_t category);
-  bool OpenCurveEditor(int32_t, int32_t) { return false; }
+  // The curve filters of the list panels open their curve editor; false for any other filter.
+  bool OpenCurveEditor(int32_t category, int32_t filterId);
   int32_t RememberedPhotoBrush = 0;
   int32_t RememberedArtBrush = 0;
 
@@ -128,6 +139,8 @@ class TframeMainRight : public QFrame {
     int32_t expandedHeight = 0;
     int32_t workspaceKey = 0;
     int32_t toolMode = -1;  // -1: opening the panel leaves the tool alone
+    TNotifyEvent onOpen;    // run after the panel opened, with `openArgument` or the group box
+    QObject* openArgument = nullptr;
   };
   std::array<s_PanelSlot, 100> PanelSlots{};
   int32_t PanelSlotCount = 0;
@@ -148,6 +161,150 @@ class TframeMainRight : public QFrame {
  private:
   void BuildPanelAccordion();
   // --- end of the accordion ----------------------------------------------------------------------
+
+ public:
+  // --- Curve editor ------------------------------------------------------------------------------
+  // Seven tone-curve filters take a natural cubic spline through up to 32 points placed on a
+  // 256 x 256 picture; every edit previews at once, the buttons apply, brush or reset the curve.
+  TMyGroupBox* gbFilterCurves = nullptr;
+  TMyGroupBox* gbFilterCurvesAlpha = nullptr;
+  TCurveImage* imgBezier = nullptr;
+  TCurveImage* imgBezierAlpha = nullptr;
+  TMyStaticText* statictext_CurveTitle = nullptr;
+  TMyStaticText* statictext_CurveAlphaTitle = nullptr;
+  TMyButton* butBezier_Apply = nullptr;
+  TMyButton* butBezier_Brush = nullptr;
+  TMyButton* butBezier_Reset = nullptr;
+  TMyButton* butBezierAlpha_Fill = nullptr;
+  TMyButton* butBezierAlpha_Brush = nullptr;
+  TMyButton* butBezierAlpha_Reset = nullptr;
+
+  int32_t CurveFilterId = 0;
+  TCurveImage* CurveImage = nullptr;
+  // One point list per curve filter: 52, 54, 53, 57, 58, 770, 616.
+  std::array<cList<s_Point*>*, 7> CurvePoints{};
+  cList<s_Point*>* CurrentCurvePoints = nullptr;
+  std::array<int32_t, 257> CurveTable{};
+  int32_t CurveMinX = 256;
+  int32_t CurveMaxX = -1;
+  std::vector<float> SplineY2;
+  std::vector<float> SplineH;
+  int32_t SelectedPoint = -1;
+  int32_t CurveDragging = 0;
+  int32_t CurveHitRadius = 5;
+  int32_t CurveMaxPoints = 32;
+
+  void InitCurves();
+  void FreeCurves();
+  void ResetCurve(int32_t filterId);
+  void DrawCurve(int32_t filterId, TCurveImage* picture);
+  void ComputeSpline(cList<s_Point*>* points);
+  float EvalSpline(float xj, float yj, float yj1, int32_t j, float x) const;
+  int32_t HitCurvePoint(int32_t x, int32_t y) const;
+  void stColorOzmCurvesClick(QObject* sender);
+  void stColorOzmProCurvesClick(QObject* sender);
+  void stPhotoOzmCurvesClick(QObject* sender);
+  void imgBezierMouseDown(QObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+  void imgBezierMouseMove(QObject* sender, TShiftState shift, int x, int y);
+  void imgBezierMouseUp(QObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+  void butBezier_ApplyClick();
+  void butBezier_BrushClick();
+  void butBezier_ResetClick();
+  void ApplyCurveTexts();
+
+ private:
+  void BuildCurvePanels();
+  // The curve entry by its label's Tag: draws the panel's curve under the catalogue entry's name.
+  void OpenCurveEntry(int32_t category, int32_t tag);
+  // The shown curve (and, for 770 and 616, the twin's sliders) into `option`.
+  void TakeCurveValues(s_FiltriOption* option) const;
+  // The curve into the image set's record, then `command` on the image; false without an image.
+  bool RunCurveOnImage(int32_t command);
+  struct TCurveKeeper {
+    TframeMainRight* owner;
+    ~TCurveKeeper();
+  } curveKeeper_{this};
+  // --- end of the curve editor -------------------------------------------------------------------
+
+ public:
+  // --- Catalogue panels --------------------------------------------------------------------------
+  // The retouch, art and art-pro panels show one group of filters at a time as a toolbar beside
+  // their group labels; the colour, colour-pro and photo-effects panels list their filters as labels.
+  QWidget* toolbarFiltri = nullptr;  // each toolbar's Tag holds the group it shows
+  QWidget* toolbarFiltriArt = nullptr;
+  QWidget* toolbarFiltriArtPRO = nullptr;
+  std::array<QToolButton*, 6> toolbutFiltri{};
+  std::array<QToolButton*, 15> toolbutFiltriArt{};
+  std::array<QToolButton*, 15> toolbutFiltriArtPRO{};
+  // Group labels in group order, entry labels in catalogue order (their Tags).
+  std::array<TMyStaticText*, 5> stFiltriCat{};
+  std::array<TMyStaticText*, 8> stFilterArtCat{};
+  std::array<TMyStaticText*, 8> stFilterArtPROCat{};
+  std::array<TMyStaticText*, 9> stColorOzmEntries{};
+  std::array<TMyStaticText*, 4> stColorOzmProEntries{};
+  std::array<TMyStaticText*, 11> stPhotoOzmEntries{};
+
+  void ClearFilterCatalogue();
+  void AddFilterCatalogueEntry(int32_t category, int32_t group, int32_t captionTextId, int32_t filterId,
+                               int32_t iconIndex, int32_t enabled);
+  void FillGroupToolbar(int32_t category, int32_t group, QWidget* toolbar);
+  void stFiltriPhotoClick(QObject* sender);
+  void stFilterArtClick(QObject* sender);
+  void stFilterArtPROClick(QObject* sender);
+  void toolbutFiltri_Click(QObject* sender);
+  void toolbutFiltriArt_Click(QObject* sender);
+  void toolbutFiltriArtPROClick(QObject* sender);
+  void stColorOzmClick(QObject* sender);
+  void stColorOzmProClick(QObject* sender);
+  void stPhotoOzmClick(QObject* sender);
+  void ApplyCatalogueTexts();
+  // The catalogue and curve panels take `value` as their enabled flag, then the accordion is laid
+  // out again: enabled once an image is open.
+  void EnableFilterPanels(int32_t value);
+  // The filter icons, cut from the icon sheet at `path` (48 x 48, 20 to a row); a sheet that cannot
+  // be read leaves the buttons without icons.
+  std::vector<QIcon> imglistFiltri;
+  bool LoadFilterIcons(const std::string& path);
+
+ private:
+  void BuildCataloguePanels();
+  void GroupLabelClick(int32_t category, QObject* sender);
+  void ToolbarButtonClick(int32_t category, QObject* sender);
+  void EntryLabelClick(int32_t category, QObject* sender);
+  // The entry labels of the handler family of `category` other than `except` get the plain look.
+  void ResetEntryLabels(int32_t category, QObject* except);
+  // The options panel under `caption`, shown at `top`, enabled and in front.
+  void PlaceFilterOptions(const QString& caption, int top);
+  // --- end of the catalogue panels ---------------------------------------------------------------
+
+ public:
+  // --- Styling lists and the frame's own handlers ------------------------------------------------
+  // The buttons and labels that take the frame's dark styling, in their fixed order; controls that
+  // do not exist (yet) are left out.
+  std::array<TMyButton*, 100> ButtonStyleList{};
+  int32_t ButtonStyleCount = 0;
+  std::array<TMyStaticText*, 100> StaticTextStyleList{};
+  int32_t StaticTextStyleCount = 0;
+  void StyleControlLists();
+  void ShowZoomControls(int32_t visible);
+  // A click on the frame's background puts the floating option panels away.
+  void FrameClick();
+  // The drawing of the brush toolbars' buttons: the hot picture when checked, hot or pressed, else
+  // the normal one, at (4, 4); a checked button is framed in white. Always draws the button itself.
+  bool toolbarBrushCustomDrawButton(TBrushToolButton* button, QPainter& painter);
+  // The photo-brush panel's colour swatch: the colour dialog, then the photo brush again with its
+  // remembered hardness.
+  void shapePhotoColorMouseUp(TFilterSwatch* sender);
+  // The zoom icons of the strip run the main window's zoom items.
+  void imgZoom100Click();
+  void imgZoomFitClick();
+  void imgZoomInClick();
+  void imgZoomOutClick();
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  // --- end of the styling lists ------------------------------------------------------------------
 };
 
 // Top frame: the bar above the canvas.

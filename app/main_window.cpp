@@ -240,6 +240,8 @@ void TfrmMain::ApplyLanguageTexts() {
   if (frmAlbumNew) frmAlbumNew->ApplyLanguage(language);
   if (frmFilterLabOption) frmFilterLabOption->ApplyLanguage(language);
   frameMainRight->ApplyFilterOptionsTexts();
+  frameMainRight->ApplyCurveTexts();
+  frameMainRight->ApplyCatalogueTexts();
 }
 
 void TfrmMain::FormCreate() {
@@ -306,6 +308,8 @@ void TfrmMain::FormShow() {
 void TfrmMain::LoadCataloguesAndPanels() {
   FillFilterCatalogue(frameMainRight->FilterCatalogue);
   if (engine_ && engine_->GetPresets()) FillFilterPresets(*engine_->GetPresets());
+  frameMainRight->InitCurves();
+  frameMainRight->LoadFilterIcons(tvx::os::ProgramFolder() + "gfx/icfilters.b_");
 }
 
 void TfrmMain::SetMenuShortcuts() {
@@ -392,6 +396,7 @@ void TfrmMain::FormClose(bool& canClose) {
 }
 
 void TfrmMain::FormDestroy() {
+  frameMainRight->FreeCurves();
   DestroyOutwardServices();
   if (optionsLoaded_) SaveOptions();
   if (gConfiguration == configuration_.get()) gConfiguration = nullptr;

@@ -232,7 +232,7 @@ class TfrmMain : public QMainWindow {
   void RebuildRecentImages();
   // Steps of panels and menus that arrive later; each does nothing yet.
   void mnuMask_DisabledClick() {}
-  void CollapseAllPanels() {}
+  void CollapseAllPanels();
   void RefreshLeftPanel(int32_t) {}
   void EnableDocumentMenus(bool) {}
   void FormCreate();

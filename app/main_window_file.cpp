@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include "app/file_dialog.h"
+#include "app/frames.h"
 #include "app/main_window.h"
 #include "app/message_boxes.h"
 #include "app/new_image_dialog.h"
@@ -73,6 +74,7 @@ void TfrmMain::mnuFileNewClick() {
   // document shown before.
   if (StatusOf(ExecuteCommand(kCmdNewProjectBlank, &width, &height)) == 1) documentName_.clear();
   EnableDocumentMenus(true);
+  frameMainRight->EnableFilterPanels(1);
   mnuZoomFitClick();
   toolbutCategorieClick(WorkspaceButton(wsRetouch));
   RefreshLeftPanel(1);
@@ -126,6 +128,7 @@ int32_t TfrmMain::LoadImageFile(const std::string& path, int32_t flag) {
   mnuZoomFitClick();
   RefreshLeftPanel(1);
   EnableDocumentMenus(true);
+  frameMainRight->EnableFilterPanels(1);
   toolbutCategorieClick(WorkspaceButton(wsRetouch));
   FormResize();
   return 1;

@@ -194,6 +194,7 @@ void TframeMainRight::OpenClick(QObject* sender) {
   frmMain->SetToolMode(0, 0);
   frmMain->RefreshView(1, 0, 0);
   if (slot.toolMode != -1) frmMain->SetToolMode(static_cast<TToolMode>(slot.toolMode), 0);
+  if (slot.onOpen) slot.onOpen(slot.openArgument ? slot.openArgument : slot.groupBox);
 }
 
 void TframeMainRight::CollapseSiblings(int32_t index) {
@@ -227,3 +228,6 @@ void TframeMainRight::RelayoutPanels() { LayoutPanels(CurrentPanelKey, true); }
 void TframeMainRight::CollapseAllPanels() {
   for (int32_t i = 0; i < PanelSlotCount; ++i) PanelSlots[static_cast<size_t>(i)].expanded = 0;
 }
+
+// File > New and opening an image fold every panel of the right frame.
+void TfrmMain::CollapseAllPanels() { frameMainRight->CollapseAllPanels(); }

@@ -1,12 +1,17 @@
 // The filter options panel on the real engine: layouts built from a filter's descriptors, the
 // preview after every change, presets, colours, Apply with undo and the filter brush button.
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <QToolButton>
+#include <atomic>
+#include <functional>
 #include <memory>
 
 #include "app/filter_options.h"
 #include "app/frames.h"
 #include "app_fixture.h"
+#include "filter_command_spy.h"
 #include "controls/my_button.h"
 #include "controls/my_color_layer.h"
 #include "controls/my_static_text.h"
@@ -38,7 +43,12 @@ class PanelProbeFilter : public CFilterTemplate32 {
     option.AddSlider(0, 1, 100, 20, "__RAGGIO__");
     option.AddSlider(2, 0, 255, 7, "__TEMPERATURE__");
   }
+  // While set, a run presses Esc as it works (the key reaches the window's event queue).
+  static inline std::atomic<bool> pressEsc{false};
   void Apply(CFilterProgress* progress, s_FilterRegion* region, int) override {
+    if (pressEsc && frmMain) {
+      QCoreApplication::postEvent(frmMain, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    }
     ForEachRow(*progress, *region, [&](int y) {
       for (int x = region->Left; x < region->Right; ++x) {
         uint8_t* d = (*Destination)->GetPixelPtr(x, y);
@@ -67,29 +77,8 @@ class ColourProbeFilter : public CFilterTemplate32 {
   }
 };
 
-// What each spied command saw of the option record it works on.
-struct s_Seen {
-  int32_t command;
-  int32_t filterId;
-  s_FiltriValues values;
-};
-std::vector<s_Seen> g_seen;
-
-class CommandSpy : public CCommandTemplate {
- public:
-  CommandSpy(int32_t id, CTavrixOzm* engine, bool applySet) : CCommandTemplate(id, engine), applySet_(applySet) {}
-  CommandResult Execute(s_CommandParams* params) override {
-    const int32_t filter = *static_cast<const int32_t*>(params->p1);
-    s_FiltriOption* option = applySet_ ? gEngine->GetApplyFilterParams(static_cast<FilterId>(filter))
-                                       : gEngine->GetFilterParams(static_cast<FilterId>(filter));
-    g_seen.push_back({GetId(), filter, option ? option->Values : s_FiltriValues()});
-    static int32_t ok = 1;
-    return &ok;
-  }
-
- private:
-  bool applySet_;
-};
+using tvx::test::FilterCommandSpy;
+std::vector<tvx::test::s_SeenFilterCommand>& g_seen = FilterCommandSpy::Seen();
 
 class FilterOptionsTest : public tvx::test::MainWindowTest {
  protected:
@@ -118,19 +107,8 @@ class FilterOptionsTest : public tvx::test::MainWindowTest {
     MainWindowTest::TearDown();
   }
   // Commands 15, 16 and 17 only record what they were asked.
-  void SpyOnFilterCommands() {
-    for (int32_t id : {15, 16}) {
-      gEngine->GetCommandManager()->Install(
-          id, [](int32_t cid, CTavrixOzm* e) -> CCommandTemplate* { return new CommandSpy(cid, e, true); });
-    }
-    gEngine->GetCommandManager()->Install(
-        17, [](int32_t cid, CTavrixOzm* e) -> CCommandTemplate* { return new CommandSpy(cid, e, false); });
-  }
-  int Count(int32_t command) const {
-    int n = 0;
-    for (const s_Seen& s : g_seen) n += s.command == command;
-    return n;
-  }
+  void SpyOnFilterCommands() { FilterCommandSpy::Install(); }
+  int Count(int32_t command) const { return FilterCommandSpy::Count(command); }
   s_FiltriOption* ViewOption() { return gEngine->GetFilterParams(PanelProbeFilter::kId); }
   uint32_t ImagePixel(int x, int y) {
     const uint8_t* p = gEngine->GetProject().imageLayer->imageSurface->GetData()->GetPixelPtr(x, y);
@@ -278,6 +256,63 @@ TEST_F(FilterOptionsTest, ApplyRunsOnTheImageWithUndo) {
   EXPECT_EQ(ImagePixel(7, 3), before);
 }
 
+TEST_F(FilterOptionsTest, EscDuringApplyLeavesTheImageAndThePanel) {
+  panel->ShowFilterOptions(PanelProbeFilter::kId);
+  const uint32_t before = ImagePixel(7, 3);
+  MoveSlider(1, 37);
+  // Qt makes its keyboard device with the first key event: here, not on the filter's worker.
+  QKeyEvent first(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  PanelProbeFilter::pressEsc = true;
+  panel->butFilterAll->OnClick(panel->butFilterAll);
+  PanelProbeFilter::pressEsc = false;
+  EXPECT_EQ(ImagePixel(0, 0), before);
+  EXPECT_EQ(ImagePixel(7, 3), before);
+  // Nothing was recorded for undo, and the panel still works: the next Apply goes through.
+  window->ExecuteCommand(35);
+  EXPECT_EQ(ImagePixel(7, 3), before);
+  EXPECT_EQ(panel->CurrentFilterId, PanelProbeFilter::kId);
+  EXPECT_TRUE(panel->gbFiltriOptions->isVisible());
+  panel->butFilterAll->OnClick(panel->butFilterAll);
+  EXPECT_EQ(ImagePixel(7, 3) & 0xFFu, 37u);
+}
+
+// A command that, while the engine is busy with it, lets the user act on the panel.
+class ReentrantCommand : public CCommandTemplate {
+ public:
+  ReentrantCommand(int32_t id, CTavrixOzm* engine) : CCommandTemplate(id, engine) {}
+  static inline std::function<void()> duringRun;
+  CommandResult Execute(s_CommandParams*) override {
+    if (duringRun) duringRun();
+    static int32_t ok = 1;
+    return &ok;
+  }
+};
+
+TEST_F(FilterOptionsTest, WhileTheEngineIsBusyTheOptionsStayAsTheyWere) {
+  panel->ShowFilterOptions(PanelProbeFilter::kId);
+  MoveSlider(1, 44);
+  gEngine->GetCommandManager()->Install(
+      15, [](int32_t cid, CTavrixOzm* e) -> CCommandTemplate* { return new ReentrantCommand(cid, e); });
+  int32_t shownDuringRun = 0;
+  double sliderDuringRun = 0;
+  bool previewRefused = false;
+  ReentrantCommand::duringRun = [&] {
+    // A catalogue choice and a slider change while Apply runs.
+    panel->ShowFilterOptions(ColourProbeFilter::kId);
+    shownDuringRun = panel->CurrentFilterId;
+    sliderDuringRun = panel->tbOpzione[1]->Position();
+    MoveSlider(1, 90);
+    int32_t id = PanelProbeFilter::kId;
+    previewRefused = window->ExecuteCommand(17, &id) == nullptr;
+  };
+  panel->butFilterAll->OnClick(panel->butFilterAll);
+  ReentrantCommand::duringRun = nullptr;
+  EXPECT_EQ(shownDuringRun, PanelProbeFilter::kId);
+  EXPECT_EQ(sliderDuringRun, 44);
+  EXPECT_TRUE(previewRefused);
+  EXPECT_TRUE(panel->tbOpzione[1]->isVisibleTo(panel->gbFiltriOptions));
+}
+
 TEST_F(FilterOptionsTest, BrushButtonPreparesTheFilterBrushPerWorkspace) {
   SpyOnFilterCommands();
   struct Case {
@@ -407,6 +442,23 @@ TEST_F(FilterOptionsTest, ParamCaptionsReadTheirTexts) {
 TEST(FilterOptionColours, BgraAndColourConvertBothWays) {
   EXPECT_EQ(TframeMainRight::BgraToColor({1, 2, 3, 0}), 0x010203);
   EXPECT_EQ(TframeMainRight::ColorToBgra(0x010203), (s_FilterColor{1, 2, 3, 255}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FilterOptionsTest, PhotoBrushSwatchTakesTheChosenColour) {
+  TFilterSwatch swatch(panel);
+  swatch.SetBrushColor(0x102030);
+  chosenColor = std::nullopt;  // cancelled: nothing changes
+  panel->shapePhotoColorMouseUp(&swatch);
+  EXPECT_EQ(swatch.BrushColor(), TColor(0x102030));
+  chosenColor = 0x00C800;
+  panel->shapePhotoColorMouseUp(&swatch);
+  EXPECT_EQ(swatch.BrushColor(), TColor(0x00C800));
+  EXPECT_EQ(chooserAsked, (std::vector<TColor>{0x102030, 0x102030}));
+  EXPECT_EQ(panel->RememberedPhotoBrush, 0);  // none stays none
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // The accordion of the right frame: which panels a workspace shows, where they stack, which are open
 // and how their headers look.
+#include <QTest>
 #include <QToolButton>
 
 #include "app/frames.h"
 #include "app_fixture.h"
+#include "controls/my_button.h"
 #include "controls/my_group_box.h"
+#include "controls/my_static_text.h"
 
 namespace {
 
@@ -100,6 +103,59 @@ TEST_F(PanelAccordionTest, EnablingAndHeaderRepaints) {
   EXPECT_EQ(Box("gbBrushPhoto")->CaptionColor(), 0x123456);
   frame->RelayoutPanels();
   EXPECT_EQ(Box("gbBrushPhoto")->CaptionColor(), 0xB7804D);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PanelAccordionTest, StylingListsZoomStripAndBackgroundClick) {
+  // The frame's buttons and labels that exist take the dark styling, in the lists' order.
+  ASSERT_GE(frame->ButtonStyleCount, 8);
+  EXPECT_EQ(frame->ButtonStyleList[0], frame->butBezier_Apply);
+  EXPECT_EQ(frame->ButtonStyleList[6], frame->butFilterAll);  // the cut-out button does not exist yet
+  EXPECT_EQ(frame->ButtonStyleList[7], frame->butFilterBrush);
+  EXPECT_EQ(frame->butFilterAll->SpentoColor(), 0x545454);
+  EXPECT_EQ(frame->butFilterAll->AccesoColor2(), 0x000096);
+  EXPECT_EQ(frame->butFilterBrush->Font().Height, 14);
+  ASSERT_GE(frame->StaticTextStyleCount, 45);
+  EXPECT_EQ(frame->StaticTextStyleList[0], frame->stFiltriCat[0]);
+  EXPECT_EQ(frame->StaticTextStyleList[44], frame->stPhotoOzmEntries[10]);
+  EXPECT_EQ(frame->stColorOzmEntries[0]->Color(), 0x626262);
+  EXPECT_EQ(frame->stColorOzmEntries[0]->TextHot(), 0x20B4E2);
+
+  frame->ShowZoomControls(0);
+  EXPECT_FALSE(frame->tbZoom->isVisibleTo(frame));
+  EXPECT_FALSE(frame->imgPan->isVisibleTo(frame));
+  frame->ShowZoomControls(1);
+  EXPECT_TRUE(frame->imgZoomFit->isVisibleTo(frame));
+
+  frame->gbFiltriOptions->setEnabled(true);
+  frame->gbFiltriOptions->show();
+  QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(frame->width() - 2, frame->height() - 2));
+  EXPECT_FALSE(frame->gbFiltriOptions->isVisibleTo(frame));
+  EXPECT_FALSE(frame->gbFiltriOptions->isEnabled());
+  // A click on a control of the frame is not a click on its background.
+  frame->gbFiltriOptions->setEnabled(true);
+  frame->gbFiltriOptions->show();
+  QTest::mouseClick(frame->imgPan, Qt::LeftButton);
+  EXPECT_TRUE(frame->gbFiltriOptions->isVisibleTo(frame));
+}
+
+TEST_F(PanelAccordionTest, ZoomIconsRunTheZoomItems) {
+  int32_t width = 4000, height = 3000;
+  ASSERT_NE(window->ExecuteCommand(3, &width, &height), nullptr);
+  window->mnuZoomFitClick();
+  const double fit = window->GetZoom();
+  ASSERT_LT(fit, 1.0);
+  QTest::mouseClick(frame->imgZoom100, Qt::LeftButton);
+  EXPECT_EQ(window->GetZoom(), 1.0);
+  QTest::mouseClick(frame->imgZoomOut, Qt::LeftButton);
+  EXPECT_LT(window->GetZoom(), 1.0);
+  QTest::mouseClick(frame->imgZoomIn, Qt::LeftButton);
+  EXPECT_EQ(window->GetZoom(), 1.0);
+  QTest::mouseClick(frame->imgZoomFit, Qt::LeftButton);
+  EXPECT_EQ(window->GetZoom(), fit);
 }
 
 }  // namespace
