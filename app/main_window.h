@@ -208,6 +208,15 @@ class TfrmMain : public QMainWindow {
   // first use with the system's default printer (a PDF file where there is none).
   QPrinter* Printer();
 
+  // --- Album guides on the canvas (main-window rest) ----------------------------------------------
+  // The bleed, fold and safety lines of the album page, and the cover's outline, spine and safety
+  // line, drawn on `canvas` at the current zoom and scroll offset (command 224's album record).
+  void DrawAlbumPageGuides(class TCanvas* canvas);
+  void DrawAlbumCoverGuides(class TCanvas* canvas);
+  // After an album render: the guides of what is shown (command 12 tells the cover).
+  void DrawAlbumGuides();
+  const struct s_TavrixPhotoAlbumProject* AlbumProjectForGuides();
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
