@@ -255,6 +255,7 @@ void TfrmMain::FormCreate() {
   baseCaption_ = GetProgramTitle();
   setWindowTitle(QString::fromStdString(baseCaption_));
   captionLength_ = -1;
+  LoadProgramCursors();
   SetToolMode(0, 0);
 
   CLanguage* language = gEngine->GetLanguage();

@@ -9,11 +9,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/interface_pictures.h"
 #include "app/splash.h"
 #include "app/zoom_view.h"
 #include "app/net/online_settings.h"
@@ -216,6 +218,15 @@ class TfrmMain : public QMainWindow {
   // After an album render: the guides of what is shown (command 12 tells the cover).
   void DrawAlbumGuides();
   const struct s_TavrixPhotoAlbumProject* AlbumProjectForGuides();
+  // The program's cursors (gfx/cursor/) into the numbered cursor table; cursor 8 to the workspace
+  // buttons but the helper lab's.
+  void LoadProgramCursors();
+  // The interface pictures the window reads at its first show, and the icon lists cut from the
+  // three icon strips. The frames' panels take theirs from here.
+  void LoadInterfacePictures();
+  const QImage& InterfacePicture(const std::string& relativePath) const;
+  std::vector<QImage> imglistFiltri, imglistFilterOptions, imglistEngineHot, imglistEngine;
+  std::map<std::string, QImage> interfacePictures_;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -261,7 +272,6 @@ class TfrmMain : public QMainWindow {
   void ShowNewVersionNotice() {}
   void RunStartWizard() {}
   void LoadCataloguesAndPanels();
-  void LoadInterfacePictures() {}
   void LoadOptions();
   void SaveOptions();
 
