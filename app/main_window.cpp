@@ -268,6 +268,7 @@ void TfrmMain::FormCreate() {
   }
   mouseHeld_ = 0;
   versionChanged_ = false;
+  LoadAlbumLibraries();
 
   uiHooks_ = std::make_unique<TQtUiHooks>(this, frameMainRight->pbMain);
   tvx::os::SetUiHooks(uiHooks_.get());

@@ -227,6 +227,13 @@ class TfrmMain : public QMainWindow {
   const QImage& InterfacePicture(const std::string& relativePath) const;
   std::vector<QImage> imglistFiltri, imglistFilterOptions, imglistEngineHot, imglistEngine;
   std::map<std::string, QImage> interfacePictures_;
+  // The album libraries installed under album/ (scanned at start, the first one selected).
+  void LoadAlbumLibraries();
+  std::vector<std::string> albumLibraryNames;
+  // Steps whose controls arrive with other panels; each does nothing yet: the album workspace's
+  // installed-libraries menu and library list, and the top frame's engine toolbar at the right edge.
+  void RebuildAlbumLibraryLists() {}
+  void PlaceEngineToolbar() {}
 
  protected:
   void showEvent(QShowEvent* event) override;

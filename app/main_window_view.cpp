@@ -265,6 +265,7 @@ void TfrmMain::scrollboxMainResize() {
 void TfrmMain::FormResize() {
   if (!imgMain || !gEngine) return;
   RefreshView(1);
+  PlaceEngineToolbar();
   scrollboxMainResize();
   UpdateZoomDisplay(0);
   viewWidth_ = imgMain->width();

@@ -1,3 +1,6 @@
+// The album library header comes before Qt, whose `slots` keyword would clash with its member.
+#include "album/album_library.h"
+
 #include <QCoreApplication>
 #include <QCursor>
 #include <QImage>
@@ -9,6 +12,7 @@
 
 #include "app/app_fixture.h"
 #include "app/interface_pictures.h"
+#include "engine/tavrix_ozm.h"
 #include "platform/vcl/cursors.h"
 
 namespace tvx::test {
@@ -102,6 +106,30 @@ TEST(InterfacePictures, IconStripsGiveWhatFits) {
   EXPECT_TRUE(CutIconStrip(QImage(), 30, 20, 3, 10).empty());
   EXPECT_TRUE(CutIconStrip(strip, 0, 20, 3, 10).empty());
   EXPECT_EQ(CutIconStrip(strip, 30, 20, 3, 2).size(), 2u);
+}
+
+}  // namespace
+}  // namespace tvx::test
+
+namespace tvx::test {
+namespace {
+
+// Packs under album/ are installed at start and the first is selected; files without a pack
+// header are passed over.
+TEST_F(WindowPicturesTest, StartInstallsTheAlbumLibraries) {
+  fs::create_directories(folder.Path() + "album");
+  fs::copy_file(std::string(TVX_CONTENT_DIR) + "../tests/fuzz/seeds/albumpack/pack", folder.Path() + "album/basic.dat");
+  std::ofstream(folder.Path() + "album/broken.dat") << "not a pack";
+  MakeWindow();
+  ASSERT_EQ(window->albumLibraryNames.size(), 1u);
+  CTavrix_PhotoAlbumLibrary* library = gEngine->GetAlbumLibrary();
+  EXPECT_EQ(library->GetCurrent().name, window->albumLibraryNames[0]);
+  EXPECT_EQ(library->IsLoaded(), 1);
+}
+
+TEST_F(WindowPicturesTest, StartWithoutAlbumLibrariesListsNone) {
+  EXPECT_TRUE(window->albumLibraryNames.empty());
+  EXPECT_EQ(gEngine->GetAlbumLibrary()->IsLoaded(), 0);
 }
 
 }  // namespace
