@@ -226,7 +226,7 @@ class TfrmMain : public QMainWindow {
   void LoadInterfacePictures();
   const QImage& InterfacePicture(const std::string& relativePath) const;
   std::vector<QImage> imglistFiltri, imglistFilterOptions, imglistEngineHot, imglistEngine;
-  std::map<std::string, QImage> interfacePictures_;
+  std::map<std::string, QImage> interfacePictures;
   // The album libraries installed under album/ (scanned at start, the first one selected).
   void LoadAlbumLibraries();
   std::vector<std::string> albumLibraryNames;

@@ -57,8 +57,8 @@ void TfrmMain::LoadProgramCursors() {
 }
 
 void TfrmMain::LoadInterfacePictures() {
-  interfacePictures_.clear();
-  for (const char* path : kWindowPictures) interfacePictures_[path] = LoadInterfacePicture(path);
+  interfacePictures.clear();
+  for (const char* path : kWindowPictures) interfacePictures[path] = LoadInterfacePicture(path);
   imglistFiltri = CutIconStrip(InterfacePicture("gfx/icfilters.b_"), 48, 48, 20, 92);
   imglistFilterOptions = CutIconStrip(InterfacePicture("gfx/right/colorchannel.b_"), 64, 32, 4, 4);
   // Pairs side by side: the highlighted picture first, then the plain one.
@@ -73,6 +73,6 @@ void TfrmMain::LoadInterfacePictures() {
 
 const QImage& TfrmMain::InterfacePicture(const std::string& relativePath) const {
   static const QImage none;
-  const auto found = interfacePictures_.find(relativePath);
-  return found == interfacePictures_.end() ? none : found->second;
+  const auto found = interfacePictures.find(relativePath);
+  return found == interfacePictures.end() ? none : found->second;
 }

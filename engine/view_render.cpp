@@ -122,7 +122,7 @@ void CopyScaled(const CSurfaceData& source, CSurfaceData& target, const s_ViewSp
       } else {
         for (int k = 0; k < n; ++k)
           for (int32_t j = c0; j < end; ++j) dst[k][j] = src[k][column[j - c0]];
-        if (n < kRowsTogether && i < last) break;  // a source row past the end: the rest is below it
+        if (i < last) break;  // a source row past the end: the rest is below it
       }
     }
   });
