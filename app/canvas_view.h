@@ -24,6 +24,11 @@ class TImgMain : public QWidget, public IPaintTarget {
     FitPicture();
     return picture_;
   }
+  // The same picture for overlays drawn over a fresh rendering before it is painted.
+  QImage& PictureForDrawing() {
+    FitPicture();
+    return picture_;
+  }
   // Runs at every paint before the picture is drawn (the window asks the engine for its last
   // rendering there); a Present made meanwhile does not schedule another paint.
   std::function<void()> OnPaint;

@@ -8,6 +8,7 @@
 #include "app/interface_pictures.h"
 #include "app/message_boxes.h"
 #include "language/language.h"
+#include "platform/vcl/cursors.h"
 
 TfrmAlbumNew* frmAlbumNew = nullptr;
 TfrmFilterLabOption* frmFilterLabOption = nullptr;
@@ -56,7 +57,7 @@ QWidget* Region(QWidget* parent, const char* name, int x, int y, QObject* filter
   auto* region = new QWidget(parent);
   region->setObjectName(name);
   region->setGeometry(x, y, 52, 52);
-  region->setCursor(Qt::PointingHandCursor);
+  region->setCursor(Screen::Cursor(kPointingHandCursor));
   region->installEventFilter(filter);
   return region;
 }

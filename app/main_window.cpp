@@ -257,6 +257,7 @@ void TfrmMain::FormCreate() {
   baseCaption_ = GetProgramTitle();
   setWindowTitle(QString::fromStdString(baseCaption_));
   captionLength_ = -1;
+  LoadProgramCursors();
   SetToolMode(0, 0);
 
   CLanguage* language = gEngine->GetLanguage();
@@ -269,6 +270,7 @@ void TfrmMain::FormCreate() {
   }
   mouseHeld_ = 0;
   versionChanged_ = false;
+  LoadAlbumLibraries();
 
   uiHooks_ = std::make_unique<TQtUiHooks>(this, frameMainRight->pbMain);
   tvx::os::SetUiHooks(uiHooks_.get());

@@ -9,11 +9,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/interface_pictures.h"
 #include "app/splash.h"
 #include "app/zoom_view.h"
 #include "app/net/online_settings.h"
@@ -208,6 +210,31 @@ class TfrmMain : public QMainWindow {
   // first use with the system's default printer (a PDF file where there is none).
   QPrinter* Printer();
 
+  // --- Album guides on the canvas (main-window rest) ----------------------------------------------
+  // The bleed, fold and safety lines of the album page, and the cover's outline, spine and safety
+  // line, drawn on `canvas` at the current zoom and scroll offset (command 224's album record).
+  void DrawAlbumPageGuides(class TCanvas* canvas);
+  void DrawAlbumCoverGuides(class TCanvas* canvas);
+  // After an album render: the guides of what is shown (command 12 tells the cover).
+  void DrawAlbumGuides();
+  const struct s_TavrixPhotoAlbumProject* AlbumProjectForGuides();
+  // The program's cursors (gfx/cursor/) into the numbered cursor table; cursor 8 to the workspace
+  // buttons but the helper lab's.
+  void LoadProgramCursors();
+  // The interface pictures the window reads at its first show, and the icon lists cut from the
+  // three icon strips. The frames' panels take theirs from here.
+  void LoadInterfacePictures();
+  const QImage& InterfacePicture(const std::string& relativePath) const;
+  std::vector<QImage> imglistFiltri, imglistFilterOptions, imglistEngineHot, imglistEngine;
+  std::map<std::string, QImage> interfacePictures;
+  // The album libraries installed under album/ (scanned at start, the first one selected).
+  void LoadAlbumLibraries();
+  std::vector<std::string> albumLibraryNames;
+  // Steps whose controls arrive with other panels; each does nothing yet: the album workspace's
+  // installed-libraries menu and library list, and the top frame's engine toolbar at the right edge.
+  void RebuildAlbumLibraryLists() {}
+  void PlaceEngineToolbar() {}
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -252,7 +279,6 @@ class TfrmMain : public QMainWindow {
   void ShowNewVersionNotice() {}
   void RunStartWizard() {}
   void LoadCataloguesAndPanels();
-  void LoadInterfacePictures() {}
   void LoadOptions();
   void SaveOptions();
 

@@ -6,6 +6,7 @@
 
 #include "app/interface_pictures.h"
 #include "language/language.h"
+#include "platform/vcl/cursors.h"
 #include "platform/vcl/events.h"
 
 TfrmNuovo* frmNuovo = nullptr;
@@ -46,7 +47,7 @@ TfrmNuovo::TfrmNuovo(QWidget* owner) : QDialog(owner, Qt::FramelessWindowHint | 
       shape->setGeometry(columns[tag % 3], rows[tag / 3], 97, 97);
     }
     SetTag(shape, tag);
-    shape->setCursor(Qt::PointingHandCursor);
+    shape->setCursor(Screen::Cursor(kPointingHandCursor));
     shape->setMouseTracking(true);
     shape->installEventFilter(this);
     shapes[static_cast<size_t>(tag)] = shape;

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/interface_pictures.h"
 #include "app/main_window.h"
 #include "language/language.h"
 
@@ -31,7 +32,13 @@ long long SplashClockNow() {
 TfrmSplash::TfrmSplash(QWidget* parent) : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
   setObjectName("frmSplash");
   setWindowModality(Qt::ApplicationModal);
-  setFixedSize(480, 300);
+  setFixedSize(800, 600);
+  // The artwork fills the window; the labels lie over its lower part.
+  imgSplash = new QLabel(this);
+  imgSplash->setObjectName("imgSplash");
+  imgSplash->setGeometry(0, 0, 800, 600);
+  const QImage picture = LoadInterfacePicture("gfx/splash/start.j_");
+  if (!picture.isNull()) imgSplash->setPixmap(QPixmap::fromImage(picture));
   auto* column = new QVBoxLayout(this);
   lblCheckUpdate = new QLabel(this);
   lblLoading = new QLabel(this);

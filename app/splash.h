@@ -28,6 +28,7 @@ class TfrmSplash : public QDialog {
   // Shows step i on the labels.
   void ShowStep(int i, const CLanguage* language);
 
+  QLabel* imgSplash;
   QLabel* lblCheckUpdate;
   QLabel* lblLoading;
   QLabel* lblJob;

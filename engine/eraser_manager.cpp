@@ -23,7 +23,9 @@ void CTavrix_Eraser::NewEraser(CSurfaceData* image) {
     CSurfaceData* photo = p.imageLayer && p.imageLayer->imageSurface ? p.imageLayer->imageSurface->GetData() : nullptr;
     if (!photo) return;
     image = new CSurfaceData(photo->GetWidth(), photo->GetHeight(), 4, CMemManager::ModeAuto);
-    image->CopyPixels(*photo);
+    const auto [dpiX, dpiY] = photo->GetDpi();
+    image->AssignDpi(dpiX, dpiY);
+    CopyCommonArea(*photo, *image, engine->GetOptions()->effectiveWorkers);
   }
   auto* record = new s_TavrixSurface();
   record->image = image;
@@ -87,7 +89,7 @@ void CTavrix_Eraser::SyncEraserLayer() {
     p.currentEraser = p.eraserList->GetHead()->item;
   }
   if (p.currentEraser->image && p.currentEraser->image->GetBytesPerPixel() == 4)
-    CopyCommonArea(*p.currentEraser->image, *layer->fullSource);
+    CopyCommonArea(*p.currentEraser->image, *layer->fullSource, engine->GetOptions()->effectiveWorkers);
 }
 
 int32_t CTavrix_Eraser::GetEraserCount() const { return CountLive(Project().eraserList); }

@@ -11,6 +11,7 @@
 #include "formats/file_format.h"
 #include "language/language.h"
 #include "language/text_ids.h"
+#include "platform/os/workers.h"
 #include "surface/surface_data.h"
 #include "surface/surface_draw.h"
 #include "surface/surface_resize_engine.h"
@@ -80,10 +81,17 @@ void FreeSurfaces(cList<s_TavrixSurface*>* list) {
   list->Clear();
 }
 
-void CopyCommonArea(const CSurfaceData& from, CSurfaceData& to) {
+void CopyCommonArea(const CSurfaceData& from, CSurfaceData& to, int workers) {
   const int rows = std::min(from.GetHeight(), to.GetHeight());
   const size_t bytes = size_t(std::min(from.GetWidth(), to.GetWidth())) * to.GetBytesPerPixel();
-  for (int y = 0; y < rows; ++y) std::memcpy(to.GetRowPtr(y), from.GetRowPtr(y), bytes);
+  // Row files are mapped before the workers start.
+  from.MapPixels();
+  to.MapPixels();
+  tvx::os::ParallelRows(0, rows, workers, [&](int first, int last) {
+    for (int y = first; y < last; ++y) std::memcpy(to.GetRowPtr(y), from.GetRowPtr(y), bytes);
+  });
+  from.UnmapPixels();
+  to.UnmapPixels();
 }
 
 s_TavrixSurface* CSurfaceEnumerator::Next(cList<s_TavrixSurface*>* list, int32_t restart, int32_t skip) {

@@ -26,8 +26,8 @@ void BuildSurfaceThumbnail(s_TavrixSurface* record);
 int32_t CountLive(const cList<s_TavrixSurface*>* list);
 // Frees every record of the list and its nodes; the list stays, empty.
 void FreeSurfaces(cList<s_TavrixSurface*>* list);
-// Copies the common rows and columns of two buffers of one depth.
-void CopyCommonArea(const CSurfaceData& from, CSurfaceData& to);
+// Copies the common rows and columns of two buffers of one depth, rows split over `workers`.
+void CopyCommonArea(const CSurfaceData& from, CSurfaceData& to, int workers = 1);
 
 // A cursor over a list of overlay surfaces that skips soft-deleted records; owned by its manager and
 // reset whenever the manager frees the list's nodes.

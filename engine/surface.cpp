@@ -136,8 +136,18 @@ int CSurface::LoadPixels(const uint8_t* pixels, int width, int height) {
 int32_t CSurface::LoadData(CSurfaceData** source) {
   if (!source || !*source || (*source)->GetBytesPerPixel() != bytesPerPixel) return 0;
   const CSurfaceData& from = **source;
-  CSurfaceData* data = NewBuffer(from.GetWidth(), from.GetHeight(), from.GetBytesPerPixel());
-  if (!data) return 0;
+  // A current buffer of the same geometry that no other state holds is rewritten instead of a new
+  // one being made: the view is loaded this way on every rebuild.
+  const CSurfaceUndoRedo::tagSurfaceList* state = history->GetCurrentState();
+  CSurfaceData** slot = state && state->surface ? history->GetCurrent() : nullptr;
+  CSurfaceData* data = slot ? *slot : nullptr;
+  if (data && data != &from && data->GetWidth() == from.GetWidth() && data->GetHeight() == from.GetHeight() &&
+      data->GetBytesPerPixel() == from.GetBytesPerPixel() && history->IsSurfaceUnshared(slot)) {
+    *slot = nullptr;  // kept out of the reset below
+  } else {
+    data = NewBuffer(from.GetWidth(), from.GetHeight(), from.GetBytesPerPixel());
+    if (!data) return 0;
+  }
   data->CopyPixels(from);
   *NewHistory() = data;
   return 1;

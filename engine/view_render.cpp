@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "engine/album_hooks.h"
@@ -22,6 +23,13 @@
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
+
+// The view's rows in several bands a worker: on a busy machine the workers that start late leave
+// their bands to those already running, the calling thread included, instead of holding up the view.
+void ViewRows(int begin, int end, int workers, const std::function<void(int first, int last)>& body) {
+  constexpr int kBandsPerWorker = 4;
+  tvx::os::ParallelRows(begin, end, workers <= 1 ? 1 : workers * kBandsPerWorker, body);
+}
 
 // Where the visible part lands in a w x h view: the drawn columns [c0, c1) and rows [r0, r1), the
 // source column of the first drawn column and the rows skipped above the first drawn row.
@@ -92,13 +100,30 @@ void CopyScaled(const CSurfaceData& source, CSurfaceData& target, const s_ViewSp
   if (end <= span.c0) return;
   const int32_t* column = columns.data();
   const int32_t c0 = span.c0;
-  tvx::os::ParallelRows(span.r0, rowEnd, workers, [&](int first, int last) {
-    for (int32_t i = first; i < last; ++i) {
-      const int32_t row = span.SourceRow(i);
-      if (row >= source.GetHeight()) break;
-      const auto* src = reinterpret_cast<const uint32_t*>(source.GetRowPtr(row));
-      auto* dst = reinterpret_cast<uint32_t*>(target.GetRowPtr(i));
-      for (int32_t j = c0; j < end; ++j) dst[j] = src[column[j - c0]];
+  // Eight rows at a time: the eight source rows stream from memory side by side, which keeps more
+  // reads in flight than one row after another.
+  constexpr int kRowsTogether = 8;
+  ViewRows(span.r0, rowEnd, workers, [&](int first, int last) {
+    for (int32_t i = first; i < last;) {
+      const uint32_t* src[kRowsTogether];
+      uint32_t* dst[kRowsTogether];
+      int n = 0;
+      for (; n < kRowsTogether && i < last; ++n, ++i) {
+        const int32_t row = span.SourceRow(i);
+        if (row >= source.GetHeight()) break;
+        src[n] = reinterpret_cast<const uint32_t*>(source.GetRowPtr(row));
+        dst[n] = reinterpret_cast<uint32_t*>(target.GetRowPtr(i));
+      }
+      if (n == kRowsTogether) {
+        for (int32_t j = c0; j < end; ++j) {
+          const int32_t c = column[j - c0];
+          for (int k = 0; k < kRowsTogether; ++k) dst[k][j] = src[k][c];
+        }
+      } else {
+        for (int k = 0; k < n; ++k)
+          for (int32_t j = c0; j < end; ++j) dst[k][j] = src[k][column[j - c0]];
+        if (i < last) break;  // a source row past the end: the rest is below it
+      }
     }
   });
 }
@@ -184,7 +209,7 @@ void CTavrixOzm::RenderScaledImage(s_TavrixLayer* layer, int32_t cacheMode, uint
   if (flags & 0x10) {
     int32_t end = span.c0;
     while (end < span.c1 && columns[end - span.c0] < source->GetWidth()) ++end;
-    tvx::os::ParallelRows(span.r0, span.r1, options.effectiveWorkers, [&](int first, int last) {
+    ViewRows(span.r0, span.r1, options.effectiveWorkers, [&](int first, int last) {
       for (int32_t i = first; i < last; ++i) {
         const int32_t row = span.SourceRow(i);
         if (row >= source->GetHeight()) break;
@@ -250,7 +275,7 @@ void CTavrixOzm::DrawPaper(const CSurfaceData& texture, int32_t w, int32_t h, CS
   for (int p = 0; p < 256; ++p)
     for (int c = 0; c < 256; ++c) blend[p * 256 + c] = static_cast<uint8_t>(c + g * (c * p / 256 - c) / 255);
   const uint8_t* table = blend.data();
-  tvx::os::ParallelRows(0, h, options.effectiveWorkers, [&](int first, int last) {
+  ViewRows(0, h, options.effectiveWorkers, [&](int first, int last) {
     for (int32_t i = first; i < last; ++i) {
       const uint8_t* tex = texture.GetRowPtr(texRows[i]);
       uint8_t* d = target.GetRowPtr(i);
@@ -292,7 +317,7 @@ void DrawLayerOverlay(s_TavrixLayer* layer, CSurfaceData& view, const s_ViewRect
       previous = now;
     }
     const std::vector<int32_t> columns = SourceColumns(span, steps);
-    tvx::os::ParallelRows(span.r0, span.r1, workers, [&](int first, int last) {
+    ViewRows(span.r0, span.r1, workers, [&](int first, int last) {
       for (int32_t i = first; i < last; ++i) {
         const int32_t row = span.SourceRow(i);
         if (row >= source->GetHeight()) break;

@@ -99,6 +99,35 @@ TEST(LayerSurface, LoadPixelsAndLoadData) {
   delete one;
 }
 
+// Loading data of the held buffer's geometry over a history of several states: one state is left,
+// holding exactly the new pixels, and every earlier state is gone with its pixels.
+TEST(LayerSurface, LoadDataOverAHistoryLeavesOnlyTheNewPixels) {
+  auto layer = PatternSurface(5, 3, 4);
+  CSurfaceUndoRedo* history = layer->GetHistory();
+  CSurfaceData* second = PatternBuffer(5, 3, 4);
+  second->Fill(9, 8, 7, 6);
+  history->PushSurface(second);
+  ASSERT_EQ(history->GetCount(), 2);
+  for (int pass = 0; pass < 2; ++pass) {
+    CSurfaceData* next = PatternBuffer(5, 3, 4);
+    next->Fill(static_cast<uint8_t>(40 + pass), 2, 3, 4);
+    next->SetDpi(72.0f + pass, 96.0f);
+    ASSERT_EQ(layer->LoadData(&next), 1);
+    EXPECT_EQ(history->GetCount(), 1);
+    EXPECT_NE(layer->GetData(), next);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 5; ++x) ASSERT_EQ(Pixel(*layer->GetData(), x, y), Pixel(*next, x, y)) << x << "," << y;
+    EXPECT_EQ(layer->GetData()->GetDpi(), std::make_pair(72.0f + pass, 96.0f));
+    delete next;
+  }
+  // Another size takes a buffer of its own.
+  CSurfaceData* wide = PatternBuffer(8, 3, 4);
+  ASSERT_EQ(layer->LoadData(&wide), 1);
+  EXPECT_EQ(layer->GetWidth(), 8);
+  EXPECT_EQ(Pixel(*layer->GetData(), 7, 2), Pixel(*wide, 7, 2));
+  delete wide;
+}
+
 TEST(LayerSurface, SetMaskBindsOnlyOneByteSurfaces) {
   CSurface image(4), mask(1), other(4);
   EXPECT_EQ(image.SetMask(&mask), 1);

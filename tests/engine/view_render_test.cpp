@@ -83,6 +83,28 @@ TEST_F(ViewRenderTest, ScaledImageSamplesNearestSourcePixels) {
   }
 }
 
+// Rows are scaled several at a time and split over workers: a view of 37 rows whose visible part runs
+// 5 rows past the image's bottom gives the same pixels on 1 and 3 workers: the 29 rows that reach the
+// image (20 / (25 / 37) = 29.6) sampled, the rows below them left alone.
+TEST_F(ViewRenderTest, ScaledRowsInGroupsStopAtTheImageBottom) {
+  OpenPattern(6, 20);
+  const s_ViewRect visible = s_ViewRect::FromSize(0, 0, 6, 25);
+  const float sy = 25.0f / 37.0f;
+  for (int workers : {1, 3}) {
+    SCOPED_TRACE(workers);
+    engine->GetOptions()->workerThreads = workers;
+    engine->ApplyEngineOptions();
+    CSurfaceData* target = nullptr;
+    engine->RenderScaledImage(engine->GetProject().imageLayer, 0, 0, target, 6, 37, visible, 0);
+    ASSERT_NE(target, nullptr);
+    for (int y = 0; y < 37; ++y) {
+      const int row = static_cast<int>(sy * static_cast<float>(y));
+      for (int x = 0; x < 6; ++x) ASSERT_EQ(Pixel(*target, x, y), y < 29 ? PatternPixel(x, row) : 0u) << x << "," << y;
+    }
+    delete target;
+  }
+}
+
 TEST_F(ViewRenderTest, TransparencyViewShowsTheImageOverWhite) {
   // Alpha 0, 255 and 128 over B, G, R = 10, 100, 200.
   OpenPixels(3, 1, {0x00C8640A, 0xFFC8640A, 0x80C8640A});
