@@ -24,6 +24,11 @@ class TImgMain : public QWidget, public IPaintTarget {
     FitPicture();
     return picture_;
   }
+  // The picture to draw overlays on (the window's line canvas); paint with update() afterwards.
+  QImage& Surface() {
+    FitPicture();
+    return picture_;
+  }
   // Runs at every paint before the picture is drawn (the window asks the engine for its last
   // rendering there); a Present made meanwhile does not schedule another paint.
   std::function<void()> OnPaint;

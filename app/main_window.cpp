@@ -140,6 +140,7 @@ TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
   configuration_ = std::make_unique<CMain_Configuration>();
   gConfiguration = configuration_.get();
   CreateOutwardServices();
+  BuildCanvasTools();
   FormCreate();
 }
 
@@ -405,11 +406,6 @@ void TfrmMain::FormDestroy() {
   DeleteTempFiles();
 }
 
-void TfrmMain::SetToolMode(TToolMode mode, int16_t subValue) {
-  toolMode_ = mode;
-  toolSubValue_ = subValue;
-}
-
 void TfrmMain::toolbutCategorieClick(QToolButton* sender) {
   if (!sender) return;
   SetTag(toolbarMain, GetTag(sender));
@@ -447,6 +443,7 @@ CommandResult TfrmMain::ExecuteCommand(int32_t id, void* p1, void* p2, void* p3,
   params.p5 = p5;
   params.a = a;
   params.b = b;
+  if (commandSpy) commandSpy(id, params);
   CommandResult result = nullptr;
   try {
     result = gEngine->ExecuteCommand(&params);
