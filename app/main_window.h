@@ -24,6 +24,7 @@
 
 class CMain_Configuration;
 class CTavrixOzm;
+class CTavrixInterface_HelperLab;
 class TBrowserPanel;
 class TFolderTrees;
 class QAction;
@@ -321,6 +322,9 @@ class TfrmMain : public QMainWindow {
   void EnableEraserItems(int32_t on);
   // Every helper item but New, Load and Import, and the three helper panels, take `on`.
   void EnableMaskItems(int32_t on);
+  // --- Helper-lab panel ----------------------------------------------------------------------------
+  // The helper lab's controller, made with the window; gHelperLabInterface points to it.
+  std::unique_ptr<CTavrixInterface_HelperLab> helperLabInterface;
 
  protected:
   void showEvent(QShowEvent* event) override;
