@@ -322,6 +322,7 @@ class TfrmMain : public QMainWindow {
   void EnableEraserItems(int32_t on);
   // Every helper item but New, Load and Import, and the three helper panels, take `on`.
   void EnableMaskItems(int32_t on);
+
   // --- Helper-lab panel ----------------------------------------------------------------------------
   // The helper lab's controller, made with the window; gHelperLabInterface points to it.
   std::unique_ptr<CTavrixInterface_HelperLab> helperLabInterface;
@@ -462,6 +463,8 @@ class TfrmMain : public QMainWindow {
   void SpotEditMove(QObject*, TShiftState, int, int);
   void SpotEditUp(QObject*, TMouseButton, TShiftState, int, int);
   void SpotPreview();
+  // The helper-lab panel's layer tree after a spot was added (the panel's hook).
+  void RebuildHelperLabTree() {}
   QPoint ClampedImagePoint(int X, int Y) const;
   TDownSlot downSlot_ = &TfrmMain::NoDown;
   TMoveSlot moveSlot_ = &TfrmMain::NoMove;

@@ -2,6 +2,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/project.h"
 #include "engine/surface.h"
 #include "engine/tavrix_ozm.h"
+#include "language/text_ids.h"
 #include "surface/surface_data.h"
 
 namespace tvx::test {
@@ -39,7 +41,7 @@ std::vector<size_t> ArgSizes(int32_t id) {
       {47, {4}},          {70, {4, 4, 4, 4, 4}}, {71, {4, 4, 4, 4, 4}}, {73, {8}},          {74, {8}},
       {75, {1, 1}},       {112, {24}},           {123, {8, 8, 4, 4, 4}}, {146, {8, 8, 4, 4, 4}}, {159, {4}},
       {161, {4, 4, 4, 4}}, {171, {4, 4, 4, 4}},  {174, {4, 4, 4, 4}},   {177, {4, 4, 4, 4}}, {188, {4, 4, 4, 4}},
-      {190, {8, 8}},      {263, {4, 4}},         {265, {4, 4}},         {272, {8, 8, 4, 4, 4}}};
+      {190, {8, 8}},      {84, {4}},             {85, {8}},      {263, {4, 4}},         {265, {4, 4}},         {272, {8, 8, 4, 4, 4}}};
   auto it = sizes.find(id);
   return it == sizes.end() ? std::vector<size_t>{} : it->second;
 }
@@ -457,6 +459,73 @@ TEST_F(CanvasToolsTest, WandAndPan) {
   EXPECT_EQ(window->scrollbarMainH->Position(), before - 50);
   Release(400, 300);
   EXPECT_EQ(window->ImgMainCursor(), crOpenHand);
+}
+
+
+TEST_F(CanvasToolsTest, HelperLabSpotsPlaceSixteenThenRefuseAndEditByRimOrCentre) {
+  MakeImage();
+  window->ExecuteCommand(77);
+  window->SetToolMode(680, 0);
+  auto spots = [this] {
+    int32_t n = -1;
+    window->ExecuteCommand(82);
+    window->CopyCommandResult(&n, 4);
+    return n;
+  };
+  for (int i = 0; i < 16; ++i) {
+    Press(20 + 40 * i, 100);
+    Release(20 + 40 * i, 100);
+  }
+  EXPECT_EQ(spots(), 16);
+  EXPECT_TRUE(asked.empty());
+  sent.clear();
+  Press(302, 302);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].text, window->GetLangText(LANG_ERROR_TOOMANY_LIQUID_ITEM));
+  EXPECT_EQ(Count(79), 0);
+  Move(332, 342);  // the drag still sizes the current spot: 30, 40 from the press
+  ASSERT_NE(Last(84), nullptr);
+  EXPECT_EQ(Last(84)->Int(0), 50);
+  Release(332, 342);
+  EXPECT_EQ(spots(), 16);
+
+  // The current spot (the last placed, centre (620, 98), radius 50): its rim wins over its centre.
+  window->SetToolMode(681, 0);
+  int32_t small = 5;
+  window->ExecuteCommand(84, &small);
+  Move(622, 100);
+  EXPECT_EQ(window->ImgMainCursor(), crSizeWE);
+  int32_t large = 100;
+  window->ExecuteCommand(84, &large);
+  Move(622, 100);
+  EXPECT_EQ(window->ImgMainCursor(), crSizeAll);
+  sent.clear();
+  Press(622, 100);
+  Move(652, 120);
+  ASSERT_NE(Last(85), nullptr);
+  EXPECT_EQ(Last(85)->Int(0, 0), 650);
+  EXPECT_EQ(Last(85)->Int(0, 1), 118);
+  Release(652, 120);
+  EXPECT_EQ(window->ImgMainCursor(), crDefault);
+  Move(0, 0);
+  EXPECT_EQ(window->ImgMainCursor(), crDefault);
+}
+
+TEST_F(CanvasToolsTest, SpotRadiusOfAFarPointerAtASmallZoomDoesNotOverflow) {
+  MakeImage(4000, 3000);
+  window->ExecuteCommand(77);
+  for (int i = 0; i < 60 && window->GetZoom() > 0.005; ++i) window->mnuZoomOutClick();
+  ASSERT_DOUBLE_EQ(window->GetZoom(), 0.005);
+  window->SetToolMode(680, 0);
+  Press(0, 0);
+  sent.clear();
+  Move(800, 600);
+  const QPoint a = window->ImagePoint(0, 0), b = window->ImagePoint(800, 600);
+  const double dx = double(b.x()) - a.x(), dy = double(b.y()) - a.y();
+  ASSERT_GT(dx * dx + dy * dy, 2147483647.0);  // the squares leave the int32 range
+  ASSERT_NE(Last(84), nullptr);
+  EXPECT_EQ(Last(84)->Int(0), static_cast<int32_t>(std::sqrt(dx * dx + dy * dy)));
+  Release(800, 600);
 }
 
 }  // namespace
