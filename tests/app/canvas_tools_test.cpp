@@ -41,7 +41,8 @@ std::vector<size_t> ArgSizes(int32_t id) {
       {47, {4}},          {70, {4, 4, 4, 4, 4}}, {71, {4, 4, 4, 4, 4}}, {73, {8}},          {74, {8}},
       {75, {1, 1}},       {112, {24}},           {123, {8, 8, 4, 4, 4}}, {146, {8, 8, 4, 4, 4}}, {159, {4}},
       {161, {4, 4, 4, 4}}, {171, {4, 4, 4, 4}},  {174, {4, 4, 4, 4}},   {177, {4, 4, 4, 4}}, {188, {4, 4, 4, 4}},
-      {190, {8, 8}},      {84, {4}},             {85, {8}},      {263, {4, 4}},         {265, {4, 4}},         {272, {8, 8, 4, 4, 4}}};
+      {190, {8, 8}},      {84, {4}},             {85, {8}},             {275, {1}},          {281, {1}},
+      {280, {1, 8, 8, 4, 4, 4}},      {263, {4, 4}},         {265, {4, 4}},         {272, {8, 8, 4, 4, 4}}};
   auto it = sizes.find(id);
   return it == sizes.end() ? std::vector<size_t>{} : it->second;
 }
@@ -526,6 +527,59 @@ TEST_F(CanvasToolsTest, SpotRadiusOfAFarPointerAtASmallZoomDoesNotOverflow) {
   ASSERT_NE(Last(84), nullptr);
   EXPECT_EQ(Last(84)->Int(0), static_cast<int32_t>(std::sqrt(dx * dx + dy * dy)));
   Release(800, 600);
+}
+
+
+TEST_F(CanvasToolsTest, AlbumObjectSelectionAndElementHandles) {
+  MakeImage();
+  window->SetToolMode(300, 0);
+  sent.clear();
+  Move(52, 32);
+  ASSERT_NE(Last(265), nullptr);
+  EXPECT_EQ(Last(265)->Int(0), 50);
+  EXPECT_EQ(Last(265)->Int(1), 30);
+  Move(52, 32, Qt::ShiftModifier);  // only with an empty shift state
+  EXPECT_EQ(Count(265), 1);
+  Press(52, 32, Qt::RightButton);
+  Release(52, 32, Qt::RightButton);
+  EXPECT_EQ(Count(263), 0);
+  Press(52, 32);
+  Release(52, 32);
+  ASSERT_NE(Last(263), nullptr);
+  EXPECT_EQ(Last(263)->Int(0), 50);
+
+  // 707 moves the object, 708-710 one of its containers (kind 1, 2, 3).
+  const struct {
+    TToolMode mode;
+    int32_t ratio, transform;
+    uint8_t kind;
+  } cases[] = {{707, 273, 272, 1}, {708, 281, 280, 1}, {709, 281, 280, 2}, {710, 281, 280, 3}};
+  for (const auto& c : cases) {
+    window->SetToolMode(c.mode, 0);
+    int32_t grip[4] = {200, 200, 210, 210};
+    gHandleManager->SetHandleRect(2, grip);  // a corner
+    sent.clear();
+    Press(205, 205);
+    ASSERT_NE(Last(275), nullptr) << c.mode;
+    EXPECT_EQ(Last(275)->Byte(0), c.kind);
+    Move(215, 195);
+    ASSERT_NE(Last(c.ratio), nullptr) << c.mode;
+    const s_Sent* t = Last(c.transform);
+    ASSERT_NE(t, nullptr) << c.mode;
+    if (c.mode == 707) {
+      EXPECT_EQ(t->Int(0, 0), 213);
+      EXPECT_EQ(t->Int(2), 2);
+      EXPECT_EQ(t->Int(3), 1);
+    } else {
+      EXPECT_EQ(Last(c.ratio)->Byte(0), c.kind);
+      EXPECT_EQ(t->Byte(0), c.kind);
+      EXPECT_EQ(t->Int(1, 1), 193);
+      EXPECT_EQ(t->Int(3), 2);
+      EXPECT_EQ(t->Int(4), 1);
+    }
+    Release(215, 195);
+    EXPECT_EQ(Last(272)->Int(2), -1);
+  }
 }
 
 }  // namespace
