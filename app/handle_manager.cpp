@@ -32,11 +32,16 @@ TPoint Turn(int32_t x, int32_t y, double angle) {
 CHandleManager::CHandleManager(const int32_t* scrollX, const int32_t* scrollY, const double* zoom)
     : scrollX_(scrollX), scrollY_(scrollY), zoom_(zoom) {}
 
+CHandleManager::~CHandleManager() {
+  Clear();
+  if (gHandleManager == this) gHandleManager = nullptr;
+}
+
 void CHandleManager::CreateList() { hasList_ = true; }
 
 void CHandleManager::Clear() {
   if (!hasList_) return;
-  if (grabbed) grabbed = nullptr;
+  grabbed = nullptr;
   handles_.clear();
   hasList_ = false;
 }

@@ -29,7 +29,7 @@ class CHandleManager {
  public:
   // Bound to the window's scroll offsets (zoomed pixels) and zoom; none is owned.
   CHandleManager(const int32_t* scrollX, const int32_t* scrollY, const double* zoom);
-  ~CHandleManager() { Clear(); }
+  ~CHandleManager();
   CHandleManager(const CHandleManager&) = delete;
   CHandleManager& operator=(const CHandleManager&) = delete;
 

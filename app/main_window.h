@@ -429,6 +429,8 @@ class TfrmMain : public QMainWindow {
   void SaveLayerImage(int32_t command, const char* operation);
   void LoadLayerImage(int32_t command, int32_t limit, int16_t limitText, bool eraser);
   void OpenModifyPanel();
+  void StepHistory(int32_t command);
+  void SwitchMasks(QAction* item, int32_t on);
   // The Filter Lab's preview after an undo or redo (the Filter Lab panel's hook).
   void RunFilterLabPreview() {}
   void NoDown(QObject*, TMouseButton, TShiftState, int, int) {}

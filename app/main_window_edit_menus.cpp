@@ -118,6 +118,12 @@ constexpr int32_t kMaskLimit = 20;
 
 int32_t Status(CommandResult result) { return result ? *static_cast<const int32_t*>(result) : 0; }
 
+int32_t EraserCount() {
+  return gEngine && gEngine->GetEraserManager() ? gEngine->GetEraserManager()->GetEraserCount() : 0;
+}
+
+int32_t MaskCount() { return gEngine && gEngine->GetMaskManager() ? gEngine->GetMaskManager()->GetMaskCount() : 0; }
+
 // The mask export's own list.
 const TFileFilterList& MaskExportFilters() {
   static const TFileFilterList list = {{"All files supported ( *.bmp;*.jpg;*.jpeg)", "*.bmp;*.jpg;*.jpeg;"},
@@ -168,8 +174,9 @@ void TfrmMain::ShowLimitMessage(int16_t textId) { AskUser(GetLangText(textId), G
 
 // --- Modify and View ---------------------------------------------------------------------------------
 
-void TfrmMain::mnuModifyUndoClick() {
-  ExecuteCommand(kCmdUndo);
+// Undo and redo: the history step, the refreshes, and the Filter Lab started again on its preview.
+void TfrmMain::StepHistory(int32_t command) {
+  ExecuteCommand(command);
   RefreshLeftPanel(1);
   RefreshView(1, 0, 0);
   if (IsWorkspaceDown(wsFilterLab)) {
@@ -178,15 +185,8 @@ void TfrmMain::mnuModifyUndoClick() {
   }
 }
 
-void TfrmMain::mnuModifyRedoClick() {
-  ExecuteCommand(kCmdRedo);
-  RefreshLeftPanel(1);
-  RefreshView(1, 0, 0);
-  if (IsWorkspaceDown(wsFilterLab)) {
-    ExecuteCommand(kCmdFilterLabInit);
-    RunFilterLabPreview();
-  }
-}
+void TfrmMain::mnuModifyUndoClick() { StepHistory(kCmdUndo); }
+void TfrmMain::mnuModifyRedoClick() { StepHistory(kCmdRedo); }
 
 void TfrmMain::mnuModifyFlipClick() { frameMainRight->toolbutModify_FlipClick(); }
 void TfrmMain::mnuModifyMirrorClick() { frameMainRight->toolbutModify_MirrorClick(); }
@@ -221,12 +221,12 @@ void TfrmMain::mnuPanClick() {
 void TfrmMain::AfterEraserChange() {
   RefreshLeftPanel(0);
   RefreshView(1, 0, 0);
-  if (gEngine && gEngine->GetEraserManager() && gEngine->GetEraserManager()->GetEraserCount() > 0) EnableEraserItems(1);
+  if (EraserCount() > 0) EnableEraserItems(1);
 }
 
 void TfrmMain::mnuEraser_NewClick() {
   if (!ItemEnabled(mnuEraser_New)) return;
-  if (gEngine && gEngine->GetEraserManager() && gEngine->GetEraserManager()->GetEraserCount() >= kEraserLimit) {
+  if (EraserCount() >= kEraserLimit) {
     ShowLimitMessage(LANG_ERROR_TOOMANY_ERASER);
     return;
   }
@@ -237,10 +237,7 @@ void TfrmMain::mnuEraser_NewClick() {
 // Eraser and mask loads: the limit, the busy check, the dialog, then the command with the path.
 void TfrmMain::LoadLayerImage(int32_t command, int32_t limit, int16_t limitText, bool eraser) {
   CFileDialog dialog;
-  const int32_t count = !gEngine ? 0
-                        : eraser ? (gEngine->GetEraserManager() ? gEngine->GetEraserManager()->GetEraserCount() : 0)
-                                 : (gEngine->GetMaskManager() ? gEngine->GetMaskManager()->GetMaskCount() : 0);
-  if (count >= limit) {
+  if ((eraser ? EraserCount() : MaskCount()) >= limit) {
     ShowLimitMessage(limitText);
     return;
   }
@@ -281,8 +278,7 @@ void TfrmMain::mnuEraser_DeleteClick() {
   ExecuteCommand(kCmdEraserDelete);
   RefreshLeftPanel(0);
   RefreshView(1, 0, 0);
-  if (!gEngine || !gEngine->GetEraserManager() || gEngine->GetEraserManager()->GetEraserCount() == 0)
-    EnableEraserItems(0);
+  if (EraserCount() == 0) EnableEraserItems(0);
 }
 
 // --- Helper ------------------------------------------------------------------------------------------
@@ -290,30 +286,24 @@ void TfrmMain::mnuEraser_DeleteClick() {
 void TfrmMain::AfterMaskChange() {
   RefreshLeftPanel(0);
   RefreshView(1, 0, 0);
-  if (gEngine && gEngine->GetMaskManager() && gEngine->GetMaskManager()->GetMaskCount() > 0) EnableMaskItems(1);
+  if (MaskCount() > 0) EnableMaskItems(1);
 }
 
-void TfrmMain::mnuMask_EnabledClick() {
-  if (!ItemEnabled(mnuMask_Enabled)) return;
-  int32_t on = 1;
+// Helper > Enable and Disable: the edited mask stored, then the masks switched on or off.
+void TfrmMain::SwitchMasks(QAction* item, int32_t on) {
+  if (!ItemEnabled(item)) return;
   ExecuteCommand(kCmdMaskUpdate);
   ExecuteCommand(kCmdMaskEnabled, &on);
   RefreshLeftPanel(0);
   RefreshView(1, 0, 0);
 }
 
-void TfrmMain::mnuMask_DisabledClick() {
-  if (!ItemEnabled(mnuMask_Disabled)) return;
-  int32_t off = 0;
-  ExecuteCommand(kCmdMaskUpdate);
-  ExecuteCommand(kCmdMaskEnabled, &off);
-  RefreshLeftPanel(0);
-  RefreshView(1, 0, 0);
-}
+void TfrmMain::mnuMask_EnabledClick() { SwitchMasks(mnuMask_Enabled, 1); }
+void TfrmMain::mnuMask_DisabledClick() { SwitchMasks(mnuMask_Disabled, 0); }
 
 void TfrmMain::mnuMask_NewClick() {
   if (!ItemEnabled(mnuMask_New)) return;
-  if (gEngine && gEngine->GetMaskManager() && gEngine->GetMaskManager()->GetMaskCount() >= kMaskLimit) {
+  if (MaskCount() >= kMaskLimit) {
     ShowLimitMessage(LANG_ERROR_TOOMANY_HELPER);
     return;
   }
@@ -322,7 +312,7 @@ void TfrmMain::mnuMask_NewClick() {
   RefreshLeftPanel(0);
   if (!IsWorkspaceDown(wsHelper)) toolbutCategorieClick(WorkspaceButton(wsHelper));
   RefreshView(1, 0, 0);
-  if (gEngine && gEngine->GetMaskManager() && gEngine->GetMaskManager()->GetMaskCount() > 0) EnableMaskItems(1);
+  if (MaskCount() > 0) EnableMaskItems(1);
 }
 
 void TfrmMain::mnuMask_LoadClick() { LoadLayerImage(kCmdMaskLoad, kMaskLimit, LANG_ERROR_TOOMANY_HELPER, false); }
@@ -366,7 +356,7 @@ void TfrmMain::mnuMask_CloneClick() {
 void TfrmMain::mnuMask_DeleteClick() {
   if (!ItemEnabled(mnuMask_Delete)) return;
   ExecuteCommand(kCmdMaskDelete);
-  if (!gEngine || !gEngine->GetMaskManager() || gEngine->GetMaskManager()->GetMaskCount() == 0) {
+  if (MaskCount() == 0) {
     EnableMaskItems(0);
     int32_t off = 0;
     ExecuteCommand(kCmdMaskEnabled, &off);
