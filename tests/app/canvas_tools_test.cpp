@@ -9,6 +9,7 @@
 
 #include "app/app_fixture.h"
 #include "app/canvas_view.h"
+#include "app/filter_options.h"
 #include "app/frames.h"
 #include "app/handle_manager.h"
 #include "controls/my_scroll_bar.h"
@@ -580,6 +581,24 @@ TEST_F(CanvasToolsTest, AlbumObjectSelectionAndElementHandles) {
     Release(215, 195);
     EXPECT_EQ(Last(272)->Int(2), -1);
   }
+}
+
+
+TEST_F(CanvasToolsTest, ColourPickTakesTheViewPixelIntoTheOptionsColourAndEndsTheTool) {
+  MakeImage();
+  uint8_t red[4] = {0, 0, 255, 255};
+  window->ExecuteCommand(167, red);
+  window->SetToolMode(111, 0);
+  Press(102, 102);
+  Move(202, 102);
+  Release(202, 102);
+  window->SetToolMode(603, 0);
+  Press(152, 102);
+  EXPECT_EQ(window->tools.pickedColour[2], 255);
+  EXPECT_EQ(window->tools.pickedColour[1], 1);
+  EXPECT_EQ(window->frameMainRight->shapeFilterOptionsColor->BrushColor(), 0x0101FF);  // R | G << 8 | B << 16
+  EXPECT_EQ(window->GetToolMode(), 0);  // one press picks one colour
+  Release(152, 102);
 }
 
 }  // namespace
