@@ -226,10 +226,11 @@ void TfrmMain::SetToolMode(TToolMode mode, int16_t subValue) {
     int32_t off = 0;
     ExecuteCommand(kCmdSetFrameEnabled, &off);
   }
-  const bool hadOverlays = toolMode_ == 3 || (toolMode_ >= 701 && toolMode_ <= 710);
+  // Leaving a mode with overlays: the next paint fetches the rendering without them.
+  const bool dropOverlays = overlayDrawn_ && mode != toolMode_;
   toolMode_ = mode;
   toolSubValue_ = subValue;
-  if (hadOverlays && overlayDrawn_ && mode != toolMode_) {
+  if (dropOverlays) {
     overlayDrawn_ = false;
     imgMain->update();
   }

@@ -356,6 +356,14 @@ TEST_F(CanvasToolsTest, CropRectangleClampsKeepsProportionAndHandsOverToHandles)
   Move(rx + 2000, ry);
   EXPECT_EQ(window->tools.crop.right, 799);  // a handle stops at width - 1
   Release(rx + 2000, ry);
+  // Leaving the handles: the next paint shows the rendering without them.
+  const QPoint corner(window->tools.crop.left + 2, window->tools.crop.top + 2);  // view = image + 2
+  EXPECT_NE(window->imgMain->Picture().pixel(corner), 0xFFFFFFFFu);
+  window->imgMain->OnPaint();  // a paint while the handles are shown keeps them
+  EXPECT_NE(window->imgMain->Picture().pixel(corner), 0xFFFFFFFFu);
+  window->SetToolMode(0, 0);
+  window->imgMain->OnPaint();  // the widget is not shown here: its paint's first step
+  EXPECT_EQ(window->imgMain->Picture().pixel(corner), 0xFFFFFFFFu);
 }
 
 TEST_F(CanvasToolsTest, HandleHoverCursorsAndTransformEndOnlyAfterABegin) {
