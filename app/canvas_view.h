@@ -24,8 +24,8 @@ class TImgMain : public QWidget, public IPaintTarget {
     FitPicture();
     return picture_;
   }
-  // The same picture for overlays drawn over a fresh rendering before it is painted.
-  QImage& PictureForDrawing() {
+  // The picture to draw overlays on (the window's line canvas); paint with update() afterwards.
+  QImage& Surface() {
     FitPicture();
     return picture_;
   }

@@ -105,6 +105,24 @@ class TframeMainRight : public QFrame {
   int32_t RememberedPhotoBrush = 0;
   int32_t RememberedArtBrush = 0;
 
+  // --- Helper tools the canvas reads (wand tolerance, selection combine mode, helper grey) -----
+  // Made with their form settings by EnsureCanvasToolControls when their panels have not made them.
+  TMyTrackBarMac* tbHelperTools_Tollerance = nullptr;
+  QToolButton* toolbutHelperSelect = nullptr;
+  QToolButton* toolbutHelperSelectAdd = nullptr;
+  QToolButton* toolbutHelperSelectSub = nullptr;
+  TMyTrackBarMac* tbBrushAssistente_Color = nullptr;
+  void EnsureCanvasToolControls();
+  // Brush panels of later issues; with -1 they only repaint their panels.
+  void SetHelperBrush(int32_t) {}
+  void SetCutoutBrush(int32_t) {}
+  // The modify panel's buttons (retouch panels); the Modify menu runs them.
+  void toolbutModify_FlipClick() {}
+  void toolbutModify_MirrorClick() {}
+  void toolbutModify_CutClick() {}
+  void toolbutModify_RotateClick() {}
+  void toolbutModify_ResizeClick() {}
+
  private:
   void BuildFilterOptionsPanel();
   // The sliders, the channel mask and the colours into `option`, each slider into its descriptor's slot.

@@ -43,6 +43,7 @@
 #include "platform/os/program_folder.h"
 #include "platform/vcl/colors.h"
 #include "platform/vcl/events.h"
+#include "panels/helper_lab_panel.h"
 
 TfrmMain* frmMain = nullptr;
 TfrmSplash* frmSplash = nullptr;
@@ -115,6 +116,7 @@ TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
   setCentralWidget(central);
   BuildToolbar();
   BuildMenus();
+  BuildEditMenus();
   BuildCanvas();
   ConnectFileMenu();
   BuildFilterMenu();
@@ -136,9 +138,12 @@ TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
   RegisterAlbum();  // the engine makes its album through the album library's hooks
   engine_ = new CTavrixOzm(font);
   gEngine = engine_;
+  helperLabInterface = std::make_unique<CTavrixInterface_HelperLab>(this, engine_);
+  gHelperLabInterface = helperLabInterface.get();
   configuration_ = std::make_unique<CMain_Configuration>();
   gConfiguration = configuration_.get();
   CreateOutwardServices();
+  BuildCanvasTools();
   FormCreate();
 }
 
@@ -411,11 +416,6 @@ void TfrmMain::FormDestroy() {
   DeleteTempFiles();
 }
 
-void TfrmMain::SetToolMode(TToolMode mode, int16_t subValue) {
-  toolMode_ = mode;
-  toolSubValue_ = subValue;
-}
-
 void TfrmMain::toolbutCategorieClick(QToolButton* sender) {
   if (!sender) return;
   SetTag(toolbarMain, GetTag(sender));
@@ -453,6 +453,7 @@ CommandResult TfrmMain::ExecuteCommand(int32_t id, void* p1, void* p2, void* p3,
   params.p5 = p5;
   params.a = a;
   params.b = b;
+  if (commandSpy) commandSpy(id, params);
   CommandResult result = nullptr;
   try {
     result = gEngine->ExecuteCommand(&params);

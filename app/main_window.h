@@ -17,12 +17,16 @@
 
 #include "app/interface_pictures.h"
 #include "app/splash.h"
+#include "app/handle_manager.h"
+#include "app/tool_modes.h"
 #include "app/zoom_view.h"
 #include "app/net/online_settings.h"
 #include "engine/command_template.h"
+#include "platform/vcl/colors.h"
 
 class CMain_Configuration;
 class CTavrixOzm;
+class CTavrixInterface_HelperLab;
 class TBrowserPanel;
 class TFolderTrees;
 class QAction;
@@ -30,6 +34,7 @@ class QMenu;
 class QTimer;
 class TframeMainLeft;
 class QPrinter;
+class TCanvas;
 class TframeMainRight;
 class TframeMainTop;
 class TQtUiHooks;
@@ -234,6 +239,119 @@ class TfrmMain : public QMainWindow {
   // installed-libraries menu and library list, and the top frame's engine toolbar at the right edge.
   void RebuildAlbumLibraryLists() {}
   void PlaceEngineToolbar() {}
+  // --- Canvas tools: tool modes, mouse routing, the tool handlers and the view overlays ----------
+  // 1 for the brushes that paint on the view (130, 140, 155).
+  bool IsViewBrushMode() const;
+  // Sets the control's cursor (numbered or standard) at once.
+  void ApplyCursor(QWidget* control, TCursor cursor);
+  TCursor ImgMainCursor() const { return imgMainCursor_; }
+  // The routing handlers of imgMain's mouse events (X, Y: imgMain client pixels).
+  void imgMainOldDblClick(QObject* Sender);
+  void imgMainOldMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void imgMainOldMouseMove(QObject* Sender, TShiftState Shift, int X, int Y);
+  void imgMainOldMouseUp(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  // Every 200 ms: a brush stroke ends when the pointer has left the canvas.
+  void timerMainEventTimer();
+  // Empties the hint line.
+  void NoCommentoMouseMove();
+  // The hint line's text colour (the eraser and helper brushes show their own).
+  TColor CommentoColour() const { return commentoColour_; }
+  // The overlays of the view (crop rectangle in mode 3, then the handles unless `noOverlays`).
+  void DrawViewOverlays(int32_t noOverlays);
+  void DrawHandleOverlay();
+  // imgMain's canvas: the engine's rendering, with the overlays drawn over it.
+  TCanvas* ImgMainCanvas();
+  // The content point and image point of a view point (scroll offset and zoom of the last render).
+  QPoint ContentPoint(int X, int Y) const;
+  QPoint ImagePoint(int X, int Y) const;
+  // The tool state the handlers keep.
+  struct s_ToolState {
+    int32_t lastX = 0, lastY = 0;          // last image point
+    int32_t grabX = -1, grabY = -1;        // view point of a grab
+    int32_t pressX = 0, pressY = 0;        // image point of a press (helper-lab tools)
+    double cloneX = 0, cloneY = 0;         // clone source, content pixels at cloneZoom
+    double cloneZoom = 0;                  // zoom of the Alt+click (0: none yet)
+    s_HandleRect crop;                     // crop rectangle, image pixels
+    float cropFactorX = 0, cropFactorY = 0;  // crop proportion; both 0 = free
+    uint8_t pickedColour[4] = {};          // B, G, R, A
+    uint8_t spotMove = 0, spotResize = 0;  // helper-lab spot editing, set by hovering
+    int32_t spotCentreX = 0, spotCentreY = 0;
+    uint32_t lastLassoClick = 0;           // tick of the last lasso release
+    bool transformBegun = false;           // a handle press sent the begin of 704/705
+  } tools;
+  int32_t DoubleClickFlag() const { return doubleClicked_; }
+  int32_t ButtonHeldFlag() const { return mouseHeld_; }
+  // Injectable for tests: the pointer in imgMain client pixels (null: the real pointer) and the
+  // millisecond tick of the lasso (null: the monotonic clock).
+  std::function<QPoint()> pointerSource;
+  std::function<uint32_t()> tickSource;
+  // Sees every command the window sends, before it runs (tests).
+  std::function<void(int32_t id, const s_CommandParams& params)> commandSpy;
+
+  // --- Modify, Eraser and Helper menus: the handlers ---------------------------------------------
+  void mnuModifyUndoClick();
+  void mnuModifyRedoClick();
+  void mnuModifyFlipClick();
+  void mnuModifyMirrorClick();
+  void mnuModifyCutClick();
+  void mnuModifyRotateClick();
+  void mnuModifyResizeClick();
+  void mnuModifySizeClick() {}
+  void mnuModifyFreeMemClick() {}
+  void mnuPanClick();
+  void mnuEraser_NewClick();
+  void mnuEraser_LoadClick();
+  void mnuEraser_SaveClick();
+  void mnuEraser_DeleteClick();
+  void mnuMask_EnabledClick();
+  void mnuMask_DisabledClick();
+  void mnuMask_NewClick();
+  void mnuMask_LoadClick();
+  void mnuMask_SaveClick();
+  void mnuMask_ImportClick();
+  void mnuMask_ExportClick();
+  void mnuMask_CloneClick();
+  void mnuMask_DeleteClick();
+  void mnuMask_InvertClick();
+
+  // --- Modify, Eraser and Helper menus, View > Pan: items and the eraser/helper enabling ---------
+  QMenu* mnuModify = nullptr;
+  QAction* mnuModifyUndo = nullptr;
+  QAction* mnuModifyRedo = nullptr;
+  QAction* mnuModifyFlip = nullptr;
+  QAction* mnuModifyMirror = nullptr;
+  QAction* mnuModifyCut = nullptr;
+  QAction* mnuModifyRotate = nullptr;
+  QAction* mnuModifyResize = nullptr;
+  QAction* mnuModifySize = nullptr;
+  QAction* mnuModifyFreeMem = nullptr;
+  QAction* mnuPan = nullptr;
+  QMenu* mnuEraser = nullptr;
+  QAction* mnuEraser_New = nullptr;
+  QAction* mnuEraser_Load = nullptr;
+  QAction* mnuEraser_Save = nullptr;
+  QAction* mnuEraser_Delete = nullptr;
+  QMenu* mnuHelper = nullptr;
+  QAction* mnuMask_Enabled = nullptr;
+  QAction* mnuMask_Disabled = nullptr;
+  QAction* mnuMask_New = nullptr;
+  QAction* mnuMask_Load = nullptr;
+  QAction* mnuMask_Save = nullptr;
+  QAction* mnuMask_Import = nullptr;
+  QAction* mnuMask_Export = nullptr;
+  QAction* mnuMask_Clone = nullptr;
+  QAction* mnuMask_Delete = nullptr;
+  QAction* mnuMask_Invert = nullptr;
+  // Makes the three menus and the pan item (called once, after BuildMenus).
+  void BuildEditMenus();
+  // Eraser > Save and Delete take `on` (non-zero enables).
+  void EnableEraserItems(int32_t on);
+  // Every helper item but New, Load and Import, and the three helper panels, take `on`.
+  void EnableMaskItems(int32_t on);
+
+  // --- Helper-lab panel ----------------------------------------------------------------------------
+  // The helper lab's controller, made with the window; gHelperLabInterface points to it.
+  std::unique_ptr<CTavrixInterface_HelperLab> helperLabInterface;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -258,7 +376,6 @@ class TfrmMain : public QMainWindow {
   bool SaveProjectTo(const std::string& path);
   void RebuildRecentImages();
   // Steps of panels and menus that arrive later; each does nothing yet.
-  void mnuMask_DisabledClick() {}
   void CollapseAllPanels();
   void RefreshLeftPanel(int32_t) {}
   void EnableDocumentMenus(bool) {}
@@ -322,6 +439,71 @@ class TfrmMain : public QMainWindow {
   int promoTicks_ = 0;
   std::vector<std::pair<QObject*, int>> texts_;
   std::unique_ptr<QPrinter> printer_;
+
+  // --- Canvas tools -------------------------------------------------------------------------------
+  using TDownSlot = void (TfrmMain::*)(QObject*, TMouseButton, TShiftState, int, int);
+  using TMoveSlot = void (TfrmMain::*)(QObject*, TShiftState, int, int);
+  // Routes imgMain's Qt mouse events; made once, with the handle manager and the canvas.
+  void BuildCanvasTools();
+  void ConnectEditMenus();
+  // 1 when the menu and its item are enabled (handlers that check it do nothing otherwise).
+  bool ItemEnabled(QAction* item) const;
+  void ShowLimitMessage(int16_t textId);
+  void AfterEraserChange();
+  void AfterMaskChange();
+  void SaveLayerImage(int32_t command, const char* operation);
+  void LoadLayerImage(int32_t command, int32_t limit, int16_t limitText, bool eraser);
+  void OpenModifyPanel();
+  void StepHistory(int32_t command);
+  void SwitchMasks(QAction* item, int32_t on);
+  // The Filter Lab's preview after an undo or redo (the Filter Lab panel's hook).
+  void RunFilterLabPreview() {}
+  void NoDown(QObject*, TMouseButton, TShiftState, int, int) {}
+  void NoMove(QObject*, TShiftState, int, int) {}
+  void BrushDown(QObject*, TMouseButton, TShiftState, int, int);
+  void BrushMove(QObject*, TShiftState, int, int);
+  void BrushUp(QObject*, TMouseButton, TShiftState, int, int);
+  void CloneDown(QObject*, TMouseButton, TShiftState, int, int);
+  void CloneUp(QObject*, TMouseButton, TShiftState, int, int);
+  void PickDown(QObject*, TMouseButton, TShiftState, int, int);
+  void PickMove(QObject*, TShiftState, int, int);
+  void PickUp(QObject*, TMouseButton, TShiftState, int, int);
+  void WandUp(QObject*, TMouseButton, TShiftState, int, int);
+  void LassoMove(QObject*, TShiftState, int, int);
+  void LassoUp(QObject*, TMouseButton, TShiftState, int, int);
+  void LassoDraw(int X, int Y);
+  void PanDown(QObject*, TMouseButton, TShiftState, int, int);
+  void PanMove(QObject*, TShiftState, int, int);
+  void PanUp(QObject*, TMouseButton, TShiftState, int, int);
+  void CropDown(QObject*, TMouseButton, TShiftState, int, int);
+  void CropMove(QObject*, TShiftState, int, int);
+  void CropUp(QObject*, TMouseButton, TShiftState, int, int);
+  void HandlesDown(QObject*, TMouseButton, TShiftState, int, int);
+  void HandlesMove(QObject*, TShiftState, int, int);
+  void HandlesUp(QObject*, TMouseButton, TShiftState, int, int);
+  void AlbumSelectMove(QObject*, TShiftState, int, int);
+  void AlbumSelectUp(QObject*, TMouseButton, TShiftState, int, int);
+  void SpotPlaceDown(QObject*, TMouseButton, TShiftState, int, int);
+  void SpotPlaceMove(QObject*, TShiftState, int, int);
+  void SpotPlaceUp(QObject*, TMouseButton, TShiftState, int, int);
+  void SpotEditDown(QObject*, TMouseButton, TShiftState, int, int);
+  void SpotEditMove(QObject*, TShiftState, int, int);
+  void SpotEditUp(QObject*, TMouseButton, TShiftState, int, int);
+  void SpotPreview();
+  // The helper-lab panel's layer tree after a spot was added (the panel's hook).
+  void RebuildHelperLabTree() {}
+  QPoint ClampedImagePoint(int X, int Y) const;
+  TDownSlot downSlot_ = &TfrmMain::NoDown;
+  TMoveSlot moveSlot_ = &TfrmMain::NoMove;
+  TDownSlot upSlot_ = &TfrmMain::NoDown;
+  int32_t doubleClicked_ = 0;
+  TCursor imgMainCursor_ = crDefault;
+  TColor commentoColour_ = 0x686666;
+  std::unique_ptr<CHandleManager> handleManager_;
+  std::unique_ptr<TCanvas> imgMainCanvas_;
+  // The canvas holds overlays drawn since the engine's last rendering: a repaint then shows it as
+  // it is instead of fetching the rendering again.
+  bool overlayDrawn_ = false;
 };
 
 // Process-wide objects of the main window.

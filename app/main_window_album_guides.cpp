@@ -82,7 +82,7 @@ void TfrmMain::DrawAlbumGuides() {
   uint16_t flags = 0;
   if (!ExecuteCommand(kCmdGetViewProjectFlags) || CopyCommandResult(&flags, sizeof flags) != 1) return;
   // Drawn straight onto the picture the render just presented, which imgMain paints next.
-  TCanvas canvas(&imgMain->PictureForDrawing());
+  TCanvas canvas(&imgMain->Surface());
   if (flags == CTavrixOzm::kViewFlagAlbumCover) {
     DrawAlbumCoverGuides(&canvas);
   } else {

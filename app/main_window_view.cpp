@@ -125,6 +125,7 @@ void TfrmMain::RefreshView(int32_t sendZoom, int32_t renderOption, int32_t noOve
   // drawn into (its width over the part's width is the zoom).
   ExecuteCommand(command, target, &visiblePart_, &visibleSize, &canvasSize, &renderOption, &noOverlays);
   viewRect_ = placement.viewRect;
+  DrawViewOverlays(noOverlays);
   if (command == kCmdViewPhotoAlbum) DrawAlbumGuides();
 }
 

@@ -94,8 +94,10 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   // Without an outline the inside reaches the left and top edges.
   const int inset = outline ? 1 : 0;
   const uint32_t fill = ToPixel(Brush.Color);
-  for (int y = y1 + inset; y < y2 - 1; ++y)
-    for (int x = x1 + inset; x < x2 - 1; ++x) PaintBrushPixel(x, y, fill);
+  // A clear brush leaves the inside alone (and a large frame costs only its outline).
+  if (Brush.Style != bsClear)
+    for (int y = y1 + inset; y < y2 - 1; ++y)
+      for (int x = x1 + inset; x < x2 - 1; ++x) PaintBrushPixel(x, y, fill);
   if (!outline) return;
   const TPenStyle style = Pen.Style;
   if (style == psSolid) {
