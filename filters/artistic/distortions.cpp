@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "filters/artistic/fast_trig.h"
 #include "filters/pixel_loop.h"
 #include "surface/surface_data.h"
 
@@ -57,27 +58,48 @@ void RadialRemap(const CSurfaceData& src, CSurfaceData& dst, CFilterProgress& pr
     const int64_t dx = cx - (first + int64_t(k));
     dxx[k] = double(dx) * double(dx);
   }
-  auto remap = [&](uint8_t* d, int x, int y, double dyy) {
-    const int64_t dx = cx - x, dy = cy - y;
-    const float r = std::sqrt(static_cast<float>(dxx[x - first] + dyy));
-    if (r < float(R) && dx != 0) {
-      const float theta = static_cast<float>(std::atan2(double(dy), double(dx)));
-      const float rho = distance(float(R), r);
-      const double fx = double(cx) - double(rho) * std::cos(double(theta));
-      const double fy = double(cy) - double(rho) * std::sin(double(theta));
-      rows.Remap(d, static_cast<int64_t>(std::clamp(fx, -2.0, 1e15)), static_cast<int64_t>(std::clamp(fy, -2.0, 1e15)));
-    } else {
-      CopyPixel(d, rows.Pixel(x, y));
-    }
-  };
+  // A row at a time, in passes without branches where they can be, so that many pixels are in
+  // flight: the column each pixel takes its remap from (the centre column its left neighbour's),
+  // then angles, then sines and cosines, then the source positions.
+  const size_t n = static_cast<size_t>(std::max(region.Width(), 0));
+  std::vector<int> column(n);
+  std::vector<uint8_t> inside(n);
+  std::vector<double> dxs(n), safe(n), theta(n), rho(n), sine(n), cosine(n);
+  for (size_t k = 0; k < n; ++k) {
+    const int x = region.Left + int(k);
+    column[k] = x == cx && x > 0 ? x - 1 : x;
+    dxs[k] = double(cx - column[k]);
+    // Pixels of the centre column are never inside: their angle is not used.
+    safe[k] = dxs[k] != 0.0 ? dxs[k] : 1.0;
+  }
   ForEachRow(progress, region, [&](int y) {
-    uint8_t* d = dst.GetPixelPtr(region.Left, y);
     const int64_t dy = cy - y;
     const double dyy = double(dy) * double(dy);
-    for (int x = region.Left; x < region.Right; ++x, d += 4) {
-      if (x == cx && x > 0) remap(d, x - 1, y, dyy);
-      else if (x == cx) CopyPixel(d, rows.Pixel(x, y));
-      else remap(d, x, y, dyy);
+    for (size_t k = 0; k < n; ++k) {
+      const float r = std::sqrt(static_cast<float>(dxx[column[k] - first] + dyy));
+      inside[k] = r < float(R) && dxs[k] != 0.0;
+      rho[k] = distance(float(R), r);
+    }
+    tvx::trig::Atan2Row(double(dy), safe.data(), theta.data(), n);
+    for (size_t k = 0; k < n; ++k)
+      if (inside[k]) theta[k] = tvx::trig::Atan2Float(theta[k], double(dy), dxs[k]);
+    tvx::trig::SinCosRow(theta.data(), sine.data(), cosine.data(), n);
+    uint8_t* d = dst.GetPixelPtr(region.Left, y);
+    for (size_t k = 0; k < n; ++k, d += 4) {
+      if (!inside[k]) {
+        CopyPixel(d, rows.Pixel(column[k], y));
+        continue;
+      }
+      // The source position is (c - rho cos(theta), c - rho sin(theta)) truncated.
+      auto along = [r = rho[k]](int64_t c) {
+        return [r, c](double v) { return static_cast<int64_t>(std::clamp(double(c) - r * v, -2.0, 1e15)); };
+      };
+      const double t = theta[k];
+      const int64_t sx = tvx::trig::MonotoneIndex(cosine[k], tvx::trig::kSinCosAbsolute, along(cx),
+                                                  [t] { return std::cos(t); });
+      const int64_t sy = tvx::trig::MonotoneIndex(sine[k], tvx::trig::kSinCosAbsolute, along(cy),
+                                                  [t] { return std::sin(t); });
+      rows.Remap(d, sx, sy);
     }
   });
 }
@@ -235,10 +257,17 @@ void CFilter_CircularWave32::Apply(CFilterProgress* progress, s_FilterRegion* re
     for (int x = region->Left; x < region->Right; ++x, d += 4) {
       const float r = std::sqrt(static_cast<float>(dxx[x - region->Left] + dyy));
       const double m = std::trunc(double(A) * double(r) / double(half));
-      const float angle = r * step;
-      const double fx = std::sin(double(angle)) * m + x;
-      const double fy = std::cos(double(angle)) * m + y;
-      rows.Remap(d, static_cast<int64_t>(std::clamp(fx, -2.0, 1e15)), static_cast<int64_t>(std::clamp(fy, -2.0, 1e15)));
+      const double angle = double(r * step);
+      // The source position is (x + m sin(angle), y + m cos(angle)) truncated.
+      auto along = [m](int c) {
+        return [m, c](double v) { return static_cast<int64_t>(std::clamp(v * m + c, -2.0, 1e15)); };
+      };
+      double sine, cosine, error = tvx::trig::kSinCosAbsolute;
+      if (std::fabs(angle) <= tvx::trig::kSinCosRange) tvx::trig::SinCos(angle, sine, cosine);
+      else sine = std::sin(angle), cosine = std::cos(angle), error = 0.0;
+      const int64_t sx = tvx::trig::MonotoneIndex(sine, error, along(x), [&] { return std::sin(angle); });
+      const int64_t sy = tvx::trig::MonotoneIndex(cosine, error, along(y), [&] { return std::cos(angle); });
+      rows.Remap(d, sx, sy);
     }
   });
 }
