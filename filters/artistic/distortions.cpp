@@ -250,23 +250,32 @@ void CFilter_CircularWave32::Apply(CFilterProgress* progress, s_FilterRegion* re
     const int64_t dx = cx - (region->Left + int64_t(k));
     dxx[k] = double(dx) * double(dx);
   }
+  // A row at a time: distances and angles, then sines and cosines (in the fast kernel where the
+  // angle is within its range), then the source positions.
+  const size_t n = dxx.size();
+  std::vector<double> m(n), angle(n), kernel(n), sine(n), cosine(n);
   ForEachRow(*progress, *region, [&](int y) {
-    uint8_t* d = dst.GetPixelPtr(region->Left, y);
     const int64_t dy = cy - y;
     const double dyy = double(dy) * double(dy);
-    for (int x = region->Left; x < region->Right; ++x, d += 4) {
-      const float r = std::sqrt(static_cast<float>(dxx[x - region->Left] + dyy));
-      const double m = std::trunc(double(A) * double(r) / double(half));
-      const double angle = double(r * step);
+    for (size_t k = 0; k < n; ++k) {
+      const float r = std::sqrt(static_cast<float>(dxx[k] + dyy));
+      m[k] = std::trunc(double(A) * double(r) / double(half));
+      angle[k] = double(r * step);
+      kernel[k] = std::fabs(angle[k]) <= tvx::trig::kSinCosRange ? angle[k] : 0.0;
+    }
+    tvx::trig::SinCosRow(kernel.data(), sine.data(), cosine.data(), n);
+    uint8_t* d = dst.GetPixelPtr(region->Left, y);
+    for (size_t k = 0; k < n; ++k, d += 4) {
+      const int x = region->Left + int(k);
+      const double t = angle[k];
+      double error = tvx::trig::kSinCosAbsolute;
+      if (kernel[k] != t) sine[k] = std::sin(t), cosine[k] = std::cos(t), error = 0.0;
       // The source position is (x + m sin(angle), y + m cos(angle)) truncated.
-      auto along = [m](int c) {
-        return [m, c](double v) { return static_cast<int64_t>(std::clamp(v * m + c, -2.0, 1e15)); };
+      auto along = [mk = m[k]](int c) {
+        return [mk, c](double v) { return static_cast<int64_t>(std::clamp(v * mk + c, -2.0, 1e15)); };
       };
-      double sine, cosine, error = tvx::trig::kSinCosAbsolute;
-      if (std::fabs(angle) <= tvx::trig::kSinCosRange) tvx::trig::SinCos(angle, sine, cosine);
-      else sine = std::sin(angle), cosine = std::cos(angle), error = 0.0;
-      const int64_t sx = tvx::trig::MonotoneIndex(sine, error, along(x), [&] { return std::sin(angle); });
-      const int64_t sy = tvx::trig::MonotoneIndex(cosine, error, along(y), [&] { return std::cos(angle); });
+      const int64_t sx = tvx::trig::MonotoneIndex(sine[k], error, along(x), [t] { return std::sin(t); });
+      const int64_t sy = tvx::trig::MonotoneIndex(cosine[k], error, along(y), [t] { return std::cos(t); });
       rows.Remap(d, sx, sy);
     }
   });
