@@ -36,10 +36,33 @@ class SourceRows {
   std::vector<const uint8_t*> rows_;
 };
 
+// A row's source positions (bx + s w, by + s w') truncated, where w and w' come from the fast sine
+// and cosine kernels: both ends of their error bound, and the library's value where the ends differ.
+class RowPositions {
+ public:
+  explicit RowPositions(size_t n) : xlo_(n), xhi_(n), ylo_(n), yhi_(n) {}
+  void Bound(const double* bx, const double* by, const double* scale, const double* wx, const double* wy, size_t n) {
+    tvx::trig::TruncatedEnds(bx, scale, wx, tvx::trig::kSinCosAbsolute, xlo_.data(), xhi_.data(), n);
+    tvx::trig::TruncatedEnds(by, scale, wy, tvx::trig::kSinCosAbsolute, ylo_.data(), yhi_.data(), n);
+  }
+  // Pixel k's column and row; library() gives the library's w where the bound leaves them open.
+  template <class Library>
+  int32_t X(size_t k, double bx, double scale, Library&& library) const {
+    return xlo_[k] == xhi_[k] ? xlo_[k] : tvx::trig::TruncatedPosition(bx + scale * library());
+  }
+  template <class Library>
+  int32_t Y(size_t k, double by, double scale, Library&& library) const {
+    return ylo_[k] == yhi_[k] ? ylo_[k] : tvx::trig::TruncatedPosition(by + scale * library());
+  }
+
+ private:
+  std::vector<int32_t> xlo_, xhi_, ylo_, yhi_;
+};
+
 // A position in thousandths of a side.
 inline int64_t Thousandths(int side, int value) { return int64_t(side) * value / 1000; }
 
-// The radial remaps. `source(dx, dy, r)` gives the source distance of a pixel at distance r. Pixels
+// The radial remaps. `distance(R, r)` gives the source distance of a pixel at distance r. Pixels
 // of the centre column show what their left neighbour gets, computed here from the source so that no
 // worker reads a pixel another one writes; at column 0 they keep their own source pixel.
 template <class Distance>
@@ -64,7 +87,9 @@ void RadialRemap(const CSurfaceData& src, CSurfaceData& dst, CFilterProgress& pr
   const size_t n = static_cast<size_t>(std::max(region.Width(), 0));
   std::vector<int> column(n);
   std::vector<uint8_t> inside(n);
-  std::vector<double> dxs(n), safe(n), theta(n), rho(n), sine(n), cosine(n);
+  std::vector<double> dxs(n), safe(n), theta(n), scale(n), sine(n), cosine(n);
+  const std::vector<double> cxs(n, double(cx)), cys(n, double(cy));
+  RowPositions positions(n);
   for (size_t k = 0; k < n; ++k) {
     const int x = region.Left + int(k);
     column[k] = x == cx && x > 0 ? x - 1 : x;
@@ -78,28 +103,23 @@ void RadialRemap(const CSurfaceData& src, CSurfaceData& dst, CFilterProgress& pr
     for (size_t k = 0; k < n; ++k) {
       const float r = std::sqrt(static_cast<float>(dxx[column[k] - first] + dyy));
       inside[k] = r < float(R) && dxs[k] != 0.0;
-      rho[k] = distance(float(R), r);
+      scale[k] = -double(distance(float(R), r));
     }
     tvx::trig::Atan2Row(double(dy), safe.data(), theta.data(), n);
     for (size_t k = 0; k < n; ++k)
       if (inside[k]) theta[k] = tvx::trig::Atan2Float(theta[k], double(dy), dxs[k]);
     tvx::trig::SinCosRow(theta.data(), sine.data(), cosine.data(), n);
+    // The source position is (c - rho cos(theta), c - rho sin(theta)) truncated.
+    positions.Bound(cxs.data(), cys.data(), scale.data(), cosine.data(), sine.data(), n);
     uint8_t* d = dst.GetPixelPtr(region.Left, y);
     for (size_t k = 0; k < n; ++k, d += 4) {
       if (!inside[k]) {
         CopyPixel(d, rows.Pixel(column[k], y));
         continue;
       }
-      // The source position is (c - rho cos(theta), c - rho sin(theta)) truncated.
-      auto along = [r = rho[k]](int64_t c) {
-        return [r, c](double v) { return static_cast<int64_t>(std::clamp(double(c) - r * v, -2.0, 1e15)); };
-      };
       const double t = theta[k];
-      const int64_t sx = tvx::trig::MonotoneIndex(cosine[k], tvx::trig::kSinCosAbsolute, along(cx),
-                                                  [t] { return std::cos(t); });
-      const int64_t sy = tvx::trig::MonotoneIndex(sine[k], tvx::trig::kSinCosAbsolute, along(cy),
-                                                  [t] { return std::sin(t); });
-      rows.Remap(d, sx, sy);
+      rows.Remap(d, positions.X(k, cxs[k], scale[k], [t] { return std::cos(t); }),
+                 positions.Y(k, cys[k], scale[k], [t] { return std::sin(t); }));
     }
   });
 }
@@ -250,10 +270,12 @@ void CFilter_CircularWave32::Apply(CFilterProgress* progress, s_FilterRegion* re
     const int64_t dx = cx - (region->Left + int64_t(k));
     dxx[k] = double(dx) * double(dx);
   }
-  // A row at a time: distances and angles, then sines and cosines (in the fast kernel where the
-  // angle is within its range), then the source positions.
+  // A row at a time: distances and angles, then sines and cosines (the library's where the angle
+  // is past the kernel's range), then the source positions.
   const size_t n = dxx.size();
-  std::vector<double> m(n), angle(n), kernel(n), sine(n), cosine(n);
+  std::vector<double> m(n), angle(n), kernel(n), sine(n), cosine(n), xs(n), ys(n);
+  RowPositions positions(n);
+  for (size_t k = 0; k < n; ++k) xs[k] = double(region->Left + int(k));
   ForEachRow(*progress, *region, [&](int y) {
     const int64_t dy = cy - y;
     const double dyy = double(dy) * double(dy);
@@ -264,19 +286,16 @@ void CFilter_CircularWave32::Apply(CFilterProgress* progress, s_FilterRegion* re
       kernel[k] = std::fabs(angle[k]) <= tvx::trig::kSinCosRange ? angle[k] : 0.0;
     }
     tvx::trig::SinCosRow(kernel.data(), sine.data(), cosine.data(), n);
+    for (size_t k = 0; k < n; ++k)
+      if (kernel[k] != angle[k]) sine[k] = std::sin(angle[k]), cosine[k] = std::cos(angle[k]);
+    // The source position is (x + m sin(angle), y + m cos(angle)) truncated.
+    std::fill(ys.begin(), ys.end(), double(y));
+    positions.Bound(xs.data(), ys.data(), m.data(), sine.data(), cosine.data(), n);
     uint8_t* d = dst.GetPixelPtr(region->Left, y);
     for (size_t k = 0; k < n; ++k, d += 4) {
-      const int x = region->Left + int(k);
       const double t = angle[k];
-      double error = tvx::trig::kSinCosAbsolute;
-      if (kernel[k] != t) sine[k] = std::sin(t), cosine[k] = std::cos(t), error = 0.0;
-      // The source position is (x + m sin(angle), y + m cos(angle)) truncated.
-      auto along = [mk = m[k]](int c) {
-        return [mk, c](double v) { return static_cast<int64_t>(std::clamp(v * mk + c, -2.0, 1e15)); };
-      };
-      const int64_t sx = tvx::trig::MonotoneIndex(sine[k], error, along(x), [t] { return std::sin(t); });
-      const int64_t sy = tvx::trig::MonotoneIndex(cosine[k], error, along(y), [t] { return std::cos(t); });
-      rows.Remap(d, sx, sy);
+      rows.Remap(d, positions.X(k, xs[k], m[k], [t] { return std::sin(t); }),
+                 positions.Y(k, ys[k], m[k], [t] { return std::cos(t); }));
     }
   });
 }

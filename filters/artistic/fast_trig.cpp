@@ -16,4 +16,13 @@ __attribute__((target_clones("avx2", "default"))) void SinCosRow(const double* _
   for (size_t k = 0; k < n; ++k) SinCos(x[k], s[k], c[k]);
 }
 
+__attribute__((target_clones("avx2", "default"))) void TruncatedEnds(
+    const double* __restrict base, const double* __restrict scale, const double* __restrict value, double error,
+    int32_t* __restrict lo, int32_t* __restrict hi, size_t n) {
+  for (size_t k = 0; k < n; ++k) {
+    lo[k] = TruncatedPosition(base[k] + scale[k] * (value[k] - error));
+    hi[k] = TruncatedPosition(base[k] + scale[k] * (value[k] + error));
+  }
+}
+
 }  // namespace tvx::trig

@@ -90,13 +90,16 @@ inline float Atan2Float(double y, double x) { return Atan2Float(Atan2(y, x), y, 
 void Atan2Row(double y, const double* x, double* theta, size_t n);
 void SinCosRow(const double* x, double* s, double* c, size_t n);
 
-// index(v) where v is the library's value of a function that `approx` approximates within `error`,
-// and index is monotonic (non-decreasing or non-increasing): when both ends of the interval give one
-// index, so does every value inside it. Otherwise `exact()` computes the library's value.
-template <class Index, class Exact>
-inline auto MonotoneIndex(double approx, double error, Index&& index, Exact&& exact) {
-  const auto lo = index(approx - error);
-  return lo == index(approx + error) ? lo : index(exact());
+// A source position's truncation for the remaps, limited to -2 .. 2^30 (past every picture side):
+// trunc(max(-2, min(v, 2^30))), which never decreases as v grows.
+inline int32_t TruncatedPosition(double v) {
+  return static_cast<int32_t>(v < -2.0 ? -2.0 : v > 0x1p30 ? 0x1p30 : v);
 }
+
+// For k < n, the positions base[k] + scale[k] x w (each operation rounded, in that order) truncated
+// by TruncatedPosition at both ends w = value[k] -/+ error: lo[k] == hi[k] tells that every w in
+// between gives that position.
+void TruncatedEnds(const double* base, const double* scale, const double* value, double error, int32_t* lo,
+                   int32_t* hi, size_t n);
 
 }  // namespace tvx::trig

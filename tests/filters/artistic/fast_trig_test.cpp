@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <vector>
 
 #include "filters/artistic/fast_trig.h"
 
@@ -81,19 +82,39 @@ TEST(FastTrig, SineAndCosineAgainstTheLibrary) {
   EXPECT_EQ(c, 1.0);
 }
 
-// Where the interval straddles a step of the index, the library's value decides.
-TEST(FastTrig, MonotoneIndexAsksTheLibraryOnlyAtSteps) {
-  int asked = 0;
-  auto floor = [](double v) { return static_cast<int64_t>(std::floor(v)); };
-  auto exact = [&](double v) { return [&asked, v] { ++asked; return v; }; };
-  EXPECT_EQ(MonotoneIndex(2.5, 0.1, floor, exact(2.7)), 2);
-  EXPECT_EQ(asked, 0);
-  EXPECT_EQ(MonotoneIndex(3.0, 0.1, floor, exact(2.95)), 2);
-  EXPECT_EQ(MonotoneIndex(3.0, 0.1, floor, exact(3.05)), 3);
-  EXPECT_EQ(asked, 2);
-  auto down = [](double v) { return static_cast<int64_t>(10.0 - 4.0 * v); };
-  EXPECT_EQ(MonotoneIndex(0.6, 0.01, down, exact(0.61)), 7);
-  EXPECT_EQ(asked, 2);
+// The ends of the bound: the truncation of base + scale x (value -/+ error), rounded as written, the
+// same or different as the interval straddles a step, for either sign of the scale; far positions
+// stop at 2^30 and those left of the picture at -2.
+TEST(FastTrig, TruncatedEndsOfTheBound) {
+  const struct {
+    double base, scale, value, error;
+    int32_t lo, hi;
+  } cases[] = {
+      {10.0, 4.0, 0.5, 0.01, 11, 12},      // 11.96 .. 12.04
+      {10.0, 4.0, 0.6, 0.01, 12, 12},      // 12.36 .. 12.44
+      {500.0, -300.0, 0.5, 1e-3, 350, 349},  // 350.3 .. 349.7: falling
+      {3.0, 1.0, -4.5, 0.1, -1, -1},       // -1.6 .. -1.4 truncate toward zero
+      {0.0, 1.0, -0.5, 0.1, 0, 0},         // -0.6 .. -0.4
+      {0.0, 1.0, -7.0, 0.5, -2, -2},       // left of the picture
+      {0.0, 1e12, 1.0, 1e-3, 1 << 30, 1 << 30},
+  };
+  for (const auto& c : cases) {
+    int32_t lo = 0, hi = 0;
+    TruncatedEnds(&c.base, &c.scale, &c.value, c.error, &lo, &hi, 1);
+    EXPECT_EQ(lo, c.lo) << c.base << " + " << c.scale << " x " << c.value;
+    EXPECT_EQ(hi, c.hi) << c.base << " + " << c.scale << " x " << c.value;
+  }
+  // A long row gives, lane for lane, what the scalar formula gives.
+  std::mt19937_64 random(5);
+  std::uniform_real_distribution<double> any(-1.0, 1.0);
+  std::vector<double> base(1003), scale(1003), value(1003);
+  std::vector<int32_t> lo(1003), hi(1003);
+  for (size_t k = 0; k < base.size(); ++k) base[k] = 600 * any(random) + 300, scale[k] = 900 * any(random), value[k] = any(random);
+  TruncatedEnds(base.data(), scale.data(), value.data(), 1e-4, lo.data(), hi.data(), base.size());
+  for (size_t k = 0; k < base.size(); ++k) {
+    ASSERT_EQ(lo[k], TruncatedPosition(base[k] + scale[k] * (value[k] - 1e-4))) << k;
+    ASSERT_EQ(hi[k], TruncatedPosition(base[k] + scale[k] * (value[k] + 1e-4))) << k;
+  }
 }
 
 }  // namespace
