@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <vector>
 
 #include "filters/hsl255.h"
 #include "surface/surface_data.h"
@@ -9,17 +11,21 @@
 namespace {
 
 // Every pixel of the region through HSL: change(hsl) edits H, L and S; alpha comes from the source.
+// A row at a time, through the vectorised row converters.
 template <class ChangeFn>
 void ForEachHsl(CFilterProgress& progress, const s_FilterRegion& region, const CSurfaceData& source,
                 CSurfaceData& destination, ChangeFn&& change) {
+  const size_t n = static_cast<size_t>(std::max(region.Width(), 0));
+  std::vector<uint8_t> row(4 * n);
   ForEachRow(progress, region, [&](int y) {
-    const uint8_t* s = source.GetPixelPtr(region.Left, y);
-    uint8_t* d = destination.GetPixelPtr(region.Left, y);
-    for (int x = region.Left; x < region.Right; ++x, s += 4, d += 4) {
-      s_Hsl8 hsl = RgbToHsl255(s);
+    RgbToHsl255Row(source.GetPixelPtr(region.Left, y), row.data(), n);
+    for (size_t k = 0; k < n; ++k) {
+      s_Hsl8 hsl;
+      std::memcpy(&hsl, &row[4 * k], 4);
       change(hsl);
-      HslToRgb(hsl).To(d);
+      std::memcpy(&row[4 * k], &hsl, 4);
     }
+    HslToRgbRow(row.data(), destination.GetPixelPtr(region.Left, y), n);
   });
 }
 
