@@ -2,31 +2,18 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
-#include <vector>
 
 #include "filters/hsl255.h"
+#include "filters/hsl255_loop.h"
 #include "surface/surface_data.h"
 
 namespace {
 
 // Every pixel of the region through HSL: change(hsl) edits H, L and S; alpha comes from the source.
-// A row at a time, through the vectorised row converters.
 template <class ChangeFn>
 void ForEachHsl(CFilterProgress& progress, const s_FilterRegion& region, const CSurfaceData& source,
                 CSurfaceData& destination, ChangeFn&& change) {
-  const size_t n = static_cast<size_t>(std::max(region.Width(), 0));
-  std::vector<uint8_t> row(4 * n);
-  ForEachRow(progress, region, [&](int y) {
-    RgbToHsl255Row(source.GetPixelPtr(region.Left, y), row.data(), n);
-    for (size_t k = 0; k < n; ++k) {
-      s_Hsl8 hsl;
-      std::memcpy(&hsl, &row[4 * k], 4);
-      change(hsl);
-      std::memcpy(&row[4 * k], &hsl, 4);
-    }
-    HslToRgbRow(row.data(), destination.GetPixelPtr(region.Left, y), n);
-  });
+  ForEachHslPixel(source, destination, progress, region, [&](s_Hsl8& hsl, const s_Pixel32&) { change(hsl); });
 }
 
 // (a + b) x 0.5 x factor truncated, limited to 0..255 (a factor below 0, which no slider gives,
