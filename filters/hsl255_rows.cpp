@@ -9,7 +9,7 @@
 // with; only the hue's ramp and channel order still come from tables (32- and 64-bit entries, which
 // vector gathers can read). Built with -fno-trapping-math, so that the selects become blends: the
 // values are the same, only the floating-point exception flags (which nothing reads) may differ.
-// hsl255_rows_test compares both with the per-pixel converters over every colour.
+// colour_rows_test compares both with the per-pixel converters over every colour.
 
 namespace {
 

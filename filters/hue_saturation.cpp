@@ -4,7 +4,7 @@
 #include <array>
 
 #include "filters/hsl255.h"
-#include "filters/hsl255_loop.h"
+#include "filters/colour_rows_loop.h"
 #include "surface/surface_data.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "filters/colour_models.h"
 #include "filters/hsl255.h"
-#include "filters/hsl255_loop.h"
+#include "filters/colour_rows_loop.h"
 #include "surface/surface_data.h"
 
 namespace {
