@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "filters/colour_row_kernels.h"
+
 // The HSV row converters: RgbToHsv and HsvToRgb with their selects as blends, so that the compiler
 // keeps several pixels in a vector register (AVX2 where the processor has it). The tables they read
 // hold 32- and 64-bit entries (the byte table is recomputed from the float one), which vector gathers
@@ -12,20 +14,10 @@
 
 namespace {
 
-// The byte of a float in 0..1, as HsvToRgb and the tables take it.
-inline uint32_t Byte(float v) { return static_cast<uint32_t>(static_cast<int>(double(v) * 255.0)) & 255; }
+using colour_rows::Byte;
 
-// By hue byte, the right shifts of R, G and B in the word V | p << 8 | (q or t) << 16, in one word.
-struct ShiftWords {
-  ShiftWords() {
-    const colour_models_detail::HsvTables& t = colour_models_detail::kHsvTables;
-    for (int h = 0; h < 256; ++h) word[h] = uint32_t(t.shift[h][0]) | uint32_t(t.shift[h][1]) << 8 | uint32_t(t.shift[h][2]) << 16;
-  }
-  uint32_t word[256];
-};
-
-const ShiftWords& Shifts() {
-  static const ShiftWords shifts;
+const colour_rows::ShiftWords& Shifts() {
+  static const colour_rows::ShiftWords shifts(colour_models_detail::kHsvTables.shift);
   return shifts;
 }
 
@@ -75,10 +67,7 @@ __attribute__((target_clones("avx2", "default"))) void HsvToRgbRow(const uint8_t
     const uint32_t pb = Byte(static_cast<float>((1.0 - double(sf)) * vf));
     const uint32_t qt = Byte(static_cast<float>((1.0 - double(sf) * falling[H]) * vf));
     const uint32_t word = S == 0 && H != 255 ? 0 : Byte(vf) | pb << 8 | qt << 16;
-    const uint32_t shift = shifts[H];
-    const uint32_t R = (word >> (shift & 255)) & 255, G = (word >> ((shift >> 8) & 255)) & 255;
-    const uint32_t Bc = (word >> (shift >> 16)) & 255;
-    const uint32_t out = Bc | G << 8 | R << 16 | A << 24;
+    const uint32_t out = colour_rows::ShiftWords::Pixel(word, shifts[H], A);
     std::memcpy(pixels + 4 * k, &out, 4);
   }
 }

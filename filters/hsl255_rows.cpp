@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "filters/colour_row_kernels.h"
+
 // The row converters compute from the channels what RgbToHsl255 and HslToRgb look up, so that the
 // compiler can keep eight pixels in a vector register (AVX2 where the processor has it): the
 // quotients by float division, the byte scale by the same double product the tables were built
@@ -12,6 +14,8 @@
 // colour_rows_test compares both with the per-pixel converters over every colour.
 
 namespace {
+
+using colour_rows::Byte;
 
 // floor(n / d) for the quotients of the HSL formulas (n < 2^17, 1 <= d <= 510, quotient below 256):
 // the float quotient lies within 256 x 2^-24 of n / d, and a quotient that is not whole lies at least
@@ -23,19 +27,8 @@ inline uint32_t Quotient(uint32_t n, uint32_t d) {
 // byte x (1/255) as a float, as the tables hold it.
 inline float Unit(uint32_t byte) { return static_cast<float>(double(static_cast<int>(byte)) * (1.0 / 255.0)); }
 
-inline uint32_t Byte(float v) { return static_cast<uint32_t>(static_cast<int>(double(v) * 255.0)) & 255; }
-
-// By hue byte, the right shifts of R, G and B in the word m1 | m2 << 8 | ramp << 16, in one word.
-struct ShiftWords {
-  ShiftWords() {
-    const hsl255_detail::Tables& t = hsl255_detail::kTables;
-    for (int h = 0; h < 256; ++h) word[h] = uint32_t(t.shift[h][0]) | uint32_t(t.shift[h][1]) << 8 | uint32_t(t.shift[h][2]) << 16;
-  }
-  uint32_t word[256];
-};
-
-const ShiftWords& Shifts() {
-  static const ShiftWords shifts;
+const colour_rows::ShiftWords& Shifts() {
+  static const colour_rows::ShiftWords shifts(hsl255_detail::kTables.shift);
   return shifts;
 }
 
@@ -79,10 +72,7 @@ __attribute__((target_clones("avx2", "default"))) void HslToRgbRow(const uint8_t
     const float m1 = static_cast<float>(2.0 * l - m2);
     const float ramp = static_cast<float>(m1 + (double(m2) - m1) * rampX[H] * hsl255_detail::kInv60);
     const uint32_t word = Byte(m1) | Byte(m2) << 8 | Byte(ramp) << 16;
-    const uint32_t shift = shifts[H];
-    const uint32_t R = (word >> (shift & 255)) & 255, G = (word >> ((shift >> 8) & 255)) & 255;
-    const uint32_t Bc = (word >> (shift >> 16)) & 255;
-    const uint32_t out = Bc | G << 8 | R << 16 | A << 24;
+    const uint32_t out = colour_rows::ShiftWords::Pixel(word, shifts[H], A);
     std::memcpy(pixels + 4 * k, &out, 4);
   }
 }
