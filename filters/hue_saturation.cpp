@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "filters/hsl255.h"
 #include "filters/colour_rows_loop.h"
+#include "filters/hsl255.h"
 #include "surface/surface_data.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "filters/colour_models.h"
-#include "filters/hsl255.h"
 #include "filters/colour_rows_loop.h"
+#include "filters/hsl255.h"
 #include "surface/surface_data.h"
 
 namespace {
