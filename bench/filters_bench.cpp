@@ -89,22 +89,32 @@ void BM_Kernel3x3(benchmark::State& state) {
   SetRate(state);
 }
 
-// The fixed cost of one run: a filter that does nothing on a 1x1 region, handed to the pool and
-// waited for.
+// The fixed cost of one run: a filter that does nothing on a side x side picture. On 1x1 the parts
+// run on the calling thread; 64x64 is past that size, so it shows what handing the parts to the
+// pool's threads and waiting for them costs.
 class DoNothing : public CFilterTemplate32 {
  public:
   void Apply(CFilterProgress*, s_FilterRegion*, int) override {}
 };
 
+// args: workers, side.
 void BM_EmptyRun(benchmark::State& state) {
-  CSurfaceData one(1, 1, 4, CMemManager::ModeRam);
+  const int side = static_cast<int>(state.range(1));
+  CSurfaceData picture(side, side, 4, CMemManager::ModeRam);
   DoNothing filter;
-  s_FilterRegion whole{0, 0, 1, 1, 1, 1};
+  s_FilterRegion whole{0, 0, side, side, side, side};
   for (auto _ : state)
-    RunFilterThreaded(nullptr, static_cast<int>(state.range(0)), &filter, &one, &one, &whole, nullptr, nullptr);
+    RunFilterThreaded(nullptr, static_cast<int>(state.range(0)), &filter, &picture, &picture, &whole, nullptr, nullptr);
 }
 
-BENCHMARK(BM_EmptyRun)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_EmptyRun)
+    ->ArgNames({"workers", "side"})
+    ->Args({1, 1})
+    ->Args({8, 1})
+    ->Args({1, 64})
+    ->Args({8, 64})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 BENCHMARK(tvx::bench::BM_Memcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PassThrough)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HsvRoundTrip)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -4,6 +4,7 @@
 // through unchanged. Stateless: callable from any worker thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -102,6 +103,11 @@ inline s_Hsv8 RgbToHsv(const s_Pixel32& pixel) {
   out.H = static_cast<uint8_t>(k);
   return out;
 }
+
+// The same over a row of n pixels (B, G, R, A bytes) and n HSV records (H, S, V, A bytes), in vector
+// registers: the bytes of RgbToHsv and HsvToRgb for every pixel.
+void RgbToHsvRow(const uint8_t* pixels, uint8_t* hsv, size_t n);
+void HsvToRgbRow(const uint8_t* hsv, uint8_t* pixels, size_t n);
 
 s_Hls8 RgbToHls(const s_Pixel32& pixel);
 s_Pixel32 HlsToRgb(const s_Hls8& hls);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <exception>
 
 #include "platform/os/workers.h"
 #include "surface/surface_data.h"
@@ -11,6 +13,18 @@ namespace {
 // How often the calling thread looks at the progress (and Esc) while the parts run; the wait ends at
 // once when the last part ends.
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
+
+// Runs over at most this many pixels (of the region and of the source) are over before pool threads
+// could wake up for them: their parts run on the calling thread, one after another.
+constexpr int64_t kInlinePixels = 1024;
+
+int64_t Pixels(const CSurfaceData& surface) { return int64_t(surface.GetWidth()) * surface.GetHeight(); }
+
+bool RunsInline(const CFilterTemplateBase& filter, const s_FilterRegion& whole) {
+  const int64_t region = int64_t(std::max(whole.Width(), 0)) * std::max(whole.Height(), 0);
+  const bool smallSource = !filter.Source || !*filter.Source || Pixels(**filter.Source) <= kInlinePixels;
+  return region <= kInlinePixels && smallSource;
+}
 
 void MapForWorkers(const CFilterTemplateBase& filter) {
   // Row files map lazily on first access; mapping here keeps the workers from racing to do it.
@@ -47,10 +61,27 @@ void RunFilterWorkers(CFilterTemplateBase* filter, int count, const s_FilterRegi
     filter->SplitRegionByMode(count, &region, i, &w.Region);
   }
 
-  // Progress is for display only; the run is over when every part has ended.
-  tvx::os::WorkBatch batch(count, [&workers](int i) {
+  // The same parts with the same indices as on the pool, so the same bytes; the first exception a
+  // part throws is rethrown once every part has ended, as from the pool.
+  auto apply = [&workers](int i) {
     workers[i].Filter->Apply(&workers[i].Progress, &workers[i].Region, workers[i].ThreadIndex);
-  });
+  };
+  if (RunsInline(*filter, whole)) {
+    std::exception_ptr error;
+    for (int i = 0; i < count; ++i) {
+      try {
+        apply(i);
+      } catch (...) {
+        if (!error) error = std::current_exception();
+      }
+    }
+    if (poll(workers[0].Progress.Get())) stop.store(true, std::memory_order_relaxed);
+    if (error) std::rethrow_exception(error);
+    return;
+  }
+
+  // Progress is for display only; the run is over when every part has ended.
+  tvx::os::WorkBatch batch(count, apply);
   for (;;) {
     const bool done = batch.WaitFor(kPollInterval);
     if (poll(workers[0].Progress.Get())) stop.store(true, std::memory_order_relaxed);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "filters/colour_models.h"
@@ -92,3 +93,8 @@ inline s_Pixel32 HslToRgb(const s_Hsl8& hsl) {
   out.A = hsl.A;
   return out;
 }
+
+// The same over a row of n pixels (B, G, R, A bytes) and n HSL records (H, L, S, A bytes), in vector
+// registers: the bytes of RgbToHsl255 and HslToRgb for every pixel.
+void RgbToHsl255Row(const uint8_t* pixels, uint8_t* hsl, size_t n);
+void HslToRgbRow(const uint8_t* hsl, uint8_t* pixels, size_t n);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "filters/colour_rows_loop.h"
 #include "filters/hsl255.h"
 #include "surface/surface_data.h"
 
@@ -12,15 +13,7 @@ namespace {
 template <class ChangeFn>
 void ForEachHsl(CFilterProgress& progress, const s_FilterRegion& region, const CSurfaceData& source,
                 CSurfaceData& destination, ChangeFn&& change) {
-  ForEachRow(progress, region, [&](int y) {
-    const uint8_t* s = source.GetPixelPtr(region.Left, y);
-    uint8_t* d = destination.GetPixelPtr(region.Left, y);
-    for (int x = region.Left; x < region.Right; ++x, s += 4, d += 4) {
-      s_Hsl8 hsl = RgbToHsl255(s);
-      change(hsl);
-      HslToRgb(hsl).To(d);
-    }
-  });
+  ForEachHslPixel(source, destination, progress, region, [&](s_Hsl8& hsl, const s_Pixel32&) { change(hsl); });
 }
 
 // (a + b) x 0.5 x factor truncated, limited to 0..255 (a factor below 0, which no slider gives,

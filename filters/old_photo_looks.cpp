@@ -15,6 +15,9 @@
 
 namespace {
 
+// Pictures up to this size (a 2-megapixel preview, 8 MB) take their first pass on one worker.
+constexpr int64_t kOneWorkerPixels = int64_t(1) << 21;
+
 // Progress: the first pass fills the first half, the marks the second.
 constexpr float kFirstPassShare = 50.0f;
 
@@ -82,7 +85,12 @@ void CFilter_SepiaTintStage::Apply(CFilterProgress* progress, s_FilterRegion* re
 
 bool COldPhotoLook::RunFirstPass(CFilterTemplate32& stage, CFilterProgress* progress, s_FilterRegion* region) {
   CFilterProgress stageProgress(progress->StopFlag());
-  const int workers = std::clamp<int>(GlobalParam.WorkerThreadCount, 1, kMaxFilterWorkers);
+  // The marks run on this thread after the pass. Up to a preview's size the pass is done here too, so
+  // that its pixels are in this core's cache when the marks read them, not in the caches of the
+  // workers that wrote them. The copy and the tint give the same bytes on any number of workers.
+  const s_FilterRegion r = ClipRegionToSurface(*region, **Destination);
+  const bool preview = int64_t(r.Width()) * r.Height() <= kOneWorkerPixels;
+  const int workers = preview ? 1 : std::clamp<int>(GlobalParam.WorkerThreadCount, 1, kMaxFilterWorkers);
   RunFilterThreaded(this, workers, &stage, *Source, *Destination, region, &Work, &stageProgress);
   if (progress->Stopped()) {
     progress->Finish();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "filters/colour_models.h"
+#include "filters/colour_rows_loop.h"
 #include "filters/hsl255.h"
 #include "surface/surface_data.h"
 
@@ -18,18 +19,8 @@ void AddLightnessSliders(s_FiltriOption& option) {
 template <class LightnessFn>
 void MapLightness(const CFilterTemplate32& f, CFilterProgress& progress, const s_FilterRegion& region,
                   LightnessFn&& lightness) {
-  const CSurfaceData* src = *f.Source;
-  CSurfaceData* dst = *f.Destination;
-  ForEachRow(progress, region, [&](int y) {
-    const uint8_t* s = src->GetPixelPtr(region.Left, y);
-    uint8_t* d = dst->GetPixelPtr(region.Left, y);
-    for (int x = region.Left; x < region.Right; ++x, s += 4, d += 4) {
-      const s_Pixel32 pixel = s_Pixel32::From(s);
-      s_Hsl8 hsl = RgbToHsl255(pixel);
-      hsl.L = lightness(hsl, pixel);
-      HslToRgb(hsl).To(d);
-    }
-  });
+  ForEachHslPixel(**f.Source, **f.Destination, progress, region,
+                  [&](s_Hsl8& hsl, const s_Pixel32& pixel) { hsl.L = lightness(hsl, pixel); });
 }
 
 }  // namespace

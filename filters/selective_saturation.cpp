@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "filters/colour_models.h"
-#include "filters/hsv255.h"
+#include "filters/colour_rows_loop.h"
 #include "surface/surface_data.h"
 
 namespace {
@@ -18,19 +18,11 @@ void AddSaturationSliders(s_FiltriOption& option) {
 template <class DistanceFn>
 void ScaleSaturation(const CFilterTemplate32& f, CFilterProgress& progress, const s_FilterRegion& region,
                      const float (&factor)[256], DistanceFn&& distance) {
-  const CSurfaceData* src = *f.Source;
-  CSurfaceData* dst = *f.Destination;
-  ForEachRow(progress, region, [&](int y) {
-    const uint8_t* s = src->GetPixelPtr(region.Left, y);
-    uint8_t* d = dst->GetPixelPtr(region.Left, y);
-    for (int x = region.Left; x < region.Right; ++x, s += 4, d += 4) {
-      const s_Pixel32 pixel = s_Pixel32::From(s);
-      s_Hsv8 hsv = RgbToHsv255(pixel);
-      const double scaled = hsv.S * static_cast<double>(factor[distance(pixel)]);
-      hsv.S = static_cast<uint8_t>(scaled >= 255.0 ? 255 : scaled > 0.0 ? static_cast<int>(scaled) : 0);
-      if (hsv.S == 0) hsv.H = 255;  // no hue left: the grey of V
-      HsvToRgb(hsv).To(d);
-    }
+  ForEachHsvPixel(**f.Source, **f.Destination, progress, region, [&](s_Hsv8& hsv, const s_Pixel32& pixel) {
+    if (hsv.S == 0) hsv.H = 255;  // as RgbToHsv255
+    const double scaled = hsv.S * static_cast<double>(factor[distance(pixel)]);
+    hsv.S = static_cast<uint8_t>(scaled >= 255.0 ? 255 : scaled > 0.0 ? static_cast<int>(scaled) : 0);
+    if (hsv.S == 0) hsv.H = 255;  // no hue left: the grey of V
   });
 }
 

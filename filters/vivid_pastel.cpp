@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "filters/colour_models.h"
+#include "filters/colour_rows_loop.h"
 #include "filters/hsv255.h"
 #include "filters/pixel_loop.h"
 
@@ -14,10 +15,9 @@ namespace {
 template <class Adjust>
 void HsvPass(const CSurfaceData& src, CSurfaceData& dst, CFilterProgress& progress, const s_FilterRegion& region,
              Adjust&& adjust) {
-  ForEachPixel(src, dst, progress, region, [&](const uint8_t* s, uint8_t* d, int, int) {
-    s_Hsv8 hsv = RgbToHsv255(s_Pixel32::From(s));
+  ForEachHsvPixel(src, dst, progress, region, [&](s_Hsv8& hsv, const s_Pixel32&) {
+    if (hsv.S == 0) hsv.H = 255;  // as RgbToHsv255
     adjust(hsv);
-    HsvToRgb(hsv).To(d);
   });
 }
 

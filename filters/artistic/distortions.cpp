@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "filters/artistic/fast_trig.h"
 #include "filters/pixel_loop.h"
 #include "surface/surface_data.h"
 
@@ -35,10 +36,33 @@ class SourceRows {
   std::vector<const uint8_t*> rows_;
 };
 
+// A row's source positions (bx + s w, by + s w') truncated, where w and w' come from the fast sine
+// and cosine kernels: both ends of their error bound, and the library's value where the ends differ.
+class RowPositions {
+ public:
+  explicit RowPositions(size_t n) : xlo_(n), xhi_(n), ylo_(n), yhi_(n) {}
+  void Bound(const double* bx, const double* by, const double* scale, const double* wx, const double* wy, size_t n) {
+    tvx::trig::TruncatedEnds(bx, scale, wx, tvx::trig::kSinCosAbsolute, xlo_.data(), xhi_.data(), n);
+    tvx::trig::TruncatedEnds(by, scale, wy, tvx::trig::kSinCosAbsolute, ylo_.data(), yhi_.data(), n);
+  }
+  // Pixel k's column and row; library() gives the library's w where the bound leaves them open.
+  template <class Library>
+  int32_t X(size_t k, double bx, double scale, Library&& library) const {
+    return xlo_[k] == xhi_[k] ? xlo_[k] : tvx::trig::TruncatedPosition(bx + scale * library());
+  }
+  template <class Library>
+  int32_t Y(size_t k, double by, double scale, Library&& library) const {
+    return ylo_[k] == yhi_[k] ? ylo_[k] : tvx::trig::TruncatedPosition(by + scale * library());
+  }
+
+ private:
+  std::vector<int32_t> xlo_, xhi_, ylo_, yhi_;
+};
+
 // A position in thousandths of a side.
 inline int64_t Thousandths(int side, int value) { return int64_t(side) * value / 1000; }
 
-// The radial remaps. `source(dx, dy, r)` gives the source distance of a pixel at distance r. Pixels
+// The radial remaps. `distance(R, r)` gives the source distance of a pixel at distance r. Pixels
 // of the centre column show what their left neighbour gets, computed here from the source so that no
 // worker reads a pixel another one writes; at column 0 they keep their own source pixel.
 template <class Distance>
@@ -57,27 +81,45 @@ void RadialRemap(const CSurfaceData& src, CSurfaceData& dst, CFilterProgress& pr
     const int64_t dx = cx - (first + int64_t(k));
     dxx[k] = double(dx) * double(dx);
   }
-  auto remap = [&](uint8_t* d, int x, int y, double dyy) {
-    const int64_t dx = cx - x, dy = cy - y;
-    const float r = std::sqrt(static_cast<float>(dxx[x - first] + dyy));
-    if (r < float(R) && dx != 0) {
-      const float theta = static_cast<float>(std::atan2(double(dy), double(dx)));
-      const float rho = distance(float(R), r);
-      const double fx = double(cx) - double(rho) * std::cos(double(theta));
-      const double fy = double(cy) - double(rho) * std::sin(double(theta));
-      rows.Remap(d, static_cast<int64_t>(std::clamp(fx, -2.0, 1e15)), static_cast<int64_t>(std::clamp(fy, -2.0, 1e15)));
-    } else {
-      CopyPixel(d, rows.Pixel(x, y));
-    }
-  };
+  // A row at a time, in passes without branches where they can be, so that many pixels are in
+  // flight: the column each pixel takes its remap from (the centre column its left neighbour's),
+  // then angles, then sines and cosines, then the source positions.
+  const size_t n = static_cast<size_t>(std::max(region.Width(), 0));
+  std::vector<int> column(n);
+  std::vector<uint8_t> inside(n);
+  std::vector<double> dxs(n), safe(n), theta(n), scale(n), sine(n), cosine(n);
+  const std::vector<double> cxs(n, double(cx)), cys(n, double(cy));
+  RowPositions positions(n);
+  for (size_t k = 0; k < n; ++k) {
+    const int x = region.Left + int(k);
+    column[k] = x == cx && x > 0 ? x - 1 : x;
+    dxs[k] = double(cx - column[k]);
+    // Pixels of the centre column are never inside: their angle is not used.
+    safe[k] = dxs[k] != 0.0 ? dxs[k] : 1.0;
+  }
   ForEachRow(progress, region, [&](int y) {
-    uint8_t* d = dst.GetPixelPtr(region.Left, y);
     const int64_t dy = cy - y;
     const double dyy = double(dy) * double(dy);
-    for (int x = region.Left; x < region.Right; ++x, d += 4) {
-      if (x == cx && x > 0) remap(d, x - 1, y, dyy);
-      else if (x == cx) CopyPixel(d, rows.Pixel(x, y));
-      else remap(d, x, y, dyy);
+    for (size_t k = 0; k < n; ++k) {
+      const float r = std::sqrt(static_cast<float>(dxx[column[k] - first] + dyy));
+      inside[k] = r < float(R) && dxs[k] != 0.0;
+      scale[k] = -double(distance(float(R), r));
+    }
+    tvx::trig::Atan2Row(double(dy), safe.data(), theta.data(), n);
+    for (size_t k = 0; k < n; ++k)
+      if (inside[k]) theta[k] = tvx::trig::Atan2Float(theta[k], double(dy), dxs[k]);
+    tvx::trig::SinCosRow(theta.data(), sine.data(), cosine.data(), n);
+    // The source position is (c - rho cos(theta), c - rho sin(theta)) truncated.
+    positions.Bound(cxs.data(), cys.data(), scale.data(), cosine.data(), sine.data(), n);
+    uint8_t* d = dst.GetPixelPtr(region.Left, y);
+    for (size_t k = 0; k < n; ++k, d += 4) {
+      if (!inside[k]) {
+        CopyPixel(d, rows.Pixel(column[k], y));
+        continue;
+      }
+      const double t = theta[k];
+      rows.Remap(d, positions.X(k, cxs[k], scale[k], [t] { return std::cos(t); }),
+                 positions.Y(k, cys[k], scale[k], [t] { return std::sin(t); }));
     }
   });
 }
@@ -228,17 +270,32 @@ void CFilter_CircularWave32::Apply(CFilterProgress* progress, s_FilterRegion* re
     const int64_t dx = cx - (region->Left + int64_t(k));
     dxx[k] = double(dx) * double(dx);
   }
+  // A row at a time: distances and angles, then sines and cosines (the library's where the angle
+  // is past the kernel's range), then the source positions.
+  const size_t n = dxx.size();
+  std::vector<double> m(n), angle(n), kernel(n), sine(n), cosine(n), xs(n), ys(n);
+  RowPositions positions(n);
+  for (size_t k = 0; k < n; ++k) xs[k] = double(region->Left + int(k));
   ForEachRow(*progress, *region, [&](int y) {
-    uint8_t* d = dst.GetPixelPtr(region->Left, y);
     const int64_t dy = cy - y;
     const double dyy = double(dy) * double(dy);
-    for (int x = region->Left; x < region->Right; ++x, d += 4) {
-      const float r = std::sqrt(static_cast<float>(dxx[x - region->Left] + dyy));
-      const double m = std::trunc(double(A) * double(r) / double(half));
-      const float angle = r * step;
-      const double fx = std::sin(double(angle)) * m + x;
-      const double fy = std::cos(double(angle)) * m + y;
-      rows.Remap(d, static_cast<int64_t>(std::clamp(fx, -2.0, 1e15)), static_cast<int64_t>(std::clamp(fy, -2.0, 1e15)));
+    for (size_t k = 0; k < n; ++k) {
+      const float r = std::sqrt(static_cast<float>(dxx[k] + dyy));
+      m[k] = std::trunc(double(A) * double(r) / double(half));
+      angle[k] = double(r * step);
+      kernel[k] = std::fabs(angle[k]) <= tvx::trig::kSinCosRange ? angle[k] : 0.0;
+    }
+    tvx::trig::SinCosRow(kernel.data(), sine.data(), cosine.data(), n);
+    for (size_t k = 0; k < n; ++k)
+      if (kernel[k] != angle[k]) sine[k] = std::sin(angle[k]), cosine[k] = std::cos(angle[k]);
+    // The source position is (x + m sin(angle), y + m cos(angle)) truncated.
+    std::fill(ys.begin(), ys.end(), double(y));
+    positions.Bound(xs.data(), ys.data(), m.data(), sine.data(), cosine.data(), n);
+    uint8_t* d = dst.GetPixelPtr(region->Left, y);
+    for (size_t k = 0; k < n; ++k, d += 4) {
+      const double t = angle[k];
+      rows.Remap(d, positions.X(k, xs[k], m[k], [t] { return std::sin(t); }),
+                 positions.Y(k, ys[k], m[k], [t] { return std::cos(t); }));
     }
   });
 }

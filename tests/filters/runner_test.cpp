@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 #include "filters/colour_models.h"
 #include "filters/filter_runner.h"
@@ -80,6 +84,48 @@ TEST(Runner, EveryWorkerGetsItsPartAndEndsAt100) {
     }
     for (int y = 0; y < 5; ++y)
       for (int x = 0; x < 9; ++x) ASSERT_EQ(dst->GetPixelPtr(x, y)[0], 1) << n << " workers at " << x << "," << y;
+  }
+}
+
+// Records the part each Apply gets and the thread it runs on.
+class PartProbe : public CFilterTemplate32 {
+ public:
+  struct Call {
+    int index;
+    s_FilterRegion region;
+    std::thread::id thread;
+  };
+  void Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    calls.push_back({threadIndex, *region, std::this_thread::get_id()});
+    progress->Finish();
+  }
+  std::mutex mutex;
+  std::vector<Call> calls;
+};
+
+// Tiny runs (a thumbnail, the empty run) skip the pool: the same parts, one after another on the
+// calling thread; larger ones go to the pool with the same parts.
+TEST(Runner, TinyRunsKeepTheirPartsOnTheCallingThread) {
+  for (auto [w, h, inlined] : {std::tuple{1, 1, true}, {32, 32, true}, {20, 3, true}, {33, 32, false}, {64, 64, false}}) {
+    std::unique_ptr<CSurfaceData> src(PatternSurface(w, h, 4)), dst(new CSurfaceData(w, h, 4, CMemManager::ModeRam));
+    PartProbe f;
+    s_FilterRegion whole{0, 0, w, h, w, h};
+    CFilterProgress progress;
+    RunFilterThreaded(nullptr, 8, &f, src.get(), dst.get(), &whole, nullptr, &progress);
+    EXPECT_EQ(progress.Get(), 100.0f);
+    ASSERT_EQ(f.calls.size(), 8u) << w << "x" << h;
+    std::sort(f.calls.begin(), f.calls.end(), [](const auto& a, const auto& b) { return a.index < b.index; });
+    for (int i = 0; i < 8; ++i) {
+      s_FilterRegion want, all = whole;
+      SplitRegionGrid(8, all, i, want);
+      EXPECT_EQ(f.calls[i].index, i);
+      EXPECT_EQ(std::tie(f.calls[i].region.Left, f.calls[i].region.Top, f.calls[i].region.Right, f.calls[i].region.Bottom),
+                std::tie(want.Left, want.Top, want.Right, want.Bottom)) << w << "x" << h << " part " << i;
+      if (inlined) {
+        EXPECT_EQ(f.calls[i].thread, std::this_thread::get_id()) << w << "x" << h;
+      }
+    }
   }
 }
 

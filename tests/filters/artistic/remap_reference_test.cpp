@@ -154,6 +154,21 @@ TEST(RemapReference, CircularWave) {
   }
 }
 
+// A photo-sized picture: hundreds of thousands of angles, where a fast trigonometric path that
+// strayed from the library's results would show.
+TEST(RemapReference, LargePicture) {
+  auto src = Busy(1031, 769, 9);
+  for (auto [px, py] : {std::pair{500, 500}, {137, 911}}) {
+    for (bool caricature : {false, true}) {
+      const FilterId id = caricature ? 203 : 202;
+      const s_FiltriValues v = ValuesOf(id, {5, px, py});
+      EXPECT_EQ(Bytes(*RunPaint(id, *src, v, 8)), Bytes(*RadialReference(*src, v, caricature))) << id;
+    }
+    const s_FiltriValues v = ValuesOf(208, {12, 12, px, py});
+    EXPECT_EQ(Bytes(*RunPaint(208, *src, v, 8)), Bytes(*CircularWaveReference(*src, v)));
+  }
+}
+
 TEST(RemapReference, SuperNova) {
   for (const Size& size : kSizes) {
     auto src = Busy(size.w, size.h, 7);

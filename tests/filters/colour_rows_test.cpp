@@ -1,0 +1,72 @@
+// The row converters against the per-pixel ones over every input they can meet: every colour (with
+// alpha riding along) for RgbToHsl255Row and RgbToHsvRow, every H, L, S record for HslToRgbRow and
+// every H, S, V record for HsvToRgbRow. Rows of odd length reach the vector loops' tails.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "filters/colour_models.h"
+#include "filters/hsl255.h"
+
+namespace {
+
+constexpr size_t kAll = size_t(1) << 24;
+
+// Record i of 2^24: its low three bytes are i, its fourth a byte that varies along.
+std::vector<uint8_t> EveryThreeBytes() {
+  std::vector<uint8_t> bytes(4 * kAll);
+  for (size_t i = 0; i < kAll; ++i) {
+    const uint32_t word = static_cast<uint32_t>(i) | static_cast<uint32_t>(i * 37 >> 5) << 24;
+    std::memcpy(&bytes[4 * i], &word, 4);
+  }
+  return bytes;
+}
+
+// row(in, out, n) over all 2^24 records in two rows (the second of `tail` records) against one(i).
+template <class Row, class One>
+void CompareEveryRecord(Row&& row, One&& one, size_t tail) {
+  const std::vector<uint8_t> in = EveryThreeBytes();
+  std::vector<uint8_t> out(in.size());
+  row(in.data(), out.data(), kAll - tail);
+  row(&in[4 * (kAll - tail)], &out[4 * (kAll - tail)], tail);
+  size_t wrong = 0;
+  for (size_t i = 0; i < kAll; ++i) {
+    const uint32_t want = one(&in[4 * i]);
+    if (std::memcmp(&want, &out[4 * i], 4) != 0 && ++wrong <= 3) ADD_FAILURE() << "input " << std::hex << i;
+  }
+  EXPECT_EQ(wrong, 0u);
+}
+
+template <class T>
+uint32_t Word(const T& record) {
+  uint32_t w;
+  std::memcpy(&w, &record, 4);
+  return w;
+}
+
+template <class T>
+T Record(const uint8_t* bytes) {
+  T record;
+  std::memcpy(&record, bytes, 4);
+  return record;
+}
+
+TEST(ColourRows, EveryColourGivesTheBytesOfRgbToHsl255) {
+  CompareEveryRecord(RgbToHsl255Row, [](const uint8_t* p) { return Word(RgbToHsl255(p)); }, 3);
+}
+
+TEST(ColourRows, EveryRecordGivesTheBytesOfHslToRgb) {
+  CompareEveryRecord(HslToRgbRow, [](const uint8_t* p) { return Word(HslToRgb(Record<s_Hsl8>(p))); }, 5);
+}
+
+TEST(ColourRows, EveryColourGivesTheBytesOfRgbToHsv) {
+  CompareEveryRecord(RgbToHsvRow, [](const uint8_t* p) { return Word(RgbToHsv(s_Pixel32::From(p))); }, 7);
+}
+
+TEST(ColourRows, EveryRecordGivesTheBytesOfHsvToRgb) {
+  CompareEveryRecord(HsvToRgbRow, [](const uint8_t* p) { return Word(HsvToRgb(Record<s_Hsv8>(p))); }, 1);
+}
+
+}  // namespace
