@@ -34,6 +34,7 @@ TfrmSplash::TfrmSplash(QWidget* parent) : QDialog(parent, Qt::SplashScreen | Qt:
   setFixedSize(480, 300);
   auto* column = new QVBoxLayout(this);
   lblCheckUpdate = new QLabel(this);
+  lblCheckUpdate->setObjectName("lblCheckUpdate");
   lblLoading = new QLabel(this);
   lblJob = new QLabel(this);
   lblAuthor = new QLabel(this);
