@@ -196,8 +196,14 @@ void ProposeImageName(const std::string& documentName, std::string& folder, std:
   name = kept ? documentName.substr(folder.size()) : base + ".jpg";
 }
 
+bool FileNameHasDot(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return path.find('.', slash == std::string::npos ? 0 : slash + 1) != std::string::npos;
+}
+
 std::string CompleteImageName(const std::string& path, int filterIndex) {
-  if (path.find('.') != std::string::npos) return path;
+  // Only the file name counts: a dot in a folder name ("~/my.photos/x") still gets its extension.
+  if (FileNameHasDot(path)) return path;
   // Entries of the export list by position: 1 all files, 2 bitmap, 3 JPEG, 4 PCX, 5 PNG, 6 TGA,
   // 7 TIFF, 8 PNM, 9 metafile, 10 WBMP.
   static const char* const kExtensions[] = {"", "", ".bmp", ".jpg", ".pcx", ".png", ".tga", ".tif", ".pnm"};

@@ -63,6 +63,8 @@ void ProposeProjectName(const std::string& documentName, std::string& folder, st
 // extensions the export writes as they stand, else its base name + ".jpg"; both empty for a name of
 // 3 characters or fewer.
 void ProposeImageName(const std::string& documentName, std::string& folder, std::string& name);
-// A chosen path without any '.' gets the extension of the file type picked in the export list
+// True when the file-name part of `path` (after its last '/') holds a '.'.
+bool FileNameHasDot(const std::string& path);
+// A chosen path whose file name has no '.' gets the extension of the file type picked in the export list
 // (1-based entry); any other path, or a type without one extension, stays as it is.
 std::string CompleteImageName(const std::string& path, int filterIndex);

@@ -57,7 +57,8 @@ TEST(FileNames, ExportProposesTheDocumentOrAJpegBesideIt) {
   }
   const std::tuple<const char*, int, const char*> completed[] = {
       {"/d/x", 5, "/d/x.png"},     {"/d/x", 2, "/d/x.bmp"},          {"/d/x", 7, "/d/x.tif"},
-      {"/d/x", 1, "/d/x"},         {"/d/x", 9, "/d/x"},              {"/my.photos/x", 5, "/my.photos/x"},
+      {"/d/x", 1, "/d/x"},         {"/d/x", 9, "/d/x"},              {"/my.photos/x", 5, "/my.photos/x.png"},
+      {"/my.photos/x.jpg", 5, "/my.photos/x.jpg"}, {"x", 3, "x.jpg"},
       {"/d/x.gif", 3, "/d/x.gif"}};
   for (const auto& [path, entry, expected] : completed) EXPECT_EQ(CompleteImageName(path, entry), expected) << path;
 }
