@@ -115,6 +115,7 @@ TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
   setCentralWidget(central);
   BuildToolbar();
   BuildMenus();
+  BuildEditMenus();
   BuildCanvas();
   ConnectFileMenu();
   BuildFilterMenu();

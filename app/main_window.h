@@ -278,6 +278,41 @@ class TfrmMain : public QMainWindow {
   QImage topBarStrip;
   QImage topBarPicture;
 
+  // --- Modify, Eraser and Helper menus, View > Pan: items and the eraser/helper enabling ---------
+  QMenu* mnuModify = nullptr;
+  QAction* mnuModifyUndo = nullptr;
+  QAction* mnuModifyRedo = nullptr;
+  QAction* mnuModifyFlip = nullptr;
+  QAction* mnuModifyMirror = nullptr;
+  QAction* mnuModifyCut = nullptr;
+  QAction* mnuModifyRotate = nullptr;
+  QAction* mnuModifyResize = nullptr;
+  QAction* mnuModifySize = nullptr;
+  QAction* mnuModifyFreeMem = nullptr;
+  QAction* mnuPan = nullptr;
+  QMenu* mnuEraser = nullptr;
+  QAction* mnuEraser_New = nullptr;
+  QAction* mnuEraser_Load = nullptr;
+  QAction* mnuEraser_Save = nullptr;
+  QAction* mnuEraser_Delete = nullptr;
+  QMenu* mnuHelper = nullptr;
+  QAction* mnuMask_Enabled = nullptr;
+  QAction* mnuMask_Disabled = nullptr;
+  QAction* mnuMask_New = nullptr;
+  QAction* mnuMask_Load = nullptr;
+  QAction* mnuMask_Save = nullptr;
+  QAction* mnuMask_Import = nullptr;
+  QAction* mnuMask_Export = nullptr;
+  QAction* mnuMask_Clone = nullptr;
+  QAction* mnuMask_Delete = nullptr;
+  QAction* mnuMask_Invert = nullptr;
+  // Makes the three menus and the pan item (called once, after BuildMenus).
+  void BuildEditMenus();
+  // Eraser > Save and Delete take `on` (non-zero enables).
+  void EnableEraserItems(int32_t on);
+  // Every helper item but New, Load and Import, and the three helper panels, take `on`.
+  void EnableMaskItems(int32_t on);
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
