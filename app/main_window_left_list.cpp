@@ -80,6 +80,9 @@ void TfrmMain::RefreshLeftPanel(int32_t refreshOnly) {
     tree->clear();
     refreshOnly = 0;
   }
+  // The menus that depend on the counts come first.
+  EnableMaskItems(gEngine->GetMaskManager() && gEngine->GetMaskManager()->GetMaskCount() > 0 ? 1 : 0);
+  EnableEraserItems(gEngine->GetEraserManager() && gEngine->GetEraserManager()->GetEraserCount() > 0 ? 1 : 0);
   if (refreshOnly == 1) {
     RedrawLeftList();
     return;

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QToolBar>
+#include <algorithm>
 
 #include "app/frames.h"
 #include "app/interface_pictures.h"
@@ -224,12 +225,15 @@ void TfrmMain::BuildSideMenus() {
   }
   if (QAction* preferences = findChild<QAction*>("mnuPreferences")) preferences->setObjectName("mnuOptionsPreferences");
 
+  // Separators go only into menus made here; a menu built by its own code keeps its layout.
+  std::vector<QMenu*> made;
   for (const s_MenuEntry& entry : kMenuEntries) {
     if (entry.kind != kSeparator && (Menu(entry.name) || findChild<QAction*>(entry.name))) continue;
     const std::string parent = entry.parent;
     if (parent == "" || parent == "@") {
       auto* menu = new QMenu(this);
       menu->setObjectName(entry.name);
+      made.push_back(menu);
       if (parent == "@") {
         menuPhotoAlbumActions_.push_back(menu->menuAction());
         continue;
@@ -250,10 +254,11 @@ void TfrmMain::BuildSideMenus() {
     QMenu* owner = Menu(entry.parent);
     if (!owner) continue;
     if (entry.kind == kSeparator) {
-      owner->addSeparator();
+      if (std::find(made.begin(), made.end(), owner) != made.end()) owner->addSeparator();
     } else if (entry.kind == kMenu) {
       auto* submenu = new QMenu(owner);
       submenu->setObjectName(entry.name);
+      made.push_back(submenu);
       owner->addMenu(submenu);
     } else {
       owner->addAction(QString())->setObjectName(entry.name);
@@ -336,12 +341,8 @@ void TfrmMain::EnableDocumentMenus(bool withImage) {
           "gbPhotoOzm", "gbScontornoSimple", "gbStory", "gbText"},
          1);
   // A new document has one eraser layer and no helper mask.
-  for (const char* name : {"mnuEraser_Save", "mnuEraser_Delete"}) SetMenuEnabled(name, true);
-  for (const char* name : {"mnuMask_Enabled", "mnuMask_Disabled", "mnuMask_Save", "mnuMask_Export", "mnuMask_Clone",
-                           "mnuMask_Delete", "mnuMask_Invert"}) {
-    SetMenuEnabled(name, false);
-  }
-  panels({"gbBrushAssistente", "gbAssistenteTools", "gbHelperToolsAdvanced"}, 0);
+  EnableEraserItems(1);
+  EnableMaskItems(0);
   repaint();
   frameMainRight->RelayoutPanels();
 }
