@@ -408,6 +408,7 @@ class TfrmMain : public QMainWindow {
   void RebuildLeftList();
   bool LeftListIsCurrent();
   void RedrawLeftList();
+  void SetNodeIcon(class QTreeWidgetItem* node);
   std::vector<QAction*> menuMainActions_;
   std::vector<QAction*> menuPhotoAlbumActions_;
   bool albumMenusShown_ = false;

@@ -1,9 +1,11 @@
-// The left list: the helper masks or eraser layers of the photo, each a node with a 48 x 48
-// picture and the same picture framed in red for the selected node.
+// The left list: the helper masks or eraser layers of the photo, or the album's pages or objects,
+// each a node with a 48 x 48 picture and the same picture framed in red for the selected node.
 #include <QPainter>
 #include <QTreeWidget>
 
+#include "album/photo_album.h"
 #include "app/frames.h"
+#include "engine/album_project.h"
 #include "app/main_window.h"
 #include "engine/eraser_manager.h"
 #include "engine/mask_manager.h"
@@ -14,34 +16,69 @@
 
 namespace {
 
+constexpr int32_t kCmdAlbumObjectGetFilter = 270;
 constexpr int kCell = 48;
 constexpr TColor kLeftFrameColour = 0x3E3E3E;
 constexpr int kItemRole = Qt::UserRole + 1;
 constexpr int kImageIndexRole = Qt::UserRole + 2;
 constexpr int kSelectedIndexRole = Qt::UserRole + 3;
 
-s_TavrixSurface* ItemOf(const QTreeWidgetItem* node) {
-  return reinterpret_cast<s_TavrixSurface*>(node->data(0, kItemRole).value<quintptr>());
+void* ItemOf(const QTreeWidgetItem* node) {
+  return reinterpret_cast<void*>(node->data(0, kItemRole).value<quintptr>());
 }
 
-// The live items of the list the tab shows, in their order.
-std::vector<s_TavrixSurface*> LiveItems(bool helperTab, s_TavrixSurface*& current) {
-  std::vector<s_TavrixSurface*> items;
+// One listed item: what the node's Data names, its text and its picture.
+struct s_LeftItem {
+  void* item;
+  std::string name;
+  const CSurfaceData* picture;
+};
+
+// The live items the list shows, in tree order, and the current one: helper masks or eraser
+// layers of the photo; in the album workspace the pages, or the current page's objects with the
+// last one first and the background last.
+std::vector<s_LeftItem> LeftItems(bool album, bool firstTab, void*& current) {
+  std::vector<s_LeftItem> items;
   current = nullptr;
-  if (helperTab) {
+  if (album) {
+    CTavrix_PhotoAlbum* pages = gEngine->GetAlbum();
+    if (!pages || !pages->IsOpen()) return items;
+    s_TavrixPhotoAlbumProject& project = gEngine->GetAlbumProject();
+    if (firstTab) {
+      for (s_TavrixPhotoAlbumPage* page = pages->GetPage(1, 0); page; page = pages->GetPage(0, 0)) {
+        items.push_back({page, page->name, page->previewBitmap});
+      }
+      current = project.currentPage;
+      return items;
+    }
+    if (s_TavrixPhotoAlbumObject* background = pages->GetCurrentBackground()) {
+      items.push_back({background, background->name, background->thumbnail});
+    }
+    if (cList<s_TavrixPhotoAlbumObject*>* objects = pages->GetCurrentObjects()) {
+      for (auto* e = objects->GetHead(); e; e = e->next) {
+        if (e->item && e->item->deleted != 1) items.insert(items.begin(), {e->item, e->item->name, e->item->thumbnail});
+      }
+    }
+    current = project.selectedObject;
+    return items;
+  }
+  if (firstTab) {
     CTavrix_Assistenti* masks = gEngine->GetMaskManager();
     if (!masks) return items;
-    for (s_TavrixSurface* s = masks->EnumMasks(1, 0); s; s = masks->EnumMasks(0, 0)) items.push_back(s);
+    for (s_TavrixSurface* s = masks->EnumMasks(1, 0); s; s = masks->EnumMasks(0, 0)) {
+      items.push_back({s, s->name, s->cachedBitmap});
+    }
     current = masks->GetCurrentMask();
-  } else {
-    CTavrix_Eraser* erasers = gEngine->GetEraserManager();
-    if (!erasers) return items;
-    for (s_TavrixSurface* s = erasers->EnumErasers(1, 0); s; s = erasers->EnumErasers(0, 0)) items.push_back(s);
-    current = erasers->GetCurrentEraser();
+    return items;
   }
+  CTavrix_Eraser* erasers = gEngine->GetEraserManager();
+  if (!erasers) return items;
+  for (s_TavrixSurface* s = erasers->EnumErasers(1, 0); s; s = erasers->EnumErasers(0, 0)) {
+    items.push_back({s, s->name, s->cachedBitmap});
+  }
+  current = erasers->GetCurrentEraser();
   return items;
 }
-
 }  // namespace
 
 // The cell picture of a preview: filled with the frame's colour, the preview at its own size
@@ -72,17 +109,31 @@ void TfrmMain::RefreshLeftPanel(int32_t refreshOnly) {
     imglistLeft.clear();
     tree->clear();
   }
-  if (IsWorkspaceDown(wsPhotoAlbum)) return;  // album pages and objects arrive with the album panels
-  if (!gEngine || gEngine->HasImage() != 1) return;
+  if (!gEngine) return;
+  if (IsWorkspaceDown(wsPhotoAlbum)) {
+    if (gEngine->IsAlbumOpen() != 1) return;
+    // The filter items follow whether the selected object has a filter.
+    ExecuteCommand(kCmdAlbumObjectGetFilter);
+    int32_t filter = 0;
+    const bool hasFilter = CopyCommandResult(&filter, 4) == 1 && filter > 0;
+    if (auto* button = frameMainRight->findChild<QWidget*>("toolbutPhotoAlbumElement_Filter")) {
+      button->setEnabled(hasFilter);
+    }
+    for (const char* name : {"mnuPAObject_FilterOptions", "mnuPAElement_PhotoDeleteFilter"}) {
+      if (QAction* item = MenuItem(name)) item->setEnabled(hasFilter);
+    }
+  } else {
+    if (gEngine->HasImage() != 1) return;
+    // The menus that depend on the counts come first.
+    EnableMaskItems(gEngine->GetMaskManager() && gEngine->GetMaskManager()->GetMaskCount() > 0 ? 1 : 0);
+    EnableEraserItems(gEngine->GetEraserManager() && gEngine->GetEraserManager()->GetEraserCount() > 0 ? 1 : 0);
+  }
   // After an opening or New the nodes may name freed items: then the list is built anew.
   if (refreshOnly == 1 && !LeftListIsCurrent()) {
     imglistLeft.clear();
     tree->clear();
     refreshOnly = 0;
   }
-  // The menus that depend on the counts come first.
-  EnableMaskItems(gEngine->GetMaskManager() && gEngine->GetMaskManager()->GetMaskCount() > 0 ? 1 : 0);
-  EnableEraserItems(gEngine->GetEraserManager() && gEngine->GetEraserManager()->GetEraserCount() > 0 ? 1 : 0);
   if (refreshOnly == 1) {
     RedrawLeftList();
     return;
@@ -92,49 +143,55 @@ void TfrmMain::RefreshLeftPanel(int32_t refreshOnly) {
 
 bool TfrmMain::LeftListIsCurrent() {
   QTreeWidget* tree = frameMainLeft->treeviewLeft;
-  s_TavrixSurface* current = nullptr;
-  const std::vector<s_TavrixSurface*> items = LiveItems(leftListHelperTab, current);
+  void* current = nullptr;
+  const std::vector<s_LeftItem> items = LeftItems(IsWorkspaceDown(wsPhotoAlbum), leftListHelperTab, current);
   if (static_cast<int>(items.size()) != tree->topLevelItemCount()) return false;
   for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-    if (ItemOf(tree->topLevelItem(i)) != items[static_cast<size_t>(i)]) return false;
+    if (ItemOf(tree->topLevelItem(i)) != items[static_cast<size_t>(i)].item) return false;
   }
   return true;
 }
 
 void TfrmMain::RebuildLeftList() {
   QTreeWidget* tree = frameMainLeft->treeviewLeft;
-  s_TavrixSurface* current = nullptr;
-  const std::vector<s_TavrixSurface*> items = LiveItems(leftListHelperTab, current);
+  void* current = nullptr;
   QTreeWidgetItem* selected = nullptr;
-  for (s_TavrixSurface* item : items) {
+  for (const s_LeftItem& item : LeftItems(IsWorkspaceDown(wsPhotoAlbum), leftListHelperTab, current)) {
     auto* node = new QTreeWidgetItem(tree);
-    node->setText(0, QString::fromStdString(item->name));
-    node->setData(0, kItemRole, QVariant::fromValue(reinterpret_cast<quintptr>(item)));
-    imglistLeft.push_back(LeftListPicture(item->cachedBitmap, false));
+    node->setText(0, QString::fromStdString(item.name));
+    node->setData(0, kItemRole, QVariant::fromValue(reinterpret_cast<quintptr>(item.item)));
+    imglistLeft.push_back(LeftListPicture(item.picture, false));
     node->setData(0, kImageIndexRole, static_cast<int>(imglistLeft.size() - 1));
-    imglistLeft.push_back(LeftListPicture(item->cachedBitmap, true));
+    imglistLeft.push_back(LeftListPicture(item.picture, true));
     node->setData(0, kSelectedIndexRole, static_cast<int>(imglistLeft.size() - 1));
-    QIcon icon(QPixmap::fromImage(imglistLeft[imglistLeft.size() - 2]));
-    icon.addPixmap(QPixmap::fromImage(imglistLeft.back()), QIcon::Selected);
-    node->setIcon(0, icon);
-    if (item == current) selected = node;
+    SetNodeIcon(node);
+    if (item.item == current) selected = node;
   }
   tree->clearSelection();
   if (selected) selected->setSelected(true);
 }
 
+void TfrmMain::SetNodeIcon(QTreeWidgetItem* node) {
+  const size_t normal = static_cast<size_t>(node->data(0, kImageIndexRole).toInt());
+  const size_t selected = static_cast<size_t>(node->data(0, kSelectedIndexRole).toInt());
+  if (normal >= imglistLeft.size() || selected >= imglistLeft.size()) return;
+  QIcon icon(QPixmap::fromImage(imglistLeft[normal]));
+  icon.addPixmap(QPixmap::fromImage(imglistLeft[selected]), QIcon::Selected);
+  node->setIcon(0, icon);
+}
+
+// The pictures drawn again from the same items (the list matches them): order and selection stay.
 void TfrmMain::RedrawLeftList() {
   QTreeWidget* tree = frameMainLeft->treeviewLeft;
-  for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+  void* current = nullptr;
+  const std::vector<s_LeftItem> items = LeftItems(IsWorkspaceDown(wsPhotoAlbum), leftListHelperTab, current);
+  for (int i = 0; i < tree->topLevelItemCount() && static_cast<size_t>(i) < items.size(); ++i) {
     QTreeWidgetItem* node = tree->topLevelItem(i);
-    const s_TavrixSurface* item = ItemOf(node);
-    const int normal = node->data(0, kImageIndexRole).toInt();
-    const int selected = node->data(0, kSelectedIndexRole).toInt();
-    if (normal < 0 || selected < 0 || static_cast<size_t>(std::max(normal, selected)) >= imglistLeft.size()) continue;
-    imglistLeft[static_cast<size_t>(normal)] = LeftListPicture(item->cachedBitmap, false);
-    imglistLeft[static_cast<size_t>(selected)] = LeftListPicture(item->cachedBitmap, true);
-    QIcon icon(QPixmap::fromImage(imglistLeft[static_cast<size_t>(normal)]));
-    icon.addPixmap(QPixmap::fromImage(imglistLeft[static_cast<size_t>(selected)]), QIcon::Selected);
-    node->setIcon(0, icon);
+    const size_t normal = static_cast<size_t>(node->data(0, kImageIndexRole).toInt());
+    const size_t selected = static_cast<size_t>(node->data(0, kSelectedIndexRole).toInt());
+    if (normal >= imglistLeft.size() || selected >= imglistLeft.size()) continue;
+    imglistLeft[normal] = LeftListPicture(items[static_cast<size_t>(i)].picture, false);
+    imglistLeft[selected] = LeftListPicture(items[static_cast<size_t>(i)].picture, true);
+    SetNodeIcon(node);
   }
 }

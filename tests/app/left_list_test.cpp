@@ -1,10 +1,13 @@
 // The left list of helper masks and eraser layers: cell pictures, node order, selection, and a
 // refresh after the items were replaced.
+#include <QToolButton>
 #include <QTreeWidget>
 #include <cstring>
 
 #include "app/app_fixture.h"
+#include "album/photo_album.h"
 #include "app/frames.h"
+#include "engine/album_project.h"
 #include "engine/eraser_manager.h"
 #include "engine/mask_manager.h"
 #include "engine/project.h"
@@ -106,6 +109,36 @@ TEST_F(LeftListTest, RefreshAfterTheItemsWereReplacedRebuildsTheList) {
   gEngine->GetMaskManager()->NewMask(nullptr, nullptr);
   window->RefreshLeftPanel(1);
   EXPECT_EQ(Tree()->topLevelItemCount(), 2);
+}
+
+// In the album workspace: the pages, or the current page's objects with the last one first and the
+// background last; the filter items follow the selected object's filter.
+TEST_F(LeftListTest, AlbumListsPagesOrObjects) {
+  gEngine->GetAlbum()->NewAlbum(200, 100, 0, 0, 0, 300, 4);
+  s_TavrixPhotoAlbumProject& project = gEngine->GetAlbumProject();
+  auto* first = new s_TavrixPhotoAlbumObject("first");
+  auto* second = new s_TavrixPhotoAlbumObject("second");
+  auto* gone = new s_TavrixPhotoAlbumObject("gone");
+  gone->deleted = 1;
+  for (auto* object : {first, gone, second}) project.currentPage->objects->Add(object);
+  project.selectedObject = first;
+  window->WorkspaceButton(wsPhotoAlbum)->setChecked(true);
+  window->RefreshLeftPanel(0);
+  std::vector<std::string> pages;
+  for (s_TavrixPhotoAlbumPage* p = gEngine->GetAlbum()->GetPage(1, 0); p; p = gEngine->GetAlbum()->GetPage(0, 0)) {
+    pages.push_back(p->name);
+  }
+  ASSERT_FALSE(pages.empty());
+  EXPECT_EQ(Names(), pages);
+  window->leftListHelperTab = false;
+  window->RefreshLeftPanel(0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"second", "first", project.currentPage->background->name}));
+  EXPECT_TRUE(Tree()->topLevelItem(1)->isSelected());
+  EXPECT_FALSE(window->MenuItem("mnuPAObject_FilterOptions")->isEnabled());
+  // Closed: nothing is listed.
+  gEngine->GetAlbum()->Close();
+  window->RefreshLeftPanel(0);
+  EXPECT_EQ(Tree()->topLevelItemCount(), 0);
 }
 
 }  // namespace
