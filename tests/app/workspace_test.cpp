@@ -299,6 +299,24 @@ TEST_F(WorkspaceTest, FilterLabSlotsShareTheSidePanelWidth) {
   EXPECT_EQ(reset->pos(), QPoint(save->x(), 100 - 8 - 20));
 }
 
+// The bar is the strip's first 550 pixels followed by its 150-pixel tile, as wide as the bar.
+TEST(TopBar, HeadThenRepeatedTile) {
+  QImage strip(700, 44, QImage::Format_ARGB32);
+  for (int y = 0; y < 44; ++y) {
+    for (int x = 0; x < 700; ++x) strip.setPixel(x, y, qRgb(x % 256, x / 256, y));
+  }
+  for (int width : {1000, 550, 400, 1321}) {
+    const QImage bar = ComposeTopBar(strip, width);
+    ASSERT_EQ(bar.size(), QSize(width, 44));
+    for (int y : {0, 21, 43}) {
+      for (int x = 0; x < width; ++x) {
+        const int from = x < 550 ? x : 550 + (x - 550) % 150;
+        ASSERT_EQ(bar.pixel(x, y), strip.pixel(from, y)) << width << ": " << x << "," << y;
+      }
+    }
+  }
+}
+
 // A QLabel subclass is not a QLabel: the hint line empties.
 class TDerivedLabel : public QLabel {
   Q_OBJECT
