@@ -39,6 +39,7 @@ constexpr int32_t kCmdGetTransformExist = 130;
 constexpr int32_t kCmdSetTransformEnabled = 135;
 constexpr int32_t kCmdFilterLabInit = 207;
 constexpr TToolMode kToolModeTransform = 704;
+constexpr int kSidePanelHeight = 200;
 
 // The panels that cover the whole work area, one workspace each.
 constexpr const char* kFullSizePanels[] = {"panelBrowser", "panelExif", "panelPrint", "panelBatch"};
@@ -83,7 +84,7 @@ void TfrmMain::BuildWorkspaces() {
   splitterLearning->addWidget(scrollboxMain);
   panelLearning = new QWidget;
   panelLearning->setObjectName("panelLearning");
-  panelLearning->resize(panelLearning->width(), 200);
+  panelLearning->resize(panelLearning->width(), kSidePanelHeight);
   auto* sideLayout = new QVBoxLayout(panelLearning);
   sideLayout->setContentsMargins(0, 0, 0, 0);
   splitterLearning->addWidget(panelLearning);
@@ -343,6 +344,12 @@ void TfrmMain::ShowSidePanel(QWidget* groupBox) {
     groupBox->raise();
     groupBox->show();
     panelLearning->show();
+    // A panel shown for the first time takes its design height from the work area.
+    const QList<int> sizes = splitterLearning->sizes();
+    if (sizes.size() == 2 && sizes[1] < 40) {
+      const int total = sizes[0] + sizes[1];
+      splitterLearning->setSizes({std::max(total - kSidePanelHeight, 0), std::min(kSidePanelHeight, total)});
+    }
     panelLearningResize();
   } else {
     panelLearning->hide();

@@ -74,6 +74,11 @@ TEST_F(MainWindowTest, WorkspaceScreenshotsAfterEachButtonAndLanguage) {
     EXPECT_TRUE(seen == qRgb(0x9F, 0, 0) || seen == qRgb(0x4D, 0x80, 0xB7)) << std::hex << seen;
     EXPECT_EQ(window->menuBar()->actions().first() == window->Menu("mnuPA_File")->menuAction(),
               GetTag(button) == wsPhotoAlbum);
+    // The Filter Lab's side panel is shown at its design height under the work area.
+    if (GetTag(button) == wsFilterLab) {
+      EXPECT_GE(window->panelLearning->height(), 150);
+      EXPECT_TRUE(window->gbFilterLabSide->isVisible());
+    }
   }
 }
 
