@@ -244,6 +244,7 @@ class TfrmMain : public QMainWindow {
   QMenu* Menu(const char* name) const;
   // Enables a whole menu: its bar entry and, while disabled, its items' shortcuts stay silent.
   void SetMenuEnabled(const char* name, bool on);
+  void SetWorkspaceButtonVisible(TWorkspace workspace, bool on);
   // True while the album workspace's menus are on the bar.
   bool AlbumMenusShown() const { return albumMenusShown_; }
   // The project file that File > Save writes (empty: none yet).

@@ -58,9 +58,8 @@ void TfrmMain::mnuFilePrintClick() {
     return;
   }
   if (panel) frameMainRight->SetPanelEnabled(panel, 1);
-  QToolButton* printer = WorkspaceButton(wsPrinter);
-  printer->show();
-  toolbutCategorieClick(printer);
+  SetWorkspaceButtonVisible(wsPrinter, true);
+  toolbutCategorieClick(WorkspaceButton(wsPrinter));
 }
 
 // The wizard comes back after a choice that did not lead anywhere, until it is closed or a choice

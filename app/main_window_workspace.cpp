@@ -124,11 +124,24 @@ void TfrmMain::BuildWorkspaces() {
   imgStampa = new QLabel(this);
   imgStampa->setObjectName("imgStampa");
   imgStampa->hide();
+  // The cut-out workspace is hidden at start, the print workspace until File > Print shows it.
+  SetWorkspaceButtonVisible(wsCutout, false);
+  SetWorkspaceButtonVisible(wsPrinter, false);
   auto* buttonWatcher = new TWorkspaceButtonWatcher(this, this);
   for (QToolButton* button : workspaceButtons) {
     button->setMouseTracking(true);
     button->installEventFilter(buttonWatcher);
   }
+}
+
+// A button on the toolbar shows or hides through its toolbar entry, which the toolbar's layout follows.
+void TfrmMain::SetWorkspaceButtonVisible(TWorkspace workspace, bool on) {
+  QToolButton* button = WorkspaceButton(workspace);
+  if (!button) return;
+  for (QAction* entry : toolbarMain->actions()) {
+    if (toolbarMain->widgetForAction(entry) == button) entry->setVisible(on);
+  }
+  button->setVisible(on);
 }
 
 // The full-size panels are children of the main panel laid over the work area by hand.
@@ -190,7 +203,7 @@ void TfrmMain::toolbutCategorieClick(QToolButton* sender) {
       SetMenuEnabled("mnuHelper", gEngine && gEngine->HasImage() == 1);
       break;
     case wsPrinter:
-      if (QToolButton* printer = WorkspaceButton(wsPrinter)) printer->hide();
+      SetWorkspaceButtonVisible(wsPrinter, false);
       break;
     case wsPhotoAlbum:
       ShowMenuSet(false);

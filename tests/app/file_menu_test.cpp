@@ -123,7 +123,7 @@ TEST_F(FileMenuTest, PrintWritesTheImageAndShowsThePrintWorkspace) {
   fs::create_directories(folder.Path() + "share");
   window->OpenImageFile(WritePhoto("p.png"), 0);
   QToolButton* printer = window->WorkspaceButton(wsPrinter);
-  printer->hide();
+  EXPECT_TRUE(printer->isHidden());  // until File > Print shows it
   window->mnuFilePrintClick();
   EXPECT_TRUE(fs::exists(folder.Path() + "share/print.bmp"));
   ASSERT_FALSE(window->imgStampa->pixmap().isNull());

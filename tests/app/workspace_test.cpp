@@ -84,6 +84,10 @@ struct s_EnterCase {
 
 TEST_F(WorkspaceTest, EnteringEachWorkspaceSendsItsCommandsAndShowsItsParts) {
   window->show();
+  // Hidden at start: the cut-out workspace, and the print workspace until File > Print.
+  EXPECT_TRUE(window->WorkspaceButton(wsCutout)->isHidden());
+  EXPECT_TRUE(window->WorkspaceButton(wsPrinter)->isHidden());
+  EXPECT_FALSE(window->WorkspaceButton(wsRetouch)->isHidden());
   const s_EnterCase cases[] = {
       {wsBrowser, {}, -1, -1, false, false},
       {wsArt, {}, 1, -1, false, false},
@@ -145,7 +149,7 @@ TEST_F(WorkspaceTest, LeavingAWorkspaceUndoesWhatItsEntryDid) {
   };
   for (const s_LeaveCase& c : cases) {
     SCOPED_TRACE(c.workspace);
-    window->WorkspaceButton(wsPrinter)->show();
+    window->SetWorkspaceButtonVisible(wsPrinter, true);
     Click(c.workspace);
     window->SetToolMode(704, 0);
     g_sent.clear();
