@@ -211,8 +211,9 @@ class TfrmMain : public QMainWindow {
   QPrinter* Printer();
 
   // --- Workspaces, side panel, File menu, menu enabling and languages (workspaces-menus) -----------
-  // Hides the full-size panels; with a button, leaves the current workspace and enters the button's.
-  // Null only hides the full-size panels (and resets the view flags).
+  // (toolbutCategorieClick above switches the workspace: a null sender only puts the full-size
+  // panels away.) The side panel under the work area shows `groupBox` when it is one of its four
+  // group boxes, else it is hidden.
   void ShowSidePanel(QWidget* groupBox);
   void panelLearningResize();
   // 0 rebuilds the left list of masks, erasers, pages or objects; 1 redraws its pictures.

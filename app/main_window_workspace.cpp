@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QSplitter>
@@ -62,8 +63,18 @@ class TWorkspaceButtonWatcher : public QObject {
  public:
   TWorkspaceButtonWatcher(QObject* parent, TfrmMain* window) : QObject(parent), window_(window) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::MouseMove) window_->CommentoMouseMove(watched);
-    if (event->type() == QEvent::Paint) return window_->toolbarMainCustomDrawButton(static_cast<QToolButton*>(watched));
+    if (event->type() == QEvent::MouseMove) {
+      // Over a button its hint; over the bars and panels around the buttons, none.
+      // A move a child passed on to its parent is not over the parent's own background.
+      auto* widget = static_cast<QWidget*>(watched);
+      if (qobject_cast<QToolButton*>(watched)) {
+        window_->CommentoMouseMove(watched);
+      } else if (!widget->childAt(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        window_->NoCommentoMouseMove();
+      }
+    }
+    auto* button = qobject_cast<QToolButton*>(watched);
+    if (button && event->type() == QEvent::Paint) return window_->toolbarMainCustomDrawButton(button);
     return false;
   }
 
@@ -131,6 +142,10 @@ void TfrmMain::BuildWorkspaces() {
   for (QToolButton* button : workspaceButtons) {
     button->setMouseTracking(true);
     button->installEventFilter(buttonWatcher);
+  }
+  for (QWidget* bar : {static_cast<QWidget*>(toolbarMain), static_cast<QWidget*>(frameMainRight)}) {
+    bar->setMouseTracking(true);
+    bar->installEventFilter(buttonWatcher);
   }
 }
 

@@ -2,6 +2,7 @@
 // left-frame tab texts on entering and leaving each workspace; the side panel's layout; the hint line.
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QToolButton>
@@ -340,6 +341,17 @@ TEST_F(WorkspaceTest, HintLineShowsTheHintOfTheSevenKindsOnly) {
   window->CommentoMouseMove(&plain);
   EXPECT_EQ(window->lblCommento->text(), "plain");
   window->NoCommentoMouseMove();
+  EXPECT_EQ(window->lblCommento->text(), QString());
+  // Moving over a workspace button shows its hint, over the bar around the buttons none.
+  window->show();
+  QMouseEvent onButton(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton,
+                       Qt::NoModifier);
+  QCoreApplication::sendEvent(button, &onButton);
+  EXPECT_EQ(window->lblCommento->text(), Text(LANG_TOOLBARMAIN_ART_TP));
+  const QPointF free(window->toolbarMain->width() - 2, window->toolbarMain->height() - 2);
+  ASSERT_EQ(window->toolbarMain->childAt(free.toPoint()), nullptr);
+  QMouseEvent onBar(QEvent::MouseMove, free, free, free, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(window->toolbarMain, &onBar);
   EXPECT_EQ(window->lblCommento->text(), QString());
 }
 
