@@ -251,6 +251,7 @@ void TfrmMain::ApplyLanguageTexts() {
 
 void TfrmMain::FormCreate() {
   CreateFolderTrees();
+  BuildWorkspaces();
   SetBackground(this, 0x3E3E3E);
   SetBackground(frameMainRight, 0x484848);
   SetBackground(frameMainTop, 0x484848);
@@ -269,10 +270,7 @@ void TfrmMain::FormCreate() {
   language->ScanCatalogs(tvx::os::ProgramFolder() + "cat/");
   std::vector<std::string> names;
   language->GetLanguageNames(names);
-  for (size_t i = 0; i < names.size(); ++i) {
-    QAction* item = mnuLingue->addAction(QString::fromStdString(names[i]));
-    SetTag(item, static_cast<int>(i));
-  }
+  BuildLanguageMenus(names);
   mouseHeld_ = 0;
   versionChanged_ = false;
   LoadAlbumLibraries();
@@ -292,8 +290,7 @@ void TfrmMain::FormShow() {
   LoadInterfacePictures();
   LoadOptions();
   s_TavrixOptions* options = gEngine->GetOptions();
-  gEngine->GetLanguage()->SelectLanguageById(options->language);
-  ApplyLanguageTexts();
+  SetLanguage(options->language);
   gEngine->ApplyEngineOptions();
   if (folderTrees) folderTrees->SetWorkerCount(options->effectiveWorkers);
   if (gThumbBrowser) {
@@ -302,6 +299,8 @@ void TfrmMain::FormShow() {
   }
   LoadCataloguesAndPanels();
   SetMenuShortcuts();
+  EnableDocumentMenus(false);
+  SetToolbarStyle(options->toolbarStyle);
   SetTag(mnuUpdate, 0x00AACC);
   SetTag(mnuNewVersion, 0x009900);
   SetTag(mnuPromo, 0x0000CC);
@@ -416,22 +415,6 @@ void TfrmMain::FormDestroy() {
   DeleteTempFiles();
 }
 
-void TfrmMain::toolbutCategorieClick(QToolButton* sender) {
-  if (!sender) return;
-  SetTag(toolbarMain, GetTag(sender));
-  for (QToolButton* button : workspaceButtons) button->setChecked(button == sender);
-  // Leaving a workspace puts the news panel away.
-  if (panelInternetNews) {
-    panelInternetNews->hide();
-    panelInternetNews->setEnabled(false);
-    panelInternetNews->lower();
-  }
-  // The right frame shows the workspace's panels (the browser and batch workspaces have none).
-  const auto workspace = static_cast<TWorkspace>(GetTag(sender));
-  if (workspace >= wsRetouch && workspace <= wsPrinter) frameMainRight->SelectWorkspacePanels(workspace - 1);
-  if (workspace == wsPhotoAlbum) frameMainRight->SelectWorkspacePanels(11);
-  if (workspace == wsHelperLab) frameMainRight->SelectWorkspacePanels(12);
-}
 
 bool TfrmMain::IsEngineBusy() {
   if (!gEngine) return false;

@@ -3,6 +3,8 @@
 // closes.
 #pragma once
 
+#include <QImage>
+#include <QLabel>
 #include <QMainWindow>
 #include <QToolBar>
 #include <QToolButton>
@@ -252,8 +254,6 @@ class TfrmMain : public QMainWindow {
   void imgMainOldMouseUp(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   // Every 200 ms: a brush stroke ends when the pointer has left the canvas.
   void timerMainEventTimer();
-  // Empties the hint line.
-  void NoCommentoMouseMove();
   // The hint line's text colour (the eraser and helper brushes show their own).
   TColor CommentoColour() const { return commentoColour_; }
   // The overlays of the view (crop rectangle in mode 3, then the handles unless `noOverlays`).
@@ -313,6 +313,75 @@ class TfrmMain : public QMainWindow {
   void mnuMask_CloneClick();
   void mnuMask_DeleteClick();
   void mnuMask_InvertClick();
+  // --- Workspaces, side panel, File menu, menu enabling and languages (workspaces-menus) -----------
+  // (toolbutCategorieClick above switches the workspace: a null sender only puts the full-size
+  // panels away.) The side panel under the work area shows `groupBox` when it is one of its four
+  // group boxes, else it is hidden.
+  void ShowSidePanel(QWidget* groupBox);
+  void panelLearningResize();
+  // 0 rebuilds the left list of masks, erasers, pages or objects; 1 redraws its pictures.
+  void RefreshLeftPanel(int32_t refreshOnly);
+  void EnableDocumentMenus(bool withImage);
+  void EnableAlbumMenus(int32_t on);
+  // 0 pictures and captions, 1 pictures only (40 pixels wide), any other captions only.
+  void SetToolbarStyle(int32_t style);
+  void BuildLanguageMenus(const std::vector<std::string>& names);
+  void LanguageItemClick(QAction* item);
+  // Selects the language of `code` (an unknown one at start falls back to the user's or the first
+  // listed language), stores the code in the options and writes every text again.
+  void SetLanguage(const char* code);
+  void ApplyLanguage();
+  void ApplyTopFrameHints(int32_t album);
+  void ApplyLeftFrameTabs(int32_t album);
+  // The top bar's background: the strip's head followed by repeats of its tile.
+  void FormPaint();
+  void mnuFileConfigPrinterClick();
+  void mnuFilePrintClick();
+  void mnuFileWizardClick();
+  // A hint line for the workspace buttons and the panels: `sender`'s status tip, or empty.
+  void CommentoMouseMove(QObject* sender);
+  void NoCommentoMouseMove();
+  // Paints a workspace button in its state's colours; false leaves it to the toolbar's own drawing.
+  bool toolbarMainCustomDrawButton(QToolButton* button);
+  // A menu or item of either bar by its name; null when it is not built.
+  QAction* MenuItem(const char* name) const;
+  QMenu* Menu(const char* name) const;
+  // Enables a whole menu: its bar entry and, while disabled, its items' shortcuts stay silent.
+  void SetMenuEnabled(const char* name, bool on);
+  void SetWorkspaceButtonVisible(TWorkspace workspace, bool on);
+  // True while the album workspace's menus are on the bar.
+  bool AlbumMenusShown() const { return albumMenusShown_; }
+  // The project file that File > Save writes (empty: none yet).
+  const std::string& GetProjectPath() const { return projectPath_; }
+  // Shows the print panel once the image was written for it: 0 when there is no printer.
+  std::function<int32_t()> initPrintPreview;
+  // Poster, PDF-sheet, camera-card and watermark companions: 1 when installed.
+  std::function<int32_t(int32_t companion)> isCompanionInstalled;
+  // The printer set-up dialog on the window's printer (QPrintDialog); replaceable for tests.
+  std::function<int(QPrinter*)> printerSetupDialog;
+  // The start wizard, shown modally: its result (1 = a choice was made) and the choice in `tag`.
+  // Empty until the wizard window exists: File > Wizard then does nothing.
+  std::function<int(int32_t& tag)> showWizard;
+  std::function<bool()> wizardVisible;
+  std::function<void()> hideWizard;
+  // The form or control that `object` names in the form `form`; null when it is not built.
+  QObject* TextTarget(const char* form, const char* object) const;
+  QWidget* panelLearning = nullptr;
+  class QSplitter* splitterLearning = nullptr;
+  QWidget* gbFilterLabSide = nullptr;  // the side panel's "gbFilterLab" (the right frame has its own)
+  QWidget* gbAlbum = nullptr;
+  QWidget* gbLearning = nullptr;
+  QWidget* gbText = nullptr;
+  QLabel* imgHelp = nullptr;
+  QLabel* lblCommento = nullptr;
+  QLabel* imgStampa = nullptr;
+  std::array<QImage, 14> imglistCategorie;
+  // The left list's pictures: each node's normal and selected picture by index.
+  std::vector<QImage> imglistLeft;
+  bool leftListHelperTab = true;  // the left frame's first tab (helper masks) is shown
+  // The top frame's current strip and the bar FormPaint draws from it at the bar's width.
+  QImage topBarStrip;
+  QImage topBarPicture;
 
   // --- Modify, Eraser and Helper menus, View > Pan: items and the eraser/helper enabling ---------
   QMenu* mnuModify = nullptr;
@@ -375,10 +444,8 @@ class TfrmMain : public QMainWindow {
   bool EngineIsFree();
   bool SaveProjectTo(const std::string& path);
   void RebuildRecentImages();
-  // Steps of panels and menus that arrive later; each does nothing yet.
+  // Steps of panels and menus that arrive later.
   void CollapseAllPanels();
-  void RefreshLeftPanel(int32_t) {}
-  void EnableDocumentMenus(bool) {}
   void FormCreate();
   void FormShow();
   // Sets `canClose` false when the window stays open.
@@ -504,7 +571,29 @@ class TfrmMain : public QMainWindow {
   // The canvas holds overlays drawn since the engine's last rendering: a repaint then shows it as
   // it is instead of fetching the rendering again.
   bool overlayDrawn_ = false;
+  // --- workspaces-menus --------------------------------------------------------------------------
+  void BuildWorkspaces();
+  void BuildSideMenus();
+  void ShowFullSizePanel(QWidget* panel);
+  void LayoutFullSizePanels();
+  void ShowMenuSet(bool album);
+  void RebuildLeftList();
+  bool LeftListIsCurrent();
+  void RedrawLeftList();
+  void SetNodeIcon(class QTreeWidgetItem* node);
+  std::vector<QAction*> menuMainActions_;
+  std::vector<QAction*> menuPhotoAlbumActions_;
+  bool albumMenusShown_ = false;
+  std::string projectPath_;
+  int32_t toolbarStyle_ = 0;
 };
+
+class CSurfaceData;
+// A left-list cell: the preview centred in 48 x 48 pixels of the frame's colour, framed in red when
+// `selected`.
+QImage LeftListPicture(const CSurfaceData* preview, bool selected);
+// The top bar `width` pixels wide: the strip's first 550 pixels, then repeats of its 150-pixel tile.
+QImage ComposeTopBar(const QImage& strip, int width);
 
 // Process-wide objects of the main window.
 extern TfrmMain* frmMain;

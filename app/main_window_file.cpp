@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QThread>
+#include <filesystem>
 
 #include "app/file_dialog.h"
 #include "app/frames.h"
@@ -72,7 +73,10 @@ void TfrmMain::mnuFileNewClick() {
   int32_t width = frmNuovo->ChosenWidth(), height = frmNuovo->ChosenHeight();
   // The blank image is no file: File > Save then asks where, rather than writing beside the
   // document shown before.
-  if (StatusOf(ExecuteCommand(kCmdNewProjectBlank, &width, &height)) == 1) documentName_.clear();
+  if (StatusOf(ExecuteCommand(kCmdNewProjectBlank, &width, &height)) == 1) {
+    documentName_.clear();
+    projectPath_.clear();
+  }
   EnableDocumentMenus(true);
   frameMainRight->EnableFilterPanels(1);
   mnuZoomFitClick();
@@ -119,10 +123,13 @@ int32_t TfrmMain::LoadImageFile(const std::string& path, int32_t flag) {
   const int32_t status = StatusOf(result);
   if (status != 1) {
     documentName_.clear();
+    projectPath_.clear();
     ShowCommandError(status, "LoadImage");
     return 0;
   }
   documentName_ = path;
+  // Save writes the project that was opened; an opened image has none yet.
+  projectPath_ = IsProjectPath(path) ? path : std::string();
   zoom_ = 1.0;
   SetToolMode(0, 0);
   mnuZoomFitClick();
@@ -134,14 +141,21 @@ int32_t TfrmMain::LoadImageFile(const std::string& path, int32_t flag) {
   return 1;
 }
 
+// Save writes the project this document was opened from or last saved as. Without one it takes the
+// name beside the document, unless a file has that name already: that may be another project, so
+// Save As proposes it and its dialog asks before replacing it.
 void TfrmMain::mnuFileSaveClick() {
   if (!gEngine || gEngine->HasImage() != 1) return;
-  std::string folder, name;
-  ProposeProjectName(documentName_, folder, name);
-  const std::string path = folder + name;
-  if (path.size() < 4) {
-    mnuFileSaveAsClick();
-    return;
+  std::string path = projectPath_;
+  if (path.empty()) {
+    std::string folder, name;
+    ProposeProjectName(documentName_, folder, name);
+    path = folder + name;
+    std::error_code error;
+    if (path.size() < 4 || std::filesystem::exists(path, error)) {
+      mnuFileSaveAsClick();
+      return;
+    }
   }
   SaveProjectTo(path);
   RebuildRecentImages();
@@ -173,6 +187,7 @@ bool TfrmMain::SaveProjectTo(const std::string& path) {
   if (!result) return false;
   const int32_t status = StatusOf(result);
   if (status != 1) ShowCommandError(status, "commandSavePrj");
+  if (status == 1) projectPath_ = path;
   return status == 1;
 }
 

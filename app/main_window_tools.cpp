@@ -162,10 +162,6 @@ void TfrmMain::ApplyCursor(QWidget* control, TCursor cursor) {
   if (control == imgMain) imgMainCursor_ = cursor;
 }
 
-void TfrmMain::NoCommentoMouseMove() {
-  if (auto* line = findChild<QLabel*>("lblCommento")) line->clear();
-}
-
 void TfrmMain::SetToolMode(TToolMode mode, int16_t subValue) {
   downSlot_ = &TfrmMain::NoDown;
   moveSlot_ = &TfrmMain::NoMove;

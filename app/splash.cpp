@@ -41,6 +41,7 @@ TfrmSplash::TfrmSplash(QWidget* parent) : QDialog(parent, Qt::SplashScreen | Qt:
   if (!picture.isNull()) imgSplash->setPixmap(QPixmap::fromImage(picture));
   auto* column = new QVBoxLayout(this);
   lblCheckUpdate = new QLabel(this);
+  lblCheckUpdate->setObjectName("lblCheckUpdate");
   lblLoading = new QLabel(this);
   lblJob = new QLabel(this);
   lblAuthor = new QLabel(this);
