@@ -78,7 +78,6 @@ void TfrmMain::mnuFileNewClick() {
     projectPath_.clear();
   }
   EnableDocumentMenus(true);
-  frameMainRight->EnableFilterPanels(1);
   mnuZoomFitClick();
   toolbutCategorieClick(WorkspaceButton(wsRetouch));
   RefreshLeftPanel(1);
@@ -135,7 +134,6 @@ int32_t TfrmMain::LoadImageFile(const std::string& path, int32_t flag) {
   mnuZoomFitClick();
   RefreshLeftPanel(1);
   EnableDocumentMenus(true);
-  frameMainRight->EnableFilterPanels(1);
   toolbutCategorieClick(WorkspaceButton(wsRetouch));
   FormResize();
   return 1;

@@ -199,7 +199,7 @@ TEST_F(CataloguePanelsTest, OpeningAPictureEnablesTheFilterPanels) {
     EXPECT_EQ(panel->PanelSlots[static_cast<size_t>(GetTag(panel->Panel(name)))].enabled, 1) << name;
   }
   EXPECT_TRUE(panel->Panel("gbFiltri")->isEnabled());  // the retouch workspace after opening
-  EXPECT_FALSE(panel->Panel("gbBrushPhoto")->isEnabled());  // not a filter panel
+  EXPECT_TRUE(panel->Panel("gbBrushPhoto")->isEnabled());  // the document's panels too
   // Opening folds the panels (pinned ones still draw at full height at the next layout).
   EXPECT_EQ(panel->PanelSlots[static_cast<size_t>(GetTag(panel->Panel("gbColorOzmPro")))].expanded, 0);
 }
