@@ -43,6 +43,7 @@
 #include "platform/os/program_folder.h"
 #include "platform/vcl/colors.h"
 #include "platform/vcl/events.h"
+#include "panels/helper_lab_panel.h"
 
 TfrmMain* frmMain = nullptr;
 TfrmSplash* frmSplash = nullptr;
@@ -136,6 +137,8 @@ TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
   RegisterAlbum();  // the engine makes its album through the album library's hooks
   engine_ = new CTavrixOzm(font);
   gEngine = engine_;
+  helperLabInterface = std::make_unique<CTavrixInterface_HelperLab>(this, engine_);
+  gHelperLabInterface = helperLabInterface.get();
   configuration_ = std::make_unique<CMain_Configuration>();
   gConfiguration = configuration_.get();
   CreateOutwardServices();

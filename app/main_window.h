@@ -21,6 +21,7 @@
 
 class CMain_Configuration;
 class CTavrixOzm;
+class CTavrixInterface_HelperLab;
 class TBrowserPanel;
 class TFolderTrees;
 class QAction;
@@ -207,6 +208,10 @@ class TfrmMain : public QMainWindow {
   // The window's one printer: File > Printer set-up edits it, the print panel prints on it. Made on
   // first use with the system's default printer (a PDF file where there is none).
   QPrinter* Printer();
+
+  // --- Helper-lab panel ----------------------------------------------------------------------------
+  // The helper lab's controller, made with the window; gHelperLabInterface points to it.
+  std::unique_ptr<CTavrixInterface_HelperLab> helperLabInterface;
 
  protected:
   void showEvent(QShowEvent* event) override;
