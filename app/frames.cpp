@@ -44,6 +44,7 @@ TframeMainRight::TframeMainRight(QWidget* parent) : QFrame(parent) {
   column->addStretch(1);
   BuildFilterOptionsPanel();
   BuildPanelAccordion();
+  BuildHelperLabPanel();
 }
 
 TframeMainTop::TframeMainTop(QWidget* parent) : QFrame(parent) {

@@ -21,6 +21,9 @@ class TMyButton;
 class TMyGroupBox;
 class TMyStaticText;
 class TFilterSwatch;
+class THelperLabTree;
+class QMimeData;
+class QTreeWidgetItem;
 
 // Right frame: the zoom strip (slider, zoom and pan icons) and the shared progress bar.
 class TframeMainRight : public QFrame {
@@ -86,8 +89,9 @@ class TframeMainRight : public QFrame {
   // Panels of other workspaces that arrive later; each does nothing yet.
   void SetPhotoBrush(int32_t) {}
   void SetArtBrush(int32_t) {}
-  void HelperLabOptionChange(QObject*) {}
-  void HelperLabPresetChosen() {}
+  // While the helper-lab workspace is shown its controller takes the options panel's changes.
+  void HelperLabOptionChange(QObject* slider);
+  void HelperLabPresetChosen();
   // The category panels and the curve editor; until they exist a curve filter shows its options.
   void OpenCategoryPanel(int32_t category);
   bool OpenCurveEditor(int32_t, int32_t) { return false; }
@@ -148,6 +152,36 @@ class TframeMainRight : public QFrame {
  private:
   void BuildPanelAccordion();
   // --- end of the accordion ----------------------------------------------------------------------
+
+ public:
+  // --- Helper-lab panel --------------------------------------------------------------------------
+  // gbHelperLab: the filter of the next spot and the lab's buttons; gbHelperLabLayer: the spots'
+  // tree and the current spot's hardness, opacity, delete and invert. The controller does the work.
+  TMyStaticText* stHelperLab_Filter = nullptr;
+  TComboBox* cbHelperLab_Filter = nullptr;
+  TMyButton* butHelperLab_Add = nullptr;
+  TMyButton* butHelperLab_Clear = nullptr;
+  TMyButton* butHelperLab_Apply = nullptr;
+  THelperLabTree* tvHelperLabLayer = nullptr;
+  TMyTrackBarMac* tbHelperLab_Hardness = nullptr;
+  TMyTrackBarMac* tbHelperLab_Opacity = nullptr;
+  TMyButton* butHelperLab_Delete = nullptr;
+  TMyButton* butHelperLab_Invert = nullptr;
+  void butHelperLab_AddClick();
+  void butHelperLab_ClearClick();
+  void tbHelperLab_HardnessChange();
+  void tvHelperLabLayerClick();
+  bool tvHelperLabLayerDragOver(QObject* sender, const QMimeData* data);
+  void tvHelperLabLayerDragDrop(const QMimeData* data, QPoint position);
+  void butHelperLab_DeleteClick();
+  void butHelperLab_InvertClick();
+  void butHelperLab_ApplyClick();
+  void tvHelperLabLayerDblClick();
+  void tvHelperLabLayerEdited(QTreeWidgetItem* node, const QString& text);
+
+ private:
+  void BuildHelperLabPanel();
+  // --- end of the helper-lab panel ---------------------------------------------------------------
 };
 
 // Top frame: the bar above the canvas.

@@ -43,6 +43,7 @@
 #include "platform/os/program_folder.h"
 #include "platform/vcl/colors.h"
 #include "platform/vcl/events.h"
+#include "controls/my_color_layer.h"
 #include "panels/helper_lab_panel.h"
 
 TfrmMain* frmMain = nullptr;
@@ -273,6 +274,7 @@ void TfrmMain::FormCreate() {
 
   uiHooks_ = std::make_unique<TQtUiHooks>(this, frameMainRight->pbMain);
   tvx::os::SetUiHooks(uiHooks_.get());
+  BindHelperLabPanel();
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {
@@ -295,6 +297,7 @@ void TfrmMain::FormShow() {
     gThumbBrowser->SelectPath(std::string(stored, strnlen(stored, sizeof(options->browserFolder))));
   }
   LoadCataloguesAndPanels();
+  helperLabInterface->FillPresetCombo(frameMainRight->cbHelperLab_Filter);
   SetMenuShortcuts();
   SetTag(mnuUpdate, 0x00AACC);
   SetTag(mnuNewVersion, 0x009900);

@@ -22,6 +22,7 @@
 class CMain_Configuration;
 class CTavrixOzm;
 class CTavrixInterface_HelperLab;
+class TCanvas;
 class TBrowserPanel;
 class TFolderTrees;
 class QAction;
@@ -212,6 +213,10 @@ class TfrmMain : public QMainWindow {
   // --- Helper-lab panel ----------------------------------------------------------------------------
   // The helper lab's controller, made with the window; gHelperLabInterface points to it.
   std::unique_ptr<CTavrixInterface_HelperLab> helperLabInterface;
+  // Binds the options panel's controls and the panel's events to the controller (FormCreate).
+  void BindHelperLabPanel();
+  // The current spot's mark on the canvas while the helper-lab workspace is shown.
+  void DrawHelperLabOverlay(TCanvas* canvas);
 
  protected:
   void showEvent(QShowEvent* event) override;
