@@ -45,6 +45,7 @@ TframeMainRight::TframeMainRight(QWidget* parent) : QFrame(parent) {
   BuildFilterOptionsPanel();
   BuildPanelAccordion();
   BuildHelperLabPanel();
+  BuildFilterLabPanels();
 }
 
 TframeMainTop::TframeMainTop(QWidget* parent) : QFrame(parent) {

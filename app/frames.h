@@ -6,6 +6,9 @@
 #include <QLabel>
 
 #include <array>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/filter_catalogue.h"
 #include "controls/my_progress_bar.h"
@@ -22,6 +25,9 @@ class TMyGroupBox;
 class TMyStaticText;
 class TFilterSwatch;
 class THelperLabTree;
+class QComboBox;
+class QPlainTextEdit;
+struct cFilterLabCommandFilter;
 class QMimeData;
 class QTreeWidgetItem;
 
@@ -182,6 +188,62 @@ class TframeMainRight : public QFrame {
  private:
   void BuildHelperLabPanel();
   // --- end of the helper-lab panel ---------------------------------------------------------------
+
+ public:
+  // --- Filter Lab panels -------------------------------------------------------------------------
+  // gbFilterLab: the standard and user scripts, their author and note, Load and Reset.
+  // gbFilterLabOptions: the sliders and channels of one chain step's filter or an album object's.
+  struct s_FilterLabScriptItem {
+    int32_t position = -1;  // in cbFilterLabScript
+    std::string path;
+    std::string name;
+    std::string author;
+    std::string note;
+  };
+  std::vector<std::unique_ptr<s_FilterLabScriptItem>> FilterLabScripts;
+  QComboBox* cbFilterLabScript = nullptr;
+  QPlainTextEdit* memoFilterLab_Desc = nullptr;
+  TMyStaticText* stFilterLab_Auth = nullptr;
+  TMyButton* butFilterLab_Load = nullptr;
+  TMyButton* butFilterLab_Reset = nullptr;
+  TMyStaticText* stFilterLab_Name = nullptr;
+  QWidget* toolbarFilterLabChannel = nullptr;  // its Tag holds the channel mask
+  std::array<QToolButton*, 4> toolbutFilterLabChannel{};  // Tags 15, 1, 2, 4
+  std::array<TMyTrackBarMac*, 6> tbFilterLabOption{};
+  std::array<s_OptionSlider, 6> LabOptionSliders{};
+  cFilterLabCommandFilter* LabCommand = nullptr;
+  s_FiltriOption* LabOption = nullptr;
+  void* LabAlbumObject = nullptr;
+  int32_t LabFilterId = 0;
+
+  void LoadFilterLabScripts();
+  void AddFilterLabScripts(const std::vector<std::string>& paths);
+  s_FilterLabScriptItem* FindScriptItem(int32_t position) const;
+  void ShowLabFilterOptions(cFilterLabCommandFilter* command);
+  void ShowAlbumFilterOptions(void* albumObject);
+  void BuildLabOptions(s_FiltriOption* option);
+  void TakeAllLabOptions();
+  void TakeLabOption(QObject* slider);
+  void tbFilterLabOption_Change(QObject* sender);
+  void toolbarFilterLabChannel_Click(QToolButton* sender);
+  void cbFilterLabScriptChange();
+  void butFilterLab_LoadClick();
+  void butFilterLab_ResetClick();
+  // Places gbFilterLabOptions under gbFilterLab and shows it in front.
+  void ShowLabOptionsPanel();
+  // Hides gbFilterLabOptions and forgets the step or object it showed (the chain changed under it).
+  void HideLabFilterOptions();
+  void ApplyFilterLabTexts();
+
+ private:
+  void BuildFilterLabPanels();
+  // True while the shown step is still in the chain or the shown object still selected; otherwise
+  // the options are hidden and forgotten.
+  bool LabTargetCurrent();
+  // The channel mask and first colour into LabOption, then the values to the step or object.
+  void SendLabOptions();
+  bool fillingLabOptions_ = false;
+  // --- end of the Filter Lab panels --------------------------------------------------------------
 };
 
 // Top frame: the bar above the canvas.

@@ -244,6 +244,7 @@ void TfrmMain::ApplyLanguageTexts() {
   if (frmAlbumNew) frmAlbumNew->ApplyLanguage(language);
   if (frmFilterLabOption) frmFilterLabOption->ApplyLanguage(language);
   frameMainRight->ApplyFilterOptionsTexts();
+  frameMainRight->ApplyFilterLabTexts();
 }
 
 void TfrmMain::FormCreate() {
@@ -275,6 +276,7 @@ void TfrmMain::FormCreate() {
   uiHooks_ = std::make_unique<TQtUiHooks>(this, frameMainRight->pbMain);
   tvx::os::SetUiHooks(uiHooks_.get());
   BindHelperLabPanel();
+  BuildFilterLabEditor();
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {
@@ -298,6 +300,7 @@ void TfrmMain::FormShow() {
   }
   LoadCataloguesAndPanels();
   helperLabInterface->FillPresetCombo(frameMainRight->cbHelperLab_Filter);
+  InitFilterLab();
   SetMenuShortcuts();
   SetTag(mnuUpdate, 0x00AACC);
   SetTag(mnuNewVersion, 0x009900);

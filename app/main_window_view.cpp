@@ -150,6 +150,7 @@ int32_t TfrmMain::RefreshPreview() {
     RefreshView(1, 0, 1);
     ExecuteCommand(kCmdAssistenteView, &off);
     ExecuteCommand(kCmdFilterLabInit);
+    butFilterLab_PreviewClick();
     return 1;
   }
   return 0;
