@@ -21,6 +21,8 @@
 #include "controls/my_group_box.h"
 #include "controls/my_static_text.h"
 #include "controls/my_track_bar_mac.h"
+#include "engine/command_manager.h"
+#include "engine/command_template.h"
 #include "engine/filter_lab.h"
 #include "engine/filter_lab_records.h"
 #include "engine/project.h"
@@ -476,6 +478,64 @@ TEST_F(FilterLabOptionsTest, ChainChangesCloseTheOptions) {
       }
     }
   }
+}
+
+std::vector<int32_t> g_ran;
+
+class RecordingCommand : public CCommandTemplate {
+ public:
+  using CCommandTemplate::CCommandTemplate;
+  CommandResult Execute(s_CommandParams*) override {
+    g_ran.push_back(GetId());
+    static int32_t ok = 1;
+    return &ok;
+  }
+};
+
+// After a zoom or scroll the shown filter preview is rendered again: the options panel's filter
+// (command 17), or the Filter Lab's chain (66 on and off around the view, 207, then 210).
+TEST_F(FilterLabEditorTest, RefreshPreviewRendersTheShownPreviewAgain) {
+  Show();
+  NewImage();
+  for (int32_t id : {17, 66, 207, 210}) {
+    gEngine->GetCommandManager()->Install(
+        id, [](int32_t cid, CTavrixOzm* e) -> CCommandTemplate* { return new RecordingCommand(cid, e); });
+  }
+  g_ran.clear();
+  EXPECT_EQ(window->RefreshPreview(), 0);
+  EXPECT_TRUE(g_ran.empty());
+
+  window->frameMainRight->ShowFilterOptions(27);
+  window->frameMainRight->gbFiltriOptions->show();
+  window->SetToolMode(130, 0);
+  g_ran.clear();
+  EXPECT_EQ(window->RefreshPreview(), 1);
+  EXPECT_EQ(g_ran, (std::vector<int32_t>{17}));
+  EXPECT_EQ(window->GetToolMode(), 0);
+  window->frameMainRight->gbFiltriOptions->hide();
+
+  window->WorkspaceButton(wsFilterLab)->setChecked(true);
+  g_ran.clear();
+  EXPECT_EQ(window->RefreshPreview(), 1);
+  EXPECT_EQ(g_ran, (std::vector<int32_t>{66, 66, 207, 210}));
+
+  window->WorkspaceButton(wsHelperLab)->setChecked(true);
+  g_ran.clear();
+  EXPECT_EQ(window->RefreshPreview(), 0);
+  EXPECT_TRUE(g_ran.empty());
+}
+
+TEST_F(FilterLabEditorTest, AlbumOptionsWithoutAnAlbumShowNothing) {
+  Show();
+  TframeMainRight* frame = window->frameMainRight;
+  int marker = 0;
+  frame->ShowAlbumFilterOptions(&marker);
+  EXPECT_EQ(frame->LabOption, nullptr);
+  EXPECT_EQ(frame->LabCommand, nullptr);
+  frame->tbFilterLabOption[0]->SetPosition(5);
+  frame->tbFilterLabOption_Change(frame->tbFilterLabOption[0]);
+  frame->TakeAllLabOptions();
+  EXPECT_TRUE(frame->tbFilterLabOption[0]->isHidden());
 }
 
 }  // namespace
