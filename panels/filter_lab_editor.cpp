@@ -113,16 +113,6 @@ TFilterLabInfoFunction& InfoFunction() {
   return function;
 }
 
-bool EndsWithScript(const std::string& path) {
-  static const char suffix[] = ".script";
-  const size_t n = sizeof(suffix) - 1;
-  if (path.size() < n) return false;
-  for (size_t i = 0; i < n; ++i) {
-    if (std::tolower(static_cast<unsigned char>(path[path.size() - n + i])) != suffix[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 // --- pictures and drags ----------------------------------------------------------------------------
@@ -199,7 +189,17 @@ int RunFilterLabInfoDialog(TfrmFilterLabOption& dialog) {
   return dialog.exec();
 }
 
-std::string CompleteScriptName(const std::string& path) { return EndsWithScript(path) ? path : path + ".script"; }
+bool IsScriptFileName(const std::string& path) {
+  static const char suffix[] = ".script";
+  const size_t n = sizeof(suffix) - 1;
+  if (path.size() < n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    if (std::tolower(static_cast<unsigned char>(path[path.size() - n + i])) != suffix[i]) return false;
+  }
+  return true;
+}
+
+std::string CompleteScriptName(const std::string& path) { return IsScriptFileName(path) ? path : path + ".script"; }
 
 // --- the main window's part ------------------------------------------------------------------------
 

@@ -82,5 +82,7 @@ using TFilterLabInfoFunction = std::function<int(TfrmFilterLabOption& dialog)>;
 TFilterLabInfoFunction SetFilterLabInfoFunction(TFilterLabInfoFunction function);
 int RunFilterLabInfoDialog(TfrmFilterLabOption& dialog);
 
+// True when the name ends in ".script", in any case.
+bool IsScriptFileName(const std::string& path);
 // A script path ends in ".script" (in any case) as it is saved.
 std::string CompleteScriptName(const std::string& path);

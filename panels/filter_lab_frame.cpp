@@ -20,6 +20,8 @@
 #include "engine/filter_lab_records.h"
 #include "engine/tavrix_ozm.h"
 #include "language/text_ids.h"
+#include "panels/filter_lab_editor.h"
+#include "panels/option_values.h"
 #include "platform/os/program_folder.h"
 #include "platform/vcl/events.h"
 
@@ -36,15 +38,6 @@ constexpr int32_t kCmdAlbumGetFilterOptions = 271;
 constexpr TToolMode kToolModePan = 206;
 constexpr int kLabSliderTops[6] = {60, 94, 128, 162, 196, 230};
 
-bool IsScriptName(const std::string& name) {
-  static const char suffix[] = ".script";
-  const size_t n = sizeof(suffix) - 1;
-  if (name.size() < n) return false;
-  return std::equal(name.end() - static_cast<std::ptrdiff_t>(n), name.end(), suffix, [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == b;
-  });
-}
-
 // The regular files (links to one count) named *.script in any case, in name order.
 std::vector<std::string> ScriptFiles(const std::string& folder) {
   namespace fs = std::filesystem;
@@ -54,24 +47,10 @@ std::vector<std::string> ScriptFiles(const std::string& folder) {
     std::error_code statusError;
     if (!it->is_regular_file(statusError) || statusError) continue;
     const std::string name = it->path().filename().string();
-    if (IsScriptName(name)) paths.push_back(it->path().string());
+    if (IsScriptFileName(name)) paths.push_back(it->path().string());
   }
   std::sort(paths.begin(), paths.end());
   return paths;
-}
-
-double LabSlotValue(const s_FiltriValues& values, const s_FiltroSlider& descriptor) {
-  if (descriptor.Slot >= 8) return descriptor.Default;
-  return descriptor.Type == 0 ? values.Value[descriptor.Slot] : values.ValueF[descriptor.Slot];
-}
-
-void StoreLabValue(s_FiltriValues& values, const s_FiltroSlider& descriptor, int32_t value) {
-  if (descriptor.Slot >= 8) return;
-  if (descriptor.Type == 0) {
-    values.Value[descriptor.Slot] = value;
-  } else {
-    values.ValueF[descriptor.Slot] = static_cast<float>(value);
-  }
 }
 
 }  // namespace
@@ -298,7 +277,7 @@ void TframeMainRight::BuildLabOptions(s_FiltriOption* option) {
                                : frmMain->GetParamCaption(descriptor->Caption));
     place.slider->SetMin(descriptor->Min);
     place.slider->SetMax(descriptor->Max);
-    place.slider->SetPosition(LabSlotValue(option->Values, *descriptor));
+    place.slider->SetPosition(tvx::panels::SliderSlotValue(option->Values, *descriptor));
     place.slider->show();
     place.descriptor = descriptor;
   }
@@ -339,7 +318,7 @@ void TframeMainRight::TakeAllLabOptions() {
   if (!LabTargetCurrent()) return;
   for (const s_OptionSlider& place : LabOptionSliders) {
     if (place.descriptor && !place.slider->isHidden()) {
-      StoreLabValue(LabOption->Values, *place.descriptor,
+      tvx::panels::StoreSliderSlotValue(LabOption->Values, *place.descriptor,
                     static_cast<int32_t>(std::trunc(place.slider->Position())));
     }
   }
@@ -353,7 +332,7 @@ void TframeMainRight::TakeLabOption(QObject* slider) {
   if (slider) {
     s_FiltroSlider& descriptor = *LabOptionSliders[index].descriptor;
     descriptor.Default = static_cast<int32_t>(std::trunc(LabOptionSliders[index].slider->Position()));
-    StoreLabValue(LabOption->Values, descriptor, descriptor.Default);
+    tvx::panels::StoreSliderSlotValue(LabOption->Values, descriptor, descriptor.Default);
   }
   SendLabOptions();
 }

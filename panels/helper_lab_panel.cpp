@@ -21,6 +21,7 @@
 #include "filters/presets.h"
 #include "language/language.h"
 #include "language/text_ids.h"
+#include "panels/option_values.h"
 #include "platform/vcl/events.h"
 
 CTavrixInterface_HelperLab* gHelperLabInterface = nullptr;
@@ -58,30 +59,7 @@ constexpr std::array<s_ChoiceRow, CTavrixInterface_HelperLab::kChoiceCount> kCho
     {107, LANG_FILTERNAME_CHINA},
 }};
 
-class TWaitCursor {
- public:
-  TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-  TWaitCursor(const TWaitCursor&) = delete;
-  TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
-
 int32_t SliderValue(const TMyTrackBarMac* slider) { return static_cast<int32_t>(std::trunc(slider->Position())); }
-
-// The value a slider descriptor names: an integer slider's slot of Value, a float slider's of ValueF.
-double SlotValue(const s_FiltriValues& values, const s_FiltroSlider& descriptor) {
-  if (descriptor.Slot >= 8) return descriptor.Default;
-  return descriptor.Type == 0 ? values.Value[descriptor.Slot] : values.ValueF[descriptor.Slot];
-}
-
-void StoreSlotValue(s_FiltriValues& values, const s_FiltroSlider& descriptor, int32_t value) {
-  if (descriptor.Slot >= 8) return;
-  if (descriptor.Type == 0) {
-    values.Value[descriptor.Slot] = value;
-  } else {
-    values.ValueF[descriptor.Slot] = static_cast<float>(value);
-  }
-}
 
 }  // namespace
 
@@ -348,7 +326,7 @@ void CTavrixInterface_HelperLab::ShowItemOptions(CTavrix_HelperLabItem* item) {
                               : mainWindow_->GetParamCaption(descriptor->Caption));
     slot.slider->SetMin(descriptor->Min);
     slot.slider->SetMax(descriptor->Max);
-    slot.slider->SetPosition(SlotValue(options.Values, *descriptor));
+    slot.slider->SetPosition(tvx::panels::SliderSlotValue(options.Values, *descriptor));
     slot.slider->show();
     slot.descriptor = descriptor;
     y = slot.slider->y() + slot.slider->height() + 4;
@@ -446,13 +424,13 @@ void CTavrixInterface_HelperLab::SendValues() {
 
 void CTavrixInterface_HelperLab::TakeOption(TMyTrackBarMac* slider) {
   if (!OptionsCurrent()) return;
-  TWaitCursor wait;
+  tvx::panels::TWaitCursor wait;
   if (slider) {
     const auto index = static_cast<size_t>(GetTag(slider));
     if (index < 6 && slots_[index].descriptor) {
       s_FiltroSlider& descriptor = *slots_[index].descriptor;
       descriptor.Default = SliderValue(slider);
-      StoreSlotValue(currentOptions_->Values, descriptor, descriptor.Default);
+      tvx::panels::StoreSliderSlotValue(currentOptions_->Values, descriptor, descriptor.Default);
     }
   }
   SendValues();
@@ -461,11 +439,11 @@ void CTavrixInterface_HelperLab::TakeOption(TMyTrackBarMac* slider) {
 // Each shown slider goes to the slot its descriptor names, as a single change does.
 void CTavrixInterface_HelperLab::TakeAllOptions() {
   if (!OptionsCurrent()) return;
-  TWaitCursor wait;
+  tvx::panels::TWaitCursor wait;
   for (size_t i = 0; i < 6; ++i) {
     const s_Slot& slot = slots_[i];
     if (slot.descriptor && slot.slider && !slot.slider->isHidden()) {
-      StoreSlotValue(currentOptions_->Values, *slot.descriptor, SliderValue(slot.slider));
+      tvx::panels::StoreSliderSlotValue(currentOptions_->Values, *slot.descriptor, SliderValue(slot.slider));
     }
   }
   SendValues();
