@@ -293,6 +293,9 @@ bool TframeMainRight::LabTargetCurrent() {
     for (auto* e = chain ? chain->GetHead() : nullptr; e && !current; e = e->next) {
       current = e->item == LabCommand;
     }
+    // A step made where a freed one was must still run the filter whose record is shown.
+    current = current && LabCommand->filter == LabFilterId && gEngine && gEngine->GetFilterLab() &&
+              gEngine->GetFilterLab()->GetFilterParams(LabCommand) == LabOption;
   } else if (LabAlbumObject) {
     current = frmMain->ExecuteCommand(kCmdAlbumObjectGet) == LabAlbumObject;
   }

@@ -85,7 +85,7 @@ void TframeMainRight::HelperLabOptionChange(QObject* slider) {
 
 // A preset sets the shown sliders from the slots their descriptors name, then all go to the spot.
 void TframeMainRight::HelperLabPresetChosen() {
-  if (!Lab() || !gEngine || !Lab()->CurrentOptions()) return;
+  if (!Lab() || !gEngine || !Lab()->OptionsCurrent()) return;
   CTavrixPresettingFilter* presets = gEngine->GetPresets();
   const s_FiltriValues* values =
       presets ? presets->GetPreset(Lab()->GetCurrentFilterId(), cbPresetting->currentIndex()) : nullptr;

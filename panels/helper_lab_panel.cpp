@@ -406,6 +406,7 @@ bool CTavrixInterface_HelperLab::OptionsCurrent() {
   if (!currentItem_ || !currentOptions_) return false;
   const bool current = mainWindow_ && engine_ && InLab(currentItem_) &&
                        mainWindow_->ExecuteCommand(kCmdGetItem) == currentItem_ &&
+                       currentItem_->filterId == currentFilterId_ &&
                        engine_->GetFilterParams(currentFilterId_) == currentOptions_;
   if (!current) CloseOptions();
   return current;

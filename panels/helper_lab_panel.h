@@ -119,6 +119,8 @@ class CTavrixInterface_HelperLab {
   void EditItemName(THelperLabTree* tree);
   void RenameItem(QTreeWidgetItem* node, const QString& text);
   CTavrix_HelperLabItem* CurrentItem() const { return currentItem_; }
+  // True while the shown options still belong to the engine's current spot; otherwise they close.
+  bool OptionsCurrent();
   s_FiltriOption* CurrentOptions() const { return currentOptions_; }
   // Called when the spot's options close: the panel forgets the spot (the window hides the panel).
   std::function<void()> OnOptionsClosed;
@@ -140,8 +142,6 @@ class CTavrixInterface_HelperLab {
   // Command 93 on the view, then the view repainted with the preview.
   void PreviewStep();
   bool InLab(const CTavrix_HelperLabItem* item);
-  // True while the shown options still belong to the engine's current spot; otherwise they close.
-  bool OptionsCurrent();
   void CloseOptions();
   void ShowChannels(const s_FiltriOption& options);
   void ShowColours(const s_FiltriOption& options, int& y);

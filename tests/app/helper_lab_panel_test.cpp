@@ -495,4 +495,21 @@ TEST_F(HelperLabWorkspaceTest, OverlayMarksTheCurrentSpot) {
   EXPECT_EQ(bitmap.Canvas()->Pixel(36, 18), clWhite);  // the brush is clear
 }
 
+// A new picture frees the spots and the filter set the options live in: a later preset or slider
+// change closes the options and touches neither.
+TEST_F(HelperLabWorkspaceTest, ANewPictureClosesTheOptions) {
+  AddBrightnessSpot(10, 10, 40, -20);
+  lab->RebuildLayerTree(tree);
+  Click(0);
+  ASSERT_TRUE(frame->gbFiltriOptions->isVisible());
+  NewImage(32, 32);
+  frame->cbPresetting->setCurrentIndex(1);
+  frame->cbPresettingCloseUp();
+  frame->tbOpzione[0]->SetPosition(3);
+  frame->tbOpzioneChange(frame->tbOpzione[0]);
+  EXPECT_FALSE(frame->gbFiltriOptions->isVisible());
+  EXPECT_EQ(lab->CurrentItem(), nullptr);
+  EXPECT_TRUE(Spots().empty());
+}
+
 }  // namespace
