@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "app/frames.h"
@@ -360,10 +361,10 @@ TEST_F(HelperLabWorkspaceTest, TakesWithoutALiveSpotDoNothing) {
 
   struct Case {
     const char* name;
-    void (TframeMainRight::*action)();
-  } cases[] = {{"delete", &TframeMainRight::butHelperLab_DeleteClick},
-               {"clear", &TframeMainRight::butHelperLab_ClearClick},
-               {"apply", &TframeMainRight::butHelperLab_ApplyClick}};
+    std::function<void()> action;
+  } cases[] = {{"delete", [this] { frame->butHelperLab_DeleteClick(); }},
+               {"clear", [this] { frame->butHelperLab_ClearClick(); }},
+               {"apply", [this] { frame->butHelperLab_ApplyClick(); }}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     AddBrightnessSpot(5, 5, 1, 2);
@@ -371,7 +372,7 @@ TEST_F(HelperLabWorkspaceTest, TakesWithoutALiveSpotDoNothing) {
     lab->RebuildLayerTree(tree);
     Click(1);
     ASSERT_TRUE(frame->gbFiltriOptions->isVisible());
-    (frame->*c.action)();
+    c.action();
     EXPECT_FALSE(frame->gbFiltriOptions->isVisible());
     EXPECT_EQ(lab->CurrentItem(), nullptr);
     EXPECT_EQ(lab->CurrentOptions(), nullptr);
