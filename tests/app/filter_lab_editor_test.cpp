@@ -538,4 +538,36 @@ TEST_F(FilterLabEditorTest, AlbumOptionsWithoutAnAlbumShowNothing) {
   EXPECT_TRUE(frame->tbFilterLabOption[0]->isHidden());
 }
 
+// The standard scripts the program folder gets are listed and load into their chains.
+TEST_F(FilterLabEditorTest, StandardScriptsLoad) {
+  const std::string standard = folder.Path() + "resource/filterlab/standard/";
+  fs::create_directories(standard);
+  for (const auto& entry : fs::directory_iterator(TVX_STANDARD_SCRIPTS_DIR)) {
+    fs::copy_file(entry.path(), standard + entry.path().filename().string());
+  }
+  Show();
+  NewImage();
+  TframeMainRight* frame = window->frameMainRight;
+  ASSERT_EQ(frame->cbFilterLabScript->count(), 4);
+  const struct {
+    const char* name;
+    std::vector<int> kinds;
+  } expected[] = {{"Dreamy overlay", {1, 1, 4}},
+                  {"Negative band", {1, 1, 2, 4}},
+                  {"Old photo glow", {1, 2, 4}},
+                  {"Soft night", {1, 1, 2, 4}}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(expected[i].name);
+    EXPECT_EQ(frame->cbFilterLabScript->itemText(i).toStdString(), expected[i].name);
+    frame->cbFilterLabScript->setCurrentIndex(i);
+    frame->cbFilterLabScriptChange();
+    EXPECT_EQ(frame->stFilterLab_Auth->Caption().toStdString(), "Tavrix");
+    EXPECT_FALSE(frame->memoFilterLab_Desc->toPlainText().isEmpty());
+    frame->butFilterLab_LoadClick();
+    EXPECT_EQ(Kinds(), expected[i].kinds);
+  }
+  EXPECT_EQ(static_cast<cFilterLabCommandFilter*>(Step(2))->filter, 10);  // soft night
+  EXPECT_EQ(static_cast<cFilterLabCommandMask*>(Step(3))->combination, 7);
+}
+
 }  // namespace
