@@ -245,6 +245,7 @@ void TfrmMain::ApplyLanguageTexts() {
   if (frmFilterLabOption) frmFilterLabOption->ApplyLanguage(language);
   frameMainRight->ApplyFilterOptionsTexts();
   frameMainRight->ApplyFilterLabTexts();
+  ApplyFilterLabEditorTexts();
 }
 
 void TfrmMain::FormCreate() {

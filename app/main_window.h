@@ -251,6 +251,8 @@ class TfrmMain : public QMainWindow {
   void butFilterLab_ResetClick();
   bool imgSlotDragOver(TFilterLabPicture* slot, const QString& source);
   void imgSlotDragDrop(TFilterLabPicture* slot, const QString& source);
+  // The editor's captions in the current language.
+  void ApplyFilterLabEditorTexts();
 
   std::array<s_FilterLabFilter, kFilterLabFilterCount> FilterLabFilters{};
   std::array<s_FilterLabMask, kFilterLabMaskCount> FilterLabMasks{};
@@ -264,6 +266,11 @@ class TfrmMain : public QMainWindow {
   TFilterLabPicture* imgCommandMask = nullptr;
   TFilterLabPicture* imgCommandComposite = nullptr;
   TFilterLabPicture* imgSlotOff = nullptr;
+  // The captions under the four sources.
+  QLabel* lblCommandFiltri = nullptr;
+  QLabel* lblCommandMask = nullptr;
+  QLabel* lblCommandComposite = nullptr;
+  QLabel* lblSlotOff = nullptr;
   QLabel* imgFilterLabClose = nullptr;
   TMyButton* butFilterLab_Preview = nullptr;
   TMyButton* butFilterLab_Apply = nullptr;

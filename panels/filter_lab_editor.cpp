@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <cctype>
 #include <memory>
+#include <utility>
 
 #include "app/dialogs.h"
 #include "app/file_dialog.h"
@@ -236,6 +237,17 @@ void TfrmMain::BuildFilterLabEditor() {
   imgCommandFiltri = picture("imgCommandFiltri", kFilterLabFilter);
   imgCommandMask = picture("imgCommandMask", kFilterLabMask);
   imgCommandComposite = picture("imgCommandComposite", kFilterLabComposite);
+  auto caption = [this](const char* name) {
+    auto* label = new QLabel(gbFilterLab);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->resize(kSlotWidth + 8, 16);
+    return label;
+  };
+  lblCommandFiltri = caption("lblCommandFiltri");
+  lblCommandMask = caption("lblCommandMask");
+  lblCommandComposite = caption("lblCommandComposite");
+  lblSlotOff = caption("lblSlotOff");
   imgFilterLabClose = new QLabel(gbFilterLab);
   imgFilterLabClose->setObjectName("imgFilterLabClose");
   imgFilterLabClose->resize(16, 16);
@@ -467,9 +479,13 @@ void TfrmMain::FilterLabPanelResize() {
   imgFilterLabClose->move(w - imgFilterLabClose->width() - 4, 8);
   // The sources stand below the strip, left of the buttons.
   int sourceLeft = 4;
-  for (QLabel* source : std::initializer_list<QLabel*>{imgCommandFiltri, imgCommandMask, imgCommandComposite,
-                                                       imgSlotOff}) {
-    source->move(sourceLeft, buttonTop - kSlotHeight + butFilterLab_Salva->height());
+  const std::pair<QLabel*, QLabel*> sources[] = {{imgCommandFiltri, lblCommandFiltri},
+                                                 {imgCommandMask, lblCommandMask},
+                                                 {imgCommandComposite, lblCommandComposite},
+                                                 {imgSlotOff, lblSlotOff}};
+  for (const auto& [source, label] : sources) {
+    source->move(sourceLeft, buttonTop - kSlotHeight + butFilterLab_Salva->height() - label->height());
+    label->move(sourceLeft - 4, source->y() + source->height());
     sourceLeft += kSlotWidth + 8;
   }
   SetFilterLabControlWidth(c);
@@ -650,4 +666,28 @@ void TfrmMain::imgSlotDragDrop(TFilterLabPicture* slot, const QString& source) {
   }
   RebuildFilterLabSlots();
   butFilterLab_PreviewClick();
+}
+
+void TfrmMain::ApplyFilterLabEditorTexts() {
+  if (!gbFilterLab) return;
+  auto text = [this](int id) { return QString::fromUtf8(GetLangText(static_cast<int16_t>(id))); };
+  gbFilterLab->SetCaption(text(LANG_FILTERLAB_CAPTION));
+  butFilterLab_Preview->SetCaption(text(LANG_FILTERLAB_PREVIEW));
+  butFilterLab_Apply->SetCaption(text(LANG_FILTERLAB_APPLY));
+  butFilterLab_Salva->SetCaption(text(LANG_FILTERLAB_SAVE));
+  butFilterLab_Reset->SetCaption(text(LANG_FILTERLAB_RESET));
+  lblCommandFiltri->setText(text(LANG_FILTERLAB_COMMAND_FILTER));
+  lblCommandMask->setText(text(LANG_FILTERLAB_COMMAND_MASK));
+  lblCommandComposite->setText(text(LANG_FILTERLAB_COMMAND_COMPOSITEENGINE));
+  lblSlotOff->setText(text(LANG_FILTERLAB_COMMAND_CLEAR));
+  butFilterLab_Option->setText(text(LANG_FILTERLAB_SELECT_OPTIONS));
+  cbFilterLab_Original->setText(text(LANG_FILTERLAB_SELECT_ORIGINALIMAGE));
+  for (int slot = 0; slot < kFilterLabSlots; ++slot) {
+    if (auto* options = static_cast<QPushButton*>(StepControl(FilterLabControls, kButtonOptions, slot))) {
+      options->setText(butFilterLab_Option->text());
+    }
+    if (auto* original = static_cast<QCheckBox*>(StepControl(FilterLabControls, kCheckOriginal, slot))) {
+      original->setText(cbFilterLab_Original->text());
+    }
+  }
 }

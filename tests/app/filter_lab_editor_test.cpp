@@ -183,6 +183,13 @@ TEST_F(FilterLabEditorTest, TablesAndAMissingIcon) {
   // Every slot copy holds the prototype's items.
   EXPECT_EQ(FilterList(6)->count(), kFilterLabFilterCount);
   EXPECT_EQ(static_cast<QComboBox*>(Control(3, 4))->count(), 9);
+  // Captions by text id, on the prototypes and their copies.
+  EXPECT_EQ(window->butFilterLab_Preview->Caption().toStdString(), window->GetLangText(LANG_FILTERLAB_PREVIEW));
+  EXPECT_EQ(window->lblSlotOff->text().toStdString(), window->GetLangText(LANG_FILTERLAB_COMMAND_CLEAR));
+  EXPECT_EQ(static_cast<QPushButton*>(Control(1, 6))->text().toStdString(),
+            window->GetLangText(LANG_FILTERLAB_SELECT_OPTIONS));
+  EXPECT_EQ(static_cast<QCheckBox*>(Control(2, 0))->text().toStdString(),
+            window->GetLangText(LANG_FILTERLAB_SELECT_ORIGINALIMAGE));
   for (const char* name : {"imgSlot1", "imgSlot7"}) EXPECT_GT(TfrmMain::SlotNumberOfName(name), 0);
   for (const char* name : {"imgSlot0", "imgSlot8", "imgSlotOff", "", "imgSlot1x"}) {
     EXPECT_EQ(TfrmMain::SlotNumberOfName(name), -1) << name;
