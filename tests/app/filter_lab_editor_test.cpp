@@ -4,6 +4,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -14,6 +17,7 @@
 #include <fstream>
 #include <memory>
 
+#include "app/canvas_view.h"
 #include "app/dialogs.h"
 #include "app/frames.h"
 #include "app_fixture.h"
@@ -575,6 +579,53 @@ TEST_F(FilterLabEditorTest, StandardScriptsLoad) {
   }
   EXPECT_EQ(static_cast<cFilterLabCommandFilter*>(Step(2))->filter, 10);  // soft night
   EXPECT_EQ(static_cast<cFilterLabCommandMask*>(Step(3))->combination, 7);
+}
+
+// On a real display (run by app_smoke_screenshot under xvfb-run): open a photo, build a two-step chain
+// by drops, Apply shows the negative on the screen, Undo brings the photo back.
+TEST_F(FilterLabEditorTest, ScreenshotOfAChainBuiltByDrops) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display (run by app_smoke_screenshot)";
+  QImage photo(800, 600, QImage::Format_RGB32);
+  photo.fill(QColor(0xD0, 0x30, 0x20));
+  const std::string path = folder.Path() + "photo.png";
+  ASSERT_TRUE(photo.save(QString::fromStdString(path), "PNG"));
+  Show();
+  window->timerTimerTimer();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  files = {path};
+  window->mnuFileLoadClick(nullptr);
+  ASSERT_EQ(window->GetDocumentName(), path);
+  window->WorkspaceButton(wsFilterLab)->setChecked(true);
+
+  ASSERT_TRUE(Drop(window->imgCommandFiltri, Slot(1)));
+  ASSERT_TRUE(Drop(window->imgCommandFiltri, Slot(2)));
+  FilterList(1)->setCurrentIndex(window->FindLabFilterPosition(19));
+  window->cbFilterLab_OzmChange(FilterList(1));
+  window->butFilterLab_ApplyClick();
+  window->RefreshView(1);
+  QTest::qWait(200);
+  auto centre = [this] {
+    const QImage screen = window->screen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    const s_ViewRect& shown = window->GetViewRect();
+    const QPoint at = window->imgMain->mapToGlobal(QPoint(-shown.x0 + shown.w / 2, -shown.y0 + shown.h / 2));
+    const qreal ratio = screen.devicePixelRatio();
+    return QColor(screen.pixel(static_cast<int>(at.x() * ratio), static_cast<int>(at.y() * ratio)));
+  };
+  const uint8_t* pixel = Image()->GetPixelPtr(400, 300);
+  EXPECT_EQ(pixel[2], 255 - 0xD0);
+  EXPECT_EQ(pixel[1], 255 - 0x30);
+  EXPECT_EQ(pixel[0], 255 - 0x20);
+  QColor seen = centre();
+  EXPECT_NEAR(seen.red(), 255 - 0xD0, 40);
+  EXPECT_NEAR(seen.green(), 255 - 0x30, 40);
+
+  window->ExecuteCommand(kCmdUndo);
+  window->RefreshView(1);
+  QTest::qWait(200);
+  EXPECT_EQ(Image()->GetPixelPtr(400, 300)[2], 0xD0);
+  seen = centre();
+  EXPECT_NEAR(seen.red(), 0xD0, 40);
+  EXPECT_NEAR(seen.green(), 0x30, 40);
 }
 
 }  // namespace
