@@ -93,6 +93,18 @@ void BM_FilterLabSliderToView(benchmark::State& state) {
 }
 BENCHMARK(BM_FilterLabSliderToView)->Unit(benchmark::kMillisecond);
 
+// The repaint alone that follows every change: the view from the lab preview surface, then the grab.
+void BM_FilterLabRepaintOnly(benchmark::State& state) {
+  auto window = FilterLabWindow();
+  window->ExecuteCommand(210);
+  for (auto _ : state) {
+    window->RefreshView(0, 1, 0);
+    benchmark::DoNotOptimize(window->imgMain->grab());
+  }
+  SetRate(state, 1920.0 * 1080);
+}
+BENCHMARK(BM_FilterLabRepaintOnly)->Unit(benchmark::kMillisecond);
+
 // Five spots of brightness and contrast spread over the photo; the first one's options shown.
 std::unique_ptr<TfrmMain> HelperLabWindow() {
   auto window = MakeWindow(wsHelperLab);
