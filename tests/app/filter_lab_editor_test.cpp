@@ -21,6 +21,7 @@
 #include "app/dialogs.h"
 #include "app/frames.h"
 #include "app_fixture.h"
+#include "lab_test_support.h"
 #include "controls/my_button.h"
 #include "controls/my_group_box.h"
 #include "controls/my_static_text.h"
@@ -95,16 +96,8 @@ class FilterLabEditorTest : public tvx::test::MainWindowTest {
       }
     }
   }
-  CSurfaceData* Image() { return gEngine->GetProject().imageLayer->imageSurface->GetData(); }
-  std::vector<uint8_t> Pixels() {
-    CSurfaceData* image = Image();
-    std::vector<uint8_t> bytes;
-    for (int y = 0; y < image->GetHeight(); ++y) {
-      const uint8_t* row = image->GetPixelPtr(0, y);
-      bytes.insert(bytes.end(), row, row + image->GetWidth() * 4);
-    }
-    return bytes;
-  }
+  CSurfaceData* Image() { return tvx::test::ImageData(); }
+  std::vector<uint8_t> Pixels() { return tvx::test::ImageBytes(); }
   // The drag of `source` sent to `target` as Qt delivers it; true when the target accepted it.
   bool Drop(TFilterLabPicture* source, TFilterLabPicture* target) {
     std::unique_ptr<QMimeData> data(source->DragData());

@@ -13,6 +13,7 @@
 
 #include "app/frames.h"
 #include "app_fixture.h"
+#include "lab_test_support.h"
 #include "controls/my_button.h"
 #include "controls/my_color_layer.h"
 #include "controls/my_group_box.h"
@@ -94,16 +95,8 @@ class HelperLabWorkspaceTest : public HelperLabPanelTest {
       frame->Panel(name)->show();
     }
   }
-  CSurfaceData* Image() { return gEngine->GetProject().imageLayer->imageSurface->GetData(); }
-  std::vector<uint8_t> Pixels() {
-    CSurfaceData* image = Image();
-    std::vector<uint8_t> bytes;
-    for (int y = 0; y < image->GetHeight(); ++y) {
-      const uint8_t* row = image->GetPixelPtr(0, y);
-      bytes.insert(bytes.end(), row, row + image->GetWidth() * 4);
-    }
-    return bytes;
-  }
+  CSurfaceData* Image() { return tvx::test::ImageData(); }
+  std::vector<uint8_t> Pixels() { return tvx::test::ImageBytes(); }
   // A spot of filter 28 with its own brightness and contrast.
   CTavrix_HelperLabItem* AddBrightnessSpot(int32_t x, int32_t y, int32_t brightness, int32_t contrast) {
     int32_t point[2] = {x, y};
