@@ -46,6 +46,8 @@ TframeMainRight::TframeMainRight(QWidget* parent) : QFrame(parent) {
   BuildPanelAccordion();
   BuildCurvePanels();
   BuildCataloguePanels();
+  BuildHelperLabPanel();
+  BuildFilterLabPanels();
 }
 
 TframeMainTop::TframeMainTop(QWidget* parent) : QFrame(parent) {

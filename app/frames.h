@@ -7,6 +7,7 @@
 #include <QLabel>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,12 @@ class QPainter;
 struct s_Point;
 template <class T>
 class cList;
+class THelperLabTree;
+class QComboBox;
+class QPlainTextEdit;
+struct cFilterLabCommandFilter;
+class QMimeData;
+class QTreeWidgetItem;
 
 // Right frame: the zoom strip (slider, zoom and pan icons) and the shared progress bar.
 class TframeMainRight : public QFrame {
@@ -96,8 +103,9 @@ class TframeMainRight : public QFrame {
   // Panels of other workspaces that arrive later; each does nothing yet.
   void SetPhotoBrush(int32_t) {}
   void SetArtBrush(int32_t) {}
-  void HelperLabOptionChange(QObject*) {}
-  void HelperLabPresetChosen() {}
+  // While the helper-lab workspace is shown its controller takes the options panel's changes.
+  void HelperLabOptionChange(QObject* slider);
+  void HelperLabPresetChosen();
   // Opens the panel of a filter category (0-5).
   void OpenCategoryPanel(int32_t category);
   // The curve filters of the list panels open their curve editor; false for any other filter.
@@ -323,6 +331,92 @@ class TframeMainRight : public QFrame {
   void mouseReleaseEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   // --- end of the styling lists ------------------------------------------------------------------
+
+ public:
+  // --- Helper-lab panel --------------------------------------------------------------------------
+  // gbHelperLab: the filter of the next spot and the lab's buttons; gbHelperLabLayer: the spots'
+  // tree and the current spot's hardness, opacity, delete and invert. The controller does the work.
+  TMyStaticText* stHelperLab_Filter = nullptr;
+  TComboBox* cbHelperLab_Filter = nullptr;
+  TMyButton* butHelperLab_Add = nullptr;
+  TMyButton* butHelperLab_Clear = nullptr;
+  TMyButton* butHelperLab_Apply = nullptr;
+  THelperLabTree* tvHelperLabLayer = nullptr;
+  TMyTrackBarMac* tbHelperLab_Hardness = nullptr;
+  TMyTrackBarMac* tbHelperLab_Opacity = nullptr;
+  TMyButton* butHelperLab_Delete = nullptr;
+  TMyButton* butHelperLab_Invert = nullptr;
+  void butHelperLab_AddClick();
+  void butHelperLab_ClearClick();
+  void tbHelperLab_HardnessChange();
+  void tvHelperLabLayerClick();
+  bool tvHelperLabLayerDragOver(QObject* sender, const QMimeData* data);
+  void tvHelperLabLayerDragDrop(const QMimeData* data, QPoint position);
+  void butHelperLab_DeleteClick();
+  void butHelperLab_InvertClick();
+  void butHelperLab_ApplyClick();
+  void tvHelperLabLayerDblClick();
+  void tvHelperLabLayerEdited(QTreeWidgetItem* node, const QString& text);
+
+ private:
+  void BuildHelperLabPanel();
+  // --- end of the helper-lab panel ---------------------------------------------------------------
+
+ public:
+  // --- Filter Lab panels -------------------------------------------------------------------------
+  // gbFilterLab: the standard and user scripts, their author and note, Load and Reset.
+  // gbFilterLabOptions: the sliders and channels of one chain step's filter or an album object's.
+  struct s_FilterLabScriptItem {
+    int32_t position = -1;  // in cbFilterLabScript
+    std::string path;
+    std::string name;
+    std::string author;
+    std::string note;
+  };
+  std::vector<std::unique_ptr<s_FilterLabScriptItem>> FilterLabScripts;
+  QComboBox* cbFilterLabScript = nullptr;
+  QPlainTextEdit* memoFilterLab_Desc = nullptr;
+  TMyStaticText* stFilterLab_Auth = nullptr;
+  TMyButton* butFilterLab_Load = nullptr;
+  TMyButton* butFilterLab_Reset = nullptr;
+  TMyStaticText* stFilterLab_Name = nullptr;
+  QWidget* toolbarFilterLabChannel = nullptr;  // its Tag holds the channel mask
+  std::array<QToolButton*, 4> toolbutFilterLabChannel{};  // Tags 15, 1, 2, 4
+  std::array<TMyTrackBarMac*, 6> tbFilterLabOption{};
+  std::array<s_OptionSlider, 6> LabOptionSliders{};
+  cFilterLabCommandFilter* LabCommand = nullptr;
+  s_FiltriOption* LabOption = nullptr;
+  void* LabAlbumObject = nullptr;
+  int32_t LabFilterId = 0;
+
+  void LoadFilterLabScripts();
+  void AddFilterLabScripts(const std::vector<std::string>& paths);
+  s_FilterLabScriptItem* FindScriptItem(int32_t position) const;
+  void ShowLabFilterOptions(cFilterLabCommandFilter* command);
+  void ShowAlbumFilterOptions(void* albumObject);
+  void BuildLabOptions(s_FiltriOption* option);
+  void TakeAllLabOptions();
+  void TakeLabOption(QObject* slider);
+  void tbFilterLabOption_Change(QObject* sender);
+  void toolbarFilterLabChannel_Click(QToolButton* sender);
+  void cbFilterLabScriptChange();
+  void butFilterLab_LoadClick();
+  void butFilterLab_ResetClick();
+  // Places gbFilterLabOptions under gbFilterLab and shows it in front.
+  void ShowLabOptionsPanel();
+  // Hides gbFilterLabOptions and forgets the step or object it showed (the chain changed under it).
+  void HideLabFilterOptions();
+  void ApplyFilterLabTexts();
+
+ private:
+  void BuildFilterLabPanels();
+  // True while the shown step is still in the chain or the shown object still selected; otherwise
+  // the options are hidden and forgotten.
+  bool LabTargetCurrent();
+  // The channel mask and first colour into LabOption, then the values to the step or object.
+  void SendLabOptions();
+  bool fillingLabOptions_ = false;
+  // --- end of the Filter Lab panels --------------------------------------------------------------
 };
 
 // Top frame: the bar above the canvas.

@@ -43,6 +43,7 @@
 #include "platform/os/program_folder.h"
 #include "platform/vcl/colors.h"
 #include "platform/vcl/events.h"
+#include "controls/my_color_layer.h"
 #include "panels/helper_lab_panel.h"
 
 TfrmMain* frmMain = nullptr;
@@ -247,6 +248,8 @@ void TfrmMain::ApplyLanguageTexts() {
   frameMainRight->ApplyFilterOptionsTexts();
   frameMainRight->ApplyCurveTexts();
   frameMainRight->ApplyCatalogueTexts();
+  frameMainRight->ApplyFilterLabTexts();
+  ApplyFilterLabEditorTexts();
 }
 
 void TfrmMain::FormCreate() {
@@ -277,6 +280,8 @@ void TfrmMain::FormCreate() {
 
   uiHooks_ = std::make_unique<TQtUiHooks>(this, frameMainRight->pbMain);
   tvx::os::SetUiHooks(uiHooks_.get());
+  BindHelperLabPanel();
+  BuildFilterLabEditor();
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {
@@ -298,6 +303,8 @@ void TfrmMain::FormShow() {
     gThumbBrowser->SelectPath(std::string(stored, strnlen(stored, sizeof(options->browserFolder))));
   }
   LoadCataloguesAndPanels();
+  helperLabInterface->FillPresetCombo(frameMainRight->cbHelperLab_Filter);
+  InitFilterLab();
   SetMenuShortcuts();
   EnableDocumentMenus(false);
   SetToolbarStyle(options->toolbarStyle);

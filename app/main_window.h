@@ -3,6 +3,7 @@
 // closes.
 #pragma once
 
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
@@ -23,12 +24,20 @@
 #include "app/tool_modes.h"
 #include "app/zoom_view.h"
 #include "app/net/online_settings.h"
+#include "panels/filter_lab_editor.h"
 #include "engine/command_template.h"
 #include "platform/vcl/colors.h"
 
 class CMain_Configuration;
 class CTavrixOzm;
 class CTavrixInterface_HelperLab;
+class TCanvas;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class TMyButton;
+class TMyGroupBox;
 class TBrowserPanel;
 class TFolderTrees;
 class QAction;
@@ -421,6 +430,73 @@ class TfrmMain : public QMainWindow {
   // --- Helper-lab panel ----------------------------------------------------------------------------
   // The helper lab's controller, made with the window; gHelperLabInterface points to it.
   std::unique_ptr<CTavrixInterface_HelperLab> helperLabInterface;
+  // Binds the options panel's controls and the panel's events to the controller (FormCreate).
+  void BindHelperLabPanel();
+  // The current spot's mark on the canvas while the helper-lab workspace is shown.
+  void DrawHelperLabOverlay(TCanvas* canvas);
+
+  // --- Filter Lab editor ---------------------------------------------------------------------------
+  // The strip of seven slots that shows the engine's chain, the pictures dragged onto it, each
+  // slot's step controls and the editor's buttons, in the side panel gbFilterLab.
+  void InitFilterLab();
+  void RebuildFilterLabSlots();
+  void SetFilterLabControlWidth(int32_t width);
+  void AlignFilterLabControls();
+  // The side panel's layout of the strip and buttons for the panel's current size.
+  void FilterLabPanelResize();
+  int32_t FindLabFilterPosition(int32_t filterId) const;
+  int32_t FindLabCompositePosition(int32_t mode) const;
+  int32_t FindLabMaskPosition(int32_t maskId) const;
+  // 1-7 for "imgSlot1".."imgSlot7", else -1.
+  static int32_t SlotNumberOfName(const QString& name);
+  void cbFilterLab_OzmChange(QObject* sender);
+  void cbFilterLab_MaskChange(QObject* sender);
+  void cbFilterLab_CompositeClick(QObject* sender);
+  void cbFilterLab_OriginalClick(QObject* sender);
+  void butFilterLab_OptionClick(QObject* sender);
+  void butFilterLab_PreviewClick();
+  void butFilterLab_ApplyClick();
+  void butFilterLab_SalvaClick();
+  void butFilterLab_ResetClick();
+  bool imgSlotDragOver(TFilterLabPicture* slot, const QString& source);
+  void imgSlotDragDrop(TFilterLabPicture* slot, const QString& source);
+  // The editor's captions in the current language.
+  void ApplyFilterLabEditorTexts();
+
+  std::array<s_FilterLabFilter, kFilterLabFilterCount> FilterLabFilters{};
+  std::array<s_FilterLabMask, kFilterLabMaskCount> FilterLabMasks{};
+  std::array<s_FilterLabComposite, kFilterLabCompositeCount> FilterLabComposites{};
+  std::array<QWidget*, 70> FilterLabControls{};
+  std::vector<QIcon> imglistFilterLabMask;
+  TMyGroupBox* gbFilterLab = nullptr;
+  std::array<TFilterLabPicture*, kFilterLabSlots> imgSlot{};
+  std::array<QLabel*, kFilterLabSlots - 1> imgFreccia{};
+  TFilterLabPicture* imgCommandFiltri = nullptr;
+  TFilterLabPicture* imgCommandMask = nullptr;
+  TFilterLabPicture* imgCommandComposite = nullptr;
+  TFilterLabPicture* imgSlotOff = nullptr;
+  // The captions under the four sources.
+  QLabel* lblCommandFiltri = nullptr;
+  QLabel* lblCommandMask = nullptr;
+  QLabel* lblCommandComposite = nullptr;
+  QLabel* lblSlotOff = nullptr;
+  QLabel* imgFilterLabClose = nullptr;
+  TMyButton* butFilterLab_Preview = nullptr;
+  TMyButton* butFilterLab_Apply = nullptr;
+  TMyButton* butFilterLab_Salva = nullptr;
+  TMyButton* butFilterLab_Reset = nullptr;
+  // The prototypes the slot controls are copied from.
+  QComboBox* cbFilterLab_Ozm = nullptr;
+  QPushButton* butFilterLab_Option = nullptr;
+  QCheckBox* cbFilterLab_Original = nullptr;
+  QComboBox* cbFilterLab_Mask = nullptr;
+  QComboBox* cbFilterLab_Composite = nullptr;
+
+ private:
+  void BuildFilterLabEditor();
+  // The chain step that a slot control's Tag names (command 216), null when there is none.
+  void* FilterLabStepOf(QObject* sender);
+  bool filterLabInitialised_ = false;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -524,7 +600,7 @@ class TfrmMain : public QMainWindow {
   void StepHistory(int32_t command);
   void SwitchMasks(QAction* item, int32_t on);
   // The Filter Lab's preview after an undo or redo (the Filter Lab panel's hook).
-  void RunFilterLabPreview() {}
+  void RunFilterLabPreview() { butFilterLab_PreviewClick(); }
   void NoDown(QObject*, TMouseButton, TShiftState, int, int) {}
   void NoMove(QObject*, TShiftState, int, int) {}
   void BrushDown(QObject*, TMouseButton, TShiftState, int, int);
@@ -558,7 +634,7 @@ class TfrmMain : public QMainWindow {
   void SpotEditUp(QObject*, TMouseButton, TShiftState, int, int);
   void SpotPreview();
   // The helper-lab panel's layer tree after a spot was added (the panel's hook).
-  void RebuildHelperLabTree() {}
+  void RebuildHelperLabTree();
   QPoint ClampedImagePoint(int X, int Y) const;
   TDownSlot downSlot_ = &TfrmMain::NoDown;
   TMoveSlot moveSlot_ = &TfrmMain::NoMove;

@@ -115,3 +115,7 @@ void TfrmMain::SpotEditUp(QObject*, TMouseButton, TShiftState, int, int) {
   tools.spotMove = tools.spotResize = 0;
   ApplyCursor(imgMain, crDefault);
 }
+
+void TfrmMain::RebuildHelperLabTree() {
+  if (helperLabInterface) helperLabInterface->RebuildLayerTree(frameMainRight->tvHelperLabLayer);
+}

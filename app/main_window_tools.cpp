@@ -295,7 +295,13 @@ void TfrmMain::DrawViewOverlays(int32_t noOverlays) {
                       Saturate(r.right * zoom_ - scrollOffsetX_), Saturate(r.bottom * zoom_ - scrollOffsetY_));
     overlayDrawn_ = true;
   }
-  if (noOverlays != 1) DrawHandleOverlay();
+  if (noOverlays != 1) {
+    DrawHandleOverlay();
+    if (IsWorkspaceDown(wsHelperLab) && helperLabInterface) {
+      DrawHelperLabOverlay(ImgMainCanvas());
+      overlayDrawn_ = true;
+    }
+  }
   if (overlayDrawn_) imgMain->update();
 }
 

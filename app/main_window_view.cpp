@@ -7,6 +7,7 @@
 #include "app/canvas_view.h"
 #include "app/frames.h"
 #include "app/main_window.h"
+#include "controls/my_group_box.h"
 #include "controls/my_scroll_bar.h"
 #include "engine/tavrix_ozm.h"
 #include "platform/vcl/events.h"
@@ -140,12 +141,18 @@ void TfrmMain::RepaintView() {
 
 int32_t TfrmMain::RefreshPreview() {
   if (IsWorkspaceDown(wsHelperLab)) return 0;
+  if (frameMainRight->gbFiltriOptions && frameMainRight->gbFiltriOptions->isVisible()) {
+    RefreshView(1, 0, 1);
+    frameMainRight->tbOpzioneChange(frameMainRight->tbOpzione[0]);
+    return 1;
+  }
   if (IsWorkspaceDown(wsFilterLab)) {
     int32_t on = 1, off = 0;
     ExecuteCommand(kCmdAssistenteView, &on);
     RefreshView(1, 0, 1);
     ExecuteCommand(kCmdAssistenteView, &off);
     ExecuteCommand(kCmdFilterLabInit);
+    butFilterLab_PreviewClick();
     return 1;
   }
   return 0;

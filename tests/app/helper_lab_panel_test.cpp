@@ -1,14 +1,33 @@
 // The helper lab's controller on the real engine: the filter choices of the spot panel and the
 // canvas's hit tests on the current spot.
 #include <QComboBox>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+#include <QToolButton>
 #include <climits>
+#include <cstring>
+#include <functional>
+#include <memory>
 
+#include "app/frames.h"
 #include "app_fixture.h"
+#include "lab_test_support.h"
+#include "controls/my_button.h"
+#include "controls/my_color_layer.h"
+#include "controls/my_group_box.h"
+#include "controls/my_track_bar_mac.h"
 #include "engine/helper_lab.h"
+#include "engine/project.h"
+#include "engine/surface.h"
 #include "engine/tavrix_ozm.h"
+#include "filters/presets.h"
 #include "language/language.h"
 #include "language/text_ids.h"
 #include "panels/helper_lab_panel.h"
+#include "platform/vcl/graphics.h"
+#include "surface/surface_data.h"
 
 namespace {
 
@@ -45,6 +64,82 @@ class HelperLabPanelTest : public tvx::test::MainWindowTest {
   CTavrixInterface_HelperLab* lab = nullptr;
 };
 
+constexpr int32_t kCmdSetReg = 92;
+constexpr int32_t kCmdSetItem = 89;
+constexpr int32_t kCmdUndo = 35;
+
+// The helper-lab workspace on a 64 x 48 picture of a ramp; spots are added through the engine as
+// the canvas's add tool does, then the tree is rebuilt.
+class HelperLabWorkspaceTest : public HelperLabPanelTest {
+ protected:
+  void SetUp() override {
+    HelperLabPanelTest::SetUp();
+    NewImage(64, 48);
+    CSurfaceData* image = Image();
+    for (int y = 0; y < image->GetHeight(); ++y) {
+      for (int x = 0; x < image->GetWidth(); ++x) {
+        uint8_t* p = image->GetPixelPtr(x, y);
+        p[0] = static_cast<uint8_t>(x * 3);
+        p[1] = static_cast<uint8_t>(y * 5);
+        p[2] = static_cast<uint8_t>(x + y);
+        p[3] = 255;
+      }
+    }
+    frame = window->frameMainRight;
+    window->WorkspaceButton(wsHelperLab)->setChecked(true);
+    tree = frame->tvHelperLabLayer;
+    ASSERT_NE(tree, nullptr);
+    // As the accordion leaves the workspace's panels once a picture is open.
+    for (const char* name : {"gbHelperLab", "gbHelperLabLayer"}) {
+      frame->Panel(name)->setEnabled(true);
+      frame->Panel(name)->show();
+    }
+  }
+  CSurfaceData* Image() { return tvx::test::ImageData(); }
+  std::vector<uint8_t> Pixels() { return tvx::test::ImageBytes(); }
+  // A spot of filter 28 with its own brightness and contrast.
+  CTavrix_HelperLabItem* AddBrightnessSpot(int32_t x, int32_t y, int32_t brightness, int32_t contrast) {
+    int32_t point[2] = {x, y};
+    FilterId filter = 28;
+    int32_t caption = LANG_FILTERNAME_BRIGHTNESSCONTRAST;
+    window->ExecuteCommand(kCmdAdd, point, &filter, &caption, const_cast<char*>(""));
+    auto* item = static_cast<CTavrix_HelperLabItem*>(window->ExecuteCommand(81));
+    s_FiltriValues values = item->values;
+    values.Value[0] = brightness;
+    values.Value[1] = contrast;
+    window->ExecuteCommand(kCmdSetReg, &values);
+    return item;
+  }
+  std::vector<CTavrix_HelperLabItem*> Spots() {
+    std::vector<CTavrix_HelperLabItem*> spots;
+    auto* list = static_cast<CTavrix_HelperLab::ItemList*>(window->ExecuteCommand(83));
+    for (auto* e = list ? list->GetHead() : nullptr; e; e = e->next) spots.push_back(e->item);
+    return spots;
+  }
+  void Click(int row) {
+    tree->setCurrentItem(row < 0 ? nullptr : tree->topLevelItem(row));
+    frame->tvHelperLabLayerClick();
+  }
+  // Sends a drop of `data` onto the node at `row` (or below the nodes) as Qt delivers it.
+  bool Drop(const QMimeData* data, int row) {
+    const QPoint at = row < 0 ? QPoint(5, tree->viewport()->height() - 2)
+                              : tree->visualItemRect(tree->topLevelItem(row)).center();
+    QDragEnterEvent enter(at, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(tree->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(tree->viewport(), &move);
+    QDropEvent drop(at, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(tree->viewport(), &drop);
+    return move.isAccepted();
+  }
+  std::unique_ptr<QMimeData> DragOf(int row) {
+    return std::unique_ptr<QMimeData>(tree->model()->mimeData({tree->model()->index(row, 0)}));
+  }
+
+  TframeMainRight* frame = nullptr;
+  THelperLabTree* tree = nullptr;
+};
+
 TEST_F(HelperLabPanelTest, ChoicesFillTheComboInTheirOrder) {
   QComboBox combo;
   combo.addItem("left over");
@@ -76,10 +171,20 @@ TEST_F(HelperLabPanelTest, ChoicesFillTheComboInTheirOrder) {
 }
 
 TEST_F(HelperLabPanelTest, LookUpsWorkBeforeTheComboExists) {
-  EXPECT_EQ(lab->GetFilterId(0), 0);
-  lab->FillPresetCombo(nullptr);
-  EXPECT_EQ(lab->GetFilterId(6), 107);
-  EXPECT_EQ(lab->GetCaptionId(6), LANG_FILTERNAME_CHINA);
+  CTavrixInterface_HelperLab fresh(window.get(), gEngine);
+  EXPECT_EQ(fresh.GetFilterId(0), 0);
+  EXPECT_STREQ(fresh.GetFilterName(0), "");
+  fresh.FillPresetCombo(nullptr);
+  EXPECT_EQ(fresh.GetFilterId(6), 107);
+  EXPECT_EQ(fresh.GetCaptionId(6), LANG_FILTERNAME_CHINA);
+  EXPECT_EQ(gHelperLabInterface, lab);
+}
+
+TEST_F(HelperLabPanelTest, TheWindowFillsTheFilterComboWhenShown) {
+  TComboBox* combo = window->frameMainRight->cbHelperLab_Filter;
+  ASSERT_EQ(combo->count(), 7);
+  EXPECT_EQ(combo->itemText(2).toStdString(), Text(LANG_FILTERNAME_HUESATURATION));
+  EXPECT_EQ(lab->GetFilterId(combo->currentIndex()), 27);
 }
 
 TEST_F(HelperLabPanelTest, HitTestsWithoutASpotMiss) {
@@ -135,6 +240,270 @@ TEST_F(HelperLabPanelTest, FarPointsDoNotWrapIntoHits) {
   EXPECT_FALSE(lab->HitItemRadius(INT_MIN + 19, INT_MAX));  // 2^32 - 20 away, 20 in 32 bits
   EXPECT_FALSE(lab->HitItemRadius(INT_MIN, INT_MIN));
   EXPECT_TRUE(lab->HitItemRadius(INT_MAX - 20, INT_MAX));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HelperLabWorkspaceTest, TreeListsTheSpotsInOrder) {
+  lab->RebuildLayerTree(tree);
+  EXPECT_EQ(tree->topLevelItemCount(), 0);
+  AddSpot(10, 10, 5);
+  AddBrightnessSpot(20, 20, 10, 0);
+  AddSpot(30, 30, 5);
+  lab->RebuildLayerTree(tree);
+  const std::vector<CTavrix_HelperLabItem*> spots = Spots();
+  ASSERT_EQ(tree->topLevelItemCount(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(THelperLabTree::ItemOf(tree->topLevelItem(i)), spots[i]);
+  EXPECT_EQ(tree->topLevelItem(0)->text(0).toStdString(), Text(LANG_FILTERNAME_GAMMA));
+  EXPECT_EQ(tree->topLevelItem(1)->text(0).toStdString(), Text(LANG_FILTERNAME_BRIGHTNESSCONTRAST));
+}
+
+// The clicked spot becomes current before its values are read: the sliders show its own values,
+// not the previously current spot's, and nothing of either is overwritten.
+TEST_F(HelperLabWorkspaceTest, SelectingASpotShowsItsOwnValues) {
+  CTavrix_HelperLabItem* first = AddBrightnessSpot(10, 10, 40, -20);
+  int32_t hardness = 30, opacity = 70;
+  window->ExecuteCommand(86, &hardness);
+  window->ExecuteCommand(88, &opacity);
+  CTavrix_HelperLabItem* second = AddBrightnessSpot(40, 30, -5, 15);
+  lab->RebuildLayerTree(tree);
+  ASSERT_EQ(window->ExecuteCommand(81), second);
+
+  Click(0);
+  EXPECT_EQ(window->ExecuteCommand(81), first);
+  EXPECT_EQ(lab->CurrentItem(), first);
+  EXPECT_EQ(frame->tbOpzione[0]->Position(), 40);
+  EXPECT_EQ(frame->tbOpzione[1]->Position(), -20);
+  EXPECT_FALSE(frame->tbOpzione[0]->isHidden());
+  EXPECT_FALSE(frame->tbOpzione[1]->isHidden());
+  EXPECT_TRUE(frame->tbOpzione[2]->isHidden());
+  EXPECT_EQ(first->values.Value[0], 40);
+  EXPECT_EQ(first->values.Value[1], -20);
+  EXPECT_EQ(second->values.Value[0], -5);
+  EXPECT_EQ(frame->tbHelperLab_Hardness->Position(), 30);
+  EXPECT_EQ(frame->tbHelperLab_Opacity->Position(), 70);
+  EXPECT_EQ(window->GetToolMode(), 681);
+  EXPECT_TRUE(frame->gbFiltriOptions->isVisible());
+  EXPECT_EQ(frame->gbFiltriOptions->x(), 1);
+  EXPECT_EQ(frame->gbFiltriOptions->y(), frame->tbHelperLab_Hardness->mapTo(frame, QPoint(0, 0)).y());
+  EXPECT_TRUE(frame->butFilterAll->isHidden());
+  EXPECT_TRUE(frame->butFilterBrush->isHidden());
+  EXPECT_FALSE(frame->toolbarChannel->isHidden());
+  // The preset list of filter 28.
+  EXPECT_FALSE(frame->cbPresetting->isHidden());
+  EXPECT_EQ(frame->cbPresetting->itemText(0).toStdString(), Text(LANG_PRESETTING_NONE));
+  EXPECT_EQ(frame->cbPresetting->itemText(1).toStdString(), "NIGHTMARE");
+}
+
+TEST_F(HelperLabWorkspaceTest, ClickBesideTheNodesChangesNothing) {
+  AddBrightnessSpot(10, 10, 40, -20);
+  lab->RebuildLayerTree(tree);
+  window->SetToolMode(0, 0);
+  Click(-1);
+  EXPECT_EQ(lab->CurrentItem(), nullptr);
+  EXPECT_EQ(window->GetToolMode(), 0);
+  EXPECT_FALSE(frame->gbFiltriOptions->isVisible());
+}
+
+TEST_F(HelperLabWorkspaceTest, SliderChannelAndPresetChangesGoToTheSpot) {
+  CTavrix_HelperLabItem* spot = AddBrightnessSpot(10, 10, 40, -20);
+  lab->RebuildLayerTree(tree);
+  Click(0);
+  frame->tbOpzione[1]->SetPosition(33);
+  frame->tbOpzioneChange(frame->tbOpzione[1]);
+  EXPECT_EQ(spot->values.Value[0], 40);
+  EXPECT_EQ(spot->values.Value[1], 33);
+  EXPECT_EQ(window->GetToolMode(), 0);  // the edit tool gives way to the slider
+
+  frame->toolbutChannel_Click(frame->toolbutChannel_Green);
+  EXPECT_EQ(spot->values.ChannelMask, kChannelGreen);
+  EXPECT_EQ(spot->values.Value[1], 33);
+
+  frame->cbPresetting->setCurrentIndex(1);  // NIGHTMARE: -53, 66
+  frame->cbPresettingCloseUp();
+  EXPECT_EQ(spot->values.Value[0], -53);
+  EXPECT_EQ(spot->values.Value[1], 66);
+  EXPECT_EQ(frame->tbOpzione[0]->Position(), -53);
+  frame->cbPresetting->setCurrentIndex(0);  // none: nothing
+  frame->cbPresettingCloseUp();
+  EXPECT_EQ(spot->values.Value[0], -53);
+}
+
+TEST_F(HelperLabWorkspaceTest, HardnessOpacityInvertAndAdd) {
+  CTavrix_HelperLabItem* spot = AddBrightnessSpot(10, 10, 40, -20);
+  frame->tbHelperLab_Hardness->SetPosition(45);
+  frame->tbHelperLab_Opacity->SetPosition(12);
+  frame->tbHelperLab_HardnessChange();
+  EXPECT_EQ(spot->hardness, 45);
+  EXPECT_EQ(spot->opacity, 12);
+  frame->butHelperLab_InvertClick();
+  EXPECT_EQ(spot->inverted, 1);
+  frame->butHelperLab_AddClick();
+  EXPECT_EQ(window->GetToolMode(), 680);
+}
+
+// A take without shown options writes nothing; Delete, Clear and Apply close the options, so no
+// later change reaches a spot that is gone or another spot.
+TEST_F(HelperLabWorkspaceTest, TakesWithoutALiveSpotDoNothing) {
+  CTavrix_HelperLabItem* spot = AddBrightnessSpot(10, 10, 40, -20);
+  frame->tbOpzione[0]->SetPosition(7);
+  frame->tbOpzioneChange(frame->tbOpzione[0]);
+  EXPECT_EQ(spot->values.Value[0], 40);
+
+  struct Case {
+    const char* name;
+    std::function<void()> action;
+  } cases[] = {{"delete", [this] { frame->butHelperLab_DeleteClick(); }},
+               {"clear", [this] { frame->butHelperLab_ClearClick(); }},
+               {"apply", [this] { frame->butHelperLab_ApplyClick(); }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AddBrightnessSpot(5, 5, 1, 2);
+    AddBrightnessSpot(15, 15, 3, 4);
+    lab->RebuildLayerTree(tree);
+    Click(1);
+    ASSERT_TRUE(frame->gbFiltriOptions->isVisible());
+    c.action();
+    EXPECT_FALSE(frame->gbFiltriOptions->isVisible());
+    EXPECT_EQ(lab->CurrentItem(), nullptr);
+    EXPECT_EQ(lab->CurrentOptions(), nullptr);
+    EXPECT_EQ(tree->topLevelItemCount(), static_cast<int>(Spots().size()));
+    frame->tbOpzione[0]->SetPosition(9);
+    frame->tbOpzioneChange(frame->tbOpzione[0]);
+    frame->cbPresetting->setCurrentIndex(1);
+    frame->cbPresettingCloseUp();
+    for (CTavrix_HelperLabItem* left : Spots()) EXPECT_NE(left->values.Value[0], 9);
+    window->ExecuteCommand(94);
+  }
+}
+
+// A spot added on the canvas becomes the engine's current one: the options of the spot shown before
+// close instead of writing into the new spot.
+TEST_F(HelperLabWorkspaceTest, AnotherCurrentSpotClosesTheOptions) {
+  CTavrix_HelperLabItem* shown = AddBrightnessSpot(10, 10, 40, -20);
+  lab->RebuildLayerTree(tree);
+  Click(0);
+  CTavrix_HelperLabItem* added = AddBrightnessSpot(30, 30, 1, 2);
+  frame->tbOpzione[0]->SetPosition(-77);
+  frame->tbOpzioneChange(frame->tbOpzione[0]);
+  EXPECT_EQ(shown->values.Value[0], 40);
+  EXPECT_EQ(added->values.Value[0], 1);
+  EXPECT_FALSE(frame->gbFiltriOptions->isVisible());
+}
+
+TEST_F(HelperLabWorkspaceTest, ApplyBlendsTheSpotsLikeTheEngineAndEmptiesTheTree) {
+  const std::vector<uint8_t> before = Pixels();
+  AddBrightnessSpot(20, 20, 60, 10);
+  AddBrightnessSpot(40, 25, -40, 30);
+  lab->RebuildLayerTree(tree);
+  frame->butHelperLab_ApplyClick();
+  const std::vector<uint8_t> panel = Pixels();
+  EXPECT_NE(panel, before);
+  EXPECT_EQ(tree->topLevelItemCount(), 0);
+  EXPECT_TRUE(Spots().empty());
+
+  window->ExecuteCommand(kCmdUndo);
+  EXPECT_EQ(Pixels(), before);
+  AddBrightnessSpot(20, 20, 60, 10);
+  AddBrightnessSpot(40, 25, -40, 30);
+  window->ExecuteCommand(95);
+  EXPECT_EQ(Pixels(), panel);
+}
+
+// The dragged spot moves to the target's place, whichever spot is current.
+TEST_F(HelperLabWorkspaceTest, DropMovesTheDraggedSpot) {
+  AddSpot(1, 1, 5);
+  AddSpot(2, 2, 5);
+  AddSpot(3, 3, 5);
+  const std::vector<CTavrix_HelperLabItem*> spots = Spots();
+  window->ExecuteCommand(kCmdSetItem, spots[1]);
+  lab->RebuildLayerTree(tree);
+  std::unique_ptr<QMimeData> drag = DragOf(2);
+  ASSERT_NE(drag, nullptr);
+  EXPECT_TRUE(Drop(drag.get(), 0));
+  EXPECT_EQ(Spots(), (std::vector<CTavrix_HelperLabItem*>{spots[2], spots[0], spots[1]}));
+  EXPECT_EQ(THelperLabTree::ItemOf(tree->topLevelItem(0)), spots[2]);
+  EXPECT_EQ(window->ExecuteCommand(81), spots[1]);
+
+  // Below the nodes, foreign data, or outside the workspace: nothing moves.
+  const std::vector<CTavrix_HelperLabItem*> order = Spots();
+  drag = DragOf(0);
+  Drop(drag.get(), -1);
+  QMimeData foreign;
+  foreign.setText("spot");
+  EXPECT_FALSE(Drop(&foreign, 1));
+  QTreeWidget other;
+  QMimeData otherTree;
+  otherTree.setData(THelperLabTree::kMimeType,
+                    QString("%1 %2").arg(reinterpret_cast<quintptr>(&other)).arg(reinterpret_cast<quintptr>(order[0])).toLatin1());
+  EXPECT_FALSE(Drop(&otherTree, 2));
+  window->WorkspaceButton(wsHelperLab)->setChecked(false);
+  drag = DragOf(0);
+  EXPECT_FALSE(Drop(drag.get(), 2));
+  EXPECT_EQ(Spots(), order);
+}
+
+TEST_F(HelperLabWorkspaceTest, RenameInPlaceIsRecorded) {
+  CTavrix_HelperLabItem* spot = AddBrightnessSpot(10, 10, 40, -20);
+  lab->RebuildLayerTree(tree);
+  QTreeWidgetItem* node = tree->topLevelItem(0);
+  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(node).center());
+  EXPECT_EQ(tree->currentItem(), node);
+  EXPECT_NE(tree->viewport()->findChild<QLineEdit*>(), nullptr);
+  node->setText(0, "Sky");
+  EXPECT_EQ(spot->name, "Sky");
+  window->ExecuteCommand(kCmdUndo);
+  EXPECT_EQ(spot->name, "");
+}
+
+// Spot (20, 10) radius 5 at zoom 2 on a view scrolled to content pixel (4, 2): the centre mark spans
+// 31..41 x 13..23 and the circle 26..46 x 8..28, dotted in black.
+TEST_F(HelperLabWorkspaceTest, OverlayMarksTheCurrentSpot) {
+  TBitmap bitmap(64, 40);
+  bitmap.Canvas()->Brush.Color = clWhite;
+  bitmap.Canvas()->FillRect({0, 0, 64, 40});
+  lab->DrawItemOverlay(bitmap.Canvas(), 4, 2, 2.0);
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 64; ++x) ASSERT_EQ(bitmap.Canvas()->Pixel(x, y), clWhite);
+  }
+  AddSpot(20, 10, 5);
+  lab->DrawItemOverlay(bitmap.Canvas(), 4, 2, 2.0);
+  int onMark = 0, onCircle = 0;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      if (bitmap.Canvas()->Pixel(x, y) != clBlack) {
+        ASSERT_EQ(bitmap.Canvas()->Pixel(x, y), clWhite) << x << "," << y;
+        continue;
+      }
+      const bool mark = x >= 31 && x < 41 && y >= 13 && y < 23 && (x == 31 || x == 40 || y == 13 || y == 22);
+      const bool circle = x >= 26 && x < 46 && y >= 8 && y < 28;
+      EXPECT_TRUE(mark || circle) << x << "," << y;
+      onMark += mark;
+      onCircle += circle && !mark;
+    }
+  }
+  EXPECT_GT(onMark, 8);
+  EXPECT_GT(onCircle, 12);
+  EXPECT_EQ(bitmap.Canvas()->Pixel(36, 18), clWhite);  // the brush is clear
+}
+
+// A new picture frees the spots and the filter set the options live in: a later preset or slider
+// change closes the options and touches neither.
+TEST_F(HelperLabWorkspaceTest, ANewPictureClosesTheOptions) {
+  AddBrightnessSpot(10, 10, 40, -20);
+  lab->RebuildLayerTree(tree);
+  Click(0);
+  ASSERT_TRUE(frame->gbFiltriOptions->isVisible());
+  NewImage(32, 32);
+  frame->cbPresetting->setCurrentIndex(1);
+  frame->cbPresettingCloseUp();
+  frame->tbOpzione[0]->SetPosition(3);
+  frame->tbOpzioneChange(frame->tbOpzione[0]);
+  EXPECT_FALSE(frame->gbFiltriOptions->isVisible());
+  EXPECT_EQ(lab->CurrentItem(), nullptr);
+  EXPECT_TRUE(Spots().empty());
 }
 
 }  // namespace

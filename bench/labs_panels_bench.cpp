@@ -1,0 +1,152 @@
+// The lab panels offscreen on a 6000x4000 photo fitted into a 1920x1080 canvas: a Filter Lab slider
+// change (three-step chain) to the repainted view beside command 210 alone, and a helper-lab slider
+// change (five spots) to the repainted view beside command 93 alone.
+#include <QApplication>
+#include <QComboBox>
+#include <QTimer>
+#include <QToolButton>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/canvas_view.h"
+#include "app/frames.h"
+#include "app/main_window.h"
+#include "bench_support.h"
+#include "controls/my_scroll_bar.h"
+#include "controls/my_track_bar_mac.h"
+#include "formats/format_codes.h"
+#include "formats/jpg.h"
+#include "language/text_ids.h"
+#include "panels/helper_lab_panel.h"
+
+namespace tvx::bench {
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "bench_labs_panels";
+  static char* argv[] = {name, nullptr};
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static QApplication app(argc, argv);
+  return app;
+}
+
+const std::string& PhotoJpeg() {
+  static const std::string path = [] {
+    const std::string file = (std::filesystem::temp_directory_path() / "tvx_bench_labs_photo.jpg").string();
+    CSurfaceData* photo = Photo();
+    if (CFormat_JPG().Save(photo, file.c_str()) != FMT_OK) std::abort();
+    return file;
+  }();
+  return path;
+}
+
+// The shown window with the photo fitted into a 1920 x 1080 canvas, in `workspace`.
+std::unique_ptr<TfrmMain> MakeWindow(TWorkspace workspace) {
+  App();
+  auto window = std::make_unique<TfrmMain>();
+  window->show();
+  window->timerTimer->stop();
+  const int thicknessH = window->scrollbarMainH->sizeHint().height();
+  const int thicknessV = window->scrollbarMainV->sizeHint().width();
+  window->scrollboxMain->resize(1920 + thicknessV, 1080 + thicknessH);
+  window->scrollboxMainResize();
+  window->OpenImageFile(PhotoJpeg(), 0);
+  window->WorkspaceButton(workspace)->setChecked(true);
+  window->mnuZoomFitClick();
+  return window;
+}
+
+// Brightness and contrast, a mask, a composite; the first step's options shown.
+std::unique_ptr<TfrmMain> FilterLabWindow() {
+  auto window = MakeWindow(wsFilterLab);
+  for (uint8_t kind : {1, 2, 4}) window->ExecuteCommand(212, &kind);
+  window->RebuildFilterLabSlots();
+  auto* filters = static_cast<QComboBox*>(window->FilterLabControls[kFilterLabStepControlPlace]);
+  filters->setCurrentIndex(window->FindLabFilterPosition(28));
+  window->cbFilterLab_OzmChange(filters);
+  window->ExecuteCommand(207);
+  window->butFilterLab_OptionClick(window->FilterLabControls[kFilterLabStepControlPlace + 10]);
+  return window;
+}
+
+void BM_FilterLabPreviewCommand(benchmark::State& state) {
+  auto window = FilterLabWindow();
+  for (auto _ : state) window->ExecuteCommand(210);
+  SetRate(state, 1920.0 * 1080);
+}
+BENCHMARK(BM_FilterLabPreviewCommand)->Unit(benchmark::kMillisecond);
+
+void BM_FilterLabSliderToView(benchmark::State& state) {
+  auto window = FilterLabWindow();
+  TMyTrackBarMac* slider = window->frameMainRight->tbFilterLabOption[0];
+  int value = 10;
+  for (auto _ : state) {
+    slider->SetPosition(value);
+    value = -value;
+    window->frameMainRight->tbFilterLabOption_Change(slider);
+    benchmark::DoNotOptimize(window->imgMain->grab());
+  }
+  SetRate(state, 1920.0 * 1080);
+}
+BENCHMARK(BM_FilterLabSliderToView)->Unit(benchmark::kMillisecond);
+
+// The repaint alone that follows every change: the view from the lab preview surface, then the grab.
+void BM_FilterLabRepaintOnly(benchmark::State& state) {
+  auto window = FilterLabWindow();
+  window->ExecuteCommand(210);
+  for (auto _ : state) {
+    window->RefreshView(0, 1, 0);
+    benchmark::DoNotOptimize(window->imgMain->grab());
+  }
+  SetRate(state, 1920.0 * 1080);
+}
+BENCHMARK(BM_FilterLabRepaintOnly)->Unit(benchmark::kMillisecond);
+
+// Five spots of brightness and contrast spread over the photo; the first one's options shown.
+std::unique_ptr<TfrmMain> HelperLabWindow() {
+  auto window = MakeWindow(wsHelperLab);
+  window->ExecuteCommand(77);
+  for (int i = 0; i < 5; ++i) {
+    int32_t point[2] = {600 + 1100 * i, 800 + 600 * i};
+    FilterId filter = 28;
+    int32_t caption = LANG_FILTERNAME_BRIGHTNESSCONTRAST;
+    int32_t radius = 400;
+    window->ExecuteCommand(79, point, &filter, &caption, const_cast<char*>(""));
+    window->ExecuteCommand(84, &radius);
+  }
+  TframeMainRight* frame = window->frameMainRight;
+  window->helperLabInterface->RebuildLayerTree(frame->tvHelperLabLayer);
+  frame->tvHelperLabLayer->setCurrentItem(frame->tvHelperLabLayer->topLevelItem(0));
+  frame->tvHelperLabLayerClick();
+  return window;
+}
+
+void BM_HelperLabPreviewCommand(benchmark::State& state) {
+  auto window = HelperLabWindow();
+  s_ViewRect part = window->GetVisiblePart();
+  double zoom = window->GetZoom();
+  for (auto _ : state) window->ExecuteCommand(93, &part, &zoom);
+  SetRate(state, 1920.0 * 1080);
+}
+BENCHMARK(BM_HelperLabPreviewCommand)->Unit(benchmark::kMillisecond);
+
+void BM_HelperLabSliderToView(benchmark::State& state) {
+  auto window = HelperLabWindow();
+  TframeMainRight* frame = window->frameMainRight;
+  TMyTrackBarMac* slider = frame->tbOpzione[0];
+  int value = 10;
+  for (auto _ : state) {
+    slider->SetPosition(value);
+    value = -value;
+    frame->tbOpzioneChange(slider);
+    benchmark::DoNotOptimize(window->imgMain->grab());
+  }
+  SetRate(state, 1920.0 * 1080);
+}
+BENCHMARK(BM_HelperLabSliderToView)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tvx::bench
