@@ -44,6 +44,7 @@ TframeMainRight::TframeMainRight(QWidget* parent) : QFrame(parent) {
   column->addStretch(1);
   BuildFilterOptionsPanel();
   BuildPanelAccordion();
+  BuildPrintPanel();
 }
 
 TframeMainTop::TframeMainTop(QWidget* parent) : QFrame(parent) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include <array>
+#include <functional>
 
 #include "app/filter_catalogue.h"
 #include "controls/my_progress_bar.h"
@@ -14,6 +15,10 @@
 #include "platform/vcl/colors.h"
 
 class TComboBox;
+class QComboBox;
+class QLineEdit;
+class QPrinter;
+class TPrintPreview;
 class QToolButton;
 class QWidget;
 class QTreeWidget;
@@ -148,6 +153,75 @@ class TframeMainRight : public QFrame {
  private:
   void BuildPanelAccordion();
   // --- end of the accordion ----------------------------------------------------------------------
+
+ public:
+  // --- Print panel ---------------------------------------------------------------------------------
+  // The image on one sheet: positions and sizes in printer pixels from the printable area's top-left
+  // corner; the edits show and take whole millimetres. The printer is the window's (PrinterSource
+  // replaces it, e.g. in tests).
+  uint8_t PrintDragging = 0;
+  int32_t PrintDragStartX = 0, PrintDragStartY = 0;
+  int32_t PrintImageLeft = 0, PrintImageTop = 0;
+  int32_t PageSizeMmX = 0, PageSizeMmY = 0;
+  int32_t PageResX = 0, PageResY = 0;
+  int32_t PageOffsetX = 0, PageOffsetY = 0;
+  int32_t PrinterDpiX = 0, PrinterDpiY = 0;
+  int32_t PrintLimitLeft = 0, PrintLimitTop = 0, PrintLimitRight = 0, PrintLimitBottom = 0;
+  int32_t PrintWidth = 0, PrintHeight = 0;
+
+  QLabel* lblDimensione = nullptr;
+  QComboBox* cbPrinterZoom = nullptr;
+  QLabel* lblMargini = nullptr;
+  QLineEdit* editLeftMargin = nullptr;
+  QLineEdit* editTopMargin = nullptr;
+  QLineEdit* editRightMargin = nullptr;
+  QLineEdit* editBottomMargin = nullptr;
+  QLabel* lblMargineLeft = nullptr;
+  QLabel* lblMargineTop = nullptr;
+  QLabel* lblMargineRight = nullptr;
+  QLabel* lblMargineBottom = nullptr;
+  QLabel* lblAlignCaption = nullptr;
+  QLabel* lblPrintAlign = nullptr;
+  QComboBox* cbPrintAlign = nullptr;
+  QLabel* lblPrintVAlign = nullptr;
+  QComboBox* cbPrintVAlign = nullptr;
+  QLabel* lblDimManuale = nullptr;
+  QLineEdit* editPrintWidth = nullptr;
+  QLineEdit* editPrintHeight = nullptr;
+  QLabel* lblPrintWidth = nullptr;
+  QLabel* lblPrintHeight = nullptr;
+  TMyButton* butPrint = nullptr;
+  // The preview in the work area (the window's panelPrint).
+  TPrintPreview* PrintPreview = nullptr;
+  std::function<QPrinter*()> PrinterSource;
+
+  // File > Print: reads the printer, fits the picture of imgStampa into the limit and lays the
+  // preview out; 1 when the preview is ready.
+  int32_t InitPrintPreview();
+  int32_t ReadPrinterInfo();
+  int32_t SyncMarginEdits(int32_t direction);
+  int32_t SyncPrintSizeEdits(int32_t direction);
+  void SetPrintSize(float zoom, float width, float height);
+  void AlignPrintImage();
+  void LayoutPrintPreview();
+  void DragPrintImage(int32_t x, int32_t y, uint8_t pressed);
+  static float GetPrintZoom(int32_t index);
+  void PrintImage();
+  void cbPrinterZoomChange();
+  void cbPrintAlignChange();
+  void editPrintKeyUp(QObject* sender);
+  void butPrintClick();
+  // The key filter of the number edits (print, modify and album panels): the key as typed, a comma
+  // as a point, or 0 when the key is refused.
+  static QChar editPrintKeyPress(QChar key);
+  // Installs editPrintKeyPress on `edit`, and `keyUp` on its key releases.
+  static void FilterNumberKeys(QLineEdit* edit, std::function<void(QObject*)> keyUp);
+  void ApplyPrintTexts();
+
+ private:
+  void BuildPrintPanel();
+  QPrinter* CurrentPrinter() const;
+  // --- end of the print panel --------------------------------------------------------------------
 };
 
 // Top frame: the bar above the canvas.

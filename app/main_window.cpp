@@ -240,10 +240,12 @@ void TfrmMain::ApplyLanguageTexts() {
   if (frmAlbumNew) frmAlbumNew->ApplyLanguage(language);
   if (frmFilterLabOption) frmFilterLabOption->ApplyLanguage(language);
   frameMainRight->ApplyFilterOptionsTexts();
+  ApplyPrintAndBatchTexts();
 }
 
 void TfrmMain::FormCreate() {
   CreateFolderTrees();
+  CreatePrintAndBatchPanels();
   SetBackground(this, 0x3E3E3E);
   SetBackground(frameMainRight, 0x484848);
   SetBackground(frameMainTop, 0x484848);

@@ -28,6 +28,7 @@ class QMenu;
 class QTimer;
 class TframeMainLeft;
 class QPrinter;
+class TPrintPreview;
 class TframeMainRight;
 class TframeMainTop;
 class TQtUiHooks;
@@ -207,6 +208,18 @@ class TfrmMain : public QMainWindow {
   // The window's one printer: File > Printer set-up edits it, the print panel prints on it. Made on
   // first use with the system's default printer (a PDF file where there is none).
   QPrinter* Printer();
+
+  // --- Print preview and batch workspace -----------------------------------------------------------
+  // The print preview in the work area (shown in the printer workspace), its resize and pointer
+  // handlers, and the batch workspace.
+  TPrintPreview* panelPrint = nullptr;
+  void panelPrintResize();
+  void shapeFrontMouseMove(int x, int y, bool leftDown);
+  void imgStampaMouseMove(int x, int y, bool leftDown);
+  // Made in FormCreate after the folder trees; their texts with the window's.
+  void CreatePrintAndBatchPanels();
+  void ApplyPrintAndBatchTexts();
+  // --- end of the print preview and batch workspace ------------------------------------------------
 
  protected:
   void showEvent(QShowEvent* event) override;

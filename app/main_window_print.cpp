@@ -1,0 +1,26 @@
+// The print preview and the batch workspace in the work area, beside the canvas and the browser.
+#include <QLayout>
+
+#include "app/frames.h"
+#include "app/main_window.h"
+#include "panels/print_preview.h"
+
+void TfrmMain::CreatePrintAndBatchPanels() {
+  panelPrint = new TPrintPreview(panelMain);
+  panelMain->layout()->addWidget(panelPrint);
+  panelPrint->hide();
+  panelPrint->setAutoFillBackground(true);
+  panelPrint->OnResize = [this] { panelPrintResize(); };
+  panelPrint->OnPointer = [this](int x, int y, bool leftDown) { shapeFrontMouseMove(x, y, leftDown); };
+  frameMainRight->PrintPreview = panelPrint;
+}
+
+void TfrmMain::ApplyPrintAndBatchTexts() { frameMainRight->ApplyPrintTexts(); }
+
+void TfrmMain::panelPrintResize() { frameMainRight->LayoutPrintPreview(); }
+
+void TfrmMain::shapeFrontMouseMove(int x, int y, bool leftDown) {
+  frameMainRight->DragPrintImage(x, y, leftDown ? 1 : 0);
+}
+
+void TfrmMain::imgStampaMouseMove(int x, int y, bool leftDown) { shapeFrontMouseMove(x, y, leftDown); }
