@@ -29,6 +29,7 @@ class QTimer;
 class TframeMainLeft;
 class QPrinter;
 class TPrintPreview;
+class TBatchPanel;
 class TframeMainRight;
 class TframeMainTop;
 class TQtUiHooks;
@@ -213,6 +214,7 @@ class TfrmMain : public QMainWindow {
   // The print preview in the work area (shown in the printer workspace), its resize and pointer
   // handlers, and the batch workspace.
   TPrintPreview* panelPrint = nullptr;
+  TBatchPanel* panelBatch = nullptr;
   void panelPrintResize();
   void shapeFrontMouseMove(int x, int y, bool leftDown);
   void imgStampaMouseMove(int x, int y, bool leftDown);

@@ -3,6 +3,8 @@
 
 #include "app/frames.h"
 #include "app/main_window.h"
+#include "app/browser/folder_trees.h"
+#include "panels/batch_panel.h"
 #include "panels/print_preview.h"
 
 void TfrmMain::CreatePrintAndBatchPanels() {
@@ -13,9 +15,18 @@ void TfrmMain::CreatePrintAndBatchPanels() {
   panelPrint->OnResize = [this] { panelPrintResize(); };
   panelPrint->OnPointer = [this](int x, int y, bool leftDown) { shapeFrontMouseMove(x, y, leftDown); };
   frameMainRight->PrintPreview = panelPrint;
+
+  panelBatch = new TBatchPanel(panelMain, folderTrees->treeviewSorg, folderTrees->treeviewDest, gThumbBatchSource,
+                               gThumbBatchDest);
+  panelMain->layout()->addWidget(panelBatch);
+  panelBatch->hide();
+  panelBatch->InitBatchPanel();
 }
 
-void TfrmMain::ApplyPrintAndBatchTexts() { frameMainRight->ApplyPrintTexts(); }
+void TfrmMain::ApplyPrintAndBatchTexts() {
+  frameMainRight->ApplyPrintTexts();
+  panelBatch->ApplyLanguage();
+}
 
 void TfrmMain::panelPrintResize() { frameMainRight->LayoutPrintPreview(); }
 
