@@ -60,6 +60,7 @@ TframeMainLeft::TframeMainLeft(QWidget* parent) : QFrame(parent) {
   treeviewLeft = new QTreeWidget(this);
   treeviewLeft->setObjectName("treeviewLeft");
   treeviewLeft->setHeaderHidden(true);
+  BuildLeftFrame();
 }
 
 namespace {

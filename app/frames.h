@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 
 #include <array>
@@ -11,6 +12,7 @@
 #include "app/filter_catalogue.h"
 #include "controls/my_progress_bar.h"
 #include "controls/my_track_bar_mac.h"
+#include "engine/command_template.h"
 #include "filters/filter_values.h"
 #include "platform/vcl/colors.h"
 
@@ -22,6 +24,7 @@ class TPrintPreview;
 class QToolButton;
 class QWidget;
 class QTreeWidget;
+class QTreeWidgetItem;
 class TMyButton;
 class TMyGroupBox;
 class TMyStaticText;
@@ -239,4 +242,60 @@ class TframeMainLeft : public QFrame {
 
   // The list of masks, erasers, pages or objects.
   QTreeWidget* treeviewLeft;
+
+  // --- Left frame: tabs, command strip and list handlers -------------------------------------------
+  // The node's item (mask, eraser layer, page or object) as the list builder stores it.
+  static void SetNodeItem(QTreeWidgetItem* node, void* item);
+  static void* NodeItem(const QTreeWidgetItem* node);
+
+  QWidget* panelLeftLayerOption = nullptr;  // its Tag is the tab: 0 first, 1 second
+  QLabel* imgAssistente = nullptr;
+  QLabel* imgEraser = nullptr;
+  QLabel* lblAssistente = nullptr;
+  QLabel* lblEraser = nullptr;
+  QWidget* panelLeftFastComand = nullptr;
+  QLabel* imgUtility = nullptr;  // the command strip, 151 x 22
+  QWidget* panelLeft = nullptr;
+  // New, clone, delete and on/off, in imgUtility's coordinates.
+  std::array<QRect, 4> CommandRects{};
+  int32_t StripState = 0;
+  int32_t AlbumMode = 0;
+  QImage TabActive, TabInactive;
+  std::array<QImage, 10> CommandIcons{};  // 5 x hover + k
+
+  // What the frame asks of the window; replaceable for tests. `menuHandler` calls the main window's
+  // menu handler of that name (the masks', erasers' and album's menus).
+  std::function<CommandResult(int32_t id, void* p1, void* p2)> execute;
+  std::function<void(const char* name)> menuHandler;
+  std::function<void(int32_t)> refreshLeftPanel;
+  std::function<void(const QString&)> showHint;
+
+  void DrawFastCommandStrip(QLabel* image, int32_t state);
+  int32_t IsHelperTab() const;
+  void DrawCommandStrip(QLabel* image, int32_t state, int32_t albumMode, QPoint point);
+  void ShowCommandHint(QWidget* control, int32_t x, int32_t y);
+  void imgAssistenteClick();
+  void imgEraserClick();
+  void imgUtilityMouseMove(int32_t x, int32_t y);
+  void imgUtilityMouseUp(int32_t x, int32_t y);
+  void panelLeftMouseMove();
+  void treeviewLeftClick();
+  void treeviewLeftDblClick(QPoint at);
+  void treeviewLeftEdited(QTreeWidgetItem* node, const QString& text);
+  bool treeviewLeftDragOver(QObject* source) const;
+  void treeviewLeftDragDrop(QObject* source, QPoint at);
+  void FrameResize();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void BuildLeftFrame();
+  void SelectTab(int32_t tab);
+  // Which of the four command rectangles holds (x, y); -1 for none.
+  int CommandAt(int32_t x, int32_t y) const;
+  QTreeWidgetItem* draggedNode_ = nullptr;
+  QTreeWidgetItem* editedNode_ = nullptr;
+  // --- end of the left frame -----------------------------------------------------------------------
 };

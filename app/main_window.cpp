@@ -240,7 +240,7 @@ void TfrmMain::ApplyLanguageTexts() {
   if (frmAlbumNew) frmAlbumNew->ApplyLanguage(language);
   if (frmFilterLabOption) frmFilterLabOption->ApplyLanguage(language);
   frameMainRight->ApplyFilterOptionsTexts();
-  ApplyPrintAndBatchTexts();
+  ApplyWorkspacePanelTexts();
 }
 
 void TfrmMain::FormCreate() {

@@ -220,7 +220,7 @@ class TfrmMain : public QMainWindow {
   void imgStampaMouseMove(int x, int y, bool leftDown);
   // Made in FormCreate after the folder trees; their texts with the window's.
   void CreatePrintAndBatchPanels();
-  void ApplyPrintAndBatchTexts();
+  void ApplyWorkspacePanelTexts();
   // --- end of the print preview and batch workspace ------------------------------------------------
 
  protected:

@@ -1,9 +1,11 @@
-// The print preview and the batch workspace in the work area, beside the canvas and the browser.
+// The print preview and the batch workspace in the work area, beside the canvas and the browser, and
+// what the left frame asks of the window.
 #include <QLayout>
 
 #include "app/frames.h"
 #include "app/main_window.h"
 #include "app/browser/folder_trees.h"
+#include "language/text_ids.h"
 #include "panels/batch_panel.h"
 #include "panels/print_preview.h"
 
@@ -21,11 +23,15 @@ void TfrmMain::CreatePrintAndBatchPanels() {
   panelMain->layout()->addWidget(panelBatch);
   panelBatch->hide();
   panelBatch->InitBatchPanel();
+
+  frameMainLeft->refreshLeftPanel = [this](int32_t refreshOnly) { RefreshLeftPanel(refreshOnly); };
 }
 
-void TfrmMain::ApplyPrintAndBatchTexts() {
+void TfrmMain::ApplyWorkspacePanelTexts() {
   frameMainRight->ApplyPrintTexts();
   panelBatch->ApplyLanguage();
+  frameMainLeft->lblAssistente->setText(GetLangText(LANG_LEFTFRAME_TABHELPER));
+  frameMainLeft->lblEraser->setText(GetLangText(LANG_LEFTFRAME_TABERASER));
 }
 
 void TfrmMain::panelPrintResize() { frameMainRight->LayoutPrintPreview(); }
