@@ -51,6 +51,7 @@ TframeMainTop::TframeMainTop(QWidget* parent) : QFrame(parent) {
   setObjectName("frameMainTop");
   setAutoFillBackground(true);
   setFixedHeight(48);
+  BuildTopBar();
 }
 
 TframeMainLeft::TframeMainLeft(QWidget* parent) : QFrame(parent) {

@@ -22,6 +22,9 @@ class QLineEdit;
 class QPrinter;
 class TPrintPreview;
 class QToolButton;
+class QAction;
+class QMenu;
+class QPainter;
 class QWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -232,6 +235,57 @@ class TframeMainTop : public QFrame {
   Q_OBJECT
  public:
   explicit TframeMainTop(QWidget* parent = nullptr);
+
+  // --- Top bar: hot areas, engine toolbar and pop-up menus ------------------------------------------
+  // The bar's picture (painted by the window from the current strip), the eleven invisible hot areas
+  // over it (Tag 0..10), which light up from the highlighted strip and act as large buttons.
+  QWidget* imgTop = nullptr;
+  QImage TopPicture;
+  std::array<QWidget*, 11> shapes{};
+  QImage PhotoStrip, PhotoStripHot, AlbumStrip, AlbumStripHot;
+  const QImage* CurrentStrip = &PhotoStrip;
+  const QImage* CurrentStripHot = &PhotoStripHot;
+  int32_t HotIndex = -1;
+  QWidget* toolbarEngine = nullptr;
+  QToolButton* toolbutVersion = nullptr;
+  QToolButton* toolbut32 = nullptr;
+  QToolButton* toolbut128 = nullptr;
+  QToolButton* toolbutAcc = nullptr;
+  std::array<QImage, 4> EngineIcons{}, EngineIconsHot{};
+  QMenu* popmenuTools = nullptr;
+  QAction* mnupopupToolsQuarnitZolbe = nullptr;
+  QAction* mnupopupToolsDrumbalYenk = nullptr;
+  QAction* mnupopupToolsSefvirLontrak = nullptr;
+  QMenu* popmenuLingue = nullptr;
+
+  // What the bar asks of the window; replaceable for tests. `menuHandler` calls the main window's
+  // menu handler of that name; `popup` shows a menu at a screen point.
+  std::function<void(const char* name)> menuHandler;
+  std::function<void(QMenu*, QPoint)> popup;
+  std::function<void(QWidget* control)> showHint;
+  std::function<void()> clearHint;
+
+  // The photo pair (album = false) or the album pair of strips becomes current.
+  void UseStrips(bool album);
+  void shapeMouseMove(QWidget* sender);
+  void shapeMouseUp(QWidget* sender, QPoint at);
+  void imgTopMouseMove();
+  // The toolbar's background from the bar picture, then each button.
+  void toolbarEngineCustomDraw(QPainter& canvas);
+  void toolbarEngineCustomDrawButton(QPainter& canvas, QToolButton* button);
+  void toolbutMouseMove(QWidget* sender);
+  void toolbutVersionClick();
+  void mnupopupToolsQuarnitZolbeClick();
+  void mnupopupToolsDrumbalYenkClick();
+  void FrameResize() {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildTopBar();
+  void CopyArea(const QImage& from, const QWidget* area);
+  // --- end of the top bar --------------------------------------------------------------------------
 };
 
 // Left frame: the list beside the canvas.
