@@ -87,12 +87,16 @@ void TframeMainRight::BuildPrintPanel() {
     l->setGeometry(x, y, w, 18);
     return l;
   };
-  const auto edit = [this, box](const char* name, int x, int y) {
-    auto* e = new QLineEdit(box);
-    e->setObjectName(name);
-    e->setGeometry(x, y, 60, 21);
-    FilterNumberKeys(e, [this](QObject* sender) { editPrintKeyUp(sender); });
-    return e;
+  // A caption, a number edit and its "mm" unit in one of the two columns (left at 8, right at 168).
+  const auto field = [this, box, &label](QLabel*& caption, QLineEdit*& edit, const char* captionName,
+                                          const char* editName, const char* unitName, int column, int y) {
+    const int x = column == 0 ? 8 : 168;
+    caption = label(captionName, x, y + 2, 70);
+    edit = new QLineEdit(box);
+    edit->setObjectName(editName);
+    edit->setGeometry(x + 72, y, 60, 21);
+    FilterNumberKeys(edit, [this](QObject* sender) { editPrintKeyUp(sender); });
+    label(unitName, x + 136, y + 2, column == 0 ? 24 : 20)->setText("mm");
   };
   lblDimensione = label("lblDimensione", 8, 30, 300);
   lblDimensione->setAlignment(Qt::AlignHCenter);
@@ -107,44 +111,31 @@ void TframeMainRight::BuildPrintPanel() {
 
   lblMargini = label("lblMargini", 8, 82, 300);
   lblMargini->setAlignment(Qt::AlignHCenter);
-  lblMargineLeft = label("lblMargineLeft", 8, 104, 70);
-  editLeftMargin = edit("editLeftMargin", 80, 102);
-  label("lblMargineLeftUnita", 144, 104, 24)->setText("mm");
-  lblMargineTop = label("lblMargineTop", 8, 130, 70);
-  editTopMargin = edit("editTopMargin", 80, 128);
-  label("lblMargineTopUnita", 144, 130, 24)->setText("mm");
-  lblMargineRight = label("lblMargineRight", 168, 104, 70);
-  editRightMargin = edit("editRightMargin", 236, 102);
-  label("lblMargineRightUnita", 298, 104, 20)->setText("mm");
-  lblMargineBottom = label("lblMargineBottom", 168, 130, 70);
-  editBottomMargin = edit("editBottomMargin", 236, 128);
-  label("lblMargineBottomUnita", 298, 130, 20)->setText("mm");
+  field(lblMargineLeft, editLeftMargin, "lblMargineLeft", "editLeftMargin", "lblMargineLeftUnita", 0, 102);
+  field(lblMargineTop, editTopMargin, "lblMargineTop", "editTopMargin", "lblMargineTopUnita", 0, 128);
+  field(lblMargineRight, editRightMargin, "lblMargineRight", "editRightMargin", "lblMargineRightUnita", 1, 102);
+  field(lblMargineBottom, editBottomMargin, "lblMargineBottom", "editBottomMargin", "lblMargineBottomUnita", 1, 128);
 
   lblAlignCaption = label("lblAlignCaption", 8, 162, 300);
   lblAlignCaption->setAlignment(Qt::AlignHCenter);
-  lblPrintAlign = label("lblPrintAlign", 8, 186, 100);
-  cbPrintAlign = new QComboBox(box);
-  cbPrintAlign->setObjectName("cbPrintAlign");
-  cbPrintAlign->setGeometry(110, 184, 198, 22);
-  for (const char* item : {"Left", "Center", "Right", "None"}) cbPrintAlign->addItem(item);
-  lblPrintVAlign = label("lblPrintVAlign", 8, 214, 100);
-  cbPrintVAlign = new QComboBox(box);
-  cbPrintVAlign->setObjectName("cbPrintVAlign");
-  cbPrintVAlign->setGeometry(110, 212, 198, 22);
-  for (const char* item : {"Top", "Center", "Bottom", "None"}) cbPrintVAlign->addItem(item);
-  for (QComboBox* list : {cbPrintAlign, cbPrintVAlign}) {
+  const auto alignList = [this, box, &label](QLabel*& caption, const char* captionName, const char* name, int y,
+                                              std::initializer_list<const char*> items) {
+    caption = label(captionName, 8, y + 2, 100);
+    auto* list = new QComboBox(box);
+    list->setObjectName(name);
+    list->setGeometry(110, y, 198, 22);
+    for (const char* item : items) list->addItem(item);
     list->setCurrentIndex(0);
     connect(list, &QComboBox::activated, this, [this](int) { cbPrintAlignChange(); });
-  }
+    return list;
+  };
+  cbPrintAlign = alignList(lblPrintAlign, "lblPrintAlign", "cbPrintAlign", 184, {"Left", "Center", "Right", "None"});
+  cbPrintVAlign = alignList(lblPrintVAlign, "lblPrintVAlign", "cbPrintVAlign", 212, {"Top", "Center", "Bottom", "None"});
 
   lblDimManuale = label("lblDimManuale", 8, 248, 300);
   lblDimManuale->setAlignment(Qt::AlignHCenter);
-  lblPrintWidth = label("lblPrintWidth", 8, 272, 70);
-  editPrintWidth = edit("editPrintWidth", 80, 270);
-  label("lblWidthUnita", 144, 272, 24)->setText("mm");
-  lblPrintHeight = label("lblPrintHeight", 168, 272, 70);
-  editPrintHeight = edit("editPrintHeight", 236, 270);
-  label("lblHeightUnita", 298, 272, 20)->setText("mm");
+  field(lblPrintWidth, editPrintWidth, "lblPrintWidth", "editPrintWidth", "lblWidthUnita", 0, 270);
+  field(lblPrintHeight, editPrintHeight, "lblPrintHeight", "editPrintHeight", "lblHeightUnita", 1, 270);
 
   butPrint = new TMyButton(box);
   butPrint->setObjectName("butPrint");
