@@ -267,6 +267,9 @@ class TframeMainTop : public QFrame {
 
   // The photo pair (album = false) or the album pair of strips becomes current.
   void UseStrips(bool album);
+  // The four strips from gfx/barra_s.bmp, barra_a.bmp, album_s.bmp and album_a.bmp; a missing one
+  // keeps the plain strip.
+  void LoadStrips();
   void shapeMouseMove(QWidget* sender);
   void shapeMouseUp(QWidget* sender, QPoint at);
   void imgTopMouseMove();
@@ -324,6 +327,9 @@ class TframeMainLeft : public QFrame {
   std::function<void(int32_t)> refreshLeftPanel;
   std::function<void(const QString&)> showHint;
 
+  // The tab pictures from gfx/tabs/tab_a.bmp and tab_s.bmp, 0x0EC2FF transparent; a missing one keeps
+  // the drawn tab.
+  void LoadTabPictures();
   void DrawFastCommandStrip(QLabel* image, int32_t state);
   int32_t IsHelperTab() const;
   void DrawCommandStrip(QLabel* image, int32_t state, int32_t albumMode, QPoint point);

@@ -25,6 +25,8 @@ void TfrmMain::CreatePrintAndBatchPanels() {
   panelBatch->InitBatchPanel();
 
   frameMainLeft->refreshLeftPanel = [this](int32_t refreshOnly) { RefreshLeftPanel(refreshOnly); };
+  frameMainLeft->LoadTabPictures();
+  frameMainTop->LoadStrips();
 }
 
 void TfrmMain::ApplyWorkspacePanelTexts() {

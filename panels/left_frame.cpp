@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "app/frames.h"
+#include "app/interface_pictures.h"
 #include "app/main_window.h"
 #include "language/text_ids.h"
 
@@ -149,6 +150,21 @@ void TframeMainLeft::BuildLeftFrame() {
   execute = [](int32_t id, void* p1, void* p2) { return frmMain ? frmMain->ExecuteCommand(id, p1, p2) : nullptr; };
   SelectTab(0);
   DrawCommandStrip(imgUtility, 0, 0, QPoint(-1, -1));
+}
+
+void TframeMainLeft::LoadTabPictures() {
+  for (const auto& [tab, file] : {std::pair{&TabActive, "gfx/tabs/tab_a.bmp"}, std::pair{&TabInactive, "gfx/tabs/tab_s.bmp"}}) {
+    QImage picture = LoadInterfacePicture(file);
+    if (picture.isNull()) continue;
+    picture = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+      auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+      for (int x = 0; x < picture.width(); ++x)
+        if ((row[x] & 0xFFFFFF) == 0xFFC20E) row[x] = 0;  // TColor 0x0EC2FF
+    }
+    *tab = picture;
+  }
+  SelectTab(IsHelperTab() ? 0 : 1);
 }
 
 int32_t TframeMainLeft::IsHelperTab() const { return GetTag(panelLeftLayerOption) == 0 ? 1 : 0; }

@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "app/frames.h"
+#include "app/interface_pictures.h"
 #include "app/main_window.h"
 
 namespace {
@@ -163,6 +164,17 @@ void TframeMainTop::BuildTopBar() {
 void TframeMainTop::UseStrips(bool album) {
   CurrentStrip = album ? &AlbumStrip : &PhotoStrip;
   CurrentStripHot = album ? &AlbumStripHot : &PhotoStripHot;
+}
+
+void TframeMainTop::LoadStrips() {
+  const std::pair<QImage*, const char*> files[] = {{&PhotoStrip, "gfx/barra_s.bmp"},
+                                                   {&PhotoStripHot, "gfx/barra_a.bmp"},
+                                                   {&AlbumStrip, "gfx/album_s.bmp"},
+                                                   {&AlbumStripHot, "gfx/album_a.bmp"}};
+  for (const auto& [strip, file] : files) {
+    QImage picture = LoadInterfacePicture(file);
+    if (!picture.isNull()) *strip = picture.convertToFormat(QImage::Format_ARGB32);
+  }
 }
 
 void TframeMainTop::CopyArea(const QImage& from, const QWidget* area) {

@@ -2,6 +2,7 @@
 // dispatch, the tabs, and the list's click, rename and drop sequences as the commands they send.
 #include <QPainter>
 #include <QTreeWidget>
+#include <filesystem>
 
 #include "app/frames.h"
 #include "app_fixture.h"
@@ -286,6 +287,35 @@ TEST_F(LeftFrameTest, DropsMoveTheDraggedNodeInTheAlbumOnly) {
     EXPECT_EQ(sent[0].p2, &items[0]);
     EXPECT_EQ(refreshes, std::vector<int32_t>{0});
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The generated pictures: tabs read with their key colour made transparent, the bar's strips as they
+// are; a missing file keeps the drawn picture.
+TEST_F(LeftFrameTest, TabAndStripPicturesFromTheProgramFolder) {
+  const QImage drawn = frame->TabActive;
+  frame->LoadTabPictures();
+  EXPECT_EQ(frame->TabActive, drawn);
+  std::filesystem::create_directories(folder.Path() + "gfx/tabs");
+  QImage tab(8, 4, QImage::Format_RGB32);
+  tab.fill(qRgb(0x11, 0x22, 0x33));
+  tab.setPixel(0, 0, qRgb(0xFF, 0xC2, 0x0E));
+  ASSERT_TRUE(tab.save(QString::fromStdString(folder.Path() + "gfx/tabs/tab_a.bmp"), "BMP"));
+  QImage strip(700, 44, QImage::Format_RGB32);
+  strip.fill(qRgb(0x44, 0x55, 0x66));
+  ASSERT_TRUE(strip.save(QString::fromStdString(folder.Path() + "gfx/barra_a.bmp"), "BMP"));
+  frame->LoadTabPictures();
+  EXPECT_EQ(frame->TabActive.size(), QSize(8, 4));
+  EXPECT_EQ(qAlpha(frame->TabActive.pixel(0, 0)), 0);
+  EXPECT_EQ(frame->TabActive.pixel(1, 0), qRgb(0x11, 0x22, 0x33));
+  EXPECT_EQ(frame->imgAssistente->pixmap().toImage().size(), QSize(8, 4));
+  TframeMainTop* bar = window->frameMainTop;
+  bar->LoadStrips();
+  EXPECT_EQ(bar->PhotoStripHot.pixel(10, 10), qRgb(0x44, 0x55, 0x66));
+  EXPECT_EQ(bar->PhotoStrip.size(), QSize(700, 44));
 }
 
 }  // namespace
