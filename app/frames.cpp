@@ -48,12 +48,14 @@ TframeMainRight::TframeMainRight(QWidget* parent) : QFrame(parent) {
   BuildCataloguePanels();
   BuildHelperLabPanel();
   BuildFilterLabPanels();
+  BuildPrintPanel();
 }
 
 TframeMainTop::TframeMainTop(QWidget* parent) : QFrame(parent) {
   setObjectName("frameMainTop");
   setAutoFillBackground(true);
   setFixedHeight(48);
+  BuildTopBar();
 }
 
 TframeMainLeft::TframeMainLeft(QWidget* parent) : QFrame(parent) {
@@ -63,6 +65,7 @@ TframeMainLeft::TframeMainLeft(QWidget* parent) : QFrame(parent) {
   treeviewLeft = new QTreeWidget(this);
   treeviewLeft->setObjectName("treeviewLeft");
   treeviewLeft->setHeaderHidden(true);
+  BuildLeftFrame();
 }
 
 namespace {

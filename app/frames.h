@@ -10,18 +10,30 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <QImage>
+
+#include <functional>
 
 #include "app/filter_catalogue.h"
 #include "controls/my_progress_bar.h"
 #include "controls/my_track_bar_mac.h"
+#include "engine/command_template.h"
 #include "filters/filter_values.h"
 #include "platform/vcl/colors.h"
 #include "platform/vcl/events.h"
 
 class TComboBox;
+class QComboBox;
+class QLineEdit;
+class QPrinter;
+class TPrintPreview;
 class QToolButton;
+class QAction;
+class QMenu;
+class QPainter;
 class QWidget;
 class QTreeWidget;
+class QTreeWidgetItem;
 class TMyButton;
 class TMyGroupBox;
 class TMyStaticText;
@@ -417,6 +429,75 @@ class TframeMainRight : public QFrame {
   void SendLabOptions();
   bool fillingLabOptions_ = false;
   // --- end of the Filter Lab panels --------------------------------------------------------------
+
+ public:
+  // --- Print panel ---------------------------------------------------------------------------------
+  // The image on one sheet: positions and sizes in printer pixels from the printable area's top-left
+  // corner; the edits show and take whole millimetres. The printer is the window's (PrinterSource
+  // replaces it, e.g. in tests).
+  uint8_t PrintDragging = 0;
+  int32_t PrintDragStartX = 0, PrintDragStartY = 0;
+  int32_t PrintImageLeft = 0, PrintImageTop = 0;
+  int32_t PageSizeMmX = 0, PageSizeMmY = 0;
+  int32_t PageResX = 0, PageResY = 0;
+  int32_t PageOffsetX = 0, PageOffsetY = 0;
+  int32_t PrinterDpiX = 0, PrinterDpiY = 0;
+  int32_t PrintLimitLeft = 0, PrintLimitTop = 0, PrintLimitRight = 0, PrintLimitBottom = 0;
+  int32_t PrintWidth = 0, PrintHeight = 0;
+
+  QLabel* lblDimensione = nullptr;
+  QComboBox* cbPrinterZoom = nullptr;
+  QLabel* lblMargini = nullptr;
+  QLineEdit* editLeftMargin = nullptr;
+  QLineEdit* editTopMargin = nullptr;
+  QLineEdit* editRightMargin = nullptr;
+  QLineEdit* editBottomMargin = nullptr;
+  QLabel* lblMargineLeft = nullptr;
+  QLabel* lblMargineTop = nullptr;
+  QLabel* lblMargineRight = nullptr;
+  QLabel* lblMargineBottom = nullptr;
+  QLabel* lblAlignCaption = nullptr;
+  QLabel* lblPrintAlign = nullptr;
+  QComboBox* cbPrintAlign = nullptr;
+  QLabel* lblPrintVAlign = nullptr;
+  QComboBox* cbPrintVAlign = nullptr;
+  QLabel* lblDimManuale = nullptr;
+  QLineEdit* editPrintWidth = nullptr;
+  QLineEdit* editPrintHeight = nullptr;
+  QLabel* lblPrintWidth = nullptr;
+  QLabel* lblPrintHeight = nullptr;
+  TMyButton* butPrint = nullptr;
+  // The preview in the work area (the window's panelPrint).
+  TPrintPreview* PrintPreview = nullptr;
+  std::function<QPrinter*()> PrinterSource;
+
+  // File > Print: reads the printer, fits the picture of imgStampa into the limit and lays the
+  // preview out; 1 when the preview is ready.
+  int32_t InitPrintPreview();
+  int32_t ReadPrinterInfo();
+  int32_t SyncMarginEdits(int32_t direction);
+  int32_t SyncPrintSizeEdits(int32_t direction);
+  void SetPrintSize(float zoom, float width, float height);
+  void AlignPrintImage();
+  void LayoutPrintPreview();
+  void DragPrintImage(int32_t x, int32_t y, uint8_t pressed);
+  static float GetPrintZoom(int32_t index);
+  void PrintImage();
+  void cbPrinterZoomChange();
+  void cbPrintAlignChange();
+  void editPrintKeyUp(QObject* sender);
+  void butPrintClick();
+  // The key filter of the number edits (print, modify and album panels): the key as typed, a comma
+  // as a point, or 0 when the key is refused.
+  static QChar editPrintKeyPress(QChar key);
+  // Installs editPrintKeyPress on `edit`, and `keyUp` on its key releases.
+  static void FilterNumberKeys(QLineEdit* edit, std::function<void(QObject*)> keyUp);
+  void ApplyPrintTexts();
+
+ private:
+  void BuildPrintPanel();
+  QPrinter* CurrentPrinter() const;
+  // --- end of the print panel --------------------------------------------------------------------
 };
 
 // Top frame: the bar above the canvas.
@@ -424,6 +505,60 @@ class TframeMainTop : public QFrame {
   Q_OBJECT
  public:
   explicit TframeMainTop(QWidget* parent = nullptr);
+
+  // --- Top bar: hot areas, engine toolbar and pop-up menus ------------------------------------------
+  // The bar's picture (painted by the window from the current strip), the eleven invisible hot areas
+  // over it (Tag 0..10), which light up from the highlighted strip and act as large buttons.
+  QWidget* imgTop = nullptr;
+  QImage TopPicture;
+  std::array<QWidget*, 11> shapes{};
+  QImage PhotoStrip, PhotoStripHot, AlbumStrip, AlbumStripHot;
+  const QImage* CurrentStrip = &PhotoStrip;
+  const QImage* CurrentStripHot = &PhotoStripHot;
+  int32_t HotIndex = -1;
+  QWidget* toolbarEngine = nullptr;
+  QToolButton* toolbutVersion = nullptr;
+  QToolButton* toolbut32 = nullptr;
+  QToolButton* toolbut128 = nullptr;
+  QToolButton* toolbutAcc = nullptr;
+  std::array<QImage, 4> EngineIcons{}, EngineIconsHot{};
+  QMenu* popmenuTools = nullptr;
+  QAction* mnupopupToolsQuarnitZolbe = nullptr;
+  QAction* mnupopupToolsDrumbalYenk = nullptr;
+  QAction* mnupopupToolsSefvirLontrak = nullptr;
+  QMenu* popmenuLingue = nullptr;
+
+  // What the bar asks of the window; replaceable for tests. `menuHandler` calls the main window's
+  // menu handler of that name; `popup` shows a menu at a screen point.
+  std::function<void(const char* name)> menuHandler;
+  std::function<void(QMenu*, QPoint)> popup;
+  std::function<void(QWidget* control)> showHint;
+  std::function<void()> clearHint;
+
+  // The photo pair (album = false) or the album pair of strips becomes current.
+  void UseStrips(bool album);
+  // The four strips from gfx/barra_s.bmp, barra_a.bmp, album_s.bmp and album_a.bmp; a missing one
+  // keeps the plain strip.
+  void LoadStrips();
+  void shapeMouseMove(QWidget* sender);
+  void shapeMouseUp(QWidget* sender, QPoint at);
+  void imgTopMouseMove();
+  // The toolbar's background from the bar picture, then each button.
+  void toolbarEngineCustomDraw(QPainter& canvas);
+  void toolbarEngineCustomDrawButton(QPainter& canvas, QToolButton* button);
+  void toolbutMouseMove(QWidget* sender);
+  void toolbutVersionClick();
+  void mnupopupToolsQuarnitZolbeClick();
+  void mnupopupToolsDrumbalYenkClick();
+  void FrameResize() {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildTopBar();
+  void CopyArea(const QImage& from, const QWidget* area);
+  // --- end of the top bar --------------------------------------------------------------------------
 };
 
 // Left frame: the list beside the canvas.
@@ -434,4 +569,63 @@ class TframeMainLeft : public QFrame {
 
   // The list of masks, erasers, pages or objects.
   QTreeWidget* treeviewLeft;
+
+  // --- Left frame: tabs, command strip and list handlers -------------------------------------------
+  // The node's item (mask, eraser layer, page or object) as the list builder stores it.
+  static void SetNodeItem(QTreeWidgetItem* node, void* item);
+  static void* NodeItem(const QTreeWidgetItem* node);
+
+  QWidget* panelLeftLayerOption = nullptr;  // its Tag is the tab: 0 first, 1 second
+  QLabel* imgAssistente = nullptr;
+  QLabel* imgEraser = nullptr;
+  QLabel* lblAssistente = nullptr;
+  QLabel* lblEraser = nullptr;
+  QWidget* panelLeftFastComand = nullptr;
+  QLabel* imgUtility = nullptr;  // the command strip, 151 x 22
+  QWidget* panelLeft = nullptr;
+  // New, clone, delete and on/off, in imgUtility's coordinates.
+  std::array<QRect, 4> CommandRects{};
+  int32_t StripState = 0;
+  int32_t AlbumMode = 0;
+  QImage TabActive, TabInactive;
+  std::array<QImage, 10> CommandIcons{};  // 5 x hover + k
+
+  // What the frame asks of the window; replaceable for tests. `menuHandler` calls the main window's
+  // menu handler of that name (the masks', erasers' and album's menus).
+  std::function<CommandResult(int32_t id, void* p1, void* p2)> execute;
+  std::function<void(const char* name)> menuHandler;
+  std::function<void(int32_t)> refreshLeftPanel;
+  std::function<void(const QString&)> showHint;
+
+  // The tab pictures from gfx/tabs/tab_a.bmp and tab_s.bmp, 0x0EC2FF transparent; a missing one keeps
+  // the drawn tab.
+  void LoadTabPictures();
+  void DrawFastCommandStrip(QLabel* image, int32_t state);
+  int32_t IsHelperTab() const;
+  void DrawCommandStrip(QLabel* image, int32_t state, int32_t albumMode, QPoint point);
+  void ShowCommandHint(QWidget* control, int32_t x, int32_t y);
+  void imgAssistenteClick();
+  void imgEraserClick();
+  void imgUtilityMouseMove(int32_t x, int32_t y);
+  void imgUtilityMouseUp(int32_t x, int32_t y);
+  void panelLeftMouseMove();
+  void treeviewLeftClick();
+  void treeviewLeftDblClick(QPoint at);
+  void treeviewLeftEdited(QTreeWidgetItem* node, const QString& text);
+  bool treeviewLeftDragOver(QObject* source) const;
+  void treeviewLeftDragDrop(QObject* source, QPoint at);
+  void FrameResize();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void BuildLeftFrame();
+  void SelectTab(int32_t tab);
+  // Which of the four command rectangles holds (x, y); -1 for none.
+  int CommandAt(int32_t x, int32_t y) const;
+  QTreeWidgetItem* draggedNode_ = nullptr;
+  QTreeWidgetItem* editedNode_ = nullptr;
+  // --- end of the left frame -----------------------------------------------------------------------
 };

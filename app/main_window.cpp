@@ -250,11 +250,13 @@ void TfrmMain::ApplyLanguageTexts() {
   frameMainRight->ApplyCatalogueTexts();
   frameMainRight->ApplyFilterLabTexts();
   ApplyFilterLabEditorTexts();
+  ApplyWorkspacePanelTexts();
 }
 
 void TfrmMain::FormCreate() {
   CreateFolderTrees();
   BuildWorkspaces();
+  CreatePrintAndBatchPanels();
   SetBackground(this, 0x3E3E3E);
   SetBackground(frameMainRight, 0x484848);
   SetBackground(frameMainTop, 0x484848);

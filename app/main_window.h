@@ -46,6 +46,8 @@ class QTimer;
 class TframeMainLeft;
 class QPrinter;
 class TCanvas;
+class TPrintPreview;
+class TBatchPanel;
 class TframeMainRight;
 class TframeMainTop;
 class TQtUiHooks;
@@ -497,6 +499,20 @@ class TfrmMain : public QMainWindow {
   // The chain step that a slot control's Tag names (command 216), null when there is none.
   void* FilterLabStepOf(QObject* sender);
   bool filterLabInitialised_ = false;
+
+ public:
+  // --- Print preview and batch workspace -----------------------------------------------------------
+  // The print preview in the work area (shown in the printer workspace), its resize and pointer
+  // handlers, and the batch workspace.
+  TPrintPreview* panelPrint = nullptr;
+  TBatchPanel* panelBatch = nullptr;
+  void panelPrintResize();
+  void shapeFrontMouseMove(int x, int y, bool leftDown);
+  void imgStampaMouseMove(int x, int y, bool leftDown);
+  // Made in FormCreate after the folder trees; their texts with the window's.
+  void CreatePrintAndBatchPanels();
+  void ApplyWorkspacePanelTexts();
+  // --- end of the print preview and batch workspace ------------------------------------------------
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QResizeEvent>
+#include <cmath>
 
 #include "app/canvas_view.h"
 #include "app/frames.h"
@@ -238,6 +239,12 @@ void TfrmMain::mnuZoomOutClick() {
 }
 
 void TfrmMain::frameMainRighttbZoomChange(QObject*) {
+  // In the printer workspace the slider scales the printed picture instead of the view.
+  if (IsWorkspaceDown(wsPrinter)) {
+    const int32_t step = static_cast<int32_t>(std::lround(frameMainRight->tbZoom->Position()));
+    frameMainRight->SetPrintSize(TframeMainRight::GetPrintZoom(step), -1, -1);
+    return;
+  }
   SetZoomStep(static_cast<int32_t>(frameMainRight->tbZoom->Position()));
 }
 

@@ -16,6 +16,7 @@
 #include "engine/surface.h"
 #include "engine/tavrix_undo_redo.h"
 #include "engine/transform.h"
+#include "filters/batch.h"
 #include "filters/presets.h"
 #include "language/language.h"
 #include "platform/os/system_info.h"
@@ -49,6 +50,7 @@ CTavrixOzm::CTavrixOzm(const s_TavrixFont& font) {
   guides = new CTavrix_ProporzioniDivine(this);
   cutout = new CTavrix_Scontorno(this);
   transform = new CTavrix_Transform(this);
+  batch = new CTavrixBatch(language);
   presets = new CTavrixPresettingFilter();
   // Album library and album facade.
   if (const s_AlbumHooks* hooks = GetAlbumHooks()) {
@@ -99,6 +101,8 @@ CTavrixOzm::~CTavrixOzm() {
   frame = nullptr;
   delete transform;
   transform = nullptr;
+  delete batch;
+  batch = nullptr;
   delete composedView;
   delete photoHistory;
   delete albumHistory;

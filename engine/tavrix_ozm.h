@@ -269,6 +269,7 @@ class CTavrixOzm {
   CTavrix_PhotoAlbum* GetAlbum() const { return album; }
   CTavrix_PhotoAlbumLibrary* GetAlbumLibrary() const { return albumLibrary; }
   CLanguage* GetLanguage() const { return language; }
+  CTavrixBatch* GetBatch() const { return batch; }
   CTavrixPresettingFilter* GetPresets() const { return presets; }
   s_BrushSettings* GetBrushSettings(int slot) { return &brushSettings[slot]; }
   s_BrushSettings* GetCurrentBrushSettings() const { return currentBrushSettings; }
