@@ -51,6 +51,11 @@ QString ReadBack(QObject* target, const s_TextRow& row) {
   if (auto* label = qobject_cast<QLabel*>(target)) return label->text();
   if (auto* box = qobject_cast<QGroupBox*>(target)) return box->title();
   if (widget && widget->isWindow()) return widget->windowTitle();
+  // A tab page: its tab's text.
+  if (auto* tabs = widget && widget->parentWidget() ? qobject_cast<QTabWidget*>(widget->parentWidget()->parentWidget())
+                                                   : nullptr) {
+    if (tabs->indexOf(widget) >= 0) return tabs->tabText(tabs->indexOf(widget));
+  }
   return QString();
 }
 
@@ -138,6 +143,10 @@ TEST_F(LanguageTableTest, EveryRowReachesItsControlInBothLanguages) {
         missing.insert(std::string(row->form) + "/" + row->object);
         continue;
       }
+      // A list its panel fills from data (scripts, composites) has no design entries to name.
+      if (auto* list = qobject_cast<QComboBox*>(target); list && row->kind == kListEntry && row->index >= list->count()) {
+        continue;
+      }
       EXPECT_EQ(ReadBack(target, *row), Text(row->id)) << row->form << " " << row->object << " " << row->id;
       ++checked;
     }
@@ -153,19 +162,18 @@ TEST_F(LanguageTableTest, ListEntriesAndTabPagesAreWrittenInPlace) {
   auto* list = new QComboBox(window->frameMainRight);
   list->setObjectName("cbPrintAlign");
   list->addItems({"a", "b", "c", "d", "e"});
-  auto* tabs = new QTabWidget(window.get());
-  auto* page = new QWidget;
-  page->setObjectName("tabConvert");
-  tabs->addTab(new QWidget, "first");
-  tabs->addTab(page, "design");
+  // The batch workspace's first page, named in the table.
+  auto* page = window->findChild<QWidget*>("tabConvert");
+  ASSERT_NE(page, nullptr);
+  auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget());
+  ASSERT_NE(tabs, nullptr);
   auto* table = new QTableWidget(26, 2, window.get());
   table->setObjectName("valueEditor");
   window->SetLanguage("en");
   EXPECT_EQ(list->itemText(0), Text(692));
   EXPECT_EQ(list->itemText(3), Text(695));
   EXPECT_EQ(list->itemText(4), "e");
-  EXPECT_EQ(tabs->tabText(1), Text(368));
-  EXPECT_EQ(tabs->tabText(0), "first");
+  EXPECT_EQ(tabs->tabText(tabs->indexOf(page)), Text(368));
   EXPECT_EQ(table->item(1, 0)->text(), Text(339));
   EXPECT_EQ(table->item(25, 0)->text(), Text(363));
   EXPECT_EQ(table->item(0, 0), nullptr);
@@ -207,10 +215,10 @@ TEST_F(LanguageTableTest, FilterMenuItemsKeepTheirCaptionIdsAcrossASwitch) {
 }
 
 TEST_F(LanguageTableTest, TopFrameAndLeftTabsHaveAPhotoAndAnAlbumVariant) {
-  auto* shape = new QWidget(window->frameMainTop);
-  shape->setObjectName("shape11");
-  auto* pages = new QLabel(window->frameMainLeft);
-  pages->setObjectName("lblEraser");
+  auto* shape = window->frameMainTop->findChild<QWidget*>("shape11");
+  auto* pages = window->frameMainLeft->findChild<QLabel*>("lblEraser");
+  ASSERT_NE(shape, nullptr);
+  ASSERT_NE(pages, nullptr);
   window->ApplyTopFrameHints(1);
   window->ApplyLeftFrameTabs(1);
   EXPECT_EQ(shape->statusTip(), Text(170));

@@ -214,8 +214,8 @@ TEST_F(MenuEnablingTest, LanguageMenusListEachLanguageOnceAndSwitchAtOnce) {
   std::filesystem::copy_file(std::string(TVX_CONTENT_DIR) + "cat/italiano.cat", folder.Path() + "cat/italiano.cat");
   MakeWindow();
   window->show();
-  auto* popup = new QMenu(window->frameMainTop);
-  popup->setObjectName("popmenuLingue");
+  auto* popup = window->frameMainTop->findChild<QMenu*>("popmenuLingue");
+  ASSERT_NE(popup, nullptr);
   std::vector<std::string> names;
   gEngine->GetLanguage()->GetLanguageNames(names);
   window->BuildLanguageMenus(names);
