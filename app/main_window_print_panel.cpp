@@ -1,8 +1,10 @@
 // The print preview and the batch workspace in the work area, beside the canvas and the browser, and
 // what the left frame asks of the window.
+#include <QLabel>
 #include <QLayout>
 
 #include "app/frames.h"
+#include "app/interface_pictures.h"
 #include "app/main_window.h"
 #include "app/browser/folder_trees.h"
 #include "language/text_ids.h"
@@ -25,6 +27,19 @@ void TfrmMain::CreatePrintAndBatchPanels() {
   panelBatch->InitBatchPanel();
 
   frameMainLeft->refreshLeftPanel = [this](int32_t refreshOnly) { RefreshLeftPanel(refreshOnly); };
+  // File > Print hands the saved image to the preview.
+  initPrintPreview = [this] {
+    panelPrint->imgStampa->SetPicture(LoadInterfacePicture("share/print.bmp"));
+    return frameMainRight->InitPrintPreview();
+  };
+  // The frames' hints go to the window's hint line.
+  frameMainTop->showHint = [this](QWidget* control) {
+    if (lblCommento && control) lblCommento->setText(control->statusTip());
+  };
+  frameMainTop->clearHint = [this] { NoCommentoMouseMove(); };
+  frameMainLeft->showHint = [this](const QString& text) {
+    if (lblCommento) lblCommento->setText(text);
+  };
   frameMainLeft->LoadTabPictures();
   frameMainTop->LoadStrips();
 }

@@ -16,6 +16,7 @@
 #include "engine/command_manager.h"
 #include "engine/tavrix_ozm.h"
 #include "language/language.h"
+#include "panels/print_preview.h"
 #include "platform/vcl/events.h"
 
 namespace tvx::test {
@@ -142,6 +143,20 @@ TEST_F(FileMenuTest, PrintWritesTheImageAndShowsThePrintWorkspace) {
   EXPECT_EQ(asked[0].text, gEngine->GetLanguage()->GetText(LANG_ERROR_PRINTER_ERROR));
   EXPECT_TRUE(printer->isHidden());
   EXPECT_EQ(GetTag(window->toolbarMain), wsRetouch);
+}
+
+// With the window's own preview: the saved image reaches the print panel's picture.
+TEST_F(FileMenuTest, PrintHandsTheImageToThePrintPanel) {
+  QPrinter* printer = window->Printer();
+  printer->setOutputFormat(QPrinter::PdfFormat);
+  printer->setOutputFileName(QString::fromStdString(folder.Path() + "print.pdf"));
+  fs::create_directories(folder.Path() + "share");
+  window->OpenImageFile(WritePhoto("p.png"), 0);
+  window->mnuFilePrintClick();
+  ASSERT_NE(window->panelPrint, nullptr);
+  EXPECT_EQ(window->panelPrint->imgStampa->Picture().size(), QSize(20, 10));
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(GetTag(window->toolbarMain), wsPrinter);
 }
 
 TEST_F(FileMenuTest, PrinterSetUpEditsTheWindowsOnePrinter) {
