@@ -11,6 +11,7 @@
 
 #include "app/canvas_view.h"
 #include "app/main_window.h"
+#include "bench_qt.h"
 #include "bench_support.h"
 #include "controls/my_scroll_bar.h"
 #include "formats/format_codes.h"
@@ -18,26 +19,6 @@
 
 namespace tvx::bench {
 namespace {
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "bench_app";
-  static char* argv[] = {name, nullptr};
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static QApplication app(argc, argv);
-  return app;
-}
-
-// The 6000x4000 photo as a JPEG file, written once.
-const std::string& PhotoJpeg() {
-  static const std::string path = [] {
-    const std::string file = (std::filesystem::temp_directory_path() / "tvx_bench_app_photo.jpg").string();
-    CSurfaceData* photo = Photo();
-    if (CFormat_JPG().Save(photo, file.c_str()) != FMT_OK) std::abort();
-    return file;
-  }();
-  return path;
-}
 
 // A window with a 1920 x 1080 canvas.
 std::unique_ptr<TfrmMain> MakeWindow() {

@@ -2,8 +2,16 @@
 #pragma once
 
 #include <QApplication>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
+
+#include "bench_support.h"
+#include "formats/format_codes.h"
+#include "formats/jpg.h"
 
 namespace tvx::bench {
 
@@ -16,6 +24,18 @@ inline QApplication& App() {
     return std::make_unique<QApplication>(argc, argv);
   }();
   return *app;
+}
+
+// The 6000x4000 photo as a JPEG file, written once per process.
+inline const std::string& PhotoJpeg() {
+  static const std::string path = [] {
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("tvx_bench_photo_" + std::to_string(getpid()) + ".jpg")).string();
+    CSurfaceData* photo = Photo();
+    if (CFormat_JPG().Save(photo, file.c_str()) != FMT_OK) std::abort();
+    return file;
+  }();
+  return path;
 }
 
 }  // namespace tvx::bench

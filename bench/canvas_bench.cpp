@@ -14,6 +14,7 @@
 #include "app/canvas_view.h"
 #include "app/handle_manager.h"
 #include "app/main_window.h"
+#include "bench_qt.h"
 #include "bench_support.h"
 #include "controls/my_scroll_bar.h"
 #include "engine/brush_settings.h"
@@ -21,15 +22,6 @@
 
 namespace tvx::bench {
 namespace {
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "bench_canvas";
-  static char* argv[] = {name, nullptr};
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static QApplication app(argc, argv);
-  return app;
-}
 
 // A window with a 1920 x 1080 canvas showing a 6000 x 4000 image at fit (0) or 100 % (1).
 std::unique_ptr<TfrmMain> MakeWindow(int hundred) {

@@ -13,6 +13,7 @@
 #include "app/canvas_view.h"
 #include "app/frames.h"
 #include "app/main_window.h"
+#include "bench_qt.h"
 #include "bench_support.h"
 #include "controls/my_scroll_bar.h"
 #include "controls/my_track_bar_mac.h"
@@ -23,25 +24,6 @@
 
 namespace tvx::bench {
 namespace {
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "bench_labs_panels";
-  static char* argv[] = {name, nullptr};
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static QApplication app(argc, argv);
-  return app;
-}
-
-const std::string& PhotoJpeg() {
-  static const std::string path = [] {
-    const std::string file = (std::filesystem::temp_directory_path() / "tvx_bench_labs_photo.jpg").string();
-    CSurfaceData* photo = Photo();
-    if (CFormat_JPG().Save(photo, file.c_str()) != FMT_OK) std::abort();
-    return file;
-  }();
-  return path;
-}
 
 // The shown window with the photo fitted into a 1920 x 1080 canvas, in `workspace`.
 std::unique_ptr<TfrmMain> MakeWindow(TWorkspace workspace) {

@@ -27,17 +27,6 @@
 namespace tvx::bench {
 namespace {
 
-// The 6000x4000 photo as a JPEG file, written once.
-const std::string& PhotoJpeg() {
-  static const std::string path = [] {
-    const std::string file = (std::filesystem::temp_directory_path() / "tvx_bench_panels_photo.jpg").string();
-    CSurfaceData* photo = Photo();
-    if (CFormat_JPG().Save(photo, file.c_str()) != FMT_OK) std::abort();
-    return file;
-  }();
-  return path;
-}
-
 // The shown window with a 1920 x 1080 canvas and the photo open at fit.
 std::unique_ptr<TfrmMain> OpenWindow() {
   App();
