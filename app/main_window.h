@@ -511,6 +511,8 @@ class TfrmMain : public QMainWindow {
   void imgStampaMouseMove(int x, int y, bool leftDown);
   // Made in FormCreate after the folder trees; their texts with the window's.
   void CreatePrintAndBatchPanels();
+  // Runs the menu item a handler name stands for ("mnuModifyUndoClick" triggers mnuModifyUndo).
+  void RunMenuHandler(const char* name);
   void ApplyWorkspacePanelTexts();
   // --- end of the print preview and batch workspace ------------------------------------------------
 

@@ -1,7 +1,10 @@
 // The print preview and the batch workspace in the work area, beside the canvas and the browser, and
 // what the left frame asks of the window.
+#include <QAction>
 #include <QLabel>
 #include <QLayout>
+#include <string>
+#include <string_view>
 
 #include "app/frames.h"
 #include "app/interface_pictures.h"
@@ -32,6 +35,9 @@ void TfrmMain::CreatePrintAndBatchPanels() {
     panelPrint->imgStampa->SetPicture(LoadInterfacePicture("share/print.bmp"));
     return frameMainRight->InitPrintPreview();
   };
+  // The frames' buttons run the window's menu items by their handlers' names.
+  frameMainTop->menuHandler = [this](const char* name) { RunMenuHandler(name); };
+  frameMainLeft->menuHandler = [this](const char* name) { RunMenuHandler(name); };
   // The frames' hints go to the window's hint line.
   frameMainTop->showHint = [this](QWidget* control) {
     if (lblCommento && control) lblCommento->setText(control->statusTip());
@@ -58,3 +64,18 @@ void TfrmMain::shapeFrontMouseMove(int x, int y, bool leftDown) {
 }
 
 void TfrmMain::imgStampaMouseMove(int x, int y, bool leftDown) { shapeFrontMouseMove(x, y, leftDown); }
+
+// A handler's name is its item's name and "Click": the item is triggered, so a disabled item (or one in a
+// disabled menu) does nothing, as from the menu bar. The Filter Lab preview is a button of the window.
+void TfrmMain::RunMenuHandler(const char* name) {
+  const std::string handler(name ? name : "");
+  constexpr std::string_view kSuffix = "Click";
+  if (handler == "butFilterLab_PreviewClick") {
+    butFilterLab_PreviewClick();
+    return;
+  }
+  if (handler.size() <= kSuffix.size() || handler.compare(handler.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0) {
+    return;
+  }
+  if (QAction* item = MenuItem(handler.substr(0, handler.size() - kSuffix.size()).c_str())) item->trigger();
+}

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPrinter>
 #include <QTimer>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -157,6 +158,28 @@ TEST_F(FileMenuTest, PrintHandsTheImageToThePrintPanel) {
   EXPECT_EQ(window->panelPrint->imgStampa->Picture().size(), QSize(20, 10));
   EXPECT_TRUE(asked.empty());
   EXPECT_EQ(GetTag(window->toolbarMain), wsPrinter);
+}
+
+// The frames' buttons name the window's handlers: the item is triggered as from the menu bar.
+TEST_F(FileMenuTest, FrameButtonsRunTheirMenuItems) {
+  std::vector<const char*> names = {"mnuModifyUndoClick", "mnuFileNewClick", "mnuMask_NewClick",
+                                    "mnuEraser_DeleteClick", "mnuPAPages_InsertClick", "mnuHelp_ManualsClick"};
+  for (const char* name : names) {
+    const std::string item(name, std::strlen(name) - 5);
+    ASSERT_NE(window->MenuItem(item.c_str()), nullptr) << item;
+  }
+  QAction* undo = window->MenuItem("mnuModifyUndo");
+  int runs = 0;
+  QObject::connect(undo, &QAction::triggered, [&] { ++runs; });
+  undo->setEnabled(true);
+  window->frameMainLeft->menuHandler("mnuModifyUndoClick");
+  window->frameMainTop->menuHandler("mnuModifyUndoClick");
+  EXPECT_EQ(runs, 2);
+  undo->setEnabled(false);  // a disabled item does nothing
+  window->RunMenuHandler("mnuModifyUndoClick");
+  window->RunMenuHandler("mnuModifyUndo");  // not a handler name
+  window->RunMenuHandler("noSuchItemClick");
+  EXPECT_EQ(runs, 2);
 }
 
 TEST_F(FileMenuTest, PrinterSetUpEditsTheWindowsOnePrinter) {
