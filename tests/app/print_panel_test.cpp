@@ -46,7 +46,7 @@ class PrintPanelTest : public tvx::test::MainWindowTest {
     picture.fill(Qt::gray);
     preview->imgStampa->SetPicture(picture);
   }
-  // The spec's printer: 4760 x 6814 pixels at 600 dpi, border 100.
+  // The worked example's printer: 4760 x 6814 pixels at 600 dpi, border 100.
   void SetPage(int resX, int resY, int dpi, int border) {
     frame->PageResX = resX;
     frame->PageResY = resY;
