@@ -45,6 +45,7 @@ class QMenu;
 class QTimer;
 class TframeMainLeft;
 class QPrinter;
+class QTableWidget;
 class TCanvas;
 class TPrintPreview;
 class TBatchPanel;
@@ -382,6 +383,9 @@ class TfrmMain : public QMainWindow {
   QWidget* gbFilterLabSide = nullptr;  // the side panel's "gbFilterLab" (the right frame has its own)
   QWidget* gbAlbum = nullptr;
   QWidget* gbLearning = nullptr;
+  // The EXIF workspace's panel and its key/value table; null until the panel is built.
+  QWidget* panelExif = nullptr;
+  QTableWidget* valueEditor = nullptr;
   QWidget* gbText = nullptr;
   QLabel* imgHelp = nullptr;
   QLabel* lblCommento = nullptr;
