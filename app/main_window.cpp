@@ -45,6 +45,7 @@
 #include "platform/vcl/events.h"
 #include "controls/my_color_layer.h"
 #include "panels/helper_lab_panel.h"
+#include "panels/print_preview.h"
 
 TfrmMain* frmMain = nullptr;
 TfrmSplash* frmSplash = nullptr;
@@ -165,13 +166,11 @@ void TfrmMain::BuildToolbar() {
     button->setCheckable(true);
     button->setAutoExclusive(false);
     SetTag(button, entry.tag);
-    toolbarMain->addWidget(button);
     connect(button, &QToolButton::clicked, this, [this, button] { toolbutCategorieClick(button); });
     if (entry.caption >= 0) texts_.push_back({button, entry.caption});
     if (entry.hint >= 0) texts_.push_back({button, -entry.hint});
     workspaceButtons[i] = button;
   }
-  addToolBar(Qt::TopToolBarArea, toolbarMain);
 }
 
 QAction* TfrmMain::AddItem(QMenu* menu, const char* name, int textId) {
@@ -257,6 +256,7 @@ void TfrmMain::FormCreate() {
   CreateFolderTrees();
   BuildWorkspaces();
   CreatePrintAndBatchPanels();
+  BuildWindowWiring();
   SetBackground(this, 0x3E3E3E);
   SetBackground(frameMainRight, 0x484848);
   SetBackground(frameMainTop, 0x484848);
@@ -295,6 +295,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
 
 void TfrmMain::FormShow() {
   LoadInterfacePictures();
+  ApplyCursor(panelPrint->imgStampa, crOpenHand);
   LoadOptions();
   s_TavrixOptions* options = gEngine->GetOptions();
   SetLanguage(options->language);

@@ -250,9 +250,10 @@ class TfrmMain : public QMainWindow {
   void LoadAlbumLibraries();
   std::vector<std::string> albumLibraryNames;
   // Steps whose controls arrive with other panels; each does nothing yet: the album workspace's
-  // installed-libraries menu and library list, and the top frame's engine toolbar at the right edge.
+  // installed-libraries menu and library list.
   void RebuildAlbumLibraryLists() {}
-  void PlaceEngineToolbar() {}
+  // The top frame's engine toolbar 8 pixels from the window's right edge.
+  void PlaceEngineToolbar();
   // --- Canvas tools: tool modes, mouse routing, the tool handlers and the view overlays ----------
   // 1 for the brushes that paint on the view (130, 140, 155).
   bool IsViewBrushMode() const;
@@ -345,7 +346,8 @@ class TfrmMain : public QMainWindow {
   void ApplyLanguage();
   void ApplyTopFrameHints(int32_t album);
   void ApplyLeftFrameTabs(int32_t album);
-  // The top bar's background: the strip's head followed by repeats of its tile.
+  // The top bar's background: the top frame's picture from its current strip, the strip's head
+  // followed by repeats of its tile.
   void FormPaint();
   void mnuFileConfigPrinterClick();
   void mnuFilePrintClick();
@@ -393,10 +395,6 @@ class TfrmMain : public QMainWindow {
   std::array<QImage, 14> imglistCategorie;
   // The left list's pictures: each node's normal and selected picture by index.
   std::vector<QImage> imglistLeft;
-  bool leftListHelperTab = true;  // the left frame's first tab (helper masks) is shown
-  // The top frame's current strip and the bar FormPaint draws from it at the bar's width.
-  QImage topBarStrip;
-  QImage topBarPicture;
 
   // --- Modify, Eraser and Helper menus, View > Pan: items and the eraser/helper enabling ---------
   QMenu* mnuModify = nullptr;
@@ -519,6 +517,26 @@ class TfrmMain : public QMainWindow {
   void RunMenuHandler(const char* name);
   void ApplyWorkspacePanelTexts();
   // --- end of the print preview and batch workspace ------------------------------------------------
+  // --- Window wiring: the frames' hook-ups, the top panel and the print and batch hooks ------------
+  // Made in FormCreate after the print and batch panels: the top bar follows the frame's width.
+  void BuildWindowWiring();
+  // The helper workspace's colour panel of the right frame; empty until that panel is built.
+  std::function<void()> showHelperColor;
+  // The top panel under the top bar: the hint line with its picture and the top progress bar (shown
+  // by long album operations), the help picture, and the workspace buttons in three rows (breaks
+  // after toolbutHelper and toolbutFilterLab) on toolbarMain.
+  QWidget* panelTop = nullptr;
+  QLabel* imgCommento = nullptr;
+  class TMyProgressBar* pbTop = nullptr;
+  QWidget* toolbarMainRows = nullptr;
+  void BuildTopPanel();
+  void panelTopResize();
+  void toolbarMainResize();
+  // Moves over the workspace bar and the hint line put the top bar's highlight out.
+  void toolbarMainMouseMove();
+  void imgCommentoMouseMove();
+  void lblCommentoMouseMove();
+  // --- end of the window wiring ---------------------------------------------------------------------
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -111,13 +111,15 @@ void TfrmMain::ApplyLanguage() {
       }
     }
   };
+  // The top bar's hints and the left tabs are the album's while the album workspace is shown.
+  const int32_t album = IsWorkspaceDown(wsPhotoAlbum) ? 1 : 0;
   for (int step = 1; step <= 18; ++step) {
     if (step == 3) {
-      ApplyTopFrameHints(0);
+      ApplyTopFrameHints(album);
       continue;
     }
     if (step == 5) {
-      ApplyLeftFrameTabs(0);
+      ApplyLeftFrameTabs(album);
       continue;
     }
     if (step == 14) {

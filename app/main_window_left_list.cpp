@@ -19,13 +19,8 @@ namespace {
 constexpr int32_t kCmdAlbumObjectGetFilter = 270;
 constexpr int kCell = 48;
 constexpr TColor kLeftFrameColour = 0x3E3E3E;
-constexpr int kItemRole = Qt::UserRole + 1;
 constexpr int kImageIndexRole = Qt::UserRole + 2;
 constexpr int kSelectedIndexRole = Qt::UserRole + 3;
-
-void* ItemOf(const QTreeWidgetItem* node) {
-  return reinterpret_cast<void*>(node->data(0, kItemRole).value<quintptr>());
-}
 
 // One listed item: what the node's Data names, its text and its picture.
 struct s_LeftItem {
@@ -122,11 +117,14 @@ void TfrmMain::RefreshLeftPanel(int32_t refreshOnly) {
     for (const char* name : {"mnuPAObject_FilterOptions", "mnuPAElement_PhotoDeleteFilter"}) {
       if (QAction* item = MenuItem(name)) item->setEnabled(hasFilter);
     }
+    frameMainLeft->DrawFastCommandStrip(frameMainLeft->imgUtility, 0);
   } else {
     if (gEngine->HasImage() != 1) return;
-    // The menus that depend on the counts come first.
-    EnableMaskItems(gEngine->GetMaskManager() && gEngine->GetMaskManager()->GetMaskCount() > 0 ? 1 : 0);
+    // The menus that depend on the counts come first, then the strip with the masks' switch.
+    CTavrix_Assistenti* masks = gEngine->GetMaskManager();
+    EnableMaskItems(masks && masks->GetMaskCount() > 0 ? 1 : 0);
     EnableEraserItems(gEngine->GetEraserManager() && gEngine->GetEraserManager()->GetEraserCount() > 0 ? 1 : 0);
+    frameMainLeft->DrawFastCommandStrip(frameMainLeft->imgUtility, masks ? masks->IsEnabled() : 0);
   }
   // After an opening or New the nodes may name freed items: then the list is built anew.
   if (refreshOnly == 1 && !LeftListIsCurrent()) {
@@ -144,10 +142,11 @@ void TfrmMain::RefreshLeftPanel(int32_t refreshOnly) {
 bool TfrmMain::LeftListIsCurrent() {
   QTreeWidget* tree = frameMainLeft->treeviewLeft;
   void* current = nullptr;
-  const std::vector<s_LeftItem> items = LeftItems(IsWorkspaceDown(wsPhotoAlbum), leftListHelperTab, current);
+  const std::vector<s_LeftItem> items =
+      LeftItems(IsWorkspaceDown(wsPhotoAlbum), frameMainLeft->IsHelperTab() == 1, current);
   if (static_cast<int>(items.size()) != tree->topLevelItemCount()) return false;
   for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-    if (ItemOf(tree->topLevelItem(i)) != items[static_cast<size_t>(i)].item) return false;
+    if (TframeMainLeft::NodeItem(tree->topLevelItem(i)) != items[static_cast<size_t>(i)].item) return false;
   }
   return true;
 }
@@ -156,10 +155,11 @@ void TfrmMain::RebuildLeftList() {
   QTreeWidget* tree = frameMainLeft->treeviewLeft;
   void* current = nullptr;
   QTreeWidgetItem* selected = nullptr;
-  for (const s_LeftItem& item : LeftItems(IsWorkspaceDown(wsPhotoAlbum), leftListHelperTab, current)) {
+  const bool firstTab = frameMainLeft->IsHelperTab() == 1;
+  for (const s_LeftItem& item : LeftItems(IsWorkspaceDown(wsPhotoAlbum), firstTab, current)) {
     auto* node = new QTreeWidgetItem(tree);
     node->setText(0, QString::fromStdString(item.name));
-    node->setData(0, kItemRole, QVariant::fromValue(reinterpret_cast<quintptr>(item.item)));
+    TframeMainLeft::SetNodeItem(node, item.item);
     imglistLeft.push_back(LeftListPicture(item.picture, false));
     node->setData(0, kImageIndexRole, static_cast<int>(imglistLeft.size() - 1));
     imglistLeft.push_back(LeftListPicture(item.picture, true));
@@ -184,7 +184,8 @@ void TfrmMain::SetNodeIcon(QTreeWidgetItem* node) {
 void TfrmMain::RedrawLeftList() {
   QTreeWidget* tree = frameMainLeft->treeviewLeft;
   void* current = nullptr;
-  const std::vector<s_LeftItem> items = LeftItems(IsWorkspaceDown(wsPhotoAlbum), leftListHelperTab, current);
+  const std::vector<s_LeftItem> items =
+      LeftItems(IsWorkspaceDown(wsPhotoAlbum), frameMainLeft->IsHelperTab() == 1, current);
   for (int i = 0; i < tree->topLevelItemCount() && static_cast<size_t>(i) < items.size(); ++i) {
     QTreeWidgetItem* node = tree->topLevelItem(i);
     const size_t normal = static_cast<size_t>(node->data(0, kImageIndexRole).toInt());

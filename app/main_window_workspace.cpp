@@ -2,7 +2,6 @@
 // frame shows, which menu bar is installed, the side panel under the canvas and the hint line.
 #include <QAbstractButton>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLayout>
 #include <QMenu>
 #include <QMouseEvent>
@@ -115,23 +114,7 @@ void TfrmMain::BuildWorkspaces() {
   scrollboxMain->installEventFilter(new TWorkAreaWatcher(this, [this] { LayoutFullSizePanels(); }));
 
   // The hint line above the workspace buttons, the help picture at their right.
-  auto* hintBar = new QToolBar(this);
-  hintBar->setObjectName("panelTop");
-  hintBar->setMovable(false);
-  auto* hintArea = new QWidget(hintBar);
-  auto* hintRow = new QHBoxLayout(hintArea);
-  hintRow->setContentsMargins(0, 0, 2, 0);
-  lblCommento = new QLabel(hintArea);
-  lblCommento->setObjectName("lblCommento");
-  lblCommento->setFixedHeight(32);
-  hintRow->addWidget(lblCommento, 1);
-  imgHelp = new QLabel(hintArea);
-  imgHelp->setObjectName("imgHelp");
-  hintRow->addWidget(imgHelp);
-  imgHelp->hide();
-  hintBar->addWidget(hintArea);
-  insertToolBar(toolbarMain, hintBar);
-  insertToolBarBreak(toolbarMain);
+  BuildTopPanel();
   imgStampa = new QLabel(this);
   imgStampa->setObjectName("imgStampa");
   imgStampa->hide();
@@ -143,10 +126,8 @@ void TfrmMain::BuildWorkspaces() {
     button->setMouseTracking(true);
     button->installEventFilter(buttonWatcher);
   }
-  for (QWidget* bar : {static_cast<QWidget*>(toolbarMain), static_cast<QWidget*>(frameMainRight)}) {
-    bar->setMouseTracking(true);
-    bar->installEventFilter(buttonWatcher);
-  }
+  frameMainRight->setMouseTracking(true);
+  frameMainRight->installEventFilter(buttonWatcher);
 }
 
 // A button on the toolbar shows or hides through its toolbar entry, which the toolbar's layout follows.
@@ -198,6 +179,9 @@ void TfrmMain::toolbutCategorieClick(QToolButton* sender) {
   ExecuteCommand(kCmdSetViewProjectFlags, &off);
   ExecuteCommand(kCmdAssistenteView, &on);
   if (!sender) return;
+  // The new button is down from here on (as a click leaves it), so the left list and the frames
+  // built while leaving and entering follow the new workspace, also when a menu switches.
+  for (QToolButton* button : workspaceButtons) button->setChecked(button == sender);
 
   // Leaving the current workspace; a click on the current button leaves and enters it again.
   switch (static_cast<TWorkspace>(GetTag(toolbarMain))) {
@@ -225,6 +209,8 @@ void TfrmMain::toolbutCategorieClick(QToolButton* sender) {
       ApplyTopFrameHints(0);
       ApplyLeftFrameTabs(0);
       SetToolMode(0, 0);
+      frameMainTop->UseStrips(false);
+      FormPaint();
       ShowSidePanel(nullptr);
       mnuZoomFitClick();
       RefreshView(1, 0, 0);
@@ -261,7 +247,9 @@ void TfrmMain::toolbutCategorieClick(QToolButton* sender) {
           AskUser(GetLangText(LANG_ERROR_YOUWANTANEWHELPER), GetProgramTitle(), mbYesNo) == mrYes) {
         if (QAction* item = MenuItem("mnuMask_New")) item->trigger();
       }
+      if (showHelperColor) showHelperColor();
       frameMainRight->SelectWorkspacePanels(2);
+      frameMainRight->SetHelperBrush(-1);
       break;
     }
     case wsFusion: {
@@ -303,6 +291,7 @@ void TfrmMain::toolbutCategorieClick(QToolButton* sender) {
       ExecuteCommand(kCmdFilterLabInit);
       int32_t noHelperView = 0;
       ExecuteCommand(kCmdAssistenteView, &noHelperView);
+      butFilterLab_PreviewClick();
       ShowSidePanel(gbFilterLabSide);
       frameMainRight->SelectWorkspacePanels(7);
       break;
@@ -324,6 +313,8 @@ void TfrmMain::toolbutCategorieClick(QToolButton* sender) {
       showHelp(wsPhotoAlbum);
       ApplyTopFrameHints(1);
       ApplyLeftFrameTabs(1);
+      frameMainTop->UseStrips(true);
+      FormPaint();
       ShowMenuSet(true);
       const bool open = gEngine && gEngine->IsAlbumOpen() == 1;
       EnableAlbumMenus(open ? 1 : 0);
@@ -345,7 +336,6 @@ void TfrmMain::toolbutCategorieClick(QToolButton* sender) {
   }
   RefreshLeftPanel(1);
   SetTag(toolbarMain, workspace);
-  for (QToolButton* button : workspaceButtons) button->setChecked(button == sender);
 }
 
 // Swaps the two sets of menus on the one menu bar.
@@ -484,7 +474,12 @@ QImage ComposeTopBar(const QImage& strip, int width) {
   return bar;
 }
 
+// The top frame's one picture from its current strip. It covers the frame and never gets narrower
+// than the bar was made, so the hot areas and the engine toolbar always find their part of it.
 void TfrmMain::FormPaint() {
-  topBarPicture = ComposeTopBar(topBarStrip, frameMainTop->width());
-  frameMainTop->update();
+  QWidget* image = frameMainTop->imgTop;
+  image->resize(std::max(frameMainTop->width(), image->width()), image->height());
+  frameMainTop->TopPicture = ComposeTopBar(*frameMainTop->CurrentStrip, image->width());
+  image->update();
+  frameMainTop->toolbarEngine->update();
 }

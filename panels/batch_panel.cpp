@@ -292,6 +292,7 @@ void TBatchPanel::stBatchConvert_Click(QObject* sender) {
   }
   editBatchModify_Width->show();
   labelBatchModify_Width->show();
+  if (showAnchorIcons) showAnchorIcons();
 }
 
 QChar TBatchPanel::editBatchModify_KeyPress(QChar key) { return TframeMainRight::editPrintKeyPress(key); }

@@ -73,6 +73,9 @@ class TBatchPanel : public QWidget {
   // itself (centre at start).
   std::function<void(QObject* sender)> anchorClick;
   std::function<int32_t()> currentAnchor;
+  // Redraws the anchor pictures of both grids (the right frame's and this panel's) after another
+  // operation was chosen; empty until the right frame's anchor grid exists.
+  std::function<void()> showAnchorIcons;
   // The batch run and the report window; replaceable for tests.
   std::function<int(const std::string& source, const std::string& destination, s_BatchOptions* options,
                     std::vector<std::string>* log)>

@@ -85,10 +85,10 @@ TEST_F(LeftListTest, MasksAreListedInOrderWithTheCurrentOneSelected) {
   EXPECT_FALSE(Tree()->topLevelItem(1)->isSelected());
   EXPECT_EQ(window->imglistLeft.size(), 4u);
   // The eraser tab lists the eraser layers instead.
-  window->leftListHelperTab = false;
+  window->frameMainLeft->imgEraserClick();
   window->RefreshLeftPanel(0);
   EXPECT_EQ(Tree()->topLevelItemCount(), gEngine->GetEraserManager()->GetEraserCount());
-  window->leftListHelperTab = true;
+  window->frameMainLeft->imgAssistenteClick();
   window->RefreshLeftPanel(0);
   QTreeWidgetItem* kept = Tree()->topLevelItem(1);
   window->RefreshLeftPanel(1);  // same items: the nodes stay
@@ -130,7 +130,7 @@ TEST_F(LeftListTest, AlbumListsPagesOrObjects) {
   }
   ASSERT_FALSE(pages.empty());
   EXPECT_EQ(Names(), pages);
-  window->leftListHelperTab = false;
+  window->frameMainLeft->imgEraserClick();
   window->RefreshLeftPanel(0);
   EXPECT_EQ(Names(), (std::vector<std::string>{"second", "first", project.currentPage->background->name}));
   EXPECT_TRUE(Tree()->topLevelItem(1)->isSelected());

@@ -35,7 +35,7 @@ class RecordingCommand : public CCommandTemplate {
   }
 };
 
-constexpr int32_t kSpied[] = {11, 65, 66, 77, 119, 129, 130, 135, 207};
+constexpr int32_t kSpied[] = {11, 65, 66, 77, 119, 129, 130, 135, 207, 210};
 
 class WorkspaceTest : public MainWindowTest {
  protected:
@@ -97,7 +97,7 @@ TEST_F(WorkspaceTest, EnteringEachWorkspaceSendsItsCommandsAndShowsItsParts) {
       {wsCutout, {{119, -1}, {11, 0x40}}, 4, -1, false, false},
       {wsPhotoOzm, {}, 5, 6, false, false},
       {wsColor, {}, 6, 7, false, false},
-      {wsFilterLab, {{207, -1}, {66, 0}}, 7, 8, true, false},
+      {wsFilterLab, {{207, -1}, {66, 0}, {210, -1}}, 7, 8, true, false},
       {wsExif, {}, 8, -1, false, false},
       {wsPrinter, {}, 9, -1, false, false},
       {wsBatch, {}, -1, -1, false, false},
@@ -172,7 +172,7 @@ TEST_F(WorkspaceTest, ClickingTheCurrentButtonLeavesAndEntersAgain) {
   Click(wsFilterLab);
   g_sent.clear();
   Click(wsFilterLab);
-  EXPECT_EQ(Sent(), (Sends{{207, -1}, {66, 0}}));
+  EXPECT_EQ(Sent(), (Sends{{207, -1}, {66, 0}, {210, -1}}));
   EXPECT_FALSE(window->panelLearning->isHidden());
   EXPECT_FALSE(window->Menu("mnuHelper")->menuAction()->isEnabled());
   // A null sender only puts the full-size panels away.
@@ -251,9 +251,11 @@ TEST_F(WorkspaceTest, AlbumWorkspaceWithoutAnAlbumAsksForANewOne) {
   EXPECT_FALSE(window->Menu("mnuPA_Pages")->menuAction()->isEnabled());
   EXPECT_FALSE(window->MenuItem("mnuPAFile_Save")->isEnabled());
   EXPECT_TRUE(window->MenuItem("mnuPAFile_New")->isEnabled());
-  // A language switch writes the photo texts; the album ones come back with the next switch.
+  // A language switch in the album workspace keeps the album's texts.
   window->SetLanguage("en");
-  EXPECT_EQ(Tab("lblAssistente"), Text(LANG_LEFTFRAME_TABHELPER));
+  EXPECT_EQ(Tab("lblAssistente"), Text(LANG_LEFTFRAME_TABPAGES));
+  EXPECT_EQ(Tab("lblEraser"), Text(LANG_LEFTFRAME_TABOBJECTS));
+  EXPECT_EQ(window->frameMainTop->shapes[0]->statusTip(), Text(160));
   EXPECT_EQ(window->Menu("mnuPA_File")->title(), Text(LANG_MENUALBUM_FILE));
   Click(wsPhotoAlbum);
   EXPECT_EQ(Tab("lblAssistente"), Text(LANG_LEFTFRAME_TABPAGES));
