@@ -1,8 +1,6 @@
 #include "app/frames.h"
 
-#include <QHBoxLayout>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <iterator>
 
@@ -23,25 +21,16 @@ QLabel* ZoomIcon(const char* name, QWidget* parent) {
 TframeMainRight::TframeMainRight(QWidget* parent) : QFrame(parent) {
   setObjectName("frameMainRight");
   setAutoFillBackground(true);
-  setMinimumWidth(260);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(4, 4, 4, 4);
-  auto* strip = new QHBoxLayout;
   tbZoom = new TMyTrackBarMac(this);
   tbZoom->setObjectName("tbZoom");
-  strip->addWidget(tbZoom, 1);
   imgZoomFit = ZoomIcon("imgZoomFit", this);
   imgZoom100 = ZoomIcon("imgZoom100", this);
   imgZoomIn = ZoomIcon("imgZoomIn", this);
   imgZoomOut = ZoomIcon("imgZoomOut", this);
   imgPan = ZoomIcon("imgPan", this);
-  for (QLabel* icon : {imgZoomFit, imgZoom100, imgZoomIn, imgZoomOut, imgPan}) strip->addWidget(icon);
-  column->addLayout(strip);
   pbMain = new TMyProgressBar(this);
   pbMain->setObjectName("pbMain");
-  pbMain->setFixedHeight(14);
-  column->addWidget(pbMain);
-  column->addStretch(1);
+  BuildZoomStrip();
   BuildFilterOptionsPanel();
   BuildPanelAccordion();
   BuildCurvePanels();

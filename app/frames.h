@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 
 #include <array>
 #include <memory>
@@ -498,6 +499,38 @@ class TframeMainRight : public QFrame {
   void BuildPrintPanel();
   QPrinter* CurrentPrinter() const;
   // --- end of the print panel --------------------------------------------------------------------
+
+ public:
+  // --- Zoom strip: placement, width toggle, zoom slider and hint line -------------------------------
+  // The strip is placed by hand: the slider at the top right with the five icons under it, the
+  // width toggle at the left and the progress bar beside it, above the first panel.
+  QLabel* imgViewSmall = nullptr;
+  // The width toggle's pictures: 0 while the frame is wide (it offers to narrow it), 1 while narrow.
+  std::array<QPixmap, 2> imglistOpen{};
+  int32_t ViewSmallImageIndex = 0;
+  static constexpr int32_t kWideFrameWidth = 321;
+  static constexpr int32_t kNarrowFrameWidth = 100;
+  // The two pictures cut from the strip at `path` (two 24 x 24 cells side by side); false, and no
+  // pictures, when it cannot be read.
+  bool LoadViewSmallPictures(const std::string& path);
+  void FrameResize();
+  // The slider's step goes to the view's zoom, or in the printer workspace to the printed size.
+  void tbZoomChange(QObject* sender);
+  void imgPanClick();
+  void imgViewSmallClick();
+  // The main window's hint line: the hovered control's hint, or none over the background.
+  void CommentoMouseMove(QObject* sender);
+  void NoCommentoMouseMove();
+  // The divine-proportion panel's on-open handler: the guides on and their tool.
+  void cbDivineProportion_EnabledClick(QObject* sender);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  void BuildZoomStrip();
+  // --- end of the zoom strip ---------------------------------------------------------------------
 };
 
 // Top frame: the bar above the canvas.

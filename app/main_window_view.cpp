@@ -238,15 +238,7 @@ void TfrmMain::mnuZoomOutClick() {
   RefreshInOrder();
 }
 
-void TfrmMain::frameMainRighttbZoomChange(QObject*) {
-  // In the printer workspace the slider scales the printed picture instead of the view.
-  if (IsWorkspaceDown(wsPrinter)) {
-    const int32_t step = static_cast<int32_t>(std::lround(frameMainRight->tbZoom->Position()));
-    frameMainRight->SetPrintSize(TframeMainRight::GetPrintZoom(step), -1, -1);
-    return;
-  }
-  SetZoomStep(static_cast<int32_t>(frameMainRight->tbZoom->Position()));
-}
+void TfrmMain::frameMainRighttbZoomChange(QObject* sender) { frameMainRight->tbZoomChange(sender); }
 
 void TfrmMain::scrollbarMainScroll(QObject* sender) {
   if (sender != scrollbarMainH && sender != scrollbarMainV) return;

@@ -109,6 +109,9 @@ void TframeMainRight::BuildPanelAccordion() {
     slot.highlighted = row.highlighted ? 1 : 0;
     slot.expandedHeight = row.height;
     slot.toolMode = row.toolMode;
+    if (std::strcmp(row.name, "gbDivineProportion") == 0) {
+      slot.onOpen = [this](QObject* sender) { cbDivineProportion_EnabledClick(sender); };
+    }
   }
   StylePanels();
   LayoutPanels(0, false);

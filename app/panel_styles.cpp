@@ -140,6 +140,13 @@ bool TframeMainRight::eventFilter(QObject* watched, QEvent* event) {
     if (watched == imgZoomFit) imgZoomFitClick();
     if (watched == imgZoomIn) imgZoomInClick();
     if (watched == imgZoomOut) imgZoomOutClick();
+    if (watched == imgPan) imgPanClick();
+    if (watched == imgViewSmall) imgViewSmallClick();
+  }
+  if (event->type() == QEvent::MouseMove) {
+    if (watched == tbZoom) NoCommentoMouseMove();
+    else if (watched == imgViewSmall || watched == imgPan || watched == imgZoom100 || watched == imgZoomFit ||
+             watched == imgZoomIn || watched == imgZoomOut) CommentoMouseMove(watched);
   }
   return QFrame::eventFilter(watched, event);
 }

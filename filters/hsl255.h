@@ -98,3 +98,15 @@ inline s_Pixel32 HslToRgb(const s_Hsl8& hsl) {
 // registers: the bytes of RgbToHsl255 and HslToRgb for every pixel.
 void RgbToHsl255Row(const uint8_t* pixels, uint8_t* hsl, size_t n);
 void HslToRgbRow(const uint8_t* hsl, uint8_t* pixels, size_t n);
+
+// HslToRgbRow of records whose hue, lightness and saturation first go through byte maps (the
+// filters that edit H, L and S by tables): the same bytes as mapping each record, then HslToRgb.
+// The maps' values come ready in the form the conversion reads, so a map costs nothing per pixel.
+struct HslRowMaps {
+  HslRowMaps(const uint8_t* hue, const uint8_t* light, const uint8_t* saturation);
+  float lightness[256];   // the mapped byte x (1/255)
+  float saturation[256];
+  double rampX[256];      // of the mapped hue
+  uint32_t shift[256];    // the mapped hue's R, G, B shifts, packed
+};
+void HslToRgbMappedRow(const uint8_t* hsl, uint8_t* pixels, size_t n, const HslRowMaps& maps);

@@ -57,6 +57,22 @@ __attribute__((target_clones("avx2", "default"))) void RgbToHsl255Row(const uint
   }
 }
 
+namespace {
+
+// HslToRgb of one record from its lightness and saturation as floats, its hue's ramp degrees and
+// channel shifts, and its alpha.
+inline uint32_t HslPixel(float l, float s, double rampX, uint32_t shift, uint32_t A) {
+  const float low = static_cast<float>(double(l) * (1.0 + s));
+  const float high = static_cast<float>(double(l) + s - double(l) * s);
+  const float m2 = l <= 0.5f ? low : high;
+  const float m1 = static_cast<float>(2.0 * l - m2);
+  const float ramp = static_cast<float>(m1 + (double(m2) - m1) * rampX * hsl255_detail::kInv60);
+  const uint32_t word = Byte(m1) | Byte(m2) << 8 | Byte(ramp) << 16;
+  return colour_rows::ShiftWords::Pixel(word, shift, A);
+}
+
+}  // namespace
+
 __attribute__((target_clones("avx2", "default"))) void HslToRgbRow(const uint8_t* __restrict hsl,
                                                                    uint8_t* __restrict pixels, size_t n) {
   const double* rampX = hsl255_detail::kTables.rampX;
@@ -64,15 +80,33 @@ __attribute__((target_clones("avx2", "default"))) void HslToRgbRow(const uint8_t
   for (size_t k = 0; k < n; ++k) {
     uint32_t w;
     std::memcpy(&w, hsl + 4 * k, 4);
-    const uint32_t H = w & 255, A = w >> 24;
-    const float l = Unit((w >> 8) & 255), s = Unit((w >> 16) & 255);
-    const float low = static_cast<float>(double(l) * (1.0 + s));
-    const float high = static_cast<float>(double(l) + s - double(l) * s);
-    const float m2 = l <= 0.5f ? low : high;
-    const float m1 = static_cast<float>(2.0 * l - m2);
-    const float ramp = static_cast<float>(m1 + (double(m2) - m1) * rampX[H] * hsl255_detail::kInv60);
-    const uint32_t word = Byte(m1) | Byte(m2) << 8 | Byte(ramp) << 16;
-    const uint32_t out = colour_rows::ShiftWords::Pixel(word, shifts[H], A);
+    const uint32_t H = w & 255;
+    const uint32_t out = HslPixel(Unit((w >> 8) & 255), Unit((w >> 16) & 255), rampX[H], shifts[H], w >> 24);
+    std::memcpy(pixels + 4 * k, &out, 4);
+  }
+}
+
+HslRowMaps::HslRowMaps(const uint8_t* hue, const uint8_t* light, const uint8_t* saturation) {
+  for (int i = 0; i < 256; ++i) {
+    lightness[i] = Unit(light[i]);
+    this->saturation[i] = Unit(saturation[i]);
+    rampX[i] = hsl255_detail::kTables.rampX[hue[i]];
+    shift[i] = Shifts().word[hue[i]];
+  }
+}
+
+__attribute__((target_clones("avx2", "default"))) void HslToRgbMappedRow(const uint8_t* __restrict hsl,
+                                                                         uint8_t* __restrict pixels, size_t n,
+                                                                         const HslRowMaps& maps) {
+  const float* lightness = maps.lightness;
+  const float* saturation = maps.saturation;
+  const double* rampX = maps.rampX;
+  const uint32_t* shifts = maps.shift;
+  for (size_t k = 0; k < n; ++k) {
+    uint32_t w;
+    std::memcpy(&w, hsl + 4 * k, 4);
+    const uint32_t H = w & 255;
+    const uint32_t out = HslPixel(lightness[(w >> 8) & 255], saturation[(w >> 16) & 255], rampX[H], shifts[H], w >> 24);
     std::memcpy(pixels + 4 * k, &out, 4);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "filters/colour_rows_loop.h"
 #include "filters/hsl255.h"
@@ -82,10 +83,15 @@ void CFilter_HueSaturation32::Apply(CFilterProgress* progress, s_FilterRegion* r
     satT[j] = static_cast<uint8_t>(std::clamp(j * (sGain + 255) / 255, 0, 255));
     lightT[j] = static_cast<uint8_t>(std::clamp(j * (lGain + 255) / 255, 0, 255));
   }
-  ForEachHsl(*progress, *region, **Source, **Destination, [&](s_Hsl8& hsl) {
-    hsl.H = hueT[hsl.H];
-    hsl.S = satT[hsl.S];
-    hsl.L = lightT[hsl.L];
+  // The maps go into the conversion back to RGB: two passes over each row, none of them per byte.
+  const HslRowMaps maps(hueT.data(), lightT.data(), satT.data());
+  const CSurfaceData& src = **Source;
+  CSurfaceData& dst = **Destination;
+  const size_t n = static_cast<size_t>(std::max(region->Width(), 0));
+  std::vector<uint8_t> row(4 * n);
+  ForEachRow(*progress, *region, [&](int y) {
+    RgbToHsl255Row(src.GetPixelPtr(region->Left, y), row.data(), n);
+    HslToRgbMappedRow(row.data(), dst.GetPixelPtr(region->Left, y), n, maps);
   });
 }
 

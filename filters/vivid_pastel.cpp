@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "filters/colour_models.h"
 #include "filters/colour_rows_loop.h"
@@ -58,15 +59,33 @@ void CFilter_RavvivaColori32::Apply(CFilterProgress* progress, s_FilterRegion* r
   std::memcpy(&kept, &keptBytes, 4);
   uint8_t saturation[256];  // the scaled S by S
   for (int i = 0; i < 256; ++i) saturation[i] = TruncClampByte(i * double(factor));
-  ForEachPixel(**Source, **Destination, *progress, *region, [&](const uint8_t* s, uint8_t* d, int, int) {
-    uint32_t source, out;
-    std::memcpy(&source, s, 4);
-    s_Hsv8 hsv = RgbToHsv255(s_Pixel32::From(s));
-    hsv.S = saturation[hsv.S];
-    const s_Pixel32 converted = HsvToRgb(hsv);
-    std::memcpy(&out, &converted, 4);
-    out = (out & ~kept) | (source & kept);
-    std::memcpy(d, &out, 4);
+  // A row at a time through the vectorised converters (the bytes of RgbToHsv255 and HsvToRgb); the
+  // kept channels are put back from the source afterwards.
+  const CSurfaceData& src = **Source;
+  CSurfaceData& dst = **Destination;
+  const size_t n = static_cast<size_t>(std::max(region->Width(), 0));
+  std::vector<uint8_t> hsv(4 * n), converted(kept != 0 ? 4 * n : 0);
+  ForEachRow(*progress, *region, [&](int y) {
+    const uint8_t* s = src.GetPixelPtr(region->Left, y);
+    uint8_t* d = dst.GetPixelPtr(region->Left, y);
+    RgbToHsvRow(s, hsv.data(), n);
+    for (size_t k = 0; k < n; ++k) {
+      uint8_t* record = &hsv[4 * k];  // H, S, V, A
+      if (record[1] == 0) record[0] = 255;  // the no-hue mark of RgbToHsv255
+      record[1] = saturation[record[1]];
+    }
+    if (kept == 0) {
+      HsvToRgbRow(hsv.data(), d, n);
+      return;
+    }
+    HsvToRgbRow(hsv.data(), converted.data(), n);
+    for (size_t k = 0; k < n; ++k) {
+      uint32_t source, out;
+      std::memcpy(&source, s + 4 * k, 4);
+      std::memcpy(&out, &converted[4 * k], 4);
+      out = (out & ~kept) | (source & kept);
+      std::memcpy(d + 4 * k, &out, 4);
+    }
   });
 }
 

@@ -145,6 +145,8 @@ TEST_F(MainWindowViewTest, FitHundredAndStepsMoveBarsSliderAndCaption) {
 }
 
 TEST_F(MainWindowViewTest, ScrollingRendersTheNewPartOnceAndPaintsIt) {
+  // Wide enough that laying the window out (the grab below does) leaves the view its 800 x 600.
+  window->resize(1400, 800);
   MakeImage(4000, 3000);
   Record();
   window->mnuZoom100Click();

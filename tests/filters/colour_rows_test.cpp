@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "filters/colour_models.h"
@@ -67,6 +68,31 @@ TEST(ColourRows, EveryColourGivesTheBytesOfRgbToHsv) {
 
 TEST(ColourRows, EveryRecordGivesTheBytesOfHsvToRgb) {
   CompareEveryRecord(HsvToRgbRow, [](const uint8_t* p) { return Word(HsvToRgb(Record<s_Hsv8>(p))); }, 1);
+}
+
+// The mapped conversion against mapping each record, then HslToRgb: identity maps, and maps drawn at
+// random (any byte to any byte, so every hue, lightness and saturation is reached mapped).
+TEST(ColourRows, EveryRecordThroughMapsGivesTheBytesOfMappingThenHslToRgb) {
+  std::mt19937 random(31);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (bool identity : {true, false}) {
+    uint8_t hue[256], light[256], saturation[256];
+    for (int i = 0; i < 256; ++i) {
+      hue[i] = static_cast<uint8_t>(identity ? i : byte(random));
+      light[i] = static_cast<uint8_t>(identity ? i : byte(random));
+      saturation[i] = static_cast<uint8_t>(identity ? i : byte(random));
+    }
+    const HslRowMaps maps(hue, light, saturation);
+    CompareEveryRecord([&](const uint8_t* in, uint8_t* out, size_t n) { HslToRgbMappedRow(in, out, n, maps); },
+                       [&](const uint8_t* p) {
+                         s_Hsl8 hsl = Record<s_Hsl8>(p);
+                         hsl.H = hue[hsl.H];
+                         hsl.L = light[hsl.L];
+                         hsl.S = saturation[hsl.S];
+                         return Word(HslToRgb(hsl));
+                       },
+                       9);
+  }
 }
 
 }  // namespace

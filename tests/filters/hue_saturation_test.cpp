@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
+#include "filters/hsl255.h"
 #include "filters/hue_saturation.h"
 #include "run_filter.h"
 
@@ -59,6 +63,48 @@ TEST(HueSaturation, ColourFiltersDefaultToGreyWithoutASwatch) {
     EXPECT_EQ(v.Color[0], (s_FilterColor{127, 127, 127, 255})) << id;
     CFiltri registry;
     EXPECT_EQ(registry.GetFilter32(id)->option.ShowColor1, 0) << id;
+  }
+}
+
+// Hue and saturation pixel by pixel through RgbToHsl255 and HslToRgb with the filter's tables: the
+// bytes the row path must give on a random picture, whole and split between workers.
+Bgra HueSaturationByPixel(Bgra in, int hue, int saturation, int lightness) {
+  const int64_t shift = ((int64_t(hue) * 180) / 100) * 255 / 360;
+  auto gain = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v * 255 / 100, -255, 255)); };
+  const int sGain = gain(saturation), lGain = gain(lightness);
+  s_Hsl8 hsl = RgbToHsl255(s_Pixel32{in.B, in.G, in.R, in.A});
+  int64_t h = hsl.H + shift;
+  if (h < 0) h += 255;
+  else if (h > 255) h -= 255;
+  hsl.H = static_cast<uint8_t>(h);
+  hsl.S = static_cast<uint8_t>(std::clamp(hsl.S * (sGain + 255) / 255, 0, 255));
+  hsl.L = static_cast<uint8_t>(std::clamp(hsl.L * (lGain + 255) / 255, 0, 255));
+  const s_Pixel32 out = HslToRgb(hsl);
+  return {out.B, out.G, out.R, out.A};
+}
+
+TEST(HueSaturation, RandomPictureGivesThePerPixelBytes) {
+  const int w = 53, h = 29;
+  std::mt19937 random(30);
+  std::uniform_int_distribution<int> byte(0, 255);
+  auto src = std::make_unique<CSurfaceData>(w, h, 4, CMemManager::ModeRam);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = src->GetPixelPtr(x, y);
+      p[0] = static_cast<uint8_t>(byte(random));
+      p[1] = (x + y) % 5 == 0 ? p[0] : static_cast<uint8_t>(byte(random));  // some greys
+      p[2] = (x + y) % 5 == 0 ? p[0] : static_cast<uint8_t>(byte(random));
+      p[3] = static_cast<uint8_t>(byte(random));
+    }
+  const int settings[][3] = {{0, 0, 0}, {100, -100, 100}, {-100, 100, -100}, {37, 58, -21}, {-63, -17, 44}};
+  for (const auto& s : settings) {
+    for (int workers : {1, 3}) {
+      auto dst = RunFilter(30, *src, DefaultsOf(30, {s[0], s[1], s[2]}), workers);
+      int wrong = 0;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) wrong += !(At(*dst, x, y) == HueSaturationByPixel(At(*src, x, y), s[0], s[1], s[2]));
+      EXPECT_EQ(wrong, 0) << s[0] << " " << s[1] << " " << s[2] << " on " << workers << " workers";
+    }
   }
 }
 

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <random>
+#include <vector>
 
 #include "filters/colour_models.h"
+#include "filters/hsv255.h"
+#include "filters/pixel_loop.h"
 #include "point_filter_support.h"
 
 namespace {
@@ -52,6 +57,62 @@ TEST(VividPastel, FastTables) {
       {60, {0, 0, 0, 9}, {0, 0, 0, 0}},             {60, {255, 100, 200, 9}, {255, 83, 202, 0}},
   };
   for (const auto& c : cases) EXPECT_EQ(RunOne(c.id, c.in, DefaultsOf(c.id)), c.out) << c.id;
+}
+
+// A random picture with greys, near-greys and saturated colours: the pixels that take the no-hue
+// mark, the hue wrap and the clamped saturation all occur.
+std::vector<Px> MixedPicture(int w, int h, unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> byte(0, 255), kind(0, 3), step(0, 2);
+  std::vector<Px> pixels;
+  for (int i = 0; i < w * h; ++i) {
+    const auto v = static_cast<uint8_t>(byte(random));
+    const auto a = static_cast<uint8_t>(byte(random));
+    switch (kind(random)) {
+      case 0: pixels.push_back({v, v, v, a}); break;
+      case 1: {
+        auto near = [&] { return static_cast<uint8_t>(std::clamp(v + step(random) - 1, 0, 255)); };
+        pixels.push_back({near(), near(), v, a});
+        break;
+      }
+      default:
+        pixels.push_back({static_cast<uint8_t>(byte(random)), static_cast<uint8_t>(byte(random)), v, a});
+    }
+  }
+  return pixels;
+}
+
+// Colour boost pixel by pixel through the per-pixel converters: the byte results the row path must
+// give for every pixel, value and channel mask.
+Px VividByPixel(Px in, int value, int mask) {
+  const auto factor = static_cast<float>(value * 0.01 + 1.05);
+  s_Hsv8 hsv = RgbToHsv255(in);
+  hsv.S = TruncClampByte(hsv.S * double(factor));
+  Px out = HsvToRgb(hsv);
+  if (mask != 15) {
+    if (!(mask & 1)) out.R = in.R;
+    if (!(mask & 2)) out.G = in.G;
+    if (!(mask & 4)) out.B = in.B;
+  }
+  return out;
+}
+
+TEST(VividPastel, VividRowsGiveThePerPixelBytes) {
+  const int w = 67, h = 23;  // an odd width: the rows' vector tails
+  const std::vector<Px> pixels = MixedPicture(w, h, 26);
+  for (int value : {1, 50, 137, 200}) {
+    for (int mask : {15, 0, 1, 2, 4, 3, 5, 6, 7}) {
+      s_FiltriValues v = DefaultsOf(26);
+      v.Value[0] = value;
+      v.ChannelMask = mask;
+      for (int workers : {1, 3}) {
+        const std::vector<Px> out = tvx::test::RunRegistered(26, w, h, pixels, v, workers);
+        int wrong = 0;
+        for (size_t i = 0; i < pixels.size(); ++i) wrong += !(out[i] == VividByPixel(pixels[i], value, mask));
+        EXPECT_EQ(wrong, 0) << "value " << value << " mask " << mask << " workers " << workers;
+      }
+    }
+  }
 }
 
 }  // namespace
