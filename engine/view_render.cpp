@@ -430,6 +430,7 @@ void CTavrixOzm::DrawCursor(CSurfaceData& view, const CSurfaceData* cursor, uint
   };
   const auto [x0, x1] = range(source.w, target.x0, view.GetWidth(), source.x0, cursor->GetWidth());
   const auto [y0, y1] = range(source.h, target.y0, view.GetHeight(), source.y0, cursor->GetHeight());
+  if (x1 <= x0) return;
   for (int32_t y = y0; y < y1; ++y) {
     const uint8_t* src = cursor->GetRowPtr(source.y0 + y) + bpp * (source.x0 + x0) + red;
     uint8_t* p = view.GetRowPtr(target.y0 + y) + 4 * (target.x0 + x0);
