@@ -53,6 +53,14 @@ void TImgMain::paintEvent(QPaintEvent*) {
   }
   FitPicture();
   QPainter painter(this);
-  painter.fillRect(rect(), QColor::fromRgb(kEmptyCanvas));
-  if (!picture_.isNull()) painter.drawImage(0, 0, picture_);
+  if (picture_.isNull()) {
+    painter.fillRect(rect(), QColor::fromRgb(kEmptyCanvas));
+    return;
+  }
+  // The picture has the widget's size and every pixel is opaque (presents, fills and the line canvas
+  // all write alpha 255), so it is drawn as an opaque image over its own bytes: a plain copy, without
+  // the background under it or a blend.
+  const QImage opaque(picture_.constBits(), picture_.width(), picture_.height(), picture_.bytesPerLine(),
+                      QImage::Format_RGB32);
+  painter.drawImage(0, 0, opaque);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/album_hooks.h"
@@ -419,18 +420,39 @@ void CTavrixOzm::DrawCursor(CSurfaceData& view, const CSurfaceData* cursor, uint
   const int k[3] = {int(colour & 0xFF), int(colour >> 8 & 0xFF), int(colour >> 16 & 0xFF)};
   const int bpp = cursor->GetBytesPerPixel();
   const int red = bpp == 4 ? 2 : 0;
-  for (int32_t y = 0; y < source.h; ++y) {
-    const int32_t ty = target.y0 + y, sy = source.y0 + y;
-    if (ty < 0 || ty >= view.GetHeight() || sy < 0 || sy >= cursor->GetHeight()) continue;
-    const uint8_t* src = cursor->GetRowPtr(sy);
-    uint8_t* d = view.GetRowPtr(ty);
-    for (int32_t x = 0; x < source.w; ++x) {
-      const int32_t tx = target.x0 + x, sxx = source.x0 + x;
-      if (tx < 0 || tx >= view.GetWidth() || sxx < 0 || sxx >= cursor->GetWidth()) continue;
-      const int q = src[bpp * sxx + red];
-      uint8_t* p = d + 4 * tx;
-      for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(p[c] + (255 - q) * (k[c] - p[c]) / 255);
-      p[3] = static_cast<uint8_t>(255 - q);
+  // The steps x (and y) that land inside both the view and the cursor image, worked out before the loops.
+  const auto range = [](int32_t count, int32_t targetStart, int32_t targetSize, int32_t sourceStart,
+                        int32_t sourceSize) {
+    const int64_t first = std::max<int64_t>({0, -int64_t(targetStart), -int64_t(sourceStart)});
+    const int64_t last = std::min<int64_t>(
+        {count, int64_t(targetSize) - targetStart, int64_t(sourceSize) - sourceStart});
+    return std::pair<int32_t, int32_t>(static_cast<int32_t>(first), static_cast<int32_t>(std::max(first, last)));
+  };
+  const auto [x0, x1] = range(source.w, target.x0, view.GetWidth(), source.x0, cursor->GetWidth());
+  const auto [y0, y1] = range(source.h, target.y0, view.GetHeight(), source.y0, cursor->GetHeight());
+  if (x1 <= x0) return;
+  for (int32_t y = y0; y < y1; ++y) {
+    const uint8_t* src = cursor->GetRowPtr(source.y0 + y) + bpp * (source.x0 + x0) + red;
+    uint8_t* p = view.GetRowPtr(target.y0 + y) + 4 * (target.x0 + x0);
+    // Most of an outline image is clear (255): a group of clear pixels only gets alpha 0.
+    constexpr int32_t kGroup = 16;
+    for (int32_t x = x0; x < x1;) {
+      const int32_t n = std::min(kGroup, x1 - x);
+      bool clear = true;
+      for (int32_t i = 0; i < n; ++i) clear &= src[i * bpp] == 255;
+      if (clear) {
+        for (int32_t i = 0; i < n; ++i) p[4 * i + 3] = 0;
+      } else {
+        for (int32_t i = 0; i < n; ++i) {
+          const int q = src[i * bpp];
+          uint8_t* d = p + 4 * i;
+          for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(d[c] + (255 - q) * (k[c] - d[c]) / 255);
+          d[3] = static_cast<uint8_t>(255 - q);
+        }
+      }
+      x += n;
+      src += n * bpp;
+      p += 4 * n;
     }
   }
 }
@@ -521,17 +543,28 @@ int32_t CTavrixOzm::PlaceViewInBitmap(CSurfaceData*& bitmap, const s_ViewRect& v
   const int32_t cw = canvasSize.w, ch = canvasSize.h;
   if (cw <= 0 || ch <= 0 || !EnsureSurface(bitmap, cw, ch, 4)) return 0;
   const uint32_t background = project.viewBackground;
-  bitmap->Fill(uint8_t(background >> 16), uint8_t(background >> 8), uint8_t(background), 255);
+  const auto fill = [&](int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    if (right <= left || bottom <= top) return;
+    s_ViewRect area = s_ViewRect::FromSize(left, top, right - left, bottom - top);
+    bitmap->Fill(uint8_t(background >> 16), uint8_t(background >> 8), uint8_t(background), 255, area);
+  };
   const int32_t ox = (cw - view.w) / 2, oy = (ch - view.h) / 2;
   const int32_t w = std::min(view.w, composedView->GetWidth());
   const int32_t h = std::min(view.h, composedView->GetHeight());
   const int32_t x0 = std::max(0, -ox), x1 = std::min(w, cw - ox);
-  if (x1 <= x0) return 1;
-  for (int32_t y = 0; y < h; ++y) {
-    const int32_t ty = y + oy;
-    if (ty < 0 || ty >= ch) continue;
-    std::memcpy(bitmap->GetPixelPtr(ox + x0, ty), composedView->GetPixelPtr(x0, y), size_t(x1 - x0) * 4);
+  const int32_t top = std::clamp(oy, 0, ch);
+  const auto bottom = static_cast<int32_t>(std::clamp<int64_t>(int64_t(oy) + std::max(h, 0), top, ch));
+  if (x1 <= x0 || bottom <= top) {
+    fill(0, 0, cw, ch);
+    return 1;
   }
+  // The background goes only where the view does not: the bands above, below and beside it.
+  fill(0, 0, cw, top);
+  fill(0, bottom, cw, ch);
+  fill(0, top, ox + x0, bottom);
+  fill(ox + x1, top, cw, bottom);
+  for (int32_t ty = top; ty < bottom; ++ty)
+    std::memcpy(bitmap->GetPixelPtr(ox + x0, ty), composedView->GetPixelPtr(x0, ty - oy), size_t(x1 - x0) * 4);
   return 1;
 }
 

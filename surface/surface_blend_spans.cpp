@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "surface/surface_data.h"
@@ -112,6 +113,14 @@ void WalkSpan(const s_QuadSource& src, CSurfaceData& target, int row, s_QuadSpan
 template <int M>
 void SpanRoutine(const s_QuadSource& src, CSurfaceData& target, int row, s_QuadSpan& span) {
   WalkSpan(src, target, row, span, [](const uint8_t* s, uint8_t* d, int w) {
+    if constexpr (M == 0) {
+      // Plain mixing at full weight gives the source bytes and at none leaves the target's.
+      if (w == 255) {
+        std::memcpy(d, s, 4);
+        return;
+      }
+      if (w == 0) return;
+    }
     for (int c = 2; c >= 0; --c) d[c] = Mix(d[c], Blend<M>::Value(s[c], d[c]), w);
     if constexpr (Blend<M>::kAlpha) d[3] = Mix(d[3], Blend<M>::Value(s[3], d[3]), w);
   });

@@ -298,6 +298,58 @@ TEST_F(ViewRenderTest, CursorDarkensTheViewAndIsClippedAtItsEdges) {
   EXPECT_EQ(Pixel(Composed(), 2, 2), 0xFFC8C8C8u);
 }
 
+// A wide outline, mostly clear, over a grey view: runs of clear pixels and mixed groups, cut at the
+// view's left and right edges, each pixel as the formula gives it (black, alpha 255 - q).
+TEST_F(ViewRenderTest, WideCursorOutlineDarkensOnlyItsInkedPixels) {
+  constexpr int kViewW = 50, kCursorW = 70;
+  OpenPixels(kViewW, 3, std::vector<uint32_t>(kViewW * 3, 0xFF9C6432));
+  for (const int bpp : {4, 1}) {
+    SCOPED_TRACE(bpp);
+    CSurfaceData cursor(kCursorW, 2, bpp, CMemManager::ModeRam);
+    std::vector<int> q(kCursorW, 255);
+    for (int x : {0, 9, 21, 22, 23, 40, 47, 63}) q[x] = (x * 37) % 255;
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < kCursorW; ++x) cursor.GetRowPtr(y)[bpp * x + (bpp == 4 ? 2 : 0)] = uint8_t(q[x]);
+    for (const int left : {-7, 0, 5}) {
+      SCOPED_TRACE(left);
+      Compose(Size(kViewW, 3), Size(kViewW, 3));
+      FillComposed(0xFF9C6432);
+      s_ViewRect source = Size(kCursorW, 2), target = s_ViewRect::FromSize(left, 1, kCursorW, 2);
+      CTavrixOzm::ClipCursorRects(target, cursor, source, kViewW, 3);
+      engine->DrawCursor(Composed(), &cursor, 0, source, target, Size(kViewW, 3));
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < kViewW; ++x) {
+          uint32_t want = 0xFF9C6432;
+          const int cx = x - left;
+          if (y >= 1 && cx >= 0 && cx < kCursorW) {
+            const int v = q[cx];
+            const int b = 0x32 - (255 - v) * 0x32 / 255, g = 0x64 - (255 - v) * 0x64 / 255,
+                      r = 0x9C - (255 - v) * 0x9C / 255;
+            want = uint32_t(255 - v) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
+          }
+          ASSERT_EQ(Pixel(Composed(), x, y), want) << x << "," << y;
+        }
+    }
+  }
+}
+
+// The background fills only what the view leaves: none when the view covers the canvas, and a view
+// wider than the canvas shows its middle.
+TEST_F(ViewRenderTest, ViewFillingOrOverhangingTheCanvasLeavesNoBackground) {
+  RecordingCanvas canvas;
+  OpenPattern(6, 4);
+  ASSERT_EQ(engine->ViewProject(&canvas, Size(6, 4), Size(6, 4), Size(6, 4), 0, 0), 1);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) ASSERT_EQ(canvas.At(x, y), PatternPixel(x, y)) << x << "," << y;
+  engine->ZoomProject(0, 1.0);
+  ASSERT_EQ(engine->ViewProject(&canvas, Size(6, 4), Size(6, 4), Size(2, 6), 0, 0), 1);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 2; ++x) {
+      const bool view = y >= 1 && y < 5;
+      ASSERT_EQ(canvas.At(x, y), view ? PatternPixel(x + 2, y - 1) : 0xFF656565u) << x << "," << y;
+    }
+}
+
 TEST_F(ViewRenderTest, ProjectThumbnailIsTheScaledView) {
   OpenPattern(1024, 512);
   ASSERT_EQ(engine->SaveProject((folder.Path() + "t.tpo").c_str()), 1);
