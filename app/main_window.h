@@ -520,6 +520,22 @@ class TfrmMain : public QMainWindow {
   void ApplyWorkspacePanelTexts();
   // --- end of the print preview and batch workspace ------------------------------------------------
 
+  // --- Start windows, Help menu, companions and learning centre (outward-windows) ------------------
+  // Makes the start wizard, the about box, the new-version notice and the complete-installation
+  // offer (the program calls it with the other dialogs) and fills the wizard's hooks.
+  void CreateStartWindows();
+  // Connects the Help and Tools items to their handlers (FormCreate).
+  void ConnectOutwardMenus();
+  // The about box with the album workspace's picture (album non-zero) or the photo editor's.
+  void ShowAbout(int32_t album);
+  void mnuHelp_InfoClick();
+  void mnuHelp_GetCompleteInstallationClick();
+  // Shows a form modally and gives its result; replaceable for tests.
+  std::function<int(class QDialog*)> showModal;
+  // The pause after the new-version notice (the window repaints meanwhile).
+  int noticePauseMs = 1000;
+  // --- end of outward-windows ------------------------------------------------------------------------
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -558,8 +574,8 @@ class TfrmMain : public QMainWindow {
   // Steps of windows and services that arrive later; each does nothing yet.
   int RunUpdateCheck();
   void RunNewsStep();
-  void ShowNewVersionNotice() {}
-  void RunStartWizard() {}
+  void ShowNewVersionNotice();
+  void RunStartWizard();
   void LoadCataloguesAndPanels();
   void LoadOptions();
   void SaveOptions();

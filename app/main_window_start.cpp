@@ -1,0 +1,77 @@
+// The main window's side of the start and information windows: making them with the other dialogs,
+// the start-up steps that show the new-version notice and the wizard, the Help menu's about box and
+// complete-installation offer, and the connections of the Help and Tools items and of the clickable
+// pictures to their handlers.
+#include <QAction>
+#include <QDialog>
+#include <QEventLoop>
+#include <QTimer>
+
+#include "app/main_window.h"
+#include "app/outward/start_windows.h"
+#include "app/version.h"
+#include "engine/options.h"
+#include "engine/tavrix_ozm.h"
+
+void TfrmMain::CreateStartWindows() {
+  frmInfo = new TfrmInfo(this, urlOpener_.get(), onlineSettings_.Page(tvx::pages::kSite));
+  frmWizard = new TfrmWizard(this);
+  frmCompleteInstallation = new TfrmCompleteInstallation(this, urlOpener_.get(), onlineSettings_);
+  frmNewVersion = new TfrmNewVersion(this, urlOpener_.get(), onlineSettings_);
+  connect(frmInfo, &QObject::destroyed, [] { frmInfo = nullptr; });
+  connect(frmWizard, &QObject::destroyed, [] { frmWizard = nullptr; });
+  connect(frmCompleteInstallation, &QObject::destroyed, [] { frmCompleteInstallation = nullptr; });
+  connect(frmNewVersion, &QObject::destroyed, [] { frmNewVersion = nullptr; });
+  frmInfo->lblVersion->setText(GetVersionText());
+  if (!showModal) showModal = [](QDialog* form) { return form->exec(); };
+  showWizard = [this](int32_t& tag) {
+    if (!frmWizard) return 0;
+    const int result = showModal(frmWizard);
+    tag = frmWizard->ResultTag();
+    return result;
+  };
+  wizardVisible = [] { return frmWizard && frmWizard->isVisible(); };
+  hideWizard = [] {
+    if (frmWizard) frmWizard->hide();
+  };
+}
+
+void TfrmMain::ConnectOutwardMenus() {
+  const std::pair<const char*, void (TfrmMain::*)()> handlers[] = {
+      {"mnuHelp_Info", &TfrmMain::mnuHelp_InfoClick},
+      {"mnuHelp_GetCompleteInstallation", &TfrmMain::mnuHelp_GetCompleteInstallationClick},
+  };
+  for (const auto& [name, handler] : handlers) {
+    if (QAction* item = MenuItem(name)) connect(item, &QAction::triggered, this, [this, h = handler] { (this->*h)(); });
+  }
+}
+
+void TfrmMain::ShowAbout(int32_t album) {
+  if (!frmInfo) return;
+  frmInfo->ShowPicture(album != 0);
+  showModal(frmInfo);
+}
+
+void TfrmMain::mnuHelp_InfoClick() { ShowAbout(0); }
+
+void TfrmMain::mnuHelp_GetCompleteInstallationClick() {
+  if (frmCompleteInstallation) showModal(frmCompleteInstallation);
+}
+
+// Shown once, then destroyed; the window repaints during the pause that follows.
+void TfrmMain::ShowNewVersionNotice() {
+  if (!frmNewVersion) return;
+  showModal(frmNewVersion);
+  delete frmNewVersion;
+  frmNewVersion = nullptr;
+  repaint();
+  if (noticePauseMs > 0) {
+    QEventLoop pause;
+    QTimer::singleShot(noticePauseMs, &pause, &QEventLoop::quit);
+    pause.exec(QEventLoop::ExcludeUserInputEvents);
+  }
+}
+
+void TfrmMain::RunStartWizard() {
+  if (gEngine && gEngine->GetOptions()->showWizard != 0) mnuFileWizardClick();
+}
