@@ -534,6 +534,18 @@ class TfrmMain : public QMainWindow {
   std::function<int(class QDialog*)> showModal;
   // The pause after the new-version notice (the window repaints meanwhile).
   int noticePauseMs = 1000;
+  // The companion programs (Tools menu): 1 when the companion's executable is installed in the
+  // program folder (`isCompanionInstalled`, when set, answers instead: a test seam).
+  int32_t IsCompanionInstalled(int32_t companion);
+  void mnuToolsQuarnitZolbeClick();
+  void mnuToolsVazivIvudeClick();
+  void mnuToolsSefvirLontrakClick();
+  void mnuToolsWaterMarksClick();
+  // How a companion is started and how the window waits between polls (it repaints and holds
+  // input meanwhile); replaceable for tests, like the wait for a companion's title.
+  std::function<bool(const std::string& path)> companionStart;
+  std::function<void(int ms)> companionWait;
+  int companionTitleTimeoutMs = 1500;
   // --- end of outward-windows ------------------------------------------------------------------------
 
  protected:

@@ -40,6 +40,10 @@ void TfrmMain::ConnectOutwardMenus() {
   const std::pair<const char*, void (TfrmMain::*)()> handlers[] = {
       {"mnuHelp_Info", &TfrmMain::mnuHelp_InfoClick},
       {"mnuHelp_GetCompleteInstallation", &TfrmMain::mnuHelp_GetCompleteInstallationClick},
+      {"mnuToolsQuarnitZolbe", &TfrmMain::mnuToolsQuarnitZolbeClick},
+      {"mnuToolsVazivIvude", &TfrmMain::mnuToolsVazivIvudeClick},
+      {"mnuToolsSefvirLontrak", &TfrmMain::mnuToolsSefvirLontrakClick},
+      {"mnuToolsWaterMarks", &TfrmMain::mnuToolsWaterMarksClick},
   };
   for (const auto& [name, handler] : handlers) {
     if (QAction* item = MenuItem(name)) connect(item, &QAction::triggered, this, [this, h = handler] { (this->*h)(); });
