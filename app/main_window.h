@@ -546,6 +546,21 @@ class TfrmMain : public QMainWindow {
   std::function<bool(const std::string& path)> companionStart;
   std::function<void(int ms)> companionWait;
   int companionTitleTimeoutMs = 1500;
+  // The Help menu: the manual (F1), the maker's pages, the benchmark and the manual update page.
+  void mnuHelp_ManualsClick();
+  void mnuHelp_TutorialsClick();
+  void mnuHelp_FacebookClick();
+  void mnuHelp_TwitterClick();
+  void mnuHelp_YouTubeClick();
+  void mnuHelp_ForumClick();
+  void mnuHelp_NewsLetterClick();
+  void mnuHelp_SiteClick();
+  void mnuHelp_BenchmarkClick();
+  void mnuHelp_UpdateManualClick();
+  // The video page of the current workspace (the help picture's Tag).
+  void imgHelpClick();
+  // The maker's site with its language folder ("ita/" or "eng/"); empty when no site is set.
+  std::string SiteLanguagePage(const char* page) const;
   // --- end of outward-windows ------------------------------------------------------------------------
 
  protected:

@@ -5,13 +5,34 @@
 #include <QAction>
 #include <QDialog>
 #include <QEventLoop>
+#include <QMouseEvent>
 #include <QTimer>
 
+#include "app/interface_pictures.h"
 #include "app/main_window.h"
 #include "app/outward/start_windows.h"
 #include "app/version.h"
 #include "engine/options.h"
 #include "engine/tavrix_ozm.h"
+#include "platform/vcl/cursors.h"
+
+namespace {
+
+// Runs `click` when the left button is released over the watched control.
+class TClickFilter : public QObject {
+ public:
+  TClickFilter(QObject* parent, std::function<void()> click) : QObject(parent), click_(std::move(click)) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+      click_();
+    return false;
+  }
+
+ private:
+  std::function<void()> click_;
+};
+
+}  // namespace
 
 void TfrmMain::CreateStartWindows() {
   frmInfo = new TfrmInfo(this, urlOpener_.get(), onlineSettings_.Page(tvx::pages::kSite));
@@ -44,9 +65,30 @@ void TfrmMain::ConnectOutwardMenus() {
       {"mnuToolsVazivIvude", &TfrmMain::mnuToolsVazivIvudeClick},
       {"mnuToolsSefvirLontrak", &TfrmMain::mnuToolsSefvirLontrakClick},
       {"mnuToolsWaterMarks", &TfrmMain::mnuToolsWaterMarksClick},
+      {"mnuHelp_Manuals", &TfrmMain::mnuHelp_ManualsClick},
+      {"mnuHelp_Tutorials", &TfrmMain::mnuHelp_TutorialsClick},
+      {"mnuHelp_InternetNews", &TfrmMain::mnuHelp_InternetNewsClick},
+      {"mnuHelp_Facebook", &TfrmMain::mnuHelp_FacebookClick},
+      {"mnuHelp_Twitter", &TfrmMain::mnuHelp_TwitterClick},
+      {"mnuHelp_YouTube", &TfrmMain::mnuHelp_YouTubeClick},
+      {"mnuHelp_Forum", &TfrmMain::mnuHelp_ForumClick},
+      {"mnuHelp_NewsLetter", &TfrmMain::mnuHelp_NewsLetterClick},
+      {"mnuHelp_Site", &TfrmMain::mnuHelp_SiteClick},
+      {"mnuHelp_Benchmark", &TfrmMain::mnuHelp_BenchmarkClick},
+      {"mnuHelp_UpdateManual", &TfrmMain::mnuHelp_UpdateManualClick},
+      {"mnuHelp_UpdateCentral", &TfrmMain::mnuHelp_UpdateCentralClick},
   };
   for (const auto& [name, handler] : handlers) {
     if (QAction* item = MenuItem(name)) connect(item, &QAction::triggered, this, [this, h = handler] { (this->*h)(); });
+  }
+  if (QAction* manual = MenuItem("mnuHelp_Manuals")) manual->setShortcut(QKeySequence(Qt::Key_F1));
+  // The pictures are labels: a release over one is its click.
+  const std::pair<QLabel*, void (TfrmMain::*)()> pictures[] = {{imgHelp, &TfrmMain::imgHelpClick},
+};
+  for (const auto& [picture, handler] : pictures) {
+    if (!picture) continue;
+    picture->setCursor(Screen::Cursor(kPointingHandCursor));
+    picture->installEventFilter(new TClickFilter(picture, [this, h = handler] { (this->*h)(); }));
   }
 }
 
