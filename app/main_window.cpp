@@ -285,6 +285,7 @@ void TfrmMain::FormCreate() {
   tvx::os::SetUiHooks(uiHooks_.get());
   BindHelperLabPanel();
   BuildFilterLabEditor();
+  BuildLearningPanel();
   ConnectOutwardMenus();
 }
 

@@ -561,6 +561,22 @@ class TfrmMain : public QMainWindow {
   void imgHelpClick();
   // The maker's site with its language folder ("ita/" or "eng/"); empty when no site is set.
   std::string SiteLanguagePage(const char* page) const;
+  // The learning centre and its side panel (gbLearning): a lesson's pages, a step slider and the
+  // previous, next, home and close pictures.
+  void mnuHelp_LearningCenterClick();
+  void imgPrevClick();
+  void imgNextClick();
+  void tbLearningStepChange();
+  void imgHomeClick();
+  void imgCloseClick();
+  // Makes the side panel's controls in gbLearning (FormCreate).
+  void BuildLearningPanel();
+  class CTextWebView* browserLearning = nullptr;
+  class TMyTrackBarMac* tbLearningStep = nullptr;
+  QLabel* imgPrev = nullptr;
+  QLabel* imgNext = nullptr;
+  QLabel* imgHome = nullptr;
+  QLabel* imgClose = nullptr;
   // --- end of outward-windows ------------------------------------------------------------------------
 
  protected:

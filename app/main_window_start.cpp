@@ -10,6 +10,7 @@
 
 #include "app/interface_pictures.h"
 #include "app/main_window.h"
+#include "app/outward/learning_centre.h"
 #include "app/outward/start_windows.h"
 #include "app/version.h"
 #include "engine/options.h"
@@ -39,6 +40,8 @@ void TfrmMain::CreateStartWindows() {
   frmWizard = new TfrmWizard(this);
   frmCompleteInstallation = new TfrmCompleteInstallation(this, urlOpener_.get(), onlineSettings_);
   frmNewVersion = new TfrmNewVersion(this, urlOpener_.get(), onlineSettings_);
+  frmLearning = new TfrmLearning(this);
+  connect(frmLearning, &QObject::destroyed, [] { frmLearning = nullptr; });
   connect(frmInfo, &QObject::destroyed, [] { frmInfo = nullptr; });
   connect(frmWizard, &QObject::destroyed, [] { frmWizard = nullptr; });
   connect(frmCompleteInstallation, &QObject::destroyed, [] { frmCompleteInstallation = nullptr; });
@@ -77,6 +80,7 @@ void TfrmMain::ConnectOutwardMenus() {
       {"mnuHelp_Benchmark", &TfrmMain::mnuHelp_BenchmarkClick},
       {"mnuHelp_UpdateManual", &TfrmMain::mnuHelp_UpdateManualClick},
       {"mnuHelp_UpdateCentral", &TfrmMain::mnuHelp_UpdateCentralClick},
+      {"mnuHelp_LearningCenter", &TfrmMain::mnuHelp_LearningCenterClick},
   };
   for (const auto& [name, handler] : handlers) {
     if (QAction* item = MenuItem(name)) connect(item, &QAction::triggered, this, [this, h = handler] { (this->*h)(); });
@@ -84,7 +88,11 @@ void TfrmMain::ConnectOutwardMenus() {
   if (QAction* manual = MenuItem("mnuHelp_Manuals")) manual->setShortcut(QKeySequence(Qt::Key_F1));
   // The pictures are labels: a release over one is its click.
   const std::pair<QLabel*, void (TfrmMain::*)()> pictures[] = {{imgHelp, &TfrmMain::imgHelpClick},
-};
+                                                               {imgPrev, &TfrmMain::imgPrevClick},
+                                                               {imgNext, &TfrmMain::imgNextClick},
+                                                               {imgHome, &TfrmMain::imgHomeClick},
+                                                               {imgClose, &TfrmMain::imgCloseClick},
+                                                               {imgFilterLabClose, &TfrmMain::imgCloseClick}};
   for (const auto& [picture, handler] : pictures) {
     if (!picture) continue;
     picture->setCursor(Screen::Cursor(kPointingHandCursor));
