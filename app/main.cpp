@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     auto window = std::make_unique<TfrmMain>();
     frmNuovo = new TfrmNuovo(window.get());
     window->CreateUpdateWindow();
+    window->CreateStartWindows();
     frmSplash = new TfrmSplash(window.get());
     frmFilterLabOption = new TfrmFilterLabOption(window.get());
     frmReport = new TfrmReport(window.get());

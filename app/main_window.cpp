@@ -32,6 +32,7 @@
 #include "app/message_boxes.h"
 #include "app/net/net_client.h"
 #include "app/outward/news_panel.h"
+#include "app/outward/start_windows.h"
 #include "app/outward/update_window.h"
 #include "app/new_image_dialog.h"
 #include "app/qt_ui_hooks.h"
@@ -284,6 +285,8 @@ void TfrmMain::FormCreate() {
   tvx::os::SetUiHooks(uiHooks_.get());
   BindHelperLabPanel();
   BuildFilterLabEditor();
+  BuildLearningPanel();
+  ConnectOutwardMenus();
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {
@@ -296,6 +299,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
 void TfrmMain::FormShow() {
   LoadInterfacePictures();
   ApplyCursor(panelPrint->imgStampa, crOpenHand);
+  if (frmInfo) frmInfo->lblVersion->setText(GetVersionText());
   LoadOptions();
   s_TavrixOptions* options = gEngine->GetOptions();
   SetLanguage(options->language);

@@ -538,6 +538,65 @@ class TfrmMain : public QMainWindow {
   void lblCommentoMouseMove();
   // --- end of the window wiring ---------------------------------------------------------------------
 
+  // --- Start windows, Help menu, companions and learning centre (outward-windows) ------------------
+  // Makes the start wizard, the about box, the new-version notice and the complete-installation
+  // offer (the program calls it with the other dialogs) and fills the wizard's hooks.
+  void CreateStartWindows();
+  // Connects the Help and Tools items to their handlers (FormCreate).
+  void ConnectOutwardMenus();
+  // The about box with the album workspace's picture (album non-zero) or the photo editor's.
+  void ShowAbout(int32_t album);
+  void mnuHelp_InfoClick();
+  void mnuHelp_GetCompleteInstallationClick();
+  // Shows a form modally and gives its result; replaceable for tests.
+  std::function<int(class QDialog*)> showModal;
+  // The pause after the new-version notice (the window repaints meanwhile).
+  int noticePauseMs = 1000;
+  // The companion programs (Tools menu): 1 when the companion's executable is installed in the
+  // program folder (`isCompanionInstalled`, when set, answers instead: a test seam).
+  int32_t IsCompanionInstalled(int32_t companion);
+  void mnuToolsQuarnitZolbeClick();
+  void mnuToolsVazivIvudeClick();
+  void mnuToolsSefvirLontrakClick();
+  void mnuToolsWaterMarksClick();
+  // How a companion is started and how the window waits between polls (it repaints and holds
+  // input meanwhile); replaceable for tests, like the wait for a companion's title.
+  std::function<bool(const std::string& path)> companionStart;
+  std::function<void(int ms)> companionWait;
+  int companionTitleTimeoutMs = 1500;
+  // The Help menu: the manual (F1), the maker's pages, the benchmark and the manual update page.
+  void mnuHelp_ManualsClick();
+  void mnuHelp_TutorialsClick();
+  void mnuHelp_FacebookClick();
+  void mnuHelp_TwitterClick();
+  void mnuHelp_YouTubeClick();
+  void mnuHelp_ForumClick();
+  void mnuHelp_NewsLetterClick();
+  void mnuHelp_SiteClick();
+  void mnuHelp_BenchmarkClick();
+  void mnuHelp_UpdateManualClick();
+  // The video page of the current workspace (the help picture's Tag).
+  void imgHelpClick();
+  // The maker's site with its language folder ("ita/" or "eng/"); empty when no site is set.
+  std::string SiteLanguagePage(const char* page) const;
+  // The learning centre and its side panel (gbLearning): a lesson's pages, a step slider and the
+  // previous, next, home and close pictures.
+  void mnuHelp_LearningCenterClick();
+  void imgPrevClick();
+  void imgNextClick();
+  void tbLearningStepChange();
+  void imgHomeClick();
+  void imgCloseClick();
+  // Makes the side panel's controls in gbLearning (FormCreate).
+  void BuildLearningPanel();
+  class CTextWebView* browserLearning = nullptr;
+  class TMyTrackBarMac* tbLearningStep = nullptr;
+  QLabel* imgPrev = nullptr;
+  QLabel* imgNext = nullptr;
+  QLabel* imgHome = nullptr;
+  QLabel* imgClose = nullptr;
+  // --- end of outward-windows ------------------------------------------------------------------------
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -576,8 +635,8 @@ class TfrmMain : public QMainWindow {
   // Steps of windows and services that arrive later; each does nothing yet.
   int RunUpdateCheck();
   void RunNewsStep();
-  void ShowNewVersionNotice() {}
-  void RunStartWizard() {}
+  void ShowNewVersionNotice();
+  void RunStartWizard();
   void LoadCataloguesAndPanels();
   void LoadOptions();
   void SaveOptions();

@@ -289,9 +289,7 @@ void TfrmMain::EnableDocumentMenus(bool withImage) {
   auto enable = [this](std::initializer_list<const char*> names, bool on) {
     for (const char* name : names) SetMenuEnabled(name, on);
   };
-  auto companion = [this](TCompanion which) {
-    return isCompanionInstalled && isCompanionInstalled(which) == 1;
-  };
+  auto companion = [this](TCompanion which) { return IsCompanionInstalled(which) == 1; };
   auto panels = [this](std::initializer_list<const char*> names, int32_t on) {
     for (const char* name : names) {
       if (TMyGroupBox* panel = frameMainRight->Panel(name)) frameMainRight->SetPanelEnabled(panel, on);
@@ -312,6 +310,7 @@ void TfrmMain::EnableDocumentMenus(bool withImage) {
   enable({"mnuToolsCalendar", "mnuToolsBrushMaker"}, false);
   follow("mnupopupToolsQuarnitZolbe", "mnuToolsQuarnitZolbe");
   follow("mnupopupToolsDrumbalYenk", "mnuToolsVazivIvude");
+  follow("mnupopupToolsSefvirLontrak", "mnuToolsSefvirLontrak");
   if (gbFilterLabSide) gbFilterLabSide->setEnabled(withImage);
   if (!withImage) {
     enable({"mnuPAFile_Save", "mnuPAFile_SaveAs", "mnuPAFile_SaveAsPackage", "mnuPAFile_Close",
@@ -333,7 +332,6 @@ void TfrmMain::EnableDocumentMenus(bool withImage) {
     if (auto* picture = findChild<QWidget*>("imgCompletePack")) picture->setVisible(offer);
     return;
   }
-  follow("mnupopupToolsSefvirLontrak", "mnuToolsSefvirLontrak");
   panels({"gbBrushArt", "gbBrushPhoto", "gbBrushScontorno", "gbColor", "gbColorOzm", "gbColorOzmPro",
           "gbDivineProportion", "gbExif", "gbFilterCurves", "gbFilterCurvesAlpha", "gbFilterLab", "gbFilterLabOptions",
           "gbFiltri", "gbFiltriArt", "gbFiltriArtPRO", "gbFrame", "gbFusionSimple", "gbFusionPath", "gbHelperLab",

@@ -1,0 +1,52 @@
+// Where the clickable regions of the start and information windows lie on their pictures. The
+// picture generator draws each region's artwork at these rectangles and the windows lay their
+// invisible regions over them, so the two always agree.
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+namespace tvx::start {
+
+struct s_Region {
+  const char* name;
+  int tag;
+  int left, top, width, height;
+};
+
+// The start wizard, 799 x 599: the six choices, the close box (Tag 10), the complete-package
+// picture and the hint under it.
+inline constexpr int kWizardWidth = 799, kWizardHeight = 599;
+inline constexpr s_Region kWizardRegions[] = {
+    {"shapeNew", 0, 40, 130, 160, 150},        {"shapeApri", 1, 220, 130, 160, 150},
+    {"shapeLezioni", 2, 40, 300, 340, 110},    {"shapeSito", 3, 400, 300, 340, 110},
+    {"shapeAlbumNew", 4, 400, 130, 160, 150},  {"shapeAlbumLoad", 5, 580, 130, 160, 150},
+    {"shapeClose", 10, 744, 12, 44, 44},
+};
+inline constexpr s_Region kWizardCompletePack = {"imgCompletePack", 100, 40, 430, 340, 120};
+inline constexpr s_Region kWizardToolTip = {"lblToolTip", -1, 400, 430, 340, 120};
+
+// The about box, 800 x 599.
+inline constexpr int kInfoWidth = 800, kInfoHeight = 599;
+inline constexpr s_Region kInfoClose = {"shapeClose", 0, 744, 12, 44, 44};
+inline constexpr s_Region kInfoSite = {"lblSito", 0, 40, 540, 420, 34};
+inline constexpr s_Region kInfoVersion = {"lblVersion", 0, 40, 500, 300, 26};
+// The twelve role labels: two columns of six from this origin, one label a row.
+inline constexpr int kInfoRolesLeft = 40, kInfoRolesTop = 150, kInfoRoleWidth = 350, kInfoRoleHeight = 26,
+                     kInfoRoleColumn = 370, kInfoRoleRow = 34;
+
+// The new-version notice, 800 x 600.
+inline constexpr int kNoticeWidth = 800, kNoticeHeight = 600;
+inline constexpr s_Region kNoticeRegions[] = {
+    {"shapeFaceBook", 0, 60, 470, 200, 80},
+    {"shapeNewsLetter", 1, 300, 470, 200, 80},
+    {"shapeClose", 2, 744, 12, 44, 44},
+    {"shapeBuy", 3, 540, 470, 200, 80},
+};
+
+// The complete-installation offer, 500 x 350.
+inline constexpr int kOfferWidth = 500, kOfferHeight = 350;
+inline constexpr s_Region kOfferClose = {"shapeClose", 0, 452, 8, 40, 40};
+inline constexpr s_Region kOfferInstall = {"shapeInstall", 1, 150, 262, 200, 60};
+
+}  // namespace tvx::start
