@@ -36,6 +36,18 @@ struct BusyScope {
   BusyScope& operator=(const BusyScope&) = delete;
 };
 
+// Album undo and redo step the album's own history: they need the album, not an image.
+bool IsAlbumHistoryCommand(int32_t id) { return id == 37 || id == 38; }
+
+// After an album command: nothing is left to save when no album is open, or after a new album, or
+// a load or save that answered 1.
+bool AlbumIsSaved(int32_t id, CommandResult cell, int32_t albumOpen) {
+  if (id < kCmdAlbumFirst || id > kCmdAlbumLast) return false;
+  if (albumOpen != 1 || id == kCmdNewAlbum) return true;
+  if (id != kCmdLoadAlbum && id != 228) return false;
+  return cell && *static_cast<const int32_t*>(cell) == 1;
+}
+
 }  // namespace
 
 CommandResult CTavrixOzm::ExecuteCommand(s_CommandParams* params) {
@@ -49,7 +61,7 @@ CommandResult CTavrixOzm::ExecuteCommand(s_CommandParams* params) {
   }
   if (id >= 223 && id <= 281) {
     if (!IsAlbumOpen() && id != kCmdNewAlbum && id != kCmdLoadAlbum) return nullptr;
-  } else if (!HasImage() && !RunsWithoutImage(id)) {
+  } else if (!HasImage() && !RunsWithoutImage(id) && !(IsAlbumOpen() == 1 && IsAlbumHistoryCommand(id))) {
     return nullptr;
   }
 
@@ -59,6 +71,7 @@ CommandResult CTavrixOzm::ExecuteCommand(s_CommandParams* params) {
   else cell = ExecutePhotoCommand(params);
   if (projectModified == 1 && id == kCmdSavePrj && cell && *static_cast<const int32_t*>(cell) == 1)
     projectModified = 0;
+  if (AlbumIsSaved(id, cell, IsAlbumOpen())) albumModified = 0;
   return cell;
 }
 
