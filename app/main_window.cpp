@@ -256,6 +256,8 @@ void TfrmMain::ApplyLanguageTexts() {
 void TfrmMain::FormCreate() {
   CreateFolderTrees();
   BuildWorkspaces();
+  BuildAlbumMenus();
+  BindAlbumPanels();
   CreatePrintAndBatchPanels();
   SetBackground(this, 0x3E3E3E);
   SetBackground(frameMainRight, 0x484848);
@@ -403,7 +405,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 
 void TfrmMain::FormClose(bool& canClose) {
   // A cancelled or failed save keeps the window open like Cancel: nothing is lost unasked.
-  if (!AskToSaveChanges()) {
+  if (!AskToSaveChanges() || !AskToSaveAlbum()) {
     canClose = false;
     return;
   }
@@ -412,6 +414,7 @@ void TfrmMain::FormClose(bool& canClose) {
 
 void TfrmMain::FormDestroy() {
   frameMainRight->FreeCurves();
+  frameMainRight->FreeAlbumFilterList();
   DestroyOutwardServices();
   if (optionsLoaded_) SaveOptions();
   if (gConfiguration == configuration_.get()) gConfiguration = nullptr;

@@ -39,11 +39,9 @@ struct BusyScope {
 // Album undo and redo step the album's own history: they need the album, not an image.
 bool IsAlbumHistoryCommand(int32_t id) { return id == 37 || id == 38; }
 
-// After an album command: nothing is left to save when no album is open, or after a new album, or
-// a load or save that answered 1.
+// A new album that opened, or a load or save that answered 1, leaves nothing to save.
 bool AlbumIsSaved(int32_t id, CommandResult cell, int32_t albumOpen) {
-  if (id < kCmdAlbumFirst || id > kCmdAlbumLast) return false;
-  if (albumOpen != 1 || id == kCmdNewAlbum) return true;
+  if (id == kCmdNewAlbum) return albumOpen == 1;
   if (id != kCmdLoadAlbum && id != 228) return false;
   return cell && *static_cast<const int32_t*>(cell) == 1;
 }
