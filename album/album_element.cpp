@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "album/album_container_edits.h"
+
 namespace {
 
 struct Pt {
@@ -217,14 +219,7 @@ void CTavrix_PhotoAlbumElement::SetTransformRatio(uint8_t type) {
 }
 
 void CTavrix_PhotoAlbumElement::Clear(uint8_t type) {
-  s_TavrixPhotoAlbumContainer* c = GetContainer(type);
-  if (!c) return;
-  c->FreePicture();
-  c->filter = 0;
-  c->invert = 0;
-  c->linkNew = 0;
-  c->linked = 0;
-  c->link.clear();
+  ClearContainer(GetContainer(type));
 }
 
 double* CTavrix_PhotoAlbumElement::GetAngle(uint8_t type) {

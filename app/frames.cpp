@@ -38,6 +38,7 @@ TframeMainRight::TframeMainRight(QWidget* parent) : QFrame(parent) {
   BuildHelperLabPanel();
   BuildFilterLabPanels();
   BuildPrintPanel();
+  BuildAlbumPanels();
 }
 
 TframeMainTop::TframeMainTop(QWidget* parent) : QFrame(parent) {

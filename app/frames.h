@@ -531,6 +531,52 @@ class TframeMainRight : public QFrame {
  private:
   void BuildZoomStrip();
   // --- end of the zoom strip ---------------------------------------------------------------------
+
+ public:
+  // --- Album panels: object and element tools, library items, cover measurements, folder photos --
+  class classAlbumFiltri* AlbumFiltri = nullptr;  // the album filters the side list offers
+  QToolButton* toolbutAlbumObject_Add = nullptr;
+  QToolButton* toolbutAlbumObject_Delete = nullptr;
+  QToolButton* toolbutAlbumObject_Cut = nullptr;
+  QToolButton* toolbutAlbumObject_Copy = nullptr;
+  QToolButton* toolbutAlbumObject_Paste = nullptr;
+  QToolButton* toolbutPhotoAlbumElement_All = nullptr;
+  QToolButton* toolbutPhotoAlbumElement_Frame = nullptr;
+  QToolButton* toolbutPhotoAlbumElement_Mask = nullptr;
+  QToolButton* toolbutPhotoAlbumElement_Photo = nullptr;
+  QToolButton* toolbutPhotoAlbumElement_Filter = nullptr;
+  QComboBox* cbPhotoAlbumLibraries = nullptr;
+  // Tags 5, 6, 1, 3, 4, 2 (the side list's kinds), then the filters entry.
+  std::array<TMyStaticText*, 6> stAlbumElement{};
+  TMyStaticText* stAlbumElement_Filters = nullptr;
+  QLineEdit* editEdgeAddWidth = nullptr;
+  QLineEdit* editEdgeAddHeight = nullptr;
+  QLineEdit* editSpine = nullptr;
+  QLineEdit* editFoldWidth = nullptr;
+  QLineEdit* editFoldHeight = nullptr;
+  TMyButton* butAlbumCoverApply = nullptr;
+  QWidget* toolbarAlbumBrowser = nullptr;
+  QToolButton* toolbutAlbumBrowserNew = nullptr;
+  QToolButton* toolbutAlbumBrowserChange = nullptr;
+  // Lays the folder tree and the side list into their panels once the window made them.
+  void BindAlbumBrowser(QTreeWidget* tree, class QListWidget* list, QWidget* sidePanel);
+  void FreeAlbumFilterList();
+  void stAlbumElement_Click(QObject* sender);
+  void stAlbumElement_FiltersClick();
+  void cbPhotoAlbumLibrariesClick();
+  void butAlbumCoverApplyClick();
+  void treeviewAlbumClick();
+  void treeviewAlbumExpanding();
+  void gbAlbumBrowserResize();
+
+ private:
+  void BuildAlbumPanels();
+  void SelectAlbumTreeNode();
+  // Shows the side panel with the list when it is hidden.
+  void ShowAlbumSideList();
+  QTreeWidget* treeviewAlbum_ = nullptr;
+  class QListWidget* listviewPhotoAlbum_ = nullptr;
+  // --- end of the album panels -------------------------------------------------------------------
 };
 
 // Top frame: the bar above the canvas.

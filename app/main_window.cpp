@@ -256,6 +256,8 @@ void TfrmMain::ApplyLanguageTexts() {
 void TfrmMain::FormCreate() {
   CreateFolderTrees();
   BuildWorkspaces();
+  BuildAlbumMenus();
+  BindAlbumPanels();
   CreatePrintAndBatchPanels();
   BuildWindowWiring();
   SetBackground(this, 0x3E3E3E);
@@ -408,7 +410,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 
 void TfrmMain::FormClose(bool& canClose) {
   // A cancelled or failed save keeps the window open like Cancel: nothing is lost unasked.
-  if (!AskToSaveChanges()) {
+  if (!AskToSaveChanges() || !AskToSaveAlbum()) {
     canClose = false;
     return;
   }
@@ -417,6 +419,7 @@ void TfrmMain::FormClose(bool& canClose) {
 
 void TfrmMain::FormDestroy() {
   frameMainRight->FreeCurves();
+  frameMainRight->FreeAlbumFilterList();
   DestroyOutwardServices();
   if (optionsLoaded_) SaveOptions();
   if (gConfiguration == configuration_.get()) gConfiguration = nullptr;

@@ -249,9 +249,8 @@ class TfrmMain : public QMainWindow {
   // The album libraries installed under album/ (scanned at start, the first one selected).
   void LoadAlbumLibraries();
   std::vector<std::string> albumLibraryNames;
-  // Steps whose controls arrive with other panels; each does nothing yet: the album workspace's
-  // installed-libraries menu and library list.
-  void RebuildAlbumLibraryLists() {}
+  // The album workspace's installed-libraries menu and library list from albumLibraryNames.
+  void RebuildAlbumLibraryLists();
   // The top frame's engine toolbar 8 pixels from the window's right edge.
   void PlaceEngineToolbar();
   // --- Canvas tools: tool modes, mouse routing, the tool handlers and the view overlays ----------
@@ -596,6 +595,95 @@ class TfrmMain : public QMainWindow {
   QLabel* imgHome = nullptr;
   QLabel* imgClose = nullptr;
   // --- end of outward-windows ------------------------------------------------------------------------
+
+  // --- Album workspace: the album menu bar's handlers, the installed-libraries and recent menus ---
+  // Texts, shortcuts, Tags, check marks and handlers of the album bar (FormCreate, after the bars).
+  void BuildAlbumMenus();
+  // New and Open ask first about a modified album; `sender` is the start wizard when it asks.
+  void mnuPAFile_NewClick(QObject* sender = nullptr);
+  void mnuPAFile_OpenClick(QObject* sender = nullptr);
+  // Writes the album's file (the last opened or saved), or asks for one through Save As.
+  void mnuPAFile_SaveClick();
+  // True when the album was saved.
+  bool mnuPAFile_SaveAsClick();
+  void mnuPAFile_CloseClick();
+  void mnuPAFile_SavePageClick();
+  // The six render items (draft JPEG and PDF, final JPEG, current page, BMP, PDF), by the item.
+  void mnuPAFile_RenderItemClick(QAction* item);
+  void mnuPAFile_ExitClick() { mnuFileCloseClick(); }
+  void mnuPAModify_UndoClick();
+  void mnuPAModify_RedoClick();
+  void mnuPA_ProjectChangeDPI_Click(QAction* sender);
+  void mnuPA_ProjectRenderEngine_Click(QAction* sender);
+  void mnuPAPages_AddClick();
+  void mnuPAPages_InsertClick();
+  void mnuPAPages_CloneClick();
+  void mnuPAPages_DeleteClick();
+  // The tool mode of the right frame's element buttons (707 all, 708 frame, 709 mask, 710 photo).
+  void mnuPAObject_SelectClick(QObject* sender = nullptr);
+  void mnuPAObject_SelectorClick();
+  void mnuPAObject_AddClick();
+  void mnuPAObject_DeleteClick();
+  void mnuPAObject_FitPropToContentClick();
+  void mnuPAObject_CutClick();
+  void mnuPAObject_CloneClick();
+  void mnuPAObject_CopyClick();
+  void mnuPAObject_PasteClick();
+  void mnuPAObject_PasteAsSamePositionClick();
+  void mnuPAObject_FilterOptionsClick();
+  void mnuPAElement_FrameLoadClick() { LoadAlbumElement(1); }
+  void mnuPAElement_MaskLoadClick() { LoadAlbumElement(2); }
+  void mnuPAElement_PhotoLoadClick() { LoadAlbumElement(3); }
+  void mnuPAElement_FrameInvertClick() { InvertAlbumElement(1); }
+  void mnuPAElement_MaskInvertClick() { InvertAlbumElement(2); }
+  void mnuPAElement_FrameClearClick() { ClearAlbumElement(1); }
+  void mnuPAElement_MaskClearClick() { ClearAlbumElement(2); }
+  void mnuPAElement_PhotoClearClick() { ClearAlbumElement(3); }
+  void mnuPAElement_PhotoDeleteFilterClick();
+  void mnuPACover_ViewClick();
+  void mnuPACover_SettingClick();
+  void mnuPAHelp_InfoClick();
+  void mnuPAHelp_InstallNewLibraryClick();
+  // The installed-libraries menu and the right frame's library list, one entry per name.
+  void FillAlbumLibraryMenu(const std::vector<std::string>& names);
+  // Selects the library of the item's Tag: its mark alone, the list's entry, the side list refilled.
+  void AlbumLibraryItemClick(QAction* item);
+  void RecentAlbumClick(QAction* item);
+  void RebuildRecentAlbums();
+  // The question before a modified album is dropped: false when cancelled or the asked-for save did
+  // not happen.
+  bool AskToSaveAlbum();
+  // After a photo came into the selected object: the object takes the photo's proportions.
+  void FitAlbumObjectToPhoto();
+  // The file the album was last opened from or saved to (empty: none).
+  const std::string& GetAlbumPath() const { return albumPath_; }
+  // The new-album dialog, shown modally (replaceable for tests); 1 when confirmed.
+  std::function<int(class TfrmAlbumNew& dialog)> runAlbumNewDialog;
+  // The about box with the album's picture (the about window's own call, once it exists).
+  std::function<void()> showAlbumAbout;
+  // Refills the side list when it shows the current library's items (the album panels' hook).
+  std::function<void()> refillAlbumSideList;
+  // The 16 album filters of the side list (once).
+  void FillAlbumFilterList();
+  // The folder tree into the browser panel, the side list into the side panel (FormCreate).
+  void BindAlbumPanels();
+
+ private:
+  void LoadAlbumElement(uint8_t type);
+  void InvertAlbumElement(uint8_t type);
+  void ClearAlbumElement(uint8_t type);
+  // The container of `type` of the selected object (command 274); null without one.
+  struct s_TavrixPhotoAlbumContainer* SelectedAlbumContainer(uint8_t type);
+  // The refresh after the album was made, opened or closed.
+  void RefreshAfterAlbumChange();
+  // Opens the album at `path` (the load, the first page, the view, the resolution marks).
+  void LoadAlbumFrom(const std::string& path);
+  void CheckAlbumDpiItem(int32_t dpi);
+  void AfterAlbumPageChange();
+  std::string albumPath_;
+
+ public:
+  // --- end of the album workspace ------------------------------------------------------------------
 
  protected:
   void showEvent(QShowEvent* event) override;

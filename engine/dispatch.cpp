@@ -36,6 +36,16 @@ struct BusyScope {
   BusyScope& operator=(const BusyScope&) = delete;
 };
 
+// Album undo and redo step the album's own history: they need the album, not an image.
+bool IsAlbumHistoryCommand(int32_t id) { return id == 37 || id == 38; }
+
+// A new album that opened, or a load or save that answered 1, leaves nothing to save.
+bool AlbumIsSaved(int32_t id, CommandResult cell, int32_t albumOpen) {
+  if (id == kCmdNewAlbum) return albumOpen == 1;
+  if (id != kCmdLoadAlbum && id != 228) return false;
+  return cell && *static_cast<const int32_t*>(cell) == 1;
+}
+
 }  // namespace
 
 CommandResult CTavrixOzm::ExecuteCommand(s_CommandParams* params) {
@@ -49,7 +59,7 @@ CommandResult CTavrixOzm::ExecuteCommand(s_CommandParams* params) {
   }
   if (id >= 223 && id <= 281) {
     if (!IsAlbumOpen() && id != kCmdNewAlbum && id != kCmdLoadAlbum) return nullptr;
-  } else if (!HasImage() && !RunsWithoutImage(id)) {
+  } else if (!HasImage() && !RunsWithoutImage(id) && !(IsAlbumOpen() == 1 && IsAlbumHistoryCommand(id))) {
     return nullptr;
   }
 
@@ -59,6 +69,7 @@ CommandResult CTavrixOzm::ExecuteCommand(s_CommandParams* params) {
   else cell = ExecutePhotoCommand(params);
   if (projectModified == 1 && id == kCmdSavePrj && cell && *static_cast<const int32_t*>(cell) == 1)
     projectModified = 0;
+  if (AlbumIsSaved(id, cell, IsAlbumOpen())) albumModified = 0;
   return cell;
 }
 

@@ -145,6 +145,8 @@ class CTavrixOzm {
   int32_t HasImage() const;
   uint32_t IsProjectModified() const { return projectModified; }
   uint32_t IsAlbumModified() const { return albumModified; }
+  // The album workspace marks its direct container edits (outside the album history) with 1.
+  void SetAlbumModified(uint32_t flag) { albumModified = flag; }
   int32_t IsAlbumOpen() const;
   int32_t GetWidth() const { return project.width; }
   int32_t GetHeight() const { return project.height; }

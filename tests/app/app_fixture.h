@@ -59,6 +59,8 @@ class MainWindowTest : public ::testing::Test {
     window.reset();
     window = std::make_unique<TfrmMain>();
     window->closePauseMs = 0;
+    // The new-album dialog is cancelled unless a test fills it.
+    window->runAlbumNewDialog = [](auto&) { return 0; };
     window->splashPollMs = 0;
     window->splashClock = [this] { return clockMs += clockStepMs; };
   }

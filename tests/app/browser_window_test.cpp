@@ -9,6 +9,7 @@
 #include "app/browser/browser_panel.h"
 #include "app/browser/folder_trees.h"
 #include "app/browser/thumbnail_system.h"
+#include "controls/my_group_box.h"
 #include "app/browser/tree_view_thumb.h"
 #include "engine/tavrix_ozm.h"
 
@@ -38,7 +39,7 @@ TEST_F(BrowserWindowTest, AFolderClickIsKeptInTheOptionsAndTheTreesGoWithTheWind
   window->panelBrowser->treeviewDriveClick();
   EXPECT_STREQ(gEngine->GetOptions()->browserFolder, (folder.Path() + "photos/").c_str());
   ASSERT_NE(window->folderTrees, nullptr);
-  EXPECT_EQ(window->folderTrees->treeviewAlbum->parent(), window->frameMainRight);
+  EXPECT_EQ(window->folderTrees->treeviewAlbum->parent(), static_cast<QObject*>(window->frameMainRight->Panel("gbAlbumBrowser")));
   window.reset();
   EXPECT_EQ(gThumbBrowser, nullptr);
   EXPECT_EQ(gThumbBatchSource, nullptr);
