@@ -59,6 +59,8 @@ void TfrmMain::BuildWindowWiring() {
     if (auto* panel = findChild<QWidget*>(name))
       Watch(panel, new TTopPanelWatcher(this, [this] { NoCommentoMouseMove(); }));
   }
+  // The album workspace's Help > About shows the about box in its album form.
+  showAlbumAbout = [this] { ShowAbout(1); };
 }
 
 void TfrmMain::BuildTopPanel() {
