@@ -2,14 +2,18 @@
 
 #include <immintrin.h>
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
 
-inline uint32_t GreyWord(uint32_t p, const uint32_t words[256], uint32_t alphaMask) {
-  const uint32_t grey = (77 * ((p >> 16) & 255) + 150 * ((p >> 8) & 255) + 29 * (p & 255)) >> 8;
-  return words[grey] | (p & alphaMask);
+// One pixel at a time.
+void GreyLevelRowPlain(const uint8_t* src, uint8_t* dst, size_t n, const uint32_t words[256], uint32_t alphaMask) {
+  for (size_t k = 0; k < n; ++k) {
+    uint32_t p;
+    std::memcpy(&p, src + 4 * k, 4);
+    p = words[(77 * ((p >> 16) & 255) + 150 * ((p >> 8) & 255) + 29 * (p & 255)) >> 8] | (p & alphaMask);
+    std::memcpy(dst + 4 * k, &p, 4);
+  }
 }
 
 // Eight pixels at a time with the processor's gather for the table; unaligned loads and stores, each
@@ -30,21 +34,7 @@ __attribute__((target("avx2"))) void GreyLevelRowAvx2(const uint8_t* src, uint8_
     const __m256i grey = _mm256_i32gather_epi32(table, _mm256_srli_epi32(sum, 8), 4);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 4 * k), _mm256_or_si256(grey, _mm256_and_si256(p, mask)));
   }
-  for (; k < n; ++k) {
-    uint32_t p;
-    std::memcpy(&p, src + 4 * k, 4);
-    p = GreyWord(p, words, alphaMask);
-    std::memcpy(dst + 4 * k, &p, 4);
-  }
-}
-
-void GreyLevelRowPlain(const uint8_t* src, uint8_t* dst, size_t n, const uint32_t words[256], uint32_t alphaMask) {
-  for (size_t k = 0; k < n; ++k) {
-    uint32_t p;
-    std::memcpy(&p, src + 4 * k, 4);
-    p = GreyWord(p, words, alphaMask);
-    std::memcpy(dst + 4 * k, &p, 4);
-  }
+  GreyLevelRowPlain(src + 4 * k, dst + 4 * k, n - k, words, alphaMask);
 }
 
 }  // namespace
