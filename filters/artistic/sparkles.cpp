@@ -125,25 +125,28 @@ void CFilter_BrillantiniStarDust32::Apply(CFilterProgress* progress, s_FilterReg
   if (N > 0 && 2 * n < std::min(region->Width(), region->Height())) {
     const std::vector<float> k = StarKernel(static_cast<int>(D), hi);
     int counter = 0, threshold = 25;
-    std::vector<uint8_t> hsv;
+    std::vector<uint8_t> hsv, square(4 * static_cast<size_t>(n * n));
     const s_FilterRegion& g = *region;
     ScatterStars(
         *progress, W, H, N, D, [&] { return Rand(threadIndex); },
         [&](int64_t x, int64_t y) { return g.Left < x && x < g.Right - n && g.Top < y && y < g.Bottom - n; },
         [&](int64_t x, int64_t y, float f) {
-          for (int64_t p = 0; p < n; ++p) {
-            const float* kr = &k[p * n];
-            ChangeValues(dst.GetPixelPtr(static_cast<int>(x), static_cast<int>(y + p)), n, hsv, [&](int64_t s, uint8_t v) {
-              const float kv = kr[s];
-              if (kv > 1.0f) return Raised(v, f * kv);
-              if (++counter <= threshold) return v;
-              const int d = Rand(threadIndex) % 10 + 1;
-              const float gain = kLo + (hi - kLo) / static_cast<float>(d);
-              counter = 0;
-              threshold = Rand(threadIndex) % 50 + 5;
-              return Raised(v, gain);
-            });
-          }
+          // The star's square in one row of its own, in scan order: one conversion each way.
+          const size_t row = 4 * static_cast<size_t>(n);
+          for (int64_t p = 0; p < n; ++p)
+            std::memcpy(&square[row * p], dst.GetPixelPtr(static_cast<int>(x), static_cast<int>(y + p)), row);
+          ChangeValues(square.data(), n * n, hsv, [&](int64_t i, uint8_t v) {
+            const float kv = k[i];
+            if (kv > 1.0f) return Raised(v, f * kv);
+            if (++counter <= threshold) return v;
+            const int d = Rand(threadIndex) % 10 + 1;
+            const float gain = kLo + (hi - kLo) / static_cast<float>(d);
+            counter = 0;
+            threshold = Rand(threadIndex) % 50 + 5;
+            return Raised(v, gain);
+          });
+          for (int64_t p = 0; p < n; ++p)
+            std::memcpy(dst.GetPixelPtr(static_cast<int>(x), static_cast<int>(y + p)), &square[row * p], row);
         });
   }
   progress->Finish();
