@@ -90,8 +90,8 @@ void BM_Kernel3x3(benchmark::State& state) {
 }
 
 // The fixed cost of one run: a filter that does nothing on a side x side picture. On 1x1 the parts
-// run on the calling thread; 64x64 is past that size, so it shows what handing the parts to the
-// pool's threads and waiting for them costs.
+// run on the calling thread; 64x64 is past that size, so it shows what handing the parts to one
+// pool thread and waiting for it costs; 512x512 is large enough to wake a pool thread per part.
 class DoNothing : public CFilterTemplate32 {
  public:
   void Apply(CFilterProgress*, s_FilterRegion*, int) override {}
@@ -113,6 +113,7 @@ BENCHMARK(BM_EmptyRun)
     ->Args({8, 1})
     ->Args({1, 64})
     ->Args({8, 64})
+    ->Args({8, 512})
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 BENCHMARK(tvx::bench::BM_Memcpy)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -18,7 +18,18 @@ constexpr auto kPollInterval = std::chrono::milliseconds(20);
 // could wake up for them: their parts run on the calling thread, one after another.
 constexpr int64_t kInlinePixels = 1024;
 
+// Pool threads a run wakes: one per this many pixels of work, at least one, at most one per part. A
+// thread woken for less work costs more than it saves, and small runs are common (previews, brushes).
+constexpr int64_t kPixelsPerHelper = 8192;
+
 int64_t Pixels(const CSurfaceData& surface) { return int64_t(surface.GetWidth()) * surface.GetHeight(); }
+
+// Some filters visit the whole source in every part, so the larger of region and source counts.
+int HelpersFor(const CFilterTemplateBase& filter, const s_FilterRegion& whole, int count) {
+  const int64_t region = int64_t(std::max(whole.Width(), 0)) * std::max(whole.Height(), 0);
+  const int64_t source = filter.Source && *filter.Source ? Pixels(**filter.Source) : 0;
+  return static_cast<int>(std::clamp<int64_t>(std::max(region, source) / kPixelsPerHelper, 1, count));
+}
 
 bool RunsInline(const CFilterTemplateBase& filter, const s_FilterRegion& whole) {
   const int64_t region = int64_t(std::max(whole.Width(), 0)) * std::max(whole.Height(), 0);
@@ -81,7 +92,7 @@ void RunFilterWorkers(CFilterTemplateBase* filter, int count, const s_FilterRegi
   }
 
   // Progress is for display only; the run is over when every part has ended.
-  tvx::os::WorkBatch batch(count, apply);
+  tvx::os::WorkBatch batch(count, apply, HelpersFor(*filter, whole, count));
   for (;;) {
     const bool done = batch.WaitFor(kPollInterval);
     if (poll(workers[0].Progress.Get())) stop.store(true, std::memory_order_relaxed);

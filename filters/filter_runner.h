@@ -11,7 +11,9 @@
 class CSurfaceData;
 
 // The block of one worker.
-struct s_FilterWorker {
+// One cache line each: a worker writes its progress row by row (some filters far more often), and
+// workers sharing a line would take it from each other's cores.
+struct alignas(64) s_FilterWorker {
   CFilterTemplateBase* Filter = nullptr;
   CFilterProgress Progress;
   s_FilterRegion Region;

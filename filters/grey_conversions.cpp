@@ -1,5 +1,6 @@
 #include "filters/grey_conversions.h"
 
+#include "filters/grey_rows.h"
 #include "filters/pixel_loop.h"
 #include "surface/surface_math.h"
 
@@ -59,10 +60,10 @@ CFilter_GrayScaleBezier32::CFilter_GrayScaleBezier32() {
 void CFilter_GrayScaleBezier32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
   // Curve entries are grey levels; one beyond 0..255 is clamped rather than wrapped.
   uint8_t table[256];
+  uint32_t words[256];
   for (int i = 0; i < 256; ++i) table[i] = ClampByte(Work.Curve[i]);
-  ForEachPixel(**Source, **Destination, *progress, *region, [&](const uint8_t* s, uint8_t* d, int, int) {
-    PutGrey(d, table[GreyOf(s[2], s[1], s[0])]);
-  });
+  GreyWords(table, words);
+  ForEachGreyRow(**Source, **Destination, *progress, *region, words, 0);
 }
 
 CFilter_GrayScaleLevel32::CFilter_GrayScaleLevel32() {
@@ -82,9 +83,9 @@ void CFilter_GrayScaleLevel32::Apply(CFilterProgress* progress, s_FilterRegion* 
     const double v = i < 128 ? (v0 + i) + double(v1 - v0) * t : (v1 + i) + double(v2 - v1) * t;
     table[i] = TruncClampByte(v);
   }
-  ForEachPixel(**Source, **Destination, *progress, *region, [&](const uint8_t* s, uint8_t* d, int, int) {
-    PutGrey(d, table[GreyOf(s[2], s[1], s[0])]);
-  });
+  uint32_t words[256];
+  GreyWords(table, words);
+  ForEachGreyRow(**Source, **Destination, *progress, *region, words, 0);
 }
 
 TVX_DEFINE_FILTER(CFilter_GrayScalePercettive32)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "filters/grey_rows.h"
 #include "filters/tone_tables.h"
 #include "platform/os/workers.h"
 #include "surface/global_param.h"
@@ -142,17 +143,11 @@ CFilter_GrayScale32::CFilter_GrayScale32() {
 
 void CFilter_GrayScale32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
   const int offset = static_cast<int>(std::clamp<int64_t>(int64_t(Work.Value[0]) - 128, -512, 512));
-  const CSurfaceData& src = **Source;
-  CSurfaceData& dst = **Destination;
-  ForEachRow(*progress, *region, [&](int y) {
-    const uint8_t* s = src.GetPixelPtr(region->Left, y);
-    uint8_t* d = dst.GetPixelPtr(region->Left, y);
-    for (int x = region->Left; x < region->Right; ++x, s += 4, d += 4) {
-      const uint8_t g = GreyWithOffset(s, offset);
-      d[0] = d[1] = d[2] = g;
-      d[3] = s[3];
-    }
-  });
+  uint8_t level[256];
+  uint32_t words[256];
+  for (int i = 0; i < 256; ++i) level[i] = static_cast<uint8_t>(std::clamp(i + offset, 0, 255));
+  GreyWords(level, words);
+  ForEachGreyRow(**Source, **Destination, *progress, *region, words, 0xFF000000u);
 }
 
 void CFilter_GrayScale32::ApplyFast(CFilterProgress* progress, s_FilterRegion* region, int) {

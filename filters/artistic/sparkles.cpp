@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "filters/colour_models.h"
 #include "platform/os/random.h"
@@ -19,16 +20,15 @@ void CopyRegion(const CSurfaceData& src, CSurfaceData& dst, const s_FilterRegion
     std::memcpy(dst.GetPixelPtr(region.Left, y), src.GetPixelPtr(region.Left, y), 4 * static_cast<size_t>(region.Width()));
 }
 
-bool Inside(const s_FilterRegion& region, int64_t x, int64_t y) {
-  return x >= region.Left && x < region.Right && y >= region.Top && y < region.Bottom;
-}
-
-// The pixel's value through `value(V)`, written back by HsvToRgb.
+// The value byte of `count` pixels of a row through RgbToHsv, value(s, V) for the pixel at s (left to
+// right), and HsvToRgb back, by the row converters. `hsv` holds the records meanwhile.
 template <class ValueFn>
-void ChangeValue(uint8_t* p, ValueFn&& value) {
-  s_Hsv8 hsv = RgbToHsv(s_Pixel32::From(p));
-  hsv.V = value(hsv.V);
-  HsvToRgb(hsv).To(p);
+void ChangeValues(uint8_t* pixels, int64_t count, std::vector<uint8_t>& hsv, ValueFn&& value) {
+  const size_t n = static_cast<size_t>(count);
+  if (hsv.size() < 4 * n) hsv.resize(4 * n);
+  RgbToHsvRow(pixels, hsv.data(), n);
+  for (size_t s = 0; s < n; ++s) hsv[4 * s + 2] = value(static_cast<int64_t>(s), hsv[4 * s + 2]);
+  HsvToRgbRow(hsv.data(), pixels, n);
 }
 
 inline uint8_t Raised(uint8_t v, float m) { return static_cast<uint8_t>(std::min(255, static_cast<int>(v * m))); }
@@ -89,18 +89,19 @@ void CFilter_Brillantini32::Apply(CFilterProgress* progress, s_FilterRegion* reg
   // A star wider than half the image is never drawn: no kernel then.
   if (N > 0 && 2 * n < std::min(W, H)) {
     const std::vector<float> k = StarKernel(static_cast<int>(D), 1.75f);
+    std::vector<uint8_t> hsv;
     ScatterStars(
         *progress, W, H, N, D, [&] { return Rand(threadIndex); },
         [&](int64_t x, int64_t y) { return n < x && x < W - n && n < y && y < H - n; },
         [&](int64_t x, int64_t y, float f) {
-          for (int64_t p = 0; p < n; ++p)
-            for (int64_t s = 0; s < n; ++s) {
-              // Each pixel's change depends on itself only: the region's pixels come out as on the whole image.
-              if (!Inside(*region, x + s, y + p)) continue;
-              const float m = f * k[p * n + s];
-              ChangeValue(dst.GetPixelPtr(static_cast<int>(x + s), static_cast<int>(y + p)),
-                          [&](uint8_t v) { return Raised(v, m); });
-            }
+          // Each pixel's change depends on itself only: the region's pixels come out as on the whole image.
+          const int64_t first = std::max<int64_t>(0, region->Left - x), last = std::min<int64_t>(n, region->Right - x);
+          for (int64_t p = 0; p < n && first < last; ++p) {
+            if (y + p < region->Top || y + p >= region->Bottom) continue;
+            const float* kr = &k[p * n + first];
+            ChangeValues(dst.GetPixelPtr(static_cast<int>(x + first), static_cast<int>(y + p)), last - first, hsv,
+                         [&](int64_t s, uint8_t v) { return Raised(v, f * kr[s]); });
+          }
         });
   }
   progress->Finish();
@@ -124,24 +125,28 @@ void CFilter_BrillantiniStarDust32::Apply(CFilterProgress* progress, s_FilterReg
   if (N > 0 && 2 * n < std::min(region->Width(), region->Height())) {
     const std::vector<float> k = StarKernel(static_cast<int>(D), hi);
     int counter = 0, threshold = 25;
+    std::vector<uint8_t> hsv, square(4 * static_cast<size_t>(n * n));
     const s_FilterRegion& g = *region;
     ScatterStars(
         *progress, W, H, N, D, [&] { return Rand(threadIndex); },
         [&](int64_t x, int64_t y) { return g.Left < x && x < g.Right - n && g.Top < y && y < g.Bottom - n; },
         [&](int64_t x, int64_t y, float f) {
+          // The star's square in one row of its own, in scan order: one conversion each way.
+          const size_t row = 4 * static_cast<size_t>(n);
           for (int64_t p = 0; p < n; ++p)
-            for (int64_t s = 0; s < n; ++s) {
-              const float kv = k[p * n + s];
-              ChangeValue(dst.GetPixelPtr(static_cast<int>(x + s), static_cast<int>(y + p)), [&](uint8_t v) {
-                if (kv > 1.0f) return Raised(v, f * kv);
-                if (++counter <= threshold) return v;
-                const int d = Rand(threadIndex) % 10 + 1;
-                const float gain = kLo + (hi - kLo) / static_cast<float>(d);
-                counter = 0;
-                threshold = Rand(threadIndex) % 50 + 5;
-                return Raised(v, gain);
-              });
-            }
+            std::memcpy(&square[row * p], dst.GetPixelPtr(static_cast<int>(x), static_cast<int>(y + p)), row);
+          ChangeValues(square.data(), n * n, hsv, [&](int64_t i, uint8_t v) {
+            const float kv = k[i];
+            if (kv > 1.0f) return Raised(v, f * kv);
+            if (++counter <= threshold) return v;
+            const int d = Rand(threadIndex) % 10 + 1;
+            const float gain = kLo + (hi - kLo) / static_cast<float>(d);
+            counter = 0;
+            threshold = Rand(threadIndex) % 50 + 5;
+            return Raised(v, gain);
+          });
+          for (int64_t p = 0; p < n; ++p)
+            std::memcpy(dst.GetPixelPtr(static_cast<int>(x), static_cast<int>(y + p)), &square[row * p], row);
         });
   }
   progress->Finish();

@@ -17,6 +17,7 @@ struct WorkBatch::State {
   std::mutex mutex;
   std::condition_variable done;
   int remaining = 0;  // parts not yet ended; guarded by `mutex`
+  bool queued = false;  // handed to the pool threads; else only waiters run the parts
   std::exception_ptr error;
 
   void RunPart(int index) {
@@ -54,15 +55,16 @@ class Pool {
 
   int ThreadCount() const { return static_cast<int>(threads.size()); }
 
-  void Submit(const std::shared_ptr<WorkBatch::State>& batch) {
+  // Queues `batch` and wakes `helpers` threads (every thread when it is not less than the part count).
+  void Submit(const std::shared_ptr<WorkBatch::State>& batch, int helpers) {
     {
       std::lock_guard<std::mutex> lock(mutex);
       queue.push_back(batch);
     }
-    if (batch->count == 1)
-      wake.notify_one();
-    else
+    if (helpers >= batch->count && batch->count > 1)
       wake.notify_all();
+    else
+      for (int i = 0; i < helpers; ++i) wake.notify_one();
   }
 
   // Takes the next untaken part of `batch`; -1 when all are taken.
@@ -127,13 +129,16 @@ void RunUntakenParts(WorkBatch::State& state) {
 
 }  // namespace
 
-WorkBatch::WorkBatch(int count, std::function<void(int)> body) : state(std::make_shared<State>()) {
+WorkBatch::WorkBatch(int count, std::function<void(int)> body, int helpers) : state(std::make_shared<State>()) {
   state->body = std::move(body);
   state->count = std::max(0, count);
   state->remaining = state->count;
   if (state->count == 0) return;
   Pool& pool = Pool::Get();
-  if (pool.HasThreads()) pool.Submit(state);
+  // With no helper the parts are run by whoever waits for them: nothing is queued.
+  if (helpers < 0 || helpers > state->count) helpers = state->count;
+  state->queued = pool.HasThreads() && helpers > 0;
+  if (state->queued) pool.Submit(state, helpers);
 }
 
 WorkBatch::~WorkBatch() {
@@ -152,7 +157,7 @@ void WorkBatch::Wait() {
 }
 
 bool WorkBatch::WaitFor(std::chrono::milliseconds timeout) {
-  if (tIsPoolThread || !Pool::Get().HasThreads()) RunUntakenParts(*state);
+  if (tIsPoolThread || !state->queued) RunUntakenParts(*state);
   std::unique_lock<std::mutex> lock(state->mutex);
   return state->done.wait_for(lock, timeout, [&] { return state->remaining == 0; });
 }

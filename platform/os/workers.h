@@ -16,7 +16,11 @@ namespace tvx::os {
 // soon as pool threads are free. Destroying a batch waits for all its parts.
 class WorkBatch {
  public:
-  WorkBatch(int count, std::function<void(int index)> body);
+  // Wakes at most `helpers` sleeping pool threads for the parts (all of them when negative): small
+  // work is over before many threads could wake up, so it wakes fewer; each woken thread runs parts
+  // until none is left. With no helper, only waiters run the parts. The parts are the same whoever
+  // runs them.
+  WorkBatch(int count, std::function<void(int index)> body, int helpers = -1);
   ~WorkBatch();
   WorkBatch(const WorkBatch&) = delete;
   WorkBatch& operator=(const WorkBatch&) = delete;

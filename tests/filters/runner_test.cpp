@@ -105,9 +105,11 @@ class PartProbe : public CFilterTemplate32 {
 };
 
 // Tiny runs (a thumbnail, the empty run) skip the pool: the same parts, one after another on the
-// calling thread; larger ones go to the pool with the same parts.
+// calling thread; larger ones go to the pool with the same parts, small ones waking one or a few
+// pool threads for all of them.
 TEST(Runner, TinyRunsKeepTheirPartsOnTheCallingThread) {
-  for (auto [w, h, inlined] : {std::tuple{1, 1, true}, {32, 32, true}, {20, 3, true}, {33, 32, false}, {64, 64, false}}) {
+  for (auto [w, h, inlined] : {std::tuple{1, 1, true}, {32, 32, true}, {20, 3, true}, {33, 32, false}, {64, 64, false},
+                               {300, 100, false}, {640, 480, false}}) {
     std::unique_ptr<CSurfaceData> src(PatternSurface(w, h, 4)), dst(new CSurfaceData(w, h, 4, CMemManager::ModeRam));
     PartProbe f;
     s_FilterRegion whole{0, 0, w, h, w, h};

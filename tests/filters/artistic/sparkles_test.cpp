@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "artistic_test_support.h"
 #include "filters/artistic/sparkles.h"
+#include "filters/colour_models.h"
+#include "filters/filter_region.h"
+#include "platform/os/random.h"
 #include "paint_test_support.h"
 
 namespace {
@@ -112,6 +118,73 @@ TEST(WaterDrops, SeedOneDrops) {
   // A radius below 1 is 1.
   auto busy = Busy(50, 40);
   EXPECT_EQ(Bytes(*RunPaint(901, *busy, ValuesOf(901, {3, 0}))), Bytes(*RunPaint(901, *busy, ValuesOf(901, {3, 1}))));
+}
+
+// Sparkles (900) and star dust (904) from scratch, a pixel at a time through RgbToHsv and HsvToRgb,
+// part by part as the runner splits the picture, each part with its own seeded stream. The filters
+// convert a star's rows at a time and must give these very bytes.
+std::unique_ptr<CSurfaceData> StarsReference(FilterId id, const CSurfaceData& src, const s_FiltriValues& v, int workers,
+                                             uint32_t seed) {
+  const int W = src.GetWidth(), H = src.GetHeight();
+  auto dst = std::make_unique<CSurfaceData>(W, H, 4, CMemManager::ModeRam);
+  for (int y = 0; y < H; ++y) std::memcpy(dst->GetRowPtr(y), src.GetRowPtr(y), 4 * size_t(W));
+  const bool dust = id == 904;
+  const float factors[8] = {1.0f, 1.01f, 1.02f, 1.0f, 1.05f, 1.01f, 1.0f, 1.025f};
+  const float lo = 1.05f, hi = dust ? 2.0f : 1.75f;
+  const int64_t D = std::max(v.Value[1], 1), n = 2 * D + 1, N = int64_t(W) * H / 1000 * v.Value[0];
+  const std::vector<float> k = StarKernel(int(D), hi);
+  auto raised = [](int value, float m) { return uint8_t(std::min(255, int(value * m))); };
+  const s_FilterRegion whole{0, 0, W, H, W, H};
+  const int parts = dust ? workers : 1;
+  for (int part = 0; part < parts; ++part) {
+    s_FilterRegion g = whole;
+    SplitRegionGrid(parts, whole, part, g);
+    tvx::os::RandomStream random(seed + 0x9E3779B9u * uint32_t(part));
+    int counter = 0, threshold = 25;
+    const bool drawn = dust ? 2 * n < std::min(g.Width(), g.Height()) : 2 * n < std::min(W, H);
+    for (int64_t i = 0; drawn && i < N; ++i) {
+      const int64_t x = int64_t(W) * (random.Next() % 1000) / 1000 - (D + 1);
+      const int64_t y = int64_t(H) * (random.Next() % 1000) / 1000 - (D + 1);
+      const bool fits = dust ? g.Left < x && x < g.Right - n && g.Top < y && y < g.Bottom - n
+                             : n < x && x < W - n && n < y && y < H - n;
+      if (!fits) continue;
+      for (int64_t p = 0; p < n; ++p)
+        for (int64_t s = 0; s < n; ++s) {
+          uint8_t* px = dst->GetPixelPtr(int(x + s), int(y + p));
+          s_Hsv8 hsv = RgbToHsv(s_Pixel32::From(px));
+          const float kv = k[p * n + s];
+          if (!dust || kv > 1.0f) {
+            hsv.V = raised(hsv.V, factors[i % 8] * kv);
+          } else if (++counter > threshold) {
+            const int d = random.Next() % 10 + 1;
+            hsv.V = raised(hsv.V, lo + (hi - lo) / float(d));
+            counter = 0;
+            threshold = random.Next() % 50 + 5;
+          }
+          HsvToRgb(hsv).To(px);
+        }
+    }
+  }
+  return dst;
+}
+
+// Busy colours (every hue, saturation and alpha), several densities and sizes, 1 and 8 workers.
+TEST(Stars, SameBytesAsPixelByPixel) {
+  struct Case {
+    int w, h, density, size;
+  };
+  const Case cases[] = {{200, 150, 50, 5}, {157, 203, 100, 2}, {300, 90, 20, 11}, {64, 64, 100, 3}};
+  for (FilterId id : {900, 904})
+    for (const Case& c : cases)
+      for (int workers : {1, 8}) {
+        auto src = Busy(c.w, c.h, c.size);
+        const s_FiltriValues v = ValuesOf(id, {c.density, c.size});
+        SetFilterRunSeed(4242);
+        auto dst = RunPaint(id, *src, v, workers);
+        SetFilterRunSeed(-1);
+        EXPECT_EQ(Bytes(*dst), Bytes(*StarsReference(id, *src, v, workers, 4242)))
+            << id << " " << c.w << "x" << c.h << " density " << c.density << " size " << c.size << " on " << workers;
+      }
 }
 
 }  // namespace

@@ -180,6 +180,28 @@ TEST(Workers, AWaiterLooksAtProgressWhileThePartsRun) {
   SUCCEED();
 }
 
+// A batch that wakes few or no pool threads still runs every part once: with none, whoever waits
+// (also by WaitFor) runs them; with one, that thread and the waiter share them.
+TEST(Workers, FewHelpersStillRunEveryPart) {
+  for (int helpers : {0, 1, 3}) {
+    std::vector<std::atomic<int>> runs(8);
+    WorkBatch batch(8, [&](int i) { ++runs[i]; }, helpers);
+    if (helpers == 0) {
+      EXPECT_TRUE(batch.WaitFor(std::chrono::milliseconds(1)));
+    } else {
+      batch.Wait();
+    }
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(runs[i].load(), 1) << helpers << " helpers, part " << i;
+  }
+  // Nested inside a pool thread's part, with no helper for the inner runs.
+  std::atomic<int> leaves{0};
+  RunOnWorkers(4, [&](int) {
+    WorkBatch inner(5, [&](int) { ++leaves; }, 0);
+    inner.Wait();
+  });
+  EXPECT_EQ(leaves.load(), 20);
+}
+
 TEST(Workers, AnExceptionInAPartReachesTheCallerAfterEveryPartEnded) {
   std::atomic<int> ended{0};
   EXPECT_THROW(RunOnWorkers(6,
