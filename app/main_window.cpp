@@ -257,6 +257,7 @@ void TfrmMain::FormCreate() {
   CreateFolderTrees();
   BuildWorkspaces();
   CreatePrintAndBatchPanels();
+  CreateExifPanel();
   SetBackground(this, 0x3E3E3E);
   SetBackground(frameMainRight, 0x484848);
   SetBackground(frameMainTop, 0x484848);

@@ -520,6 +520,12 @@ class TfrmMain : public QMainWindow {
   void ApplyWorkspacePanelTexts();
   // --- end of the print preview and batch workspace ------------------------------------------------
 
+  // --- EXIF workspace and preferences --------------------------------------------------------------
+  // The EXIF workspace's panel and table (FormCreate); the table's values from the open photo.
+  void CreateExifPanel();
+  void FillExifTable();
+  // --- end of the EXIF workspace and preferences ---------------------------------------------------
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
