@@ -8,6 +8,7 @@
 #include "app/dialogs.h"
 #include "app/main_window.h"
 #include "app/new_image_dialog.h"
+#include "app/options_dialog.h"
 #include "app/version.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     frmNuovo = new TfrmNuovo(window.get());
     window->CreateUpdateWindow();
     frmSplash = new TfrmSplash(window.get());
+    frmOptions = new TfrmOptions(window.get());
     frmFilterLabOption = new TfrmFilterLabOption(window.get());
     frmReport = new TfrmReport(window.get());
     frmAlbumNew = new TfrmAlbumNew(window.get());

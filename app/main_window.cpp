@@ -31,6 +31,7 @@
 #include "app/frames.h"
 #include "app/message_boxes.h"
 #include "app/net/net_client.h"
+#include "app/options_dialog.h"
 #include "app/outward/news_panel.h"
 #include "app/outward/update_window.h"
 #include "app/new_image_dialog.h"
@@ -257,7 +258,7 @@ void TfrmMain::FormCreate() {
   CreateFolderTrees();
   BuildWorkspaces();
   CreatePrintAndBatchPanels();
-  CreateExifPanel();
+  BuildExifAndPreferences();
   SetBackground(this, 0x3E3E3E);
   SetBackground(frameMainRight, 0x484848);
   SetBackground(frameMainTop, 0x484848);
@@ -299,6 +300,7 @@ void TfrmMain::FormShow() {
   LoadOptions();
   s_TavrixOptions* options = gEngine->GetOptions();
   SetLanguage(options->language);
+  if (frmOptions) frmOptions->OptionsToControls();
   gEngine->ApplyEngineOptions();
   if (folderTrees) folderTrees->SetWorkerCount(options->effectiveWorkers);
   if (gThumbBrowser) {
