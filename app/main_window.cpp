@@ -252,6 +252,9 @@ void TfrmMain::ApplyLanguageTexts() {
   frameMainRight->ApplyFilterLabTexts();
   ApplyFilterLabEditorTexts();
   ApplyWorkspacePanelTexts();
+  if (helperLabInterface) {
+    helperLabInterface->ApplyLanguage(frameMainRight->cbHelperLab_Filter, frameMainRight->tvHelperLabLayer);
+  }
 }
 
 void TfrmMain::FormCreate() {
