@@ -8,6 +8,7 @@
 #include "app/dialogs.h"
 #include "app/main_window.h"
 #include "app/new_image_dialog.h"
+#include "app/options_dialog.h"
 #include "app/version.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     window->CreateUpdateWindow();
     window->CreateStartWindows();
     frmSplash = new TfrmSplash(window.get());
+    frmOptions = new TfrmOptions(window.get());
     frmFilterLabOption = new TfrmFilterLabOption(window.get());
     frmReport = new TfrmReport(window.get());
     frmAlbumNew = new TfrmAlbumNew(window.get());

@@ -31,6 +31,7 @@
 #include "app/frames.h"
 #include "app/message_boxes.h"
 #include "app/net/net_client.h"
+#include "app/options_dialog.h"
 #include "app/outward/news_panel.h"
 #include "app/outward/start_windows.h"
 #include "app/outward/update_window.h"
@@ -251,6 +252,9 @@ void TfrmMain::ApplyLanguageTexts() {
   frameMainRight->ApplyFilterLabTexts();
   ApplyFilterLabEditorTexts();
   ApplyWorkspacePanelTexts();
+  if (helperLabInterface) {
+    helperLabInterface->ApplyLanguage(frameMainRight->cbHelperLab_Filter, frameMainRight->tvHelperLabLayer);
+  }
 }
 
 void TfrmMain::FormCreate() {
@@ -260,6 +264,7 @@ void TfrmMain::FormCreate() {
   BindAlbumPanels();
   CreatePrintAndBatchPanels();
   BuildWindowWiring();
+  BuildExifAndPreferences();
   SetBackground(this, 0x3E3E3E);
   SetBackground(frameMainRight, 0x484848);
   SetBackground(frameMainTop, 0x484848);
@@ -305,6 +310,7 @@ void TfrmMain::FormShow() {
   LoadOptions();
   s_TavrixOptions* options = gEngine->GetOptions();
   SetLanguage(options->language);
+  if (frmOptions) frmOptions->OptionsToControls();
   gEngine->ApplyEngineOptions();
   if (folderTrees) folderTrees->SetWorkerCount(options->effectiveWorkers);
   if (gThumbBrowser) {

@@ -685,6 +685,19 @@ class TfrmMain : public QMainWindow {
  public:
   // --- end of the album workspace ------------------------------------------------------------------
 
+  // --- EXIF workspace and preferences --------------------------------------------------------------
+  // The EXIF workspace's panel and table, and the Preferences item's handler (FormCreate).
+  void BuildExifAndPreferences();
+  // The table's values from the open photo.
+  void FillExifTable();
+  // Options > Preferences: the dialog filled from the options and shown modally.
+  void mnuOptionsPreferencesClick();
+  // The album's render-engine items: the one for `renderEngine` (0-4) checked, any other value none.
+  void CheckRenderEngineItem(int32_t renderEngine);
+  // After the dialog's OK: the folder trees take the worker count, the options file is written.
+  void PreferencesApplied();
+  // --- end of the EXIF workspace and preferences ---------------------------------------------------
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

@@ -298,6 +298,7 @@ void TfrmMain::toolbutCategorieClick(QToolButton* sender) {
     }
     case wsExif:
       fullSize("panelExif");
+      FillExifTable();
       frameMainRight->SelectWorkspacePanels(8);
       break;
     case wsPrinter:

@@ -265,6 +265,29 @@ bool CTavrixInterface_HelperLab::InLab(const CTavrix_HelperLabItem* item) {
   return false;
 }
 
+void CTavrixInterface_HelperLab::ApplyLanguage(QComboBox* combo, QTreeWidget* tree) {
+  CLanguage* language = engine_ ? engine_->GetLanguage() : nullptr;
+  if (!language) return;
+  for (s_Filtri& choice : filtri_) {
+    if (choice.captionId == 0) continue;  // not filled yet
+    choice.name = language->GetText(static_cast<int16_t>(choice.captionId));
+    if (combo && choice.itemIndex >= 0 && choice.itemIndex < combo->count()) {
+      combo->setItemText(choice.itemIndex, QString::fromStdString(choice.name));
+    }
+  }
+  if (!tree) return;
+  // Relabelling is not an edit of the spot's name.
+  auto* helperTree = dynamic_cast<THelperLabTree*>(tree);
+  if (helperTree) helperTree->filling = true;
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* node = tree->topLevelItem(i);
+    const CTavrix_HelperLabItem* item = THelperLabTree::ItemOf(node);
+    if (!item || !InLab(item)) continue;
+    node->setText(0, QString::fromUtf8(language->GetText(static_cast<int16_t>(item->captionId))));
+  }
+  if (helperTree) helperTree->filling = false;
+}
+
 void CTavrixInterface_HelperLab::RebuildLayerTree(QTreeWidget* tree) {
   if (!tree || !mainWindow_) return;
   auto* helperTree = dynamic_cast<THelperLabTree*>(tree);

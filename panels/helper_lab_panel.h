@@ -96,6 +96,9 @@ class CTavrixInterface_HelperLab {
 
   // One top-level node per spot, in the lab's order.
   void RebuildLayerTree(QTreeWidget* tree);
+  // After a language switch: the choices' names and the combo's entries, and the captions of the
+  // tree's spots, in the current language; the selection and the nodes stay.
+  void ApplyLanguage(QComboBox* combo, QTreeWidget* tree);
   // The tree's selected spot becomes current in the panel and the engine, and its options, hardness
   // and opacity are shown. False when nothing was selected (a click beside the nodes).
   bool SelectItem(QTreeWidget* tree, TMyTrackBarMac* hardness, TMyTrackBarMac* opacity);

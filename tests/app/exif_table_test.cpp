@@ -36,15 +36,8 @@ class ExifTableTest : public ::testing::Test {
   }
   // Opens a JPEG of our writer carrying the camera block, with or without its GPS directory.
   void OpenJpeg(bool gps) {
-    const uint8_t rgb[3] = {200, 100, 50};
-    fixtures::Tiff block = fixtures::CameraBlock(false);
-    if (!gps) {
-      block.dirs.pop_back();
-      block.dirs[0].pop_back();  // the pointer to the GPS directory
-    }
     const std::string path = folder.Path() + "camera.jpg";
-    fixtures::WriteFile(path, fixtures::WithApp1(fixtures::FlatJpeg(8, 6, 3, rgb, 90, true),
-                                                 fixtures::App1(block.Build())));
+    fixtures::WriteFile(path, fixtures::CameraJpeg(gps));
     ASSERT_EQ(engine->NewProjectFromFile(path.c_str(), nullptr), 1);
   }
   std::string Value(int row) const { return table->item(row, 1)->text().toStdString(); }

@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -258,6 +259,36 @@ TEST_F(HelperLabWorkspaceTest, TreeListsTheSpotsInOrder) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(THelperLabTree::ItemOf(tree->topLevelItem(i)), spots[i]);
   EXPECT_EQ(tree->topLevelItem(0)->text(0).toStdString(), Text(LANG_FILTERNAME_GAMMA));
   EXPECT_EQ(tree->topLevelItem(1)->text(0).toStdString(), Text(LANG_FILTERNAME_BRIGHTNESSCONTRAST));
+}
+
+// A language switch rewrites the filter choices and the spots' captions where they stand.
+TEST_F(HelperLabWorkspaceTest, ALanguageSwitchRewritesTheChoicesAndSpotsInPlace) {
+  std::filesystem::copy_file(std::string(TVX_CONTENT_DIR) + "cat/italiano.cat", folder.Path() + "cat/italiano.cat");
+  gEngine->GetLanguage()->ScanCatalogs(folder.Path() + "cat/");
+  QComboBox* combo = frame->cbHelperLab_Filter;
+  ASSERT_EQ(combo->count(), 7);
+  combo->setCurrentIndex(2);
+  AddSpot(10, 10, 5);
+  AddBrightnessSpot(20, 20, 10, 0);
+  lab->RebuildLayerTree(tree);
+  tree->setCurrentItem(tree->topLevelItem(1));
+  const std::vector<CTavrix_HelperLabItem*> spots = Spots();
+  QString brightness[2];
+  for (int i = 0; i < 2; ++i) {
+    const char* code = i == 0 ? "it" : "en";
+    SCOPED_TRACE(code);
+    window->SetLanguage(code);
+    EXPECT_EQ(combo->itemText(1).toStdString(), Text(LANG_FILTERNAME_BRIGHTNESSCONTRAST));
+    EXPECT_EQ(combo->itemText(6).toStdString(), Text(LANG_FILTERNAME_CHINA));
+    EXPECT_STREQ(lab->GetFilterName(1), Text(LANG_FILTERNAME_BRIGHTNESSCONTRAST));
+    EXPECT_EQ(combo->currentIndex(), 2);
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    for (int k = 0; k < 2; ++k) EXPECT_EQ(THelperLabTree::ItemOf(tree->topLevelItem(k)), spots[size_t(k)]);
+    EXPECT_EQ(tree->topLevelItem(1)->text(0).toStdString(), Text(LANG_FILTERNAME_BRIGHTNESSCONTRAST));
+    EXPECT_EQ(tree->currentItem(), tree->topLevelItem(1));
+    brightness[i] = combo->itemText(1);
+  }
+  EXPECT_NE(brightness[0], brightness[1]);
 }
 
 // The clicked spot becomes current before its values are read: the sliders show its own values,

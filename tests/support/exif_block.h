@@ -126,4 +126,15 @@ inline Bytes WithApp1(const Bytes& jpeg, const Bytes& app1) {
   return out;
 }
 
+// An 8 x 6 JPEG of our writer carrying the camera block, with or without its GPS directory.
+inline Bytes CameraJpeg(bool gps) {
+  const uint8_t rgb[3] = {200, 100, 50};
+  Tiff block = CameraBlock(false);
+  if (!gps) {
+    block.dirs.pop_back();
+    block.dirs[0].pop_back();  // the pointer to the GPS directory
+  }
+  return WithApp1(FlatJpeg(8, 6, 3, rgb, 90, true), App1(block.Build()));
+}
+
 }  // namespace fixtures
