@@ -49,6 +49,9 @@ TframeMainRight::TframeMainRight(QWidget* parent) : QFrame(parent) {
   BuildHelperLabPanel();
   BuildFilterLabPanels();
   BuildPrintPanel();
+  BuildBrushPanels();
+  BuildHelperToolsPanel();
+  BuildModifyPanel();
 }
 
 TframeMainTop::TframeMainTop(QWidget* parent) : QFrame(parent) {

@@ -317,6 +317,7 @@ void TfrmMain::FormShow() {
   frmSplash->show();
   timerTimer->start();
   frmSplash->repaint();
+  InitRetouchPanels();
 }
 
 // The panels' catalogues; the rest of them arrives with the panels.
