@@ -52,6 +52,7 @@ TframeMainRight::TframeMainRight(QWidget* parent) : QFrame(parent) {
   BuildBrushPanels();
   BuildHelperToolsPanel();
   BuildModifyPanel();
+  BuildRetouchToolPanels();
 }
 
 TframeMainTop::TframeMainTop(QWidget* parent) : QFrame(parent) {

@@ -665,6 +665,37 @@ class TframeMainRight : public QFrame {
   void ShowModifyControls(std::initializer_list<QWidget*> shown);
   void SizeEditKeyUp(QLineEdit* typed, QLineEdit* other, bool width);
   // --- end of the modify panel ---------------------------------------------------------------------
+
+ public:
+  // --- Retouch tool panels (retouch panels) -------------------------------------------------------
+  // Cut-out to transparency and to a helper mask, inpaint, the fusion overlay, EXIF clearing.
+  TMyTrackBarMac* tbScontornoSimple = nullptr;
+  TMyTrackBarMac* tbScontornoSimple_Smooth = nullptr;
+  TMyButton* butScontornoSimple_Apply = nullptr;
+  TMyButton* butInpaintSimpleApply = nullptr;
+  TMyButton* butFusionSimpleSelect = nullptr;
+  TMyButton* butFusionSimpleReset = nullptr;
+  TMyButton* butFusionSimpleRepeat = nullptr;
+  TMyButton* butFusionSimpleApply = nullptr;
+  TMyButton* butFusionSimpleClear = nullptr;
+  QLabel* lblCompositeEngine = nullptr;
+  QComboBox* cbCompositeEngine = nullptr;
+  QCheckBox* cbExifSaveData = nullptr;
+  TMyButton* butSaveExifData = nullptr;
+  TMyButton* butClearExifData = nullptr;
+  void tbScontornoSimpleChange();
+  void butScontornoSimple_ApplyClick();
+  void butInpaintSimpleApplyClick();
+  void butFusionSimpleSelectClick();
+  void butFusionSimpleResetClick();
+  void butFusionSimpleRepeatClick();
+  void butFusionSimpleApplyClick();
+  void butFusionSimpleClearClick();
+  void butClearExifDataClick();
+
+ private:
+  void BuildRetouchToolPanels();
+  // --- end of the retouch tool panels --------------------------------------------------------------
 };
 
 // Top frame: the bar above the canvas.

@@ -242,6 +242,7 @@ void TframeMainRight::ShowModifyControls(std::initializer_list<QWidget*> shown) 
   butModifyOk->move(butModifyOk->x(), 184);
 }
 
+// Flip and mirror act at once; the panel shows only its toolbar.
 void TframeMainRight::toolbutModify_FlipClick() {
   if (!frmMain) return;
   SetModifyHeight(kHeightToolbar);

@@ -16,6 +16,7 @@ namespace tvx::test {
 struct s_SentCommand {
   int32_t id;
   std::vector<uint8_t> p1, p2;
+  bool hasP1 = false;
   template <class T>
   T As(int arg = 1) const {
     T v{};
@@ -30,7 +31,7 @@ class RetouchPanelTest : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     window->commandSpy = [this](int32_t id, const s_CommandParams& p) {
-      s_SentCommand s{id, {}, {}};
+      s_SentCommand s{id, {}, {}, p.p1 != nullptr};
       const auto size = ArgumentSizes().find(id);
       if (size != ArgumentSizes().end()) {
         if (p.p1) s.p1.assign(static_cast<uint8_t*>(p.p1), static_cast<uint8_t*>(p.p1) + size->second.first);
@@ -48,7 +49,7 @@ class RetouchPanelTest : public MainWindowTest {
   }
   static const std::map<int32_t, std::pair<size_t, size_t>>& ArgumentSizes() {
     static const std::map<int32_t, std::pair<size_t, size_t>> sizes = {
-        {11, {4, 0}},  {16, {4, 0}},  {42, {16, 0}}, {45, {4, 4}},   {46, {4, 0}},   {55, {4, 4}},   {69, {4, 0}},
+        {11, {4, 0}},  {15, {4, 0}},  {16, {4, 0}},  {17, {4, 0}},  {42, {16, 0}}, {45, {4, 4}},   {46, {4, 0}},   {55, {4, 4}},   {69, {4, 0}},
         {164, {48, 0}}, {165, {48, 0}}, {166, {48, 0}}, {167, {4, 0}}};
     return sizes;
   }
