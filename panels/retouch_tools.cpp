@@ -193,9 +193,9 @@ void TframeMainRight::butFusionSimpleClearClick() {
 
 void TframeMainRight::butClearExifDataClick() {
   if (!frmMain) return;
-  // The table's header is its own: every row is a tag whose value is emptied; the keys stay.
+  // Row 0 is the table's title row; every row below it is a tag whose value is emptied, keys stay.
   if (QTableWidget* table = frmMain->valueEditor) {
-    for (int row = 0; row < table->rowCount(); ++row) {
+    for (int row = 1; row < table->rowCount(); ++row) {
       if (QTableWidgetItem* value = table->item(row, 1)) value->setText(QString());
     }
   }

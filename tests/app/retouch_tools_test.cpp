@@ -1,4 +1,5 @@
 #include <QImage>
+#include <QCheckBox>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -135,12 +136,21 @@ TEST_F(RetouchToolsTest, ClearExifEmptiesEveryValueCell) {
   window->valueEditor = &table;
   Click(right->butClearExifData);
   window->valueEditor = nullptr;
-  for (int row = 0; row < 3; ++row) {
+  // Row 0 is the title row; the values of every row below it are emptied, the keys stay.
+  EXPECT_EQ(table.item(0, 1)->text(), "value0");
+  for (int row = 1; row < 3; ++row) {
     EXPECT_EQ(table.item(row, 0)->text(), QString("key%1").arg(row));
     EXPECT_TRUE(table.item(row, 1)->text().isEmpty());
   }
   EXPECT_EQ(Count(21), 2);
   EXPECT_FALSE(right->butSaveExifData->isEnabled());
+}
+
+TEST_F(RetouchToolsTest, PanelCaptionsAndHintsComeFromTheLanguage) {
+  window->SetLanguage("en");
+  EXPECT_EQ(right->cbProporzioni->text(), QString::fromUtf8(window->GetLangText(638)));
+  EXPECT_EQ(right->toolbutHelper[0]->statusTip(), QString::fromUtf8(window->GetLangText(439)));
+  EXPECT_FALSE(right->cbProporzioni->text().isEmpty());
 }
 
 }  // namespace
