@@ -1,4 +1,6 @@
+#include <QCoreApplication>
 #include <QImage>
+#include <filesystem>
 #include <QCheckBox>
 #include <QTableWidget>
 #include <QToolButton>
@@ -151,6 +153,28 @@ TEST_F(RetouchToolsTest, PanelCaptionsAndHintsComeFromTheLanguage) {
   EXPECT_EQ(right->cbProporzioni->text(), QString::fromUtf8(window->GetLangText(638)));
   EXPECT_EQ(right->toolbutHelper[0]->statusTip(), QString::fromUtf8(window->GetLangText(439)));
   EXPECT_FALSE(right->cbProporzioni->text().isEmpty());
+}
+
+// The build draws the panels' icon strips into the program folder; the start cuts them into the
+// toolbars' lists and the anchor grid shows them.
+TEST_F(RetouchToolsTest, ToolbarIconsComeFromTheGeneratedStrips) {
+  const std::string built = QCoreApplication::applicationDirPath().toStdString() + "/gfx/right/";
+  std::filesystem::create_directories(folder.Path() + "gfx/right");
+  for (const char* name : {"brushtools.b_", "helpertools.b_", "modifycanvas.b_"})
+    std::filesystem::copy_file(built + name, folder.Path() + "gfx/right/" + name);
+  window->InitRetouchPanels();
+  ASSERT_EQ(right->imglistBrushTools.size(), 9u);
+  ASSERT_EQ(right->imglistBrushToolsHot.size(), 9u);
+  EXPECT_EQ(right->imglistHelper.size(), 14u);
+  ASSERT_EQ(right->imglistModifyCanvas.size(), 10u);
+  EXPECT_EQ(right->imglistBrushTools[0].size(), QSize(31, 30));
+  EXPECT_NE(right->imglistBrushTools[0], right->imglistBrushToolsHot[0]);
+  EXPECT_NE(right->imglistBrushTools[0], right->imglistBrushTools[1]);
+  EXPECT_FALSE(right->toolbutHelper[0]->icon().isNull());
+  // The centre cell shows the chosen-anchor icon, the corner cells their arrows.
+  EXPECT_EQ(right->imgSizePos[4]->pixmap().toImage().pixel(12, 12), 0xFF20B4E2u);
+  EXPECT_EQ(right->imglistModifyCanvas[0].pixel(12, 12), 0xFF3E3E3Eu);
+  EXPECT_NE(right->imglistModifyCanvas[1], right->imglistModifyCanvas[2]);
 }
 
 }  // namespace
