@@ -276,7 +276,9 @@ void TframeMainRight::SendBrush(int32_t command, s_FilterColor colour, uint8_t k
   int32_t packed = 0;
   std::memcpy(&packed, bytes, 4);
   frmMain->ExecuteCommand(kCmdSetBrushColor, &packed);
-  s_BrushSettings settings{};
+  // Every byte is defined, the padding after the kind included: the engine reads the record whole.
+  s_BrushSettings settings;
+  std::memset(&settings, 0, sizeof settings);
   settings.kind = kind;
   settings.flags = flags;
   settings.renderMode = renderMode;
@@ -286,6 +288,9 @@ void TframeMainRight::SendBrush(int32_t command, s_FilterColor colour, uint8_t k
   settings.opacity = opacity;
   settings.edgeTolerance = tolerance;
   settings.hardness = hardness;
+  settings.tail[0] = 1;
+  settings.tail[1] = 255;
+  settings.tail[2] = 0;
   frmMain->ExecuteCommand(command, &settings);
 }
 
