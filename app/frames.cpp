@@ -39,6 +39,10 @@ TframeMainRight::TframeMainRight(QWidget* parent) : QFrame(parent) {
   BuildFilterLabPanels();
   BuildPrintPanel();
   BuildAlbumPanels();
+  BuildBrushPanels();
+  BuildHelperToolsPanel();
+  BuildModifyPanel();
+  BuildRetouchToolPanels();
 }
 
 TframeMainTop::TframeMainTop(QWidget* parent) : QFrame(parent) {

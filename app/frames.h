@@ -14,6 +14,7 @@
 #include <QImage>
 
 #include <functional>
+#include <initializer_list>
 
 #include "app/filter_catalogue.h"
 #include "controls/my_progress_bar.h"
@@ -22,6 +23,7 @@
 #include "filters/filter_values.h"
 #include "platform/vcl/colors.h"
 #include "platform/vcl/events.h"
+#include "platform/vcl/graphics.h"
 
 class TComboBox;
 class QComboBox;
@@ -41,6 +43,10 @@ class TMyStaticText;
 class TFilterSwatch;
 class TCurveImage;
 class TBrushToolButton;
+class TTipStrip;
+class TBrushTip;
+class TMyColorBoxEdited;
+class QCheckBox;
 class QPainter;
 struct s_Point;
 template <class T>
@@ -113,9 +119,9 @@ class TframeMainRight : public QFrame {
   static s_FilterColor ColorToBgra(TColor color);
   static TColor BgraToColor(s_FilterColor color);
 
-  // Panels of other workspaces that arrive later; each does nothing yet.
-  void SetPhotoBrush(int32_t) {}
-  void SetArtBrush(int32_t) {}
+  // The photo and art brushes with a tip (-1: no tip, only the panel repainted).
+  void SetPhotoBrush(int32_t tip);
+  void SetArtBrush(int32_t type);
   // While the helper-lab workspace is shown its controller takes the options panel's changes.
   void HelperLabOptionChange(QObject* slider);
   void HelperLabPresetChosen();
@@ -134,15 +140,15 @@ class TframeMainRight : public QFrame {
   QToolButton* toolbutHelperSelectSub = nullptr;
   TMyTrackBarMac* tbBrushAssistente_Color = nullptr;
   void EnsureCanvasToolControls();
-  // Brush panels of later issues; with -1 they only repaint their panels.
-  void SetHelperBrush(int32_t) {}
-  void SetCutoutBrush(int32_t) {}
+  // The helper and cut-out brushes with a tip; with -1 they only repaint their panels.
+  void SetHelperBrush(int32_t tip);
+  void SetCutoutBrush(int32_t tip);
   // The modify panel's buttons (retouch panels); the Modify menu runs them.
-  void toolbutModify_FlipClick() {}
-  void toolbutModify_MirrorClick() {}
-  void toolbutModify_CutClick() {}
-  void toolbutModify_RotateClick() {}
-  void toolbutModify_ResizeClick() {}
+  void toolbutModify_FlipClick();
+  void toolbutModify_MirrorClick();
+  void toolbutModify_CutClick();
+  void toolbutModify_RotateClick();
+  void toolbutModify_ResizeClick();
 
  private:
   void BuildFilterOptionsPanel();
@@ -577,6 +583,198 @@ class TframeMainRight : public QFrame {
   QTreeWidget* treeviewAlbum_ = nullptr;
   class QListWidget* listviewPhotoAlbum_ = nullptr;
   // --- end of the album panels -------------------------------------------------------------------
+
+ public:
+  // --- Brush panels (retouch panels) -------------------------------------------------------------
+  // Each panel shows a strip of tips; a tip, a slider or a toggle sends the brush colour and a brush
+  // record to the engine and chooses the tool mode that paints with it.
+  // Panels by index: 0 photo, 1 art, 2 helper, 3 cut-out.
+  enum { kTipPhoto = 0, kTipArt = 1, kTipHelper = 2, kTipCutout = 3 };
+  std::array<TTipStrip*, 4> imgBrushTips{};  // imgBrushPhoto, imgBrushArt, imgBrushHelper, imgBrushScontorno
+  std::array<TBrushTip*, 10> shapeBrushPhoto{};  // entries 7-9 stay empty
+  std::array<TBrushTip*, 10> shapeBrushHelper{};
+  std::array<TBrushTip*, 10> shapeBrushScontorno{};
+  std::array<TBrushTip*, 5> shapeBrushArt{};
+  int32_t PhotoTipIndex = -1;
+  int32_t ArtTipIndex = -1;
+  int32_t HelperTipIndex = -1;
+  int32_t CutoutTipIndex = -1;
+  TMyTrackBarMac* tbBrushPhoto_Dim = nullptr;
+  TMyTrackBarMac* tbBrushPhoto_Opacity = nullptr;
+  TMyTrackBarMac* tbBrushPhoto_Tollerance = nullptr;
+  TMyTrackBarMac* tbBrushArt_Dim = nullptr;
+  TMyTrackBarMac* tbBrushArt_Opacity = nullptr;
+  TMyTrackBarMac* tbBrushAssistente_Dim = nullptr;
+  TMyTrackBarMac* tbBrushAssistente_Opacity = nullptr;
+  TMyTrackBarMac* tbBrushAssistente_Tollerance = nullptr;
+  TMyTrackBarMac* tbBrushScontorno_Dim = nullptr;
+  QWidget* toolbarBrushPhoto = nullptr;
+  QWidget* toolbarBrushArt = nullptr;
+  QWidget* toolbarBtushHelper = nullptr;
+  QWidget* toolbarBrushScontorno_Color = nullptr;  // its Tag holds the cut-out grey
+  TBrushToolButton* toolbutPhoto_Eraser = nullptr;
+  TBrushToolButton* toolbutPhoto_Edge = nullptr;
+  TBrushToolButton* toolbutPhoto_Clone = nullptr;
+  TBrushToolButton* toolbutPhoto_CloneFilter = nullptr;
+  TBrushToolButton* toolbutArt_Eraser = nullptr;
+  TBrushToolButton* toolbutArt_Dry = nullptr;
+  TBrushToolButton* toolbutArt_Water = nullptr;
+  TBrushToolButton* toolbutHelper_Edge = nullptr;
+  TBrushToolButton* toolbutBrushScontorno_Out = nullptr;
+  TBrushToolButton* toolbutBrushScontorno_In = nullptr;
+  TBrushToolButton* toolbutBrushScontorno_Edge = nullptr;
+  TFilterSwatch* shapePhotoColor = nullptr;
+  TMyColorBoxEdited* pickColor = nullptr;
+  // The brush toolbars' pictures (normal and hot), shared by the four toolbars.
+  std::vector<QImage> imglistBrushTools;
+  std::vector<QImage> imglistBrushToolsHot;
+
+  // The plain and the selected tip strip of `panel`; the panel's picture is repainted plain.
+  void SetTipStrips(int32_t panel, const QImage& plain, const QImage& selected);
+  void HighlightPhotoTip(int32_t index);
+  void HighlightArtTip(int32_t type);
+  void HighlightHelperTip(int32_t index);
+  void HighlightCutoutTip(int32_t index);
+  void shapeBrushPhotoMouseDown(QObject* sender);
+  void tbBrushPhoto_Change();
+  void toolbutPhoto_EraserClick();
+  void toolbutPhoto_CloneClick();
+  void shapeBrushArtMouseDown(QObject* sender);
+  void tbBrushArt_Change();
+  void pickColorColorChange();
+  void toolbutArt_EraserClick();
+  void shapeBrushAssistenteMouseDown(QObject* sender);
+  void toolbutHelper_EdgeClick();
+  void tbBrushAssistente_ColorChange();
+  void tbBrushAssistente_Change();
+  void shapeBrushScontorno_MouseDown(QObject* sender);
+  void toolbutBrushScontorno_ColorClick(QObject* sender);
+  void tbBrushScontorno_DimChange();
+
+ private:
+  struct s_TipStrips {
+    TBitmap plain, selected;
+  };
+  std::array<s_TipStrips, 4> tipStrips_;
+  void BuildBrushPanels();
+  // Repaints `panel`'s picture plain, then the selected strip under `tip` (none: nothing more).
+  void HighlightTip(int32_t panel, const QWidget* tip);
+  // Command 167 with the colour, then the brush record (48 bytes) with `command`.
+  void SendBrush(int32_t command, s_FilterColor colour, uint8_t kind, uint16_t flags, uint8_t renderMode,
+                 int32_t size, int32_t opacity, int32_t tolerance, int32_t hardness);
+  // --- end of the brush panels -------------------------------------------------------------------
+
+ public:
+  // --- Helper-mask tools and helper colour (retouch panels) ---------------------------------------
+  // Whole-mask operations and the selection tools of the helper workspace; the colour and opacity
+  // in which the current helper mask is shown.
+  QWidget* toolbarHelperTools = nullptr;
+  // By Tag: All, Clear, Invert, Blur, Expand, Contract, MagicWand, MagicWandColor, Lazo,
+  // LazoMagnetic, Line, Rect, Circle, then Fill (Tag 0, never shown).
+  std::array<QToolButton*, 14> toolbutHelper{};
+  QLabel* lblHelperTools = nullptr;
+  QLineEdit* editHelperTools = nullptr;
+  TMyButton* butHelperTools = nullptr;  // its Tag names the operation it carries out
+  QComboBox* cbHelperColor = nullptr;   // item data: the colour; the last item opens the colour dialog
+  TMyTrackBarMac* tbHelperColorOpacity = nullptr;
+  std::vector<QImage> imglistHelper;
+  std::vector<QImage> imgListHelperOperation;
+  void toolbutHelper_Click(QObject* sender);
+  void butHelperToolsClick(QObject* sender);
+  void cbHelperColorChange();
+  void tbHelperColorOpacityChange();
+  // The engine's helper colour into the two controls, without sending it back.
+  void ShowHelperColor();
+  // The colour cbHelperColor shows (its custom entry's colour when that one is chosen).
+  TColor HelperColorSelected() const;
+  void SetHelperColorSelected(TColor colour);
+
+ private:
+  void BuildHelperToolsPanel();
+  void SendHelperColor();
+  TColor customHelperColour_ = clBlack;
+  int helperColourIndex_ = 0;
+  // --- end of the helper-mask tools ---------------------------------------------------------------
+
+ public:
+  // --- Modify panel (retouch panels) ---------------------------------------------------------------
+  // Flip, mirror, crop, rotate and resize of the whole image; the nine-position anchor grid.
+  QWidget* toolbarModify = nullptr;
+  QToolButton* toolbutModify_Flip = nullptr;
+  QToolButton* toolbutModify_Mirror = nullptr;
+  QToolButton* toolbutModify_Cut = nullptr;
+  QToolButton* toolbutModify_Rotate = nullptr;
+  QToolButton* toolbutModify_Resize = nullptr;
+  QToolButton* toolbutModify_Size = nullptr;
+  QLabel* lblRModifyAngle = nullptr;
+  QLabel* lblMRightAngle = nullptr;
+  QLabel* lblMRightCut = nullptr;
+  QLabel* lblMRightCutPosition = nullptr;
+  QLabel* lblRModifyOrigWidth = nullptr;
+  QLabel* lblRModifyOrigHeight = nullptr;
+  QLabel* lblModifyUnitaW = nullptr;
+  QLabel* lblModifyUnitaH = nullptr;
+  QLineEdit* editRModifyAngle = nullptr;
+  QLineEdit* editRModifyNewWidth = nullptr;
+  QLineEdit* editRModifyNewHeight = nullptr;
+  QLabel* imgLock = nullptr;
+  QCheckBox* cbProporzioni = nullptr;
+  QComboBox* cbPropSelection = nullptr;  // item data: the horizontal and vertical crop factors
+  TMyButton* butModifyOk = nullptr;      // its Tag: 3 rotate, 4 crop, 5 resize
+  QWidget* gbSize = nullptr;
+  std::array<QLabel*, 9> imgSizePos{};
+  QLineEdit* editModifySize_X = nullptr;
+  QLineEdit* editModifySize_Y = nullptr;
+  // Position bits: 1 centre, 2 left, 4 top, 8 right, 16 bottom.
+  uint8_t Anchor = 1;
+  std::array<uint8_t, 9> AnchorIcons{};
+  std::vector<QImage> imglistModifyCanvas;
+  void butModifyOkClick();
+  void cbPropSelectionChange();
+  void editRModifyNewWidthKeyUp();
+  void editRModifyNewHeightKeyUp();
+  void imgSizePosClick(QObject* sender);
+  // Draws the anchor icons on this grid and on the batch page's.
+  void ShowAnchorIcons();
+
+ private:
+  void BuildModifyPanel();
+  // The panel at `height` in the accordion, laid out again.
+  void SetModifyHeight(int32_t height);
+  void ShowModifyControls(std::initializer_list<QWidget*> shown);
+  void SizeEditKeyUp(QLineEdit* typed, QLineEdit* other, bool width);
+  // --- end of the modify panel ---------------------------------------------------------------------
+
+ public:
+  // --- Retouch tool panels (retouch panels) -------------------------------------------------------
+  // Cut-out to transparency and to a helper mask, inpaint, the fusion overlay, EXIF clearing.
+  TMyTrackBarMac* tbScontornoSimple = nullptr;
+  TMyTrackBarMac* tbScontornoSimple_Smooth = nullptr;
+  TMyButton* butScontornoSimple_Apply = nullptr;
+  TMyButton* butInpaintSimpleApply = nullptr;
+  TMyButton* butFusionSimpleSelect = nullptr;
+  TMyButton* butFusionSimpleReset = nullptr;
+  TMyButton* butFusionSimpleRepeat = nullptr;
+  TMyButton* butFusionSimpleApply = nullptr;
+  TMyButton* butFusionSimpleClear = nullptr;
+  QLabel* lblCompositeEngine = nullptr;
+  QComboBox* cbCompositeEngine = nullptr;
+  QCheckBox* cbExifSaveData = nullptr;
+  TMyButton* butSaveExifData = nullptr;
+  TMyButton* butClearExifData = nullptr;
+  void tbScontornoSimpleChange();
+  void butScontornoSimple_ApplyClick();
+  void butInpaintSimpleApplyClick();
+  void butFusionSimpleSelectClick();
+  void butFusionSimpleResetClick();
+  void butFusionSimpleRepeatClick();
+  void butFusionSimpleApplyClick();
+  void butFusionSimpleClearClick();
+  void butClearExifDataClick();
+
+ private:
+  void BuildRetouchToolPanels();
+  // --- end of the retouch tool panels --------------------------------------------------------------
 };
 
 // Top frame: the bar above the canvas.

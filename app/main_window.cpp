@@ -330,6 +330,7 @@ void TfrmMain::FormShow() {
   frmSplash->show();
   timerTimer->start();
   frmSplash->repaint();
+  InitRetouchPanels();
 }
 
 // The panels' catalogues; the rest of them arrives with the panels.

@@ -698,6 +698,12 @@ class TfrmMain : public QMainWindow {
   void PreferencesApplied();
   // --- end of the EXIF workspace and preferences ---------------------------------------------------
 
+  // --- Retouch panels ------------------------------------------------------------------------------
+  // FormShow's part for the right frame's tool panels: the tip strips, the photo brush without a
+  // tip, the anchor grid on its centre.
+  void InitRetouchPanels();
+  // --- end of the retouch panels -------------------------------------------------------------------
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

@@ -111,10 +111,11 @@ namespace {
 
 TEST_F(PanelAccordionTest, StylingListsZoomStripAndBackgroundClick) {
   // The frame's buttons and labels that exist take the dark styling, in the lists' order.
-  ASSERT_GE(frame->ButtonStyleCount, 8);
+  ASSERT_GE(frame->ButtonStyleCount, 9);
   EXPECT_EQ(frame->ButtonStyleList[0], frame->butBezier_Apply);
-  EXPECT_EQ(frame->ButtonStyleList[6], frame->butFilterAll);  // the cut-out button does not exist yet
-  EXPECT_EQ(frame->ButtonStyleList[7], frame->butFilterBrush);
+  EXPECT_EQ(frame->ButtonStyleList[6], frame->butScontornoSimple_Apply);
+  EXPECT_EQ(frame->ButtonStyleList[7], frame->butFilterAll);
+  EXPECT_EQ(frame->ButtonStyleList[8], frame->butFilterBrush);
   EXPECT_EQ(frame->butFilterAll->SpentoColor(), 0x545454);
   EXPECT_EQ(frame->butFilterAll->AccesoColor2(), 0x000096);
   EXPECT_EQ(frame->butFilterBrush->Font().Height, 14);

@@ -1,0 +1,83 @@
+// On a real display (run by app_smoke_screenshot under a virtual X server): a photo opened through
+// File > Open, a tip of the photo-brush panel clicked with the mouse, a stroke painted in the
+// swatch's colour, a flip from the modify panel, then both undone; the screen shows each step.
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/app_fixture.h"
+#include "app/canvas_view.h"
+#include "app/filter_options.h"
+#include "app/frames.h"
+#include "engine/tavrix_ozm.h"
+#include "panels/brush_panels.h"
+
+namespace tvx::test {
+namespace {
+
+QRgb SeenOnScreen(TfrmMain* window, QPoint at) {
+  const QImage screen = window->screen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+  const QPoint p = window->imgMain->mapToGlobal(at) * screen.devicePixelRatio();
+  return screen.pixel(p);
+}
+
+TEST_F(MainWindowTest, ScreenshotRetouchTipStrokeFlipAndUndo) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display (run by app_smoke_screenshot)";
+  QImage photo(600, 400, QImage::Format_RGB32);
+  photo.fill(0xFFFFFFFF);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 600; ++x) photo.setPixel(x, y, 0xFF0000FF);  // a blue top band
+  const std::string path = folder.Path() + "band.png";
+  ASSERT_TRUE(photo.save(QString::fromStdString(path), "PNG"));
+  window->show();
+  window->timerTimerTimer();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  files = {path};
+  window->mnuFileLoadClick(nullptr);
+  ASSERT_EQ(window->GetDocumentName(), path);
+  window->mnuZoom100Click();
+  QTest::qWait(200);
+
+  // A red swatch, then the first tip clicked with the mouse: the colour brush is on.
+  TframeMainRight* right = window->frameMainRight;
+  right->shapePhotoColor->SetBrushColor(0x0000FF);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(4, 4), right->shapeBrushPhoto[0]->mapToGlobal(QPointF(4, 4)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(right->shapeBrushPhoto[0], &press);
+  ASSERT_EQ(window->GetToolMode(), 111);
+
+  const QPoint origin(-window->GetViewRect().x0, -window->GetViewRect().y0);
+  const QPoint from = origin + QPoint(100, 300), to = origin + QPoint(300, 300);
+  QTest::mousePress(window->imgMain, Qt::LeftButton, Qt::NoModifier, from);
+  for (int x = from.x(); x <= to.x(); x += 20) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(x, from.y()), window->imgMain->mapToGlobal(QPointF(x, from.y())),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->imgMain, &move);
+  }
+  QTest::mouseRelease(window->imgMain, Qt::LeftButton, Qt::NoModifier, to);
+  QTest::qWait(200);
+  const QPoint middle = origin + QPoint(200, 300);
+  EXPECT_GT(qRed(SeenOnScreen(window.get(), middle)), 200);
+  EXPECT_LT(qGreen(SeenOnScreen(window.get(), middle)), 60);
+
+  // Flip from the modify panel: the blue band moves to the bottom.
+  right->toolbutModify_Flip->click();
+  QTest::qWait(200);
+  EXPECT_GT(qBlue(SeenOnScreen(window.get(), origin + QPoint(300, 350))), 200);
+  EXPECT_LT(qRed(SeenOnScreen(window.get(), origin + QPoint(300, 350))), 60);
+
+  // Undo twice: the band is back on top and the stroke is gone.
+  window->SetToolMode(0, 0);
+  window->mnuModifyUndoClick();
+  window->mnuModifyUndoClick();
+  QTest::qWait(200);
+  EXPECT_GT(qBlue(SeenOnScreen(window.get(), origin + QPoint(300, 50))), 200);
+  EXPECT_GT(qGreen(SeenOnScreen(window.get(), middle)), 200);
+}
+
+}  // namespace
+}  // namespace tvx::test
