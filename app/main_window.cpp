@@ -263,8 +263,8 @@ void TfrmMain::FormCreate() {
   BuildAlbumMenus();
   BindAlbumPanels();
   CreatePrintAndBatchPanels();
-  BuildWindowWiring();
   BuildExifAndPreferences();
+  BuildWindowWiring();
   SetBackground(this, 0x3E3E3E);
   SetBackground(frameMainRight, 0x484848);
   SetBackground(frameMainTop, 0x484848);

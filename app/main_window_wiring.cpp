@@ -12,6 +12,7 @@
 #include "app/frames.h"
 #include "app/main_window.h"
 #include "controls/my_progress_bar.h"
+#include "panels/batch_panel.h"
 
 namespace {
 
@@ -61,6 +62,13 @@ void TfrmMain::BuildWindowWiring() {
   }
   // The album workspace's Help > About shows the about box in its album form.
   showAlbumAbout = [this] { ShowAbout(1); };
+  // The helper workspace shows the helper colour; the batch page shares the modify panel's anchor.
+  showHelperColor = [this] { frameMainRight->ShowHelperColor(); };
+  if (panelBatch) {
+    panelBatch->showAnchorIcons = [this] { frameMainRight->ShowAnchorIcons(); };
+    panelBatch->anchorClick = [this](QObject* sender) { frameMainRight->imgSizePosClick(sender); };
+    panelBatch->currentAnchor = [this] { return static_cast<int32_t>(frameMainRight->Anchor); };
+  }
 }
 
 void TfrmMain::BuildTopPanel() {

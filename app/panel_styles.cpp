@@ -143,6 +143,8 @@ bool TframeMainRight::eventFilter(QObject* watched, QEvent* event) {
     if (watched == imgPan) imgPanClick();
     if (watched == imgViewSmall) imgViewSmallClick();
   }
+  // The slider settles its height once styled or shown: the icons under it follow.
+  if (event->type() == QEvent::Resize && watched == tbZoom) FrameResize();
   if (event->type() == QEvent::MouseMove) {
     if (watched == tbZoom) NoCommentoMouseMove();
     else if (watched == imgViewSmall || watched == imgPan || watched == imgZoom100 || watched == imgZoomFit ||

@@ -278,7 +278,7 @@ void TframeMainRight::SendBrush(int32_t command, s_FilterColor colour, uint8_t k
   frmMain->ExecuteCommand(kCmdSetBrushColor, &packed);
   // Every byte is defined, the padding after the kind included: the engine reads the record whole.
   s_BrushSettings settings;
-  std::memset(&settings, 0, sizeof settings);
+  std::memset(static_cast<void*>(&settings), 0, sizeof settings);
   settings.kind = kind;
   settings.flags = flags;
   settings.renderMode = renderMode;

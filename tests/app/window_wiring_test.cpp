@@ -323,5 +323,19 @@ TEST_F(WindowWiringTest, BatchOperationChoiceRedrawsTheAnchors) {
   EXPECT_EQ(batch->CurrentEntry, batch->Entries[2]);
 }
 
+// The batch page's anchor grid is the modify panel's: a click on either sets the one anchor.
+TEST_F(WindowWiringTest, BatchPageSharesTheModifyPanelsAnchor) {
+  TBatchPanel* batch = window->panelBatch;
+  TframeMainRight* right = window->frameMainRight;
+  batch->imgSizePosClick(batch->imgSizePos[0]);  // top left
+  EXPECT_EQ(right->Anchor, 6);
+  EXPECT_EQ(batch->currentAnchor(), 6);
+  right->imgSizePosClick(right->imgSizePos[8]);  // bottom right
+  EXPECT_EQ(batch->currentAnchor(), 24);
+  // A click on either grid redraws both.
+  EXPECT_FALSE(batch->imgSizePos[4]->pixmap().isNull());
+  ASSERT_TRUE(window->showHelperColor);
+}
+
 }  // namespace
 }  // namespace tvx::test

@@ -31,9 +31,10 @@ class ZoomStripTest : public tvx::test::MainWindowTest {
 };
 
 TEST_F(ZoomStripTest, StripFollowsTheFrameWidthUntilItIsNarrowed) {
+  // The slider settled its height while the frame was hidden: place the strip at that height.
+  frame->FrameResize();
   ASSERT_EQ(frame->width(), 321);
   ASSERT_EQ(frame->tbZoom->width(), 200);
-  const int top = frame->tbZoom->height() + 8;
   struct Case {
     int frameWidth;
     int sliderLeft;
@@ -42,6 +43,8 @@ TEST_F(ZoomStripTest, StripFollowsTheFrameWidthUntilItIsNarrowed) {
     frame->setFixedWidth(c.frameWidth);
     QCoreApplication::processEvents();
     ASSERT_EQ(frame->width(), c.frameWidth);
+    // The icons sit 8 pixels under the slider at the height it settled on once shown.
+    const int top = frame->tbZoom->height() + 8;
     const int l = c.sliderLeft;
     EXPECT_EQ(frame->tbZoom->pos(), QPoint(l, 0)) << c.frameWidth;
     EXPECT_EQ(frame->imgZoomOut->pos(), QPoint(l + 184, top)) << c.frameWidth;
@@ -56,7 +59,7 @@ TEST_F(ZoomStripTest, StripFollowsTheFrameWidthUntilItIsNarrowed) {
   frame->setFixedWidth(100);
   QCoreApplication::processEvents();
   EXPECT_EQ(frame->tbZoom->pos(), QPoint(-119, 0));
-  EXPECT_EQ(frame->imgPan->pos(), QPoint(-31, top));
+  EXPECT_EQ(frame->imgPan->pos(), QPoint(-31, frame->tbZoom->height() + 8));
   EXPECT_EQ(frame->pbMain->width(), 61);
   // The strip and the first panel do not overlap.
   EXPECT_LE(frame->pbMain->geometry().bottom(), frame->FirstPanelTop);
