@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <algorithm>
@@ -110,6 +111,12 @@ bool Save(CSurfaceData* surface, const std::string& path, bool jpeg) {
     return false;
   }
   return true;
+}
+
+bool Picture(const std::string& path, int w, int h, bool jpeg, const std::function<void(CSurfaceData&)>& draw) {
+  CSurfaceData picture(w, h, 4);
+  draw(picture);
+  return Save(&picture, path, jpeg);
 }
 
 namespace {

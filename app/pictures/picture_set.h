@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class CSurfaceData;
@@ -18,6 +19,8 @@ void Frame(CSurfaceData& s, int x, int y, int w, int h, int width, uint32_t rgb)
 // Writes the surface as JPEG or BMP through a temporary file and a rename; false (and a message on
 // stderr) on failure.
 bool Save(CSurfaceData* surface, const std::string& path, bool jpeg);
+// Draws into a new w x h picture and saves it; false on failure.
+bool Picture(const std::string& path, int w, int h, bool jpeg, const std::function<void(CSurfaceData&)>& draw);
 
 // A set draws its pictures under the program folder; false on failure.
 using PictureSetFunction = bool (*)(const std::string& programFolder);

@@ -17,17 +17,9 @@ namespace {
 
 using tvx::pictures::Fill;
 using tvx::pictures::Frame;
-using tvx::pictures::Save;
+using tvx::pictures::Picture;
 using tvx::start::s_Region;
 
-template <class Draw>
-bool Picture(const std::string& path, int w, int h, bool jpeg, Draw draw) {
-  auto* picture = new CSurfaceData(w, h, 4);
-  draw(*picture);
-  const bool ok = Save(picture, path, jpeg);
-  delete picture;
-  return ok;
-}
 
 void Background(CSurfaceData& s, int w, int h, uint32_t top) {
   for (int y = 0; y < h; ++y) Fill(s, 0, y, w, y + 1, top + 0x010101 * (y / 40));

@@ -16,17 +16,8 @@ namespace {
 
 using tvx::pictures::Fill;
 using tvx::pictures::Frame;
-using tvx::pictures::Save;
+using tvx::pictures::Picture;
 
-// Draws into a new w x h picture and saves it; false on failure.
-template <class Draw>
-bool Picture(const std::string& path, int w, int h, bool jpeg, Draw draw) {
-  auto* picture = new CSurfaceData(w, h, 4);
-  draw(*picture);
-  const bool ok = Save(picture, path, jpeg);
-  delete picture;
-  return ok;
-}
 
 void Disc(CSurfaceData& s, int cx, int cy, int r, uint32_t rgb) {
   for (int y = -r; y <= r; ++y)

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPoint>
+#include <QScreen>
+
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -12,6 +16,7 @@
 #include <vector>
 
 #include "app/file_dialog.h"
+#include "app/canvas_view.h"
 #include "app/main_window.h"
 #include "app/message_boxes.h"
 #include "support/temp_folder.h"
@@ -76,5 +81,12 @@ class MainWindowTest : public ::testing::Test {
   long long clockMs = 0;
   long long clockStepMs = 100;
 };
+
+// The screen's pixel under the canvas point `at` (a real display only).
+inline QRgb SeenOnScreen(TfrmMain* window, QPoint at) {
+  const QImage screen = window->screen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+  const QPoint p = window->imgMain->mapToGlobal(at) * screen.devicePixelRatio();
+  return screen.pixel(p);
+}
 
 }  // namespace tvx::test

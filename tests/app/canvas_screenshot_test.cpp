@@ -14,12 +14,6 @@
 namespace tvx::test {
 namespace {
 
-QRgb Seen(TfrmMain* window, QPoint at) {
-  const QImage screen = window->screen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-  const QPoint p = window->imgMain->mapToGlobal(at) * screen.devicePixelRatio();
-  return screen.pixel(p);
-}
-
 TEST_F(MainWindowTest, ScreenshotCanvasPaintCropAndUndo) {
   if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display (run by app_smoke_screenshot)";
   QImage photo(600, 400, QImage::Format_RGB32);
@@ -50,8 +44,8 @@ TEST_F(MainWindowTest, ScreenshotCanvasPaintCropAndUndo) {
   QTest::mouseRelease(window->imgMain, Qt::LeftButton, Qt::NoModifier, to);
   QTest::qWait(200);
   const QPoint middle = origin + QPoint(200, 200);
-  EXPECT_GT(qRed(Seen(window.get(), middle)), 200);
-  EXPECT_LT(qGreen(Seen(window.get(), middle)), 60);
+  EXPECT_GT(qRed(SeenOnScreen(window.get(), middle)), 200);
+  EXPECT_LT(qGreen(SeenOnScreen(window.get(), middle)), 60);
 
   // A crop rectangle dragged out, then handed to its handles; the right edge's handle drags it wider.
   window->SetToolMode(3, 0);
@@ -75,14 +69,14 @@ TEST_F(MainWindowTest, ScreenshotCanvasPaintCropAndUndo) {
   EXPECT_EQ(window->tools.crop, (s_HandleRect{50, 50, 350, 150, 300, 100}));
   QTest::qWait(200);
   // The handles' grey XOR outline shows over the white photo.
-  const QRgb outline = Seen(window.get(), origin + QPoint(150, 50));
+  const QRgb outline = SeenOnScreen(window.get(), origin + QPoint(150, 50));
   EXPECT_LT(qRed(outline), 160) << std::hex << outline;
 
   // Undo takes the stroke away.
   window->SetToolMode(0, 0);
   window->mnuModifyUndoClick();
   QTest::qWait(200);
-  EXPECT_GT(qGreen(Seen(window.get(), middle)), 200);
+  EXPECT_GT(qGreen(SeenOnScreen(window.get(), middle)), 200);
 }
 
 }  // namespace

@@ -19,12 +19,6 @@
 namespace tvx::test {
 namespace {
 
-QRgb SeenOnScreen(TfrmMain* window, QPoint at) {
-  const QImage screen = window->screen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-  const QPoint p = window->imgMain->mapToGlobal(at) * screen.devicePixelRatio();
-  return screen.pixel(p);
-}
-
 TEST_F(MainWindowTest, ScreenshotRetouchTipStrokeFlipAndUndo) {
   if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display (run by app_smoke_screenshot)";
   QImage photo(600, 400, QImage::Format_RGB32);
