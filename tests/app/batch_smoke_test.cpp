@@ -43,12 +43,18 @@ TEST_F(MainWindowTest, BatchSmokeConvertsAFolderAndShowsTheReport) {
   ASSERT_EQ(panel->CurrentEntry, panel->stBatchConvert_BMP);
   ASSERT_TRUE(panel->butBatchExecute->isEnabled());
 
+  // The report opens once every picture is converted, which may take long on a loaded machine: look
+  // for it until it is shown, then read and close it.
   QString report;
-  QTimer::singleShot(300, [&report] {
-    if (!frmReport) return;
+  QTimer closer;
+  closer.setInterval(50);
+  QObject::connect(&closer, &QTimer::timeout, [&report, &closer] {
+    if (!frmReport || !frmReport->isVisible()) return;
     report = frmReport->memoReport->toPlainText();
     frmReport->accept();
+    closer.stop();
   });
+  closer.start();
   QTest::mouseClick(panel->butBatchExecute, Qt::LeftButton, {}, QPoint(10, 10));
   for (int i = 0; i < 5; ++i) EXPECT_TRUE(fs::exists(folder.Path() + "converted/p" + std::to_string(i) + ".bmp")) << i;
   EXPECT_EQ(report.split('\n').size(), 6) << report.toStdString();
