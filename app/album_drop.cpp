@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QToolButton>
 #include <QUrl>
 #include <filesystem>
@@ -48,10 +49,24 @@ std::string LibraryItemName(int32_t kind, const std::string& caption) {
 // Starts the side list's drags and turns the canvas's drag events into the window's handlers.
 class TAlbumDragFilter : public QObject {
  public:
-  TAlbumDragFilter(TfrmMain* window, QListWidget* list) : QObject(window), window_(window), list_(list) {}
+  TAlbumDragFilter(TfrmMain* window, QListWidget* list)
+      : QObject(window), window_(window), list_(list), viewport_(list ? list->viewport() : nullptr) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (list_ && watched == list_->viewport()) return ListEvent(event);
+    // The viewport is compared as kept: while the list is being destroyed it must not be asked, and
+    // only the press, move and drop events the list handles reach it.
+    if (viewport_ && watched == viewport_.data()) {
+      switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+          return ListEvent(event);
+        default:
+          return false;
+      }
+    }
     switch (event->type()) {
       case QEvent::DragEnter:
       case QEvent::DragMove: {
@@ -118,6 +133,7 @@ class TAlbumDragFilter : public QObject {
 
   TfrmMain* window_;
   QListWidget* list_;
+  QPointer<QObject> viewport_;
   QPoint pressAt_;
 };
 

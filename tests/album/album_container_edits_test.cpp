@@ -56,6 +56,9 @@ TEST_F(ContainerEditsTest, InvertTwiceRestoresPixelsAndFlag) {
 // reading a null picture.
 TEST_F(ContainerEditsTest, ClearThenInvertOrRemoveFilterDoNothing) {
   s_TavrixPhotoAlbumContainer* photo = object->image;
+  // The new object's empty pictures give way to the test's.
+  delete photo->previewSurface;
+  delete photo->workSurface;
   photo->previewSurface = Picture(4, 4, 4);
   photo->workSurface = Picture(4, 4, 4);
   photo->filter = 7;
@@ -77,6 +80,9 @@ TEST_F(ContainerEditsTest, ClearThenInvertOrRemoveFilterDoNothing) {
 
 TEST_F(ContainerEditsTest, RemoveFilterRestoresTheWorkingCopyOfTheSameSizeOnly) {
   s_TavrixPhotoAlbumContainer* photo = object->image;
+  // The new object's empty pictures give way to the test's.
+  delete photo->previewSurface;
+  delete photo->workSurface;
   photo->previewSurface = new CSurfaceData(3, 2, 4);
   photo->workSurface = Picture(3, 2, 4);
   photo->filter = 5;
