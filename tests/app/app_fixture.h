@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPoint>
 #include <QScreen>
+#include <QTest>
 
 #include <deque>
 #include <filesystem>
@@ -87,6 +90,19 @@ inline QRgb SeenOnScreen(TfrmMain* window, QPoint at) {
   const QImage screen = window->screen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
   const QPoint p = window->imgMain->mapToGlobal(at) * screen.devicePixelRatio();
   return screen.pixel(p);
+}
+
+// A left-button drag along a row of the canvas, from `from` to `to` (same y), in steps of 20 pixels:
+// the press, the moves with the button held, the release; then the paints are let through.
+inline void DragAlongRow(TfrmMain* window, QPoint from, QPoint to) {
+  QTest::mousePress(window->imgMain, Qt::LeftButton, Qt::NoModifier, from);
+  for (int x = from.x(); x <= to.x(); x += 20) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(x, from.y()), window->imgMain->mapToGlobal(QPointF(x, from.y())),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->imgMain, &move);
+  }
+  QTest::mouseRelease(window->imgMain, Qt::LeftButton, Qt::NoModifier, to);
+  QTest::qWait(200);
 }
 
 }  // namespace tvx::test

@@ -35,14 +35,7 @@ TEST_F(MainWindowTest, ScreenshotCanvasPaintCropAndUndo) {
   window->SetToolMode(111, 0);
   const QPoint origin(-window->GetViewRect().x0, -window->GetViewRect().y0);  // image (0, 0) on the canvas
   const QPoint from = origin + QPoint(100, 200), to = origin + QPoint(300, 200);
-  QTest::mousePress(window->imgMain, Qt::LeftButton, Qt::NoModifier, from);
-  for (int x = from.x(); x <= to.x(); x += 20) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(x, from.y()), window->imgMain->mapToGlobal(QPointF(x, from.y())),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window->imgMain, &move);
-  }
-  QTest::mouseRelease(window->imgMain, Qt::LeftButton, Qt::NoModifier, to);
-  QTest::qWait(200);
+  DragAlongRow(window.get(), from, to);
   const QPoint middle = origin + QPoint(200, 200);
   EXPECT_GT(qRed(SeenOnScreen(window.get(), middle)), 200);
   EXPECT_LT(qGreen(SeenOnScreen(window.get(), middle)), 60);

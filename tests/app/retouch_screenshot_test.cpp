@@ -46,14 +46,7 @@ TEST_F(MainWindowTest, ScreenshotRetouchTipStrokeFlipAndUndo) {
 
   const QPoint origin(-window->GetViewRect().x0, -window->GetViewRect().y0);
   const QPoint from = origin + QPoint(100, 300), to = origin + QPoint(300, 300);
-  QTest::mousePress(window->imgMain, Qt::LeftButton, Qt::NoModifier, from);
-  for (int x = from.x(); x <= to.x(); x += 20) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(x, from.y()), window->imgMain->mapToGlobal(QPointF(x, from.y())),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window->imgMain, &move);
-  }
-  QTest::mouseRelease(window->imgMain, Qt::LeftButton, Qt::NoModifier, to);
-  QTest::qWait(200);
+  DragAlongRow(window.get(), from, to);
   const QPoint middle = origin + QPoint(200, 300);
   EXPECT_GT(qRed(SeenOnScreen(window.get(), middle)), 200);
   EXPECT_LT(qGreen(SeenOnScreen(window.get(), middle)), 60);
