@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "album/album_library.h"
+#include "album/album_pictures_ahead.h"
 #include "engine/options.h"
 #include "engine/tavrix_ozm.h"
 #include "filters/filtri.h"
@@ -278,17 +279,10 @@ int32_t CTavrix_PhotoAlbumRenderEngineHD::LoadSource(CSurfaceData*& slot, const 
   delete slot;
   slot = nullptr;
   if (!c.link.empty() && c.linked != 0) {
-    int result = 0;
-    if (CTavrix_PhotoAlbumLibrary::IsLibLink(c.link) && library)
-      result = library->LoadItemImage(c.link, &slot);
-    else
-      result = fileFormat_->Load(slot, c.link.c_str());
-    if (result != FMT_OK || !slot || slot->GetWidth() <= 0 || slot->GetHeight() <= 0) {
-      delete slot;
-      slot = nullptr;
-    }
+    std::unique_ptr<CSurfaceData> read;
+    if (!ahead_ || !ahead_->Take(c, read)) read = ReadLink(*fileFormat_, c);
+    slot = read.release();
   }
-  if (slot && slot->GetBytesPerPixel() != 4) slot->ConvertDepth(4);
   if (slot && c.filter != 0) {
     auto filtered = std::make_unique<CSurfaceData>(slot->GetWidth(), slot->GetHeight(), 4);
     CSurfaceData* out = filtered.get();
@@ -313,6 +307,49 @@ int32_t CTavrix_PhotoAlbumRenderEngineHD::LoadSource(CSurfaceData*& slot, const 
   }
   if (depth == 1) slot->ConvertDepth(1);
   return loaded;
+}
+
+std::unique_ptr<CSurfaceData> CTavrix_PhotoAlbumRenderEngineHD::ReadLink(CFileFormat& format,
+                                                                         const s_TavrixPhotoAlbumContainer& c) {
+  CSurfaceData* read = nullptr;
+  int result = 0;
+  if (CTavrix_PhotoAlbumLibrary::IsLibLink(c.link) && library)
+    result = library->LoadItemImage(c.link, &read);
+  else
+    result = format.Load(read, c.link.c_str());
+  std::unique_ptr<CSurfaceData> picture(read);
+  if (result != FMT_OK || !picture || picture->GetWidth() <= 0 || picture->GetHeight() <= 0) return nullptr;
+  if (picture->GetBytesPerPixel() != 4) picture->ConvertDepth(4);
+  return picture;
+}
+
+void CTavrix_PhotoAlbumRenderEngineHD::ReadPicturesAhead(s_TavrixPhotoAlbumPage* page) {
+  ahead_.reset();
+  const int workers = Workers();
+  if (workers < 2) return;  // one worker: every picture is read when its object is drawn
+  // The containers DrawObject reads from files, in its order: the background, then the objects
+  // drawn, each its photo, mask and frame. Library items are read by the drawing itself.
+  std::vector<const s_TavrixPhotoAlbumContainer*> order;
+  auto add = [&](const s_TavrixPhotoAlbumContainer* c) {
+    if (c && c->previewSurface && !c->link.empty() && c->linked != 0 &&
+        !(CTavrix_PhotoAlbumLibrary::IsLibLink(c->link) && library))
+      order.push_back(c);
+  };
+  auto addObject = [&](const s_TavrixPhotoAlbumObject* o) {
+    if (!o || !o->frame) return;
+    add(o->image);
+    add(o->mask);
+    add(o->frame);
+  };
+  addObject(page->background);
+  for (auto* e = page->objects ? page->objects->GetHead() : nullptr; e; e = e->next)
+    if (e->item && e->item->visible == 1 && e->item->deleted == 0) addObject(e->item);
+  if (order.empty()) return;
+  // A few readers: each decode is mostly one thread's work, and the window bounds the pictures held.
+  const int readers = std::min(workers, 4);
+  ahead_ = std::make_unique<CTavrix_PhotoAlbumPicturesAhead>(
+      std::move(order), readers, readers,
+      [this](CFileFormat& format, const s_TavrixPhotoAlbumContainer& c) { return ReadLink(format, c); });
 }
 
 void CTavrix_PhotoAlbumRenderEngineHD::BuildSpans(CSurfaceData*& target, CSurfaceData*& source,
@@ -388,6 +425,14 @@ int32_t CTavrix_PhotoAlbumRenderEngineHD::RenderPage(CSurfaceData*& target, s_Ta
   for (auto& d : photoDrawers) d.SetMode(quality);
   FreeSources();
   if (!page) return 1;
+  // DrawObject reads nothing into a target it cannot draw on.
+  if (target && target->GetBytesPerPixel() == 4 && target->GetWidth() > 0 && target->GetHeight() > 0)
+    ReadPicturesAhead(page);
+  // The readers stop, and what they read and nobody took is freed, however the drawing ends.
+  struct EndReading {
+    std::unique_ptr<CTavrix_PhotoAlbumPicturesAhead>& ahead;
+    ~EndReading() { ahead.reset(); }
+  } endReading{ahead_};
   if (page->background && DrawObject(target, page->background, offsetX, offsetY, scale) == 0) return 0;
   for (auto* e = page->objects ? page->objects->GetHead() : nullptr; e; e = e->next) {
     s_TavrixPhotoAlbumObject* o = e->item;

@@ -12,6 +12,7 @@
 
 class CFileFormat;
 class CFiltri;
+class CTavrix_PhotoAlbumPicturesAhead;
 
 struct s_AlbumPixel {
   uint8_t b = 0, g = 0, r = 0, a = 0;
@@ -145,9 +146,14 @@ class CTavrix_PhotoAlbumRenderEngineHD {
   template <class Draw>
   void DrawBands(Draw draw);
   void FreeSources();
+  // The picture a container's link names, read whole, 4 bytes a pixel; null when there is none.
+  std::unique_ptr<CSurfaceData> ReadLink(CFileFormat& format, const s_TavrixPhotoAlbumContainer& c);
+  // Starts reading the page's linked files ahead of its drawing, in the order DrawObject loads them.
+  void ReadPicturesAhead(s_TavrixPhotoAlbumPage* page);
 
   // Span building and clipping are the page renderer's.
   CTavrix_PhotoAlbumRenderEngine spans_;
   std::unique_ptr<CFileFormat> fileFormat_;
   std::unique_ptr<CFiltri> filtri_;
+  std::unique_ptr<CTavrix_PhotoAlbumPicturesAhead> ahead_;  // the page's pictures being read
 };
