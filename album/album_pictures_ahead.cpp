@@ -4,11 +4,11 @@
 
 #include "formats/file_format.h"
 
-CTavrix_PhotoAlbumPicturesAhead::CTavrix_PhotoAlbumPicturesAhead(
-    std::vector<const s_TavrixPhotoAlbumContainer*> order, int threads, int window, Reader read)
+CTavrix_PhotoAlbumPicturesAhead::CTavrix_PhotoAlbumPicturesAhead(std::vector<Entry> order, int threads, int window,
+                                                                 Reader read)
     : window_(static_cast<size_t>(std::max(window, 1))), read_(std::move(read)) {
   slots_.reserve(order.size());
-  for (const s_TavrixPhotoAlbumContainer* c : order) slots_.push_back(Slot{c, nullptr, nullptr, false});
+  for (Entry& e : order) slots_.push_back(Slot{e.first, std::move(e.second), nullptr, nullptr, false});
   const size_t count = std::min(slots_.size(), static_cast<size_t>(std::max(threads, 1)));
   threads_.reserve(count);
   for (size_t i = 0; i < count; ++i) threads_.emplace_back([this] { ReadLoop(); });
@@ -34,7 +34,7 @@ void CTavrix_PhotoAlbumPicturesAhead::ReadLoop() {
     std::unique_ptr<CSurfaceData> picture;
     std::exception_ptr failure;
     try {
-      picture = read_(format, *slot.container);
+      picture = read_(format, slot.path);
     } catch (...) {
       failure = std::current_exception();
     }

@@ -1,6 +1,6 @@
 // The full-size pictures of one page read ahead of its drawing: a few threads of their own read the
 // containers' files in the order the drawing takes them, while the rows of the objects before are
-// drawn. At most `window` pictures are read or being read and not yet taken, so a page full of large
+// drawn. The paths are copied at the start; the readers touch no container. At most `window` pictures are read or being read and not yet taken, so a page full of large
 // photos holds a bounded number of them at a time.
 #pragma once
 
@@ -9,7 +9,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "surface/surface_data.h"
@@ -19,12 +21,12 @@ class CFileFormat;
 
 class CTavrix_PhotoAlbumPicturesAhead {
  public:
-  // Reads one container's picture with the reader thread's own file reader; null when there is none.
-  using Reader = std::function<std::unique_ptr<CSurfaceData>(CFileFormat& format,
-                                                             const s_TavrixPhotoAlbumContainer& container)>;
+  // Reads one picture file with the reader thread's own file reader; null when there is none.
+  using Reader = std::function<std::unique_ptr<CSurfaceData>(CFileFormat& format, const std::string& path)>;
+  // A container and the path of its picture file.
+  using Entry = std::pair<const s_TavrixPhotoAlbumContainer*, std::string>;
 
-  CTavrix_PhotoAlbumPicturesAhead(std::vector<const s_TavrixPhotoAlbumContainer*> order, int threads, int window,
-                                  Reader read);
+  CTavrix_PhotoAlbumPicturesAhead(std::vector<Entry> order, int threads, int window, Reader read);
   // Stops the readers (a read under way ends first) and frees every picture not taken.
   ~CTavrix_PhotoAlbumPicturesAhead();
   CTavrix_PhotoAlbumPicturesAhead(const CTavrix_PhotoAlbumPicturesAhead&) = delete;
@@ -38,6 +40,7 @@ class CTavrix_PhotoAlbumPicturesAhead {
  private:
   struct Slot {
     const s_TavrixPhotoAlbumContainer* container;
+    std::string path;
     std::unique_ptr<CSurfaceData> picture;
     std::exception_ptr failure;
     bool done = false;

@@ -86,6 +86,14 @@ void WalkSpan(s_RenderSpan& span, Pixel pixel) {
 
 constexpr double kMaxPosition = 1073741824.0;  // 2^30, as the span walk pins corners
 
+// A picture a reader answered with `result`: kept when it was read and has pixels, 4 bytes a pixel.
+std::unique_ptr<CSurfaceData> Checked(int result, CSurfaceData* read) {
+  std::unique_ptr<CSurfaceData> picture(read);
+  if (result != FMT_OK || !picture || picture->GetWidth() <= 0 || picture->GetHeight() <= 0) return nullptr;
+  if (picture->GetBytesPerPixel() != 4) picture->ConvertDepth(4);
+  return picture;
+}
+
 }  // namespace
 
 s_AlbumPicture::s_AlbumPicture(const CSurfaceData& picture)
@@ -280,7 +288,7 @@ int32_t CTavrix_PhotoAlbumRenderEngineHD::LoadSource(CSurfaceData*& slot, const 
   slot = nullptr;
   if (!c.link.empty() && c.linked != 0) {
     std::unique_ptr<CSurfaceData> read;
-    if (!ahead_ || !ahead_->Take(c, read)) read = ReadLink(*fileFormat_, c);
+    if (!ahead_ || !ahead_->Take(c, read)) read = ReadLink(c);
     slot = read.release();
   }
   if (slot && c.filter != 0) {
@@ -309,31 +317,31 @@ int32_t CTavrix_PhotoAlbumRenderEngineHD::LoadSource(CSurfaceData*& slot, const 
   return loaded;
 }
 
-std::unique_ptr<CSurfaceData> CTavrix_PhotoAlbumRenderEngineHD::ReadLink(CFileFormat& format,
-                                                                         const s_TavrixPhotoAlbumContainer& c) {
+std::unique_ptr<CSurfaceData> CTavrix_PhotoAlbumRenderEngineHD::ReadLink(const s_TavrixPhotoAlbumContainer& c) {
+  if (!(CTavrix_PhotoAlbumLibrary::IsLibLink(c.link) && library)) return ReadFile(*fileFormat_, c.link);
   CSurfaceData* read = nullptr;
-  int result = 0;
-  if (CTavrix_PhotoAlbumLibrary::IsLibLink(c.link) && library)
-    result = library->LoadItemImage(c.link, &read);
-  else
-    result = format.Load(read, c.link.c_str());
-  std::unique_ptr<CSurfaceData> picture(read);
-  if (result != FMT_OK || !picture || picture->GetWidth() <= 0 || picture->GetHeight() <= 0) return nullptr;
-  if (picture->GetBytesPerPixel() != 4) picture->ConvertDepth(4);
-  return picture;
+  const int result = library->LoadItemImage(c.link, &read);
+  return Checked(result, read);
+}
+
+std::unique_ptr<CSurfaceData> CTavrix_PhotoAlbumRenderEngineHD::ReadFile(CFileFormat& format, const std::string& path) {
+  CSurfaceData* read = nullptr;
+  const int result = format.Load(read, path.c_str());
+  return Checked(result, read);
 }
 
 void CTavrix_PhotoAlbumRenderEngineHD::ReadPicturesAhead(s_TavrixPhotoAlbumPage* page) {
   ahead_.reset();
+  aheadPage_ = page;
   const int workers = Workers();
-  if (workers < 2) return;  // one worker: every picture is read when its object is drawn
+  if (!page || workers < 2) return;  // one worker: every picture is read when its object is drawn
   // The containers DrawObject reads from files, in its order: the background, then the objects
   // drawn, each its photo, mask and frame. Library items are read by the drawing itself.
-  std::vector<const s_TavrixPhotoAlbumContainer*> order;
+  std::vector<CTavrix_PhotoAlbumPicturesAhead::Entry> order;
   auto add = [&](const s_TavrixPhotoAlbumContainer* c) {
     if (c && c->previewSurface && !c->link.empty() && c->linked != 0 &&
         !(CTavrix_PhotoAlbumLibrary::IsLibLink(c->link) && library))
-      order.push_back(c);
+      order.emplace_back(c, c->link);
   };
   auto addObject = [&](const s_TavrixPhotoAlbumObject* o) {
     if (!o || !o->frame) return;
@@ -347,9 +355,7 @@ void CTavrix_PhotoAlbumRenderEngineHD::ReadPicturesAhead(s_TavrixPhotoAlbumPage*
   if (order.empty()) return;
   // A few readers: each decode is mostly one thread's work, and the window bounds the pictures held.
   const int readers = std::min(workers, 4);
-  ahead_ = std::make_unique<CTavrix_PhotoAlbumPicturesAhead>(
-      std::move(order), readers, readers,
-      [this](CFileFormat& format, const s_TavrixPhotoAlbumContainer& c) { return ReadLink(format, c); });
+  ahead_ = std::make_unique<CTavrix_PhotoAlbumPicturesAhead>(std::move(order), readers, readers, &ReadFile);
 }
 
 void CTavrix_PhotoAlbumRenderEngineHD::BuildSpans(CSurfaceData*& target, CSurfaceData*& source,
@@ -374,11 +380,6 @@ int32_t CTavrix_PhotoAlbumRenderEngineHD::DrawObject(CSurfaceData*& target, s_Ta
   s_TavrixPhotoAlbumContainer* image = object->image;
   s_TavrixPhotoAlbumContainer* mask = object->mask;
   target->MapPixels();
-  std::unique_ptr<CSurfaceData> pageCopy;
-  if (mask && mask->previewSurface) {
-    pageCopy = std::make_unique<CSurfaceData>(W, H, 4);
-    pageCopy->CopyPixels(*target);
-  }
   const size_t count = static_cast<size_t>(H) + CTavrix_PhotoAlbumRenderEngine::kSpareSpans;
   std::vector<s_RenderSpan> frameSpans(count), maskSpans(count), imageSpans(count);
   s_RenderVertex vertices[4];
@@ -386,6 +387,17 @@ int32_t CTavrix_PhotoAlbumRenderEngineHD::DrawObject(CSurfaceData*& target, s_Ta
   spans_.ResetRowRange();
   BuildSpans(target, frame->previewSurface, *frame, frameSpans.data(), offsetX, offsetY, scale, frameTable, nullptr);
   const int32_t frameMin = spans_.minRow, frameMax = spans_.maxRow;
+  // The page as it was before the object, for the mask to pull back toward. The mask's rows are
+  // confined to the frame's, so only those rows are copied, in bands on the workers.
+  std::unique_ptr<CSurfaceData> pageCopy;
+  if (mask && mask->previewSurface) {
+    pageCopy = std::make_unique<CSurfaceData>(W, H, 4);
+    pageCopy->MapPixels();
+    const size_t rowBytes = static_cast<size_t>(W) * 4;
+    tvx::os::ParallelRows(std::max(frameMin, 0), std::min(frameMax, H - 1) + 1, Workers(), [&](int from, int to) {
+      for (int y = from; y < to; ++y) std::memcpy(pageCopy->GetRowPtr(y), target->GetRowPtr(y), rowBytes);
+    });
+  }
   auto confine = [&](s_RenderSpan* spans) {
     spans_.minRow = frameMin;
     spans_.maxRow = frameMax;
@@ -426,13 +438,18 @@ int32_t CTavrix_PhotoAlbumRenderEngineHD::RenderPage(CSurfaceData*& target, s_Ta
   FreeSources();
   if (!page) return 1;
   // DrawObject reads nothing into a target it cannot draw on.
-  if (target && target->GetBytesPerPixel() == 4 && target->GetWidth() > 0 && target->GetHeight() > 0)
+  if (aheadPage_ != page && target && target->GetBytesPerPixel() == 4 && target->GetWidth() > 0 &&
+      target->GetHeight() > 0)
     ReadPicturesAhead(page);
   // The readers stop, and what they read and nobody took is freed, however the drawing ends.
   struct EndReading {
     std::unique_ptr<CTavrix_PhotoAlbumPicturesAhead>& ahead;
-    ~EndReading() { ahead.reset(); }
-  } endReading{ahead_};
+    const s_TavrixPhotoAlbumPage*& page;
+    ~EndReading() {
+      ahead.reset();
+      page = nullptr;
+    }
+  } endReading{ahead_, aheadPage_};
   if (page->background && DrawObject(target, page->background, offsetX, offsetY, scale) == 0) return 0;
   for (auto* e = page->objects ? page->objects->GetHead() : nullptr; e; e = e->next) {
     s_TavrixPhotoAlbumObject* o = e->item;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "album/album_render.h"
@@ -85,6 +86,10 @@ class CTavrix_PhotoAlbumRenderEngineHD {
                      int8_t quality);
   int32_t DrawObject(CSurfaceData*& target, s_TavrixPhotoAlbumObject* object, int32_t offsetX, int32_t offsetY,
                      double scale);
+  // Starts reading the page's linked files on a few threads, in the order its drawing takes them, so
+  // that the decodes overlap the drawing; RenderPage of the same page takes them (or starts the
+  // reading itself). Nothing is read ahead on one worker.
+  void ReadPicturesAhead(s_TavrixPhotoAlbumPage* page);
   // The container's picture at full size (file or library item, filtered) into the slot; a 32 x 32
   // tile of its colour when there is none. Depth 1 gives its grey. 1 when a picture was read, 0 for
   // the tile.
@@ -146,14 +151,16 @@ class CTavrix_PhotoAlbumRenderEngineHD {
   template <class Draw>
   void DrawBands(Draw draw);
   void FreeSources();
-  // The picture a container's link names, read whole, 4 bytes a pixel; null when there is none.
-  std::unique_ptr<CSurfaceData> ReadLink(CFileFormat& format, const s_TavrixPhotoAlbumContainer& c);
-  // Starts reading the page's linked files ahead of its drawing, in the order DrawObject loads them.
-  void ReadPicturesAhead(s_TavrixPhotoAlbumPage* page);
+  // The picture a container's link names (a file or a library item), read whole, 4 bytes a pixel;
+  // null when there is none.
+  std::unique_ptr<CSurfaceData> ReadLink(const s_TavrixPhotoAlbumContainer& c);
+  // The same for a picture file, through the given reader (safe on any thread).
+  static std::unique_ptr<CSurfaceData> ReadFile(CFileFormat& format, const std::string& path);
 
   // Span building and clipping are the page renderer's.
   CTavrix_PhotoAlbumRenderEngine spans_;
   std::unique_ptr<CFileFormat> fileFormat_;
   std::unique_ptr<CFiltri> filtri_;
   std::unique_ptr<CTavrix_PhotoAlbumPicturesAhead> ahead_;  // the page's pictures being read
+  const s_TavrixPhotoAlbumPage* aheadPage_ = nullptr;
 };

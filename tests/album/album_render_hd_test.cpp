@@ -413,5 +413,29 @@ TEST_F(AlbumPackTest, PagesWithManyPicturesRenderAlikeOnEveryWorkerCount) {
   EXPECT_EQ(FinalBytes(*engine, *album, spread, 8, 0), one);
 }
 
+// A white mask over the whole spread pulls an object's frame area back to the page as it was before
+// the object, to the frame's first and last rows: the page equals the one without the object. The
+// photo's edges lie on the page's margin, where smoothing leaves them.
+TEST_F(AlbumFinalRenderTest, WhiteMaskGivesBackThePageUnderTheFrame) {
+  Build();
+  auto white = std::make_unique<CSurfaceData>(4, 4, 4);
+  white->Fill(255, 255, 255, 255);
+  const std::string maskFile = SavePicture(folder.Path() + "white.png", std::move(white));
+  Objects().AddObject();
+  s_TavrixPhotoAlbumObject* o = project->selectedObject;
+  o->frame->ResetToRect(10, 5, 30, 30);
+  o->image->ResetToRect(0, 0, 64, 48);
+  Link(o->image, folder.Path() + "photo.png");
+  o->mask->ResetToRect(0, 0, 64, 48);
+  Link(o->mask, maskFile);
+  for (int workers : {1, 8}) {
+    SCOPED_TRACE(workers);
+    o->visible = 1;
+    const std::vector<uint8_t> masked = Render(workers, 0);
+    o->visible = 0;
+    EXPECT_EQ(masked, Render(workers, 0));
+  }
+}
+
 }  // namespace
 }  // namespace tvx::test
