@@ -94,6 +94,17 @@ std::unique_ptr<CSurfaceData> Checked(int result, CSurfaceData* read) {
   return picture;
 }
 
+// True, and the colour, when every pixel of the picture holds the same four bytes.
+bool OneColour(const s_AlbumPicture& picture, s_AlbumPixel& colour) {
+  if (picture.width <= 0 || picture.height <= 0) return false;
+  const uint8_t* first = picture.rows[0];
+  for (const uint8_t* row : picture.rows)
+    for (int64_t x = 0; x < picture.width; ++x)
+      if (std::memcmp(row + 4 * x, first, 4) != 0) return false;
+  colour = {first[0], first[1], first[2], first[3]};
+  return true;
+}
+
 }  // namespace
 
 s_AlbumPicture::s_AlbumPicture(const CSurfaceData& picture)
@@ -142,13 +153,19 @@ void CTavrix_PhotoAlbumRenderEngineHDDrawPhoto::SetMode(int8_t quality) {
 
 void CTavrix_PhotoAlbumRenderEngineHDDrawPhoto::DrawRow(int32_t row, s_RenderSpan& span) const {
   uint8_t* d = target->GetRowPtr(row);
-  WalkSpan(span, [&](int64_t x, int64_t u, int64_t v, int64_t du, int64_t dv) {
-    const s_AlbumPixel s = sampler(*picture, u, v, du, dv);
+  auto blend = [&](int64_t x, const s_AlbumPixel& s) {
     const int a = table[s.a];
     uint8_t* t = d + 4 * x;
     t[0] = Mix(t[0], s.b, a);
     t[1] = Mix(t[1], s.g, a);
     t[2] = Mix(t[2], s.r, a);
+  };
+  if (uniform) {
+    WalkSpan(span, [&](int64_t x, int64_t, int64_t, int64_t, int64_t) { blend(x, *uniform); });
+    return;
+  }
+  WalkSpan(span, [&](int64_t x, int64_t u, int64_t v, int64_t du, int64_t dv) {
+    blend(x, sampler(*picture, u, v, du, dv));
   });
 }
 
@@ -211,10 +228,16 @@ void CTavrix_PhotoAlbumRenderEngineHD::DrawPhotoRows(CSurfaceData*& target, s_Re
   target->MapPixels();
   source->MapPixels();
   const s_AlbumPicture rows(*source);
+  // The averages of the nearest samplers give back a colour that every tap reads; the bilinear
+  // weights in double precision may not, so that sampler always reads the picture.
+  s_AlbumPixel colour;
+  const bool uniform = OneColour(rows, colour);
   for (auto& d : photoDrawers) {
     d.SetTarget(target);
     d.SetSource(source, &rows);
     d.SetTable(table);
+    const CTavrix_PhotoAlbumRenderEngineHDDrawPhoto::Sampler bilinear = &SamplePhoto9Bilinear;
+    d.SetUniform(uniform && d.sampler != bilinear ? &colour : nullptr);
   }
   DrawBands([&](int band, int32_t row) { photoDrawers[band].DrawRow(row, spans[row]); });
 }

@@ -43,6 +43,9 @@ class CTavrix_PhotoAlbumRenderEngineHDDrawPhoto {
     picture = rows;
   }
   void SetTable(const int32_t* t) { table = t; }
+  // The colour of a picture that holds one colour only, or null: with the nearest samplers every
+  // pixel samples to exactly that colour, so the rows blend it without reading the picture.
+  void SetUniform(const s_AlbumPixel* colour) { uniform = colour; }
   void DrawRow(int32_t row, s_RenderSpan& span) const;
 
   CSurfaceData* target = nullptr;
@@ -50,6 +53,7 @@ class CTavrix_PhotoAlbumRenderEngineHDDrawPhoto {
   const s_AlbumPicture* picture = nullptr;  // the source's rows
   const int32_t* table = nullptr;
   Sampler sampler = nullptr;
+  const s_AlbumPixel* uniform = nullptr;
 };
 
 // Draws mask rows of one band: the row moves toward the page copy by the sampled mask's weight.

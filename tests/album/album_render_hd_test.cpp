@@ -220,7 +220,14 @@ inline uint8_t Mix(int d, int c, int w) { return static_cast<uint8_t>(d + (c - d
 // the page by its sampled grey.
 TEST(AlbumRenderHDTest, PhotoAndMaskRowsThroughDrawObject) {
   TempFolder folder("hd");
-  const std::string photo = SavePicture(folder.Path() + "grid.png", Grid());
+  // The grid, and a picture of one colour, which the nearest samplers give back without reading it.
+  auto plainPicture = [] {
+    auto s = std::make_unique<CSurfaceData>(3, 3, 4);
+    s->Fill(90, 140, 40, 200);
+    return s;
+  };
+  const std::string photos[2] = {SavePicture(folder.Path() + "grid.png", Grid()),
+                                 SavePicture(folder.Path() + "plain.png", plainPicture())};
   auto maskPicture = std::make_unique<CSurfaceData>(3, 3, 4);
   for (int i = 0; i < 9; ++i) {
     const uint8_t v = uint8_t(30 * i);
@@ -229,15 +236,16 @@ TEST(AlbumRenderHDTest, PhotoAndMaskRowsThroughDrawObject) {
   }
   const std::string maskFile = SavePicture(folder.Path() + "mask.png", std::move(maskPicture));
   const uint8_t fill[4] = {50, 60, 70, 77};
+  for (const bool plain : {false, true})
   for (const bool masked : {false, true})
     for (int8_t quality : {0, 1, 2}) {
-      SCOPED_TRACE(std::to_string(quality) + (masked ? " masked" : ""));
+      SCOPED_TRACE(std::to_string(quality) + (masked ? " masked" : "") + (plain ? " one colour" : ""));
       HD hd(nullptr, nullptr, nullptr);
       s_TavrixPhotoAlbumObject o("o");
       o.frame->ResetToRect(-100, -100, 300, 300);  // bounds only: no frame picture
       o.image->ResetToRect(0, 0, 8, 4);
       o.image->opacity = 60;
-      Link(o.image, photo);
+      Link(o.image, photos[plain]);
       if (masked) {
         o.mask->ResetToRect(0, 0, 8, 4);
         Link(o.mask, maskFile);
@@ -249,7 +257,7 @@ TEST(AlbumRenderHDTest, PhotoAndMaskRowsThroughDrawObject) {
       for (auto& d : hd.photoDrawers) d.SetMode(quality);
       ASSERT_EQ(hd.DrawObject(t, &o, 0, 0, 1.0), 1);
 
-      auto grid = Grid();
+      auto grid = plain ? plainPicture() : Grid();
       CSurfaceData greys(3, 3, 1);
       for (int i = 0; i < 9; ++i) *greys.GetPixelPtr8(i % 3, i / 3) = uint8_t(30 * i);
       CTavrix_PhotoAlbumRenderEngineHDDrawPhoto::Sampler sampler = &HD::SamplePhoto5;
