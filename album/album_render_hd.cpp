@@ -76,6 +76,21 @@ s_AlbumPixel Average(const s_AlbumPicture& picture, int64_t x, int64_t y, int64_
   return {uint8_t(sum[0] / Taps), uint8_t(sum[1] / Taps), uint8_t(sum[2] / Taps), uint8_t(sum[3] / Taps)};
 }
 
+// The three samplers, inlined where the row drawer calls them.
+[[gnu::always_inline]] inline s_AlbumPixel Nearest5(const s_AlbumPicture& p, int64_t x, int64_t y, int64_t dx,
+                                                    int64_t dy) {
+  return Average<5>(p, x, y, dx, dy, [](const s_AlbumPicture& q, int64_t a, int64_t b) { return NearestAt(q, a, b); });
+}
+[[gnu::always_inline]] inline s_AlbumPixel Nearest9(const s_AlbumPicture& p, int64_t x, int64_t y, int64_t dx,
+                                                    int64_t dy) {
+  return Average<9>(p, x, y, dx, dy, [](const s_AlbumPicture& q, int64_t a, int64_t b) { return NearestAt(q, a, b); });
+}
+[[gnu::always_inline]] inline s_AlbumPixel Bilinear9(const s_AlbumPicture& p, int64_t x, int64_t y, int64_t dx,
+                                                     int64_t dy) {
+  return Average<9>(p, x, y, dx, dy,
+                    [](const s_AlbumPicture& q, int64_t a, int64_t b) { return BilinearAt(q, a, b); });
+}
+
 inline uint8_t Mix(int d, int c, int w) { return static_cast<uint8_t>(d + ((c - d) * w) / 255); }
 
 // Steps along one span like the page renderer, handing each pixel its 16.16 position and half step.
@@ -122,18 +137,17 @@ s_AlbumPixel CTavrix_PhotoAlbumRenderEngineHD::FetchBilinear(const s_AlbumPictur
 
 s_AlbumPixel CTavrix_PhotoAlbumRenderEngineHD::SamplePhoto5(const s_AlbumPicture& p, int64_t x, int64_t y, int64_t dx,
                                                             int64_t dy) {
-  return Average<5>(p, x, y, dx, dy, [](const s_AlbumPicture& q, int64_t a, int64_t b) { return NearestAt(q, a, b); });
+  return Nearest5(p, x, y, dx, dy);
 }
 
 s_AlbumPixel CTavrix_PhotoAlbumRenderEngineHD::SamplePhoto9(const s_AlbumPicture& p, int64_t x, int64_t y, int64_t dx,
                                                             int64_t dy) {
-  return Average<9>(p, x, y, dx, dy, [](const s_AlbumPicture& q, int64_t a, int64_t b) { return NearestAt(q, a, b); });
+  return Nearest9(p, x, y, dx, dy);
 }
 
 s_AlbumPixel CTavrix_PhotoAlbumRenderEngineHD::SamplePhoto9Bilinear(const s_AlbumPicture& p, int64_t x, int64_t y,
                                                                     int64_t dx, int64_t dy) {
-  return Average<9>(p, x, y, dx, dy,
-                    [](const s_AlbumPicture& q, int64_t a, int64_t b) { return BilinearAt(q, a, b); });
+  return Bilinear9(p, x, y, dx, dy);
 }
 
 uint8_t CTavrix_PhotoAlbumRenderEngineHD::SampleMask5(const s_AlbumPicture& mask, int64_t x, int64_t y, int64_t dx,
@@ -164,9 +178,22 @@ void CTavrix_PhotoAlbumRenderEngineHDDrawPhoto::DrawRow(int32_t row, s_RenderSpa
     WalkSpan(span, [&](int64_t x, int64_t, int64_t, int64_t, int64_t) { blend(x, *uniform); });
     return;
   }
-  WalkSpan(span, [&](int64_t x, int64_t u, int64_t v, int64_t du, int64_t dv) {
-    blend(x, sampler(*picture, u, v, du, dv));
-  });
+  // The known samplers are inlined into the walk; any other is called through its pointer.
+  auto walk = [&](auto sample) {
+    WalkSpan(span, [&](int64_t x, int64_t u, int64_t v, int64_t du, int64_t dv) {
+      blend(x, sample(*picture, u, v, du, dv));
+    });
+  };
+  using HD = CTavrix_PhotoAlbumRenderEngineHD;
+  const Sampler nine = &HD::SamplePhoto9, bilinear = &HD::SamplePhoto9Bilinear, five = &HD::SamplePhoto5;
+  if (sampler == nine)
+    walk([](const auto&... a) { return Nearest9(a...); });
+  else if (sampler == bilinear)
+    walk([](const auto&... a) { return Bilinear9(a...); });
+  else if (sampler == five)
+    walk([](const auto&... a) { return Nearest5(a...); });
+  else
+    walk(sampler);
 }
 
 void CTavrix_PhotoAlbumRenderEngineHDDrawMask::DrawRow(int32_t row, s_RenderSpan& span) const {
