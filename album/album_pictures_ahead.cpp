@@ -1,6 +1,7 @@
 #include "album/album_pictures_ahead.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "formats/file_format.h"
 
@@ -11,7 +12,13 @@ CTavrix_PhotoAlbumPicturesAhead::CTavrix_PhotoAlbumPicturesAhead(std::vector<Ent
   for (Entry& e : order) slots_.push_back(Slot{e.first, std::move(e.second), nullptr, nullptr, false});
   const size_t count = std::min(slots_.size(), static_cast<size_t>(std::max(threads, 1)));
   threads_.reserve(count);
-  for (size_t i = 0; i < count; ++i) threads_.emplace_back([this] { ReadLoop(); });
+  for (size_t i = 0; i < count; ++i) {
+    try {
+      threads_.emplace_back([this] { ReadLoop(); });
+    } catch (const std::system_error&) {
+      break;  // the readers that did start share the pictures
+    }
+  }
 }
 
 CTavrix_PhotoAlbumPicturesAhead::~CTavrix_PhotoAlbumPicturesAhead() {
@@ -49,7 +56,7 @@ void CTavrix_PhotoAlbumPicturesAhead::ReadLoop() {
 bool CTavrix_PhotoAlbumPicturesAhead::Take(const s_TavrixPhotoAlbumContainer& container,
                                            std::unique_ptr<CSurfaceData>& picture) {
   std::unique_lock lock(mutex_);
-  if (taken_ >= slots_.size() || slots_[taken_].container != &container) return false;
+  if (threads_.empty() || taken_ >= slots_.size() || slots_[taken_].container != &container) return false;
   Slot& slot = slots_[taken_];
   changed_.wait(lock, [&] { return slot.done; });
   ++taken_;

@@ -1,7 +1,8 @@
 // The full-size pictures of one page read ahead of its drawing: a few threads of their own read the
 // containers' files in the order the drawing takes them, while the rows of the objects before are
-// drawn. The paths are copied at the start; the readers touch no container. At most `window` pictures are read or being read and not yet taken, so a page full of large
-// photos holds a bounded number of them at a time.
+// drawn. The paths are copied at the start; the readers touch no container. At most `window`
+// pictures are read or being read and not yet taken, so a page full of large photos holds a bounded
+// number of them at a time.
 #pragma once
 
 #include <condition_variable>
@@ -33,8 +34,9 @@ class CTavrix_PhotoAlbumPicturesAhead {
   CTavrix_PhotoAlbumPicturesAhead& operator=(const CTavrix_PhotoAlbumPicturesAhead&) = delete;
 
   // When `container` is the next one in the order: waits for its picture, hands it over (null when
-  // it could not be read) and answers true; rethrows what its read threw. Any other container
-  // answers false and leaves the order as it is: the caller reads that one itself.
+  // it could not be read) and answers true; rethrows what its read threw. Any other container, or
+  // any when no reader thread could be started, answers false and leaves the order as it is: the
+  // caller reads that one itself.
   bool Take(const s_TavrixPhotoAlbumContainer& container, std::unique_ptr<CSurfaceData>& picture);
 
  private:

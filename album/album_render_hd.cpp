@@ -382,6 +382,7 @@ std::unique_ptr<CSurfaceData> CTavrix_PhotoAlbumRenderEngineHD::ReadFile(CFileFo
 
 void CTavrix_PhotoAlbumRenderEngineHD::ReadPicturesAhead(s_TavrixPhotoAlbumPage* page) {
   ahead_.reset();
+  FreeSources();  // the last page's pictures go before this page's are read
   aheadPage_ = page;
   const int workers = Workers();
   if (!page || workers < 2) return;  // one worker: every picture is read when its object is drawn
