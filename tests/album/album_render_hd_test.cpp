@@ -166,7 +166,9 @@ class AlbumFinalRenderTest : public AlbumTest {
     o->mask->previewSurface = new CSurfaceData(1, 1, 1);
     o->mask->color = {200, 200, 200, 255};
   }
-  std::vector<uint8_t> Render(int workers, int8_t quality) { return FinalBytes(*engine, *album, PageAt(1), workers, quality); }
+  std::vector<uint8_t> Render(int workers, int8_t quality) {
+    return FinalBytes(*engine, *album, PageAt(1), workers, quality);
+  }
 };
 
 TEST_F(AlbumFinalRenderTest, SameBytesOnOneAndEightWorkers) {
@@ -236,9 +238,9 @@ TEST(AlbumRenderHDTest, PhotoAndMaskRowsThroughDrawObject) {
   }
   const std::string maskFile = SavePicture(folder.Path() + "mask.png", std::move(maskPicture));
   const uint8_t fill[4] = {50, 60, 70, 77};
-  for (const bool plain : {false, true})
-  for (const bool masked : {false, true})
+  for (int variant = 0; variant < 4; ++variant)  // masked or not; the grid or the one colour
     for (int8_t quality : {0, 1, 2}) {
+      const bool masked = variant & 1, plain = variant >= 2;
       SCOPED_TRACE(std::to_string(quality) + (masked ? " masked" : "") + (plain ? " one colour" : ""));
       HD hd(nullptr, nullptr, nullptr);
       s_TavrixPhotoAlbumObject o("o");
