@@ -70,6 +70,8 @@ CSurfaceData* CTavrix_PhotoAlbum::RenderPage(s_TavrixPhotoAlbumPage* page, int32
   } catch (...) {
     return nullptr;
   }
+  // The full-size pictures are read while the spread is prepared and drawn.
+  if (draft != 1) render->hdEngine->ReadPicturesAhead(page);
   surface->Fill(255, 255, 255, 255);
   const int32_t first = IsFirstPage(page) ? 1 : 0, last = IsLastPage(page) ? 1 : 0;
   render->RenderPagePreview(page, first, last);

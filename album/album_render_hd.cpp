@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "album/album_library.h"
+#include "album/album_pictures_ahead.h"
 #include "engine/options.h"
 #include "engine/tavrix_ozm.h"
 #include "filters/filtri.h"
@@ -75,6 +76,21 @@ s_AlbumPixel Average(const s_AlbumPicture& picture, int64_t x, int64_t y, int64_
   return {uint8_t(sum[0] / Taps), uint8_t(sum[1] / Taps), uint8_t(sum[2] / Taps), uint8_t(sum[3] / Taps)};
 }
 
+// The three samplers, inlined where the row drawer calls them.
+[[gnu::always_inline]] inline s_AlbumPixel Nearest5(const s_AlbumPicture& p, int64_t x, int64_t y, int64_t dx,
+                                                    int64_t dy) {
+  return Average<5>(p, x, y, dx, dy, [](const s_AlbumPicture& q, int64_t a, int64_t b) { return NearestAt(q, a, b); });
+}
+[[gnu::always_inline]] inline s_AlbumPixel Nearest9(const s_AlbumPicture& p, int64_t x, int64_t y, int64_t dx,
+                                                    int64_t dy) {
+  return Average<9>(p, x, y, dx, dy, [](const s_AlbumPicture& q, int64_t a, int64_t b) { return NearestAt(q, a, b); });
+}
+[[gnu::always_inline]] inline s_AlbumPixel Bilinear9(const s_AlbumPicture& p, int64_t x, int64_t y, int64_t dx,
+                                                     int64_t dy) {
+  return Average<9>(p, x, y, dx, dy,
+                    [](const s_AlbumPicture& q, int64_t a, int64_t b) { return BilinearAt(q, a, b); });
+}
+
 inline uint8_t Mix(int d, int c, int w) { return static_cast<uint8_t>(d + ((c - d) * w) / 255); }
 
 // Steps along one span like the page renderer, handing each pixel its 16.16 position and half step.
@@ -84,6 +100,25 @@ void WalkSpan(s_RenderSpan& span, Pixel pixel) {
 }
 
 constexpr double kMaxPosition = 1073741824.0;  // 2^30, as the span walk pins corners
+
+// A picture a reader answered with `result`: kept when it was read and has pixels, 4 bytes a pixel.
+std::unique_ptr<CSurfaceData> Checked(int result, CSurfaceData* read) {
+  std::unique_ptr<CSurfaceData> picture(read);
+  if (result != FMT_OK || !picture || picture->GetWidth() <= 0 || picture->GetHeight() <= 0) return nullptr;
+  if (picture->GetBytesPerPixel() != 4) picture->ConvertDepth(4);
+  return picture;
+}
+
+// True, and the colour, when every pixel of the picture holds the same four bytes.
+bool OneColour(const s_AlbumPicture& picture, s_AlbumPixel& colour) {
+  if (picture.width <= 0 || picture.height <= 0) return false;
+  const uint8_t* first = picture.rows[0];
+  for (const uint8_t* row : picture.rows)
+    for (int64_t x = 0; x < picture.width; ++x)
+      if (std::memcmp(row + 4 * x, first, 4) != 0) return false;
+  colour = {first[0], first[1], first[2], first[3]};
+  return true;
+}
 
 }  // namespace
 
@@ -102,18 +137,17 @@ s_AlbumPixel CTavrix_PhotoAlbumRenderEngineHD::FetchBilinear(const s_AlbumPictur
 
 s_AlbumPixel CTavrix_PhotoAlbumRenderEngineHD::SamplePhoto5(const s_AlbumPicture& p, int64_t x, int64_t y, int64_t dx,
                                                             int64_t dy) {
-  return Average<5>(p, x, y, dx, dy, [](const s_AlbumPicture& q, int64_t a, int64_t b) { return NearestAt(q, a, b); });
+  return Nearest5(p, x, y, dx, dy);
 }
 
 s_AlbumPixel CTavrix_PhotoAlbumRenderEngineHD::SamplePhoto9(const s_AlbumPicture& p, int64_t x, int64_t y, int64_t dx,
                                                             int64_t dy) {
-  return Average<9>(p, x, y, dx, dy, [](const s_AlbumPicture& q, int64_t a, int64_t b) { return NearestAt(q, a, b); });
+  return Nearest9(p, x, y, dx, dy);
 }
 
 s_AlbumPixel CTavrix_PhotoAlbumRenderEngineHD::SamplePhoto9Bilinear(const s_AlbumPicture& p, int64_t x, int64_t y,
                                                                     int64_t dx, int64_t dy) {
-  return Average<9>(p, x, y, dx, dy,
-                    [](const s_AlbumPicture& q, int64_t a, int64_t b) { return BilinearAt(q, a, b); });
+  return Bilinear9(p, x, y, dx, dy);
 }
 
 uint8_t CTavrix_PhotoAlbumRenderEngineHD::SampleMask5(const s_AlbumPicture& mask, int64_t x, int64_t y, int64_t dx,
@@ -133,14 +167,33 @@ void CTavrix_PhotoAlbumRenderEngineHDDrawPhoto::SetMode(int8_t quality) {
 
 void CTavrix_PhotoAlbumRenderEngineHDDrawPhoto::DrawRow(int32_t row, s_RenderSpan& span) const {
   uint8_t* d = target->GetRowPtr(row);
-  WalkSpan(span, [&](int64_t x, int64_t u, int64_t v, int64_t du, int64_t dv) {
-    const s_AlbumPixel s = sampler(*picture, u, v, du, dv);
+  auto blend = [&](int64_t x, const s_AlbumPixel& s) {
     const int a = table[s.a];
     uint8_t* t = d + 4 * x;
     t[0] = Mix(t[0], s.b, a);
     t[1] = Mix(t[1], s.g, a);
     t[2] = Mix(t[2], s.r, a);
-  });
+  };
+  if (uniform) {
+    WalkSpan(span, [&](int64_t x, int64_t, int64_t, int64_t, int64_t) { blend(x, *uniform); });
+    return;
+  }
+  // The known samplers are inlined into the walk; any other is called through its pointer.
+  auto walk = [&](auto sample) {
+    WalkSpan(span, [&](int64_t x, int64_t u, int64_t v, int64_t du, int64_t dv) {
+      blend(x, sample(*picture, u, v, du, dv));
+    });
+  };
+  using HD = CTavrix_PhotoAlbumRenderEngineHD;
+  const Sampler nine = &HD::SamplePhoto9, bilinear = &HD::SamplePhoto9Bilinear, five = &HD::SamplePhoto5;
+  if (sampler == nine)
+    walk([](const auto&... a) { return Nearest9(a...); });
+  else if (sampler == bilinear)
+    walk([](const auto&... a) { return Bilinear9(a...); });
+  else if (sampler == five)
+    walk([](const auto&... a) { return Nearest5(a...); });
+  else
+    walk(sampler);
 }
 
 void CTavrix_PhotoAlbumRenderEngineHDDrawMask::DrawRow(int32_t row, s_RenderSpan& span) const {
@@ -202,10 +255,16 @@ void CTavrix_PhotoAlbumRenderEngineHD::DrawPhotoRows(CSurfaceData*& target, s_Re
   target->MapPixels();
   source->MapPixels();
   const s_AlbumPicture rows(*source);
+  // The averages of the nearest samplers give back a colour that every tap reads; the bilinear
+  // weights in double precision may not, so that sampler always reads the picture.
+  s_AlbumPixel colour;
+  const bool uniform = OneColour(rows, colour);
   for (auto& d : photoDrawers) {
     d.SetTarget(target);
     d.SetSource(source, &rows);
     d.SetTable(table);
+    const CTavrix_PhotoAlbumRenderEngineHDDrawPhoto::Sampler bilinear = &SamplePhoto9Bilinear;
+    d.SetUniform(uniform && d.sampler != bilinear ? &colour : nullptr);
   }
   DrawBands([&](int band, int32_t row) { photoDrawers[band].DrawRow(row, spans[row]); });
 }
@@ -278,17 +337,10 @@ int32_t CTavrix_PhotoAlbumRenderEngineHD::LoadSource(CSurfaceData*& slot, const 
   delete slot;
   slot = nullptr;
   if (!c.link.empty() && c.linked != 0) {
-    int result = 0;
-    if (CTavrix_PhotoAlbumLibrary::IsLibLink(c.link) && library)
-      result = library->LoadItemImage(c.link, &slot);
-    else
-      result = fileFormat_->Load(slot, c.link.c_str());
-    if (result != FMT_OK || !slot || slot->GetWidth() <= 0 || slot->GetHeight() <= 0) {
-      delete slot;
-      slot = nullptr;
-    }
+    std::unique_ptr<CSurfaceData> read;
+    if (!ahead_ || !ahead_->Take(c, read)) read = ReadLink(c);
+    slot = read.release();
   }
-  if (slot && slot->GetBytesPerPixel() != 4) slot->ConvertDepth(4);
   if (slot && c.filter != 0) {
     auto filtered = std::make_unique<CSurfaceData>(slot->GetWidth(), slot->GetHeight(), 4);
     CSurfaceData* out = filtered.get();
@@ -315,6 +367,48 @@ int32_t CTavrix_PhotoAlbumRenderEngineHD::LoadSource(CSurfaceData*& slot, const 
   return loaded;
 }
 
+std::unique_ptr<CSurfaceData> CTavrix_PhotoAlbumRenderEngineHD::ReadLink(const s_TavrixPhotoAlbumContainer& c) {
+  if (!(CTavrix_PhotoAlbumLibrary::IsLibLink(c.link) && library)) return ReadFile(*fileFormat_, c.link);
+  CSurfaceData* read = nullptr;
+  const int result = library->LoadItemImage(c.link, &read);
+  return Checked(result, read);
+}
+
+std::unique_ptr<CSurfaceData> CTavrix_PhotoAlbumRenderEngineHD::ReadFile(CFileFormat& format, const std::string& path) {
+  CSurfaceData* read = nullptr;
+  const int result = format.Load(read, path.c_str());
+  return Checked(result, read);
+}
+
+void CTavrix_PhotoAlbumRenderEngineHD::ReadPicturesAhead(s_TavrixPhotoAlbumPage* page) {
+  ahead_.reset();
+  FreeSources();  // the last page's pictures go before this page's are read
+  aheadPage_ = page;
+  const int workers = Workers();
+  if (!page || workers < 2) return;  // one worker: every picture is read when its object is drawn
+  // The containers DrawObject reads from files, in its order: the background, then the objects
+  // drawn, each its photo, mask and frame. Library items are read by the drawing itself.
+  std::vector<CTavrix_PhotoAlbumPicturesAhead::Entry> order;
+  auto add = [&](const s_TavrixPhotoAlbumContainer* c) {
+    if (c && c->previewSurface && !c->link.empty() && c->linked != 0 &&
+        !(CTavrix_PhotoAlbumLibrary::IsLibLink(c->link) && library))
+      order.emplace_back(c, c->link);
+  };
+  auto addObject = [&](const s_TavrixPhotoAlbumObject* o) {
+    if (!o || !o->frame) return;
+    add(o->image);
+    add(o->mask);
+    add(o->frame);
+  };
+  addObject(page->background);
+  for (auto* e = page->objects ? page->objects->GetHead() : nullptr; e; e = e->next)
+    if (e->item && e->item->visible == 1 && e->item->deleted == 0) addObject(e->item);
+  if (order.empty()) return;
+  // A few readers: each decode is mostly one thread's work, and the window bounds the pictures held.
+  const int readers = std::min(workers, 4);
+  ahead_ = std::make_unique<CTavrix_PhotoAlbumPicturesAhead>(std::move(order), readers, readers, &ReadFile);
+}
+
 void CTavrix_PhotoAlbumRenderEngineHD::BuildSpans(CSurfaceData*& target, CSurfaceData*& source,
                                                   const s_TavrixPhotoAlbumContainer& container, s_RenderSpan* spans,
                                                   int32_t offsetX, int32_t offsetY, double scale, int32_t* table,
@@ -337,11 +431,6 @@ int32_t CTavrix_PhotoAlbumRenderEngineHD::DrawObject(CSurfaceData*& target, s_Ta
   s_TavrixPhotoAlbumContainer* image = object->image;
   s_TavrixPhotoAlbumContainer* mask = object->mask;
   target->MapPixels();
-  std::unique_ptr<CSurfaceData> pageCopy;
-  if (mask && mask->previewSurface) {
-    pageCopy = std::make_unique<CSurfaceData>(W, H, 4);
-    pageCopy->CopyPixels(*target);
-  }
   const size_t count = static_cast<size_t>(H) + CTavrix_PhotoAlbumRenderEngine::kSpareSpans;
   std::vector<s_RenderSpan> frameSpans(count), maskSpans(count), imageSpans(count);
   s_RenderVertex vertices[4];
@@ -349,6 +438,17 @@ int32_t CTavrix_PhotoAlbumRenderEngineHD::DrawObject(CSurfaceData*& target, s_Ta
   spans_.ResetRowRange();
   BuildSpans(target, frame->previewSurface, *frame, frameSpans.data(), offsetX, offsetY, scale, frameTable, nullptr);
   const int32_t frameMin = spans_.minRow, frameMax = spans_.maxRow;
+  // The page as it was before the object, for the mask to pull back toward. The mask's rows are
+  // confined to the frame's, so only those rows are copied, in bands on the workers.
+  std::unique_ptr<CSurfaceData> pageCopy;
+  if (mask && mask->previewSurface) {
+    pageCopy = std::make_unique<CSurfaceData>(W, H, 4);
+    pageCopy->MapPixels();
+    const size_t rowBytes = static_cast<size_t>(W) * 4;
+    tvx::os::ParallelRows(std::max(frameMin, 0), std::min(frameMax, H - 1) + 1, Workers(), [&](int from, int to) {
+      for (int y = from; y < to; ++y) std::memcpy(pageCopy->GetRowPtr(y), target->GetRowPtr(y), rowBytes);
+    });
+  }
   auto confine = [&](s_RenderSpan* spans) {
     spans_.minRow = frameMin;
     spans_.maxRow = frameMax;
@@ -388,6 +488,19 @@ int32_t CTavrix_PhotoAlbumRenderEngineHD::RenderPage(CSurfaceData*& target, s_Ta
   for (auto& d : photoDrawers) d.SetMode(quality);
   FreeSources();
   if (!page) return 1;
+  // DrawObject reads nothing into a target it cannot draw on.
+  if (aheadPage_ != page && target && target->GetBytesPerPixel() == 4 && target->GetWidth() > 0 &&
+      target->GetHeight() > 0)
+    ReadPicturesAhead(page);
+  // The readers stop, and what they read and nobody took is freed, however the drawing ends.
+  struct EndReading {
+    std::unique_ptr<CTavrix_PhotoAlbumPicturesAhead>& ahead;
+    const s_TavrixPhotoAlbumPage*& page;
+    ~EndReading() {
+      ahead.reset();
+      page = nullptr;
+    }
+  } endReading{ahead_, aheadPage_};
   if (page->background && DrawObject(target, page->background, offsetX, offsetY, scale) == 0) return 0;
   for (auto* e = page->objects ? page->objects->GetHead() : nullptr; e; e = e->next) {
     s_TavrixPhotoAlbumObject* o = e->item;

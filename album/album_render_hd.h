@@ -6,12 +6,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "album/album_render.h"
 
 class CFileFormat;
 class CFiltri;
+class CTavrix_PhotoAlbumPicturesAhead;
 
 struct s_AlbumPixel {
   uint8_t b = 0, g = 0, r = 0, a = 0;
@@ -41,6 +43,9 @@ class CTavrix_PhotoAlbumRenderEngineHDDrawPhoto {
     picture = rows;
   }
   void SetTable(const int32_t* t) { table = t; }
+  // The colour of a picture that holds one colour only, or null: with the nearest samplers every
+  // pixel samples to exactly that colour, so the rows blend it without reading the picture.
+  void SetUniform(const s_AlbumPixel* colour) { uniform = colour; }
   void DrawRow(int32_t row, s_RenderSpan& span) const;
 
   CSurfaceData* target = nullptr;
@@ -48,6 +53,7 @@ class CTavrix_PhotoAlbumRenderEngineHDDrawPhoto {
   const s_AlbumPicture* picture = nullptr;  // the source's rows
   const int32_t* table = nullptr;
   Sampler sampler = nullptr;
+  const s_AlbumPixel* uniform = nullptr;
 };
 
 // Draws mask rows of one band: the row moves toward the page copy by the sampled mask's weight.
@@ -84,6 +90,10 @@ class CTavrix_PhotoAlbumRenderEngineHD {
                      int8_t quality);
   int32_t DrawObject(CSurfaceData*& target, s_TavrixPhotoAlbumObject* object, int32_t offsetX, int32_t offsetY,
                      double scale);
+  // Starts reading the page's linked files on a few threads, in the order its drawing takes them, so
+  // that the decodes overlap the drawing; RenderPage of the same page takes them (or starts the
+  // reading itself). Nothing is read ahead on one worker.
+  void ReadPicturesAhead(s_TavrixPhotoAlbumPage* page);
   // The container's picture at full size (file or library item, filtered) into the slot; a 32 x 32
   // tile of its colour when there is none. Depth 1 gives its grey. 1 when a picture was read, 0 for
   // the tile.
@@ -145,9 +155,16 @@ class CTavrix_PhotoAlbumRenderEngineHD {
   template <class Draw>
   void DrawBands(Draw draw);
   void FreeSources();
+  // The picture a container's link names (a file or a library item), read whole, 4 bytes a pixel;
+  // null when there is none.
+  std::unique_ptr<CSurfaceData> ReadLink(const s_TavrixPhotoAlbumContainer& c);
+  // The same for a picture file, through the given reader (safe on any thread).
+  static std::unique_ptr<CSurfaceData> ReadFile(CFileFormat& format, const std::string& path);
 
   // Span building and clipping are the page renderer's.
   CTavrix_PhotoAlbumRenderEngine spans_;
   std::unique_ptr<CFileFormat> fileFormat_;
   std::unique_ptr<CFiltri> filtri_;
+  std::unique_ptr<CTavrix_PhotoAlbumPicturesAhead> ahead_;  // the page's pictures being read
+  const s_TavrixPhotoAlbumPage* aheadPage_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -128,6 +129,18 @@ TEST(AlbumRenderHDTest, SmoothingBlursAlongTheEdgeInsideTheMargin) {
   EXPECT_EQ(t->GetPixelPtr(10, 3)[0], 182);
 }
 
+// The bytes of a page's final render (no white halves) on `workers` workers; empty when it failed.
+std::vector<uint8_t> FinalBytes(CTavrixOzm& engine, CTavrix_PhotoAlbum& album, s_TavrixPhotoAlbumPage* page,
+                                int workers, int8_t quality) {
+  engine.GetOptions()->effectiveWorkers = workers;
+  std::unique_ptr<CSurfaceData> s(album.RenderPage(page, 0, quality, 0, 0));
+  std::vector<uint8_t> bytes;
+  if (!s) return bytes;
+  for (int y = 0; y < s->GetHeight(); ++y)
+    bytes.insert(bytes.end(), s->GetRowPtr(y), s->GetRowPtr(y) + 4 * s->GetWidth());
+  return bytes;
+}
+
 class AlbumFinalRenderTest : public AlbumTest {
  protected:
   // A spread of 64 x 48 with a photo object linking a picture file with a gradient, under a mask.
@@ -154,13 +167,7 @@ class AlbumFinalRenderTest : public AlbumTest {
     o->mask->color = {200, 200, 200, 255};
   }
   std::vector<uint8_t> Render(int workers, int8_t quality) {
-    engine->GetOptions()->effectiveWorkers = workers;
-    std::unique_ptr<CSurfaceData> s(album->RenderPage(PageAt(1), 0, quality, 0, 0));
-    std::vector<uint8_t> bytes;
-    if (!s) return bytes;
-    for (int y = 0; y < s->GetHeight(); ++y)
-      bytes.insert(bytes.end(), s->GetRowPtr(y), s->GetRowPtr(y) + 4 * s->GetWidth());
-    return bytes;
+    return FinalBytes(*engine, *album, PageAt(1), workers, quality);
   }
 };
 
@@ -215,7 +222,14 @@ inline uint8_t Mix(int d, int c, int w) { return static_cast<uint8_t>(d + (c - d
 // the page by its sampled grey.
 TEST(AlbumRenderHDTest, PhotoAndMaskRowsThroughDrawObject) {
   TempFolder folder("hd");
-  const std::string photo = SavePicture(folder.Path() + "grid.png", Grid());
+  // The grid, and a picture of one colour, which the nearest samplers give back without reading it.
+  auto plainPicture = [] {
+    auto s = std::make_unique<CSurfaceData>(3, 3, 4);
+    s->Fill(90, 140, 40, 200);
+    return s;
+  };
+  const std::string photos[2] = {SavePicture(folder.Path() + "grid.png", Grid()),
+                                 SavePicture(folder.Path() + "plain.png", plainPicture())};
   auto maskPicture = std::make_unique<CSurfaceData>(3, 3, 4);
   for (int i = 0; i < 9; ++i) {
     const uint8_t v = uint8_t(30 * i);
@@ -224,15 +238,16 @@ TEST(AlbumRenderHDTest, PhotoAndMaskRowsThroughDrawObject) {
   }
   const std::string maskFile = SavePicture(folder.Path() + "mask.png", std::move(maskPicture));
   const uint8_t fill[4] = {50, 60, 70, 77};
-  for (const bool masked : {false, true})
+  for (int variant = 0; variant < 4; ++variant)  // masked or not; the grid or the one colour
     for (int8_t quality : {0, 1, 2}) {
-      SCOPED_TRACE(std::to_string(quality) + (masked ? " masked" : ""));
+      const bool masked = variant & 1, plain = variant >= 2;
+      SCOPED_TRACE(std::to_string(quality) + (masked ? " masked" : "") + (plain ? " one colour" : ""));
       HD hd(nullptr, nullptr, nullptr);
       s_TavrixPhotoAlbumObject o("o");
       o.frame->ResetToRect(-100, -100, 300, 300);  // bounds only: no frame picture
       o.image->ResetToRect(0, 0, 8, 4);
       o.image->opacity = 60;
-      Link(o.image, photo);
+      Link(o.image, photos[plain]);
       if (masked) {
         o.mask->ResetToRect(0, 0, 8, 4);
         Link(o.mask, maskFile);
@@ -244,7 +259,7 @@ TEST(AlbumRenderHDTest, PhotoAndMaskRowsThroughDrawObject) {
       for (auto& d : hd.photoDrawers) d.SetMode(quality);
       ASSERT_EQ(hd.DrawObject(t, &o, 0, 0, 1.0), 1);
 
-      auto grid = Grid();
+      auto grid = plain ? plainPicture() : Grid();
       CSurfaceData greys(3, 3, 1);
       for (int i = 0; i < 9; ++i) *greys.GetPixelPtr8(i % 3, i / 3) = uint8_t(30 * i);
       CTavrix_PhotoAlbumRenderEngineHDDrawPhoto::Sampler sampler = &HD::SamplePhoto5;
@@ -321,6 +336,115 @@ TEST_F(AlbumPackTest, FinalRenderReadsLibraryItemsAtFullSize) {
   EXPECT_EQ(slot->GetWidth(), 32);
   EXPECT_EQ(slot->GetPixelPtr(0, 0)[3], 4);
   delete slot;
+}
+
+// The final render of a page whose objects link several pictures: the pictures are read ahead of the
+// drawing on several workers, so every worker count must give the bytes of the one-worker render,
+// which reads each picture when its object is drawn. Past the reading window: six photos, a mask,
+// a frame and a library item. A picture that cannot be read (bytes that are no picture, a missing
+// file) prints as its container's colour, as an unlinked container of that colour does.
+TEST_F(AlbumPackTest, PagesWithManyPicturesRenderAlikeOnEveryWorkerCount) {
+  const std::string root = folder.Path() + "album/";
+  WritePackFile(SamplePack("First", "ABCD1234"), root + "1.dat");
+  library->ScanLibraries(root);
+  album->NewAlbum(48, 40, 0, 0, 0, 300, 2);
+  auto gradient = [](int w, int h, int seed, bool framed) {
+    auto s = std::make_unique<CSurfaceData>(w, h, 4);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const bool window = framed && x > w / 4 && x < 3 * w / 4 && y > h / 4 && y < 3 * h / 4;
+        const uint8_t px[4] = {uint8_t(seed + 7 * x), uint8_t(seed * 3 + 5 * y), uint8_t(x * y + seed),
+                               uint8_t(window ? 0 : 255 - seed)};
+        std::memcpy(s->GetPixelPtr(x, y), px, 4);
+      }
+    return s;
+  };
+  const std::string p = folder.Path();
+  std::vector<std::string> photos;
+  for (int i = 0; i < 4; ++i)
+    photos.push_back(SavePicture(p + "photo" + std::to_string(i) + ".png", gradient(30 + i, 20, 10 * i, false)));
+  const std::string maskFile = SavePicture(p + "mask.png", gradient(12, 9, 40, false));
+  const std::string frameFile = SavePicture(p + "frame.png", gradient(16, 16, 20, true));
+  const std::string unreadable = p + "broken.jpg";
+  {
+    std::FILE* f = std::fopen(unreadable.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("no picture in here", f);
+    std::fclose(f);
+  }
+  struct Photo {
+    std::string link;
+    const std::string* mask;
+    const std::string* frame;
+    int x, y;
+  };
+  const std::vector<Photo> page = {
+      {photos[0], nullptr, nullptr, 2, 2},
+      {photos[1], &maskFile, nullptr, 30, 4},
+      {unreadable, nullptr, nullptr, 60, 3},
+      {photos[2], nullptr, &frameFile, 8, 18},
+      {p + "missing.png", nullptr, nullptr, 40, 20},
+      {"lib:\\ABCD1234\\\\background\\002.jpg", nullptr, nullptr, 70, 22},
+      {photos[3], &maskFile, &frameFile, 50, 8},
+  };
+  std::vector<s_TavrixPhotoAlbumObject*> objects;
+  for (size_t i = 0; i < page.size(); ++i) {
+    const Photo& ph = page[i];
+    Objects().AddObject();
+    s_TavrixPhotoAlbumObject* o = project->selectedObject;
+    objects.push_back(o);
+    o->frame->ResetToRect(ph.x, ph.y, 22, 16);
+    o->image->ResetToRect(ph.x - 2, ph.y - 1, 26, 18);
+    o->image->color = {uint8_t(30 * i), 90, 150, 255};
+    Link(o->image, ph.link);
+    if (ph.mask) {
+      o->mask->ResetToRect(ph.x + 3, ph.y + 2, 14, 10);
+      Link(o->mask, *ph.mask);
+    }
+    if (ph.frame) Link(o->frame, *ph.frame);
+  }
+  s_TavrixPhotoAlbumPage* spread = PageAt(1);
+  const std::vector<uint8_t> one = FinalBytes(*engine, *album, spread, 1, 0);
+  ASSERT_EQ(one.size(), 96u * 40u * 4u);
+  for (int workers : {2, 4, 8}) EXPECT_EQ(FinalBytes(*engine, *album, spread, workers, 0), one) << workers;
+  // The photos, the frames and the library item reached the page.
+  auto at = [&](const std::vector<uint8_t>& bytes, int x, int y) { return bytes.data() + 4 * (y * 96 + x); };
+  const uint8_t white[3] = {255, 255, 255};
+  EXPECT_NE(std::memcmp(at(one, 10, 8), white, 3), 0);
+  EXPECT_NE(std::memcmp(at(one, 14, 20), white, 3), 0);  // the frame's border
+  EXPECT_LE(at(one, 80, 30)[0], 2);  // the pack's green background item
+  EXPECT_GE(at(one, 80, 30)[1], 253);
+  // The unreadable and the missing files print as unlinked containers of the same colour.
+  for (size_t i : {size_t(2), size_t(4)}) {
+    objects[i]->image->linked = 0;
+    objects[i]->image->link.clear();
+  }
+  EXPECT_EQ(FinalBytes(*engine, *album, spread, 1, 0), one);
+  EXPECT_EQ(FinalBytes(*engine, *album, spread, 8, 0), one);
+}
+
+// A white mask over the whole spread pulls an object's frame area back to the page as it was before
+// the object, to the frame's first and last rows: the page equals the one without the object. The
+// photo's edges lie on the page's margin, where smoothing leaves them.
+TEST_F(AlbumFinalRenderTest, WhiteMaskGivesBackThePageUnderTheFrame) {
+  Build();
+  auto white = std::make_unique<CSurfaceData>(4, 4, 4);
+  white->Fill(255, 255, 255, 255);
+  const std::string maskFile = SavePicture(folder.Path() + "white.png", std::move(white));
+  Objects().AddObject();
+  s_TavrixPhotoAlbumObject* o = project->selectedObject;
+  o->frame->ResetToRect(10, 5, 30, 30);
+  o->image->ResetToRect(0, 0, 64, 48);
+  Link(o->image, folder.Path() + "photo.png");
+  o->mask->ResetToRect(0, 0, 64, 48);
+  Link(o->mask, maskFile);
+  for (int workers : {1, 8}) {
+    SCOPED_TRACE(workers);
+    o->visible = 1;
+    const std::vector<uint8_t> masked = Render(workers, 0);
+    o->visible = 0;
+    EXPECT_EQ(masked, Render(workers, 0));
+  }
 }
 
 }  // namespace
