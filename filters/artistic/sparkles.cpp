@@ -31,6 +31,15 @@ void ChangeValues(uint8_t* pixels, int64_t count, std::vector<uint8_t>& hsv, Val
   HsvToRgbRow(hsv.data(), pixels, n);
 }
 
+// A star's short rows, a pixel word at a time: a library call per row costs more than the copy.
+inline void CopyPixels(uint8_t* to, const uint8_t* from, int64_t count) {
+  for (int64_t i = 0; i < count; ++i) {
+    uint32_t w;
+    std::memcpy(&w, from + 4 * i, 4);
+    std::memcpy(to + 4 * i, &w, 4);
+  }
+}
+
 inline uint8_t Raised(uint8_t v, float m) { return static_cast<uint8_t>(std::min(255, static_cast<int>(v * m))); }
 
 // Features of one pass over the whole image: (W x H / 1000) x perThousand.
@@ -132,9 +141,8 @@ void CFilter_BrillantiniStarDust32::Apply(CFilterProgress* progress, s_FilterReg
         [&](int64_t x, int64_t y) { return g.Left < x && x < g.Right - n && g.Top < y && y < g.Bottom - n; },
         [&](int64_t x, int64_t y, float f) {
           // The star's square in one row of its own, in scan order: one conversion each way.
-          const size_t row = 4 * static_cast<size_t>(n);
           for (int64_t p = 0; p < n; ++p)
-            std::memcpy(&square[row * p], dst.GetPixelPtr(static_cast<int>(x), static_cast<int>(y + p)), row);
+            CopyPixels(&square[4 * n * p], dst.GetPixelPtr(static_cast<int>(x), static_cast<int>(y + p)), n);
           ChangeValues(square.data(), n * n, hsv, [&](int64_t i, uint8_t v) {
             const float kv = k[i];
             if (kv > 1.0f) return Raised(v, f * kv);
@@ -146,7 +154,7 @@ void CFilter_BrillantiniStarDust32::Apply(CFilterProgress* progress, s_FilterReg
             return Raised(v, gain);
           });
           for (int64_t p = 0; p < n; ++p)
-            std::memcpy(dst.GetPixelPtr(static_cast<int>(x), static_cast<int>(y + p)), &square[row * p], row);
+            CopyPixels(dst.GetPixelPtr(static_cast<int>(x), static_cast<int>(y + p)), &square[4 * n * p], n);
         });
   }
   progress->Finish();
