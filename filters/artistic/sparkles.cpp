@@ -133,8 +133,11 @@ void CFilter_BrillantiniStarDust32::Apply(CFilterProgress* progress, s_FilterReg
   const int64_t N = FeatureCount(W, H, Work.Value[0]);
   if (N > 0 && 2 * n < std::min(region->Width(), region->Height())) {
     const std::vector<float> k = StarKernel(static_cast<int>(D), hi);
+    // The arms (raised by the kernel) and the other pixels of a star's square, in scan order.
+    std::vector<size_t> arms, plain;
+    for (size_t i = 0; i < k.size(); ++i) (k[i] > 1.0f ? arms : plain).push_back(i);
     int counter = 0, threshold = 25;
-    std::vector<uint8_t> hsv, square(4 * static_cast<size_t>(n * n));
+    std::vector<uint8_t> hsv(4 * k.size()), square(4 * k.size());
     const s_FilterRegion& g = *region;
     ScatterStars(
         *progress, W, H, N, D, [&] { return Rand(threadIndex); },
@@ -143,16 +146,23 @@ void CFilter_BrillantiniStarDust32::Apply(CFilterProgress* progress, s_FilterReg
           // The star's square in one row of its own, in scan order: one conversion each way.
           for (int64_t p = 0; p < n; ++p)
             CopyPixels(&square[4 * n * p], dst.GetPixelPtr(static_cast<int>(x), static_cast<int>(y + p)), n);
-          ChangeValues(square.data(), n * n, hsv, [&](int64_t i, uint8_t v) {
-            const float kv = k[i];
-            if (kv > 1.0f) return Raised(v, f * kv);
-            if (++counter <= threshold) return v;
+          RgbToHsvRow(square.data(), hsv.data(), k.size());
+          for (size_t i : arms) hsv[4 * i + 2] = Raised(hsv[4 * i + 2], f * k[i]);
+          // Each other pixel counts one; the one that takes the count past the threshold is raised by
+          // a random gain, and the count starts again under a new threshold. Only those pixels are visited.
+          size_t at = 0;
+          while (at + static_cast<size_t>(threshold - counter) < plain.size()) {
+            at += static_cast<size_t>(threshold - counter);
             const int d = Rand(threadIndex) % 10 + 1;
             const float gain = kLo + (hi - kLo) / static_cast<float>(d);
             counter = 0;
             threshold = Rand(threadIndex) % 50 + 5;
-            return Raised(v, gain);
-          });
+            uint8_t& v = hsv[4 * plain[at] + 2];
+            v = Raised(v, gain);
+            ++at;
+          }
+          counter += static_cast<int>(plain.size() - at);
+          HsvToRgbRow(hsv.data(), square.data(), k.size());
           for (int64_t p = 0; p < n; ++p)
             CopyPixels(dst.GetPixelPtr(static_cast<int>(x), static_cast<int>(y + p)), &square[4 * n * p], n);
         });
