@@ -59,7 +59,8 @@ void CFilter_GrayScalePercettiveBezier32::Apply(CFilterProgress* progress, s_Fil
   ForEachRow(*progress, *region, [&](int y) {
     const uint8_t* s = src.GetPixelPtr(region->Left, y);
     uint8_t* d = dst.GetPixelPtr(region->Left, y);
-    for (int x = region->Left; x < region->Right; ++x, s += 4, d += 4) std::memcpy(d, &grey[lab8::Lightness8(s, epsilon)], 4);
+    for (int x = region->Left; x < region->Right; ++x, s += 4, d += 4)
+      std::memcpy(d, &grey[lab8::Lightness8(s, epsilon)], 4);
   });
 }
 

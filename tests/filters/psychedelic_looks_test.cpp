@@ -65,10 +65,12 @@ std::vector<Px> PositionFieldsReference(FilterId id, int w, int h, const std::ve
       if (id == 11) {
         const float fy = static_cast<float>(10.0 * y / h), gx = static_cast<float>(double(x) * fx);
         const float gxy = static_cast<float>(double(int64_t(x) * y) * fxy);
-        q = {field(b, gxy, r + g + b + 5), field(g, gx, r + g + b + 5), field(r, fy, r + g + b + 5), 0};
+        const int sum = r + g + b + 5;
+        q = {field(b, gxy, sum), field(g, gx, sum), field(r, fy, sum), 0};
       } else if (id == 21) {
         const int64_t e = v * y / h, f = v * x / w, gg = v * (x + y) / (w + h);
-        q = {field(b, double(gg), r + g + b + 5), field(g, double(f), r + g + b + 5), field(r, double(e), r + g + b + 5), 0};
+        const int sum = r + g + b + 5;
+        q = {field(b, double(gg), sum), field(g, double(f), sum), field(r, double(e), sum), 0};
       } else {
         const int64_t e = v * y / h, f = v * x / w, gg = v * y * x / (int64_t(h) * w);
         const int sum = r + g + b + 15;
