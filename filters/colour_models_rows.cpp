@@ -6,7 +6,7 @@
 #include "filters/colour_row_kernels.h"
 
 // The HSV row converters: RgbToHsv and HsvToRgb with their selects as blends, so that the compiler
-// keeps several pixels in a vector register (AVX2 where the processor has it). The tables they read
+// keeps several pixels in a vector register (AVX-512 or AVX2 where the processor has it). The tables they read
 // hold 32- and 64-bit entries (the byte table is recomputed from the float one), which vector gathers
 // can load. Built with -fno-trapping-math so that the selects become blends: the values are the same,
 // only the floating-point exception flags (which nothing reads) may differ. colour_rows_test compares
@@ -23,7 +23,7 @@ const colour_rows::ShiftWords& Shifts() {
 
 }  // namespace
 
-__attribute__((target_clones("avx2", "default"))) void RgbToHsvRow(const uint8_t* __restrict pixels,
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void RgbToHsvRow(const uint8_t* __restrict pixels,
                                                                    uint8_t* __restrict hsv, size_t n) {
   const colour_models_detail::HsvTables& t = colour_models_detail::kHsvTables;
   const float* unit = t.unit;
@@ -53,7 +53,7 @@ __attribute__((target_clones("avx2", "default"))) void RgbToHsvRow(const uint8_t
   }
 }
 
-__attribute__((target_clones("avx2", "default"))) void HsvToRgbRow(const uint8_t* __restrict hsv,
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void HsvToRgbRow(const uint8_t* __restrict hsv,
                                                                    uint8_t* __restrict pixels, size_t n) {
   const colour_models_detail::HsvTables& t = colour_models_detail::kHsvTables;
   const float* unit = t.unit;

@@ -1,5 +1,8 @@
 #include "filters/grey_conversions.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "filters/grey_rows.h"
 #include "filters/pixel_loop.h"
 #include "surface/surface_math.h"
@@ -47,8 +50,17 @@ CFilter_GrayScalePercettiveBezier32::CFilter_GrayScalePercettiveBezier32() {
 
 void CFilter_GrayScalePercettiveBezier32::Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) {
   const CFilterTemplate32Color& lab = *ColorHelperFor(threadIndex);
-  ForEachPixel(**Source, **Destination, *progress, *region, [&](const uint8_t* s, uint8_t* d, int, int) {
-    PutGrey(d, ClampByte(Work.Curve[lab8::Lightness8(s, lab.Epsilon)]));  // a and b are not used
+  // The grey pixel (alpha 0) of each lightness byte through the curve; a and b are not used.
+  uint32_t grey[256];
+  for (int i = 0; i < 256; ++i) grey[i] = ClampByte(Work.Curve[i]) * 0x010101u;
+  const double epsilon = lab.Epsilon;
+  const CSurfaceData& src = **Source;
+  CSurfaceData& dst = **Destination;
+  ForEachRow(*progress, *region, [&](int y) {
+    const uint8_t* s = src.GetPixelPtr(region->Left, y);
+    uint8_t* d = dst.GetPixelPtr(region->Left, y);
+    for (int x = region->Left; x < region->Right; ++x, s += 4, d += 4)
+      std::memcpy(d, &grey[lab8::Lightness8(s, epsilon)], 4);
   });
 }
 

@@ -6,7 +6,7 @@
 #include "filters/colour_row_kernels.h"
 
 // The row converters compute from the channels what RgbToHsl255 and HslToRgb look up, so that the
-// compiler can keep eight pixels in a vector register (AVX2 where the processor has it): the
+// compiler can keep eight pixels in a vector register (AVX-512 or AVX2 where the processor has it): the
 // quotients by float division, the byte scale by the same double product the tables were built
 // with; only the hue's ramp and channel order still come from tables (32- and 64-bit entries, which
 // vector gathers can read). Built with -fno-trapping-math, so that the selects become blends: the
@@ -34,7 +34,7 @@ const colour_rows::ShiftWords& Shifts() {
 
 }  // namespace
 
-__attribute__((target_clones("avx2", "default"))) void RgbToHsl255Row(const uint8_t* __restrict pixels,
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void RgbToHsl255Row(const uint8_t* __restrict pixels,
                                                                       uint8_t* __restrict hsl, size_t n) {
   for (size_t k = 0; k < n; ++k) {
     uint32_t p;
@@ -73,7 +73,7 @@ inline uint32_t HslPixel(float l, float s, double rampX, uint32_t shift, uint32_
 
 }  // namespace
 
-__attribute__((target_clones("avx2", "default"))) void HslToRgbRow(const uint8_t* __restrict hsl,
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void HslToRgbRow(const uint8_t* __restrict hsl,
                                                                    uint8_t* __restrict pixels, size_t n) {
   const double* rampX = hsl255_detail::kTables.rampX;
   const uint32_t* shifts = Shifts().word;
@@ -95,7 +95,7 @@ HslRowMaps::HslRowMaps(const uint8_t* hue, const uint8_t* light, const uint8_t* 
   }
 }
 
-__attribute__((target_clones("avx2", "default"))) void HslToRgbMappedRow(const uint8_t* __restrict hsl,
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void HslToRgbMappedRow(const uint8_t* __restrict hsl,
                                                                          uint8_t* __restrict pixels, size_t n,
                                                                          const HslRowMaps& maps) {
   const float* lightness = maps.lightness;

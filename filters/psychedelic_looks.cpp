@@ -1,15 +1,46 @@
 #include "filters/psychedelic_looks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
+#include <cstring>
 
 #include "filters/pixel_loop.h"
 
 namespace {
 
-// c² × gain / sum, truncated and limited to 0..255.
-uint8_t Field(int c, double gain, int sum) { return TruncClampByte(double(c * c) * gain / sum); }
+// A row of n pixels: each channel c becomes c² × gain × scale / (R + G + B + bias), truncated and
+// limited to 0..255 (a scale of 1 leaves the product as it is), alpha 0. Blue and
+// green take their gains by pixel, red one for the row. Without branches, so that the compiler keeps
+// several pixels in vector registers.
+__attribute__((target_clones("avx2", "default"))) void FieldRow(const uint8_t* s, uint8_t* d, const double* gainB,
+                                                                const double* gainG, double gainR,
+                                                                const double (&scale)[3], int bias, size_t n) {
+  auto byte = [](double v) { return static_cast<uint32_t>(static_cast<int>(std::min(std::max(v, 0.0), 255.0))); };
+  for (size_t k = 0; k < n; ++k) {
+    const int b = s[4 * k], g = s[4 * k + 1], r = s[4 * k + 2];
+    const double sum = r + g + b + bias;
+    const uint32_t B = byte(double(b * b) * gainB[k] * scale[0] / sum);
+    const uint32_t G = byte(double(g * g) * gainG[k] * scale[1] / sum);
+    const uint32_t R = byte(double(r * r) * gainR * scale[2] / sum);
+    const uint32_t word = B | G << 8 | R << 16;
+    std::memcpy(d + 4 * k, &word, 4);
+  }
+}
+
+// v x i / divisor for i = first, first + 1, ... (n of them), by steps instead of a division each.
+void StepQuotients(int64_t v, int64_t first, int64_t divisor, double* out, size_t n) {
+  int64_t q = v * first / divisor, r = v * first % divisor;
+  const int64_t stepQ = v / divisor, stepR = v % divisor;
+  for (size_t k = 0; k < n; ++k) {
+    out[k] = double(q);
+    q += stepQ, r += stepR;
+    if (r >= divisor) ++q, r -= divisor;
+  }
+}
+
+constexpr double kUnscaled[3] = {1.0, 1.0, 1.0};
 
 }  // namespace
 
@@ -25,19 +56,15 @@ void CFilter_Psiche32::Apply(CFilterProgress* progress, s_FilterRegion* region, 
   const float c = static_cast<float>(2 * Work.Value[0]);
   const float fx = static_cast<float>(double(c) / w);
   const float fxy = static_cast<float>(double(c) / (double(w) * h));
+  const size_t n = static_cast<size_t>(std::max(region->Width(), 0));
+  // Green's gain by column; blue's (column x row) by pixel of the row.
+  std::vector<double> gx(n), gxy(n);
+  for (size_t k = 0; k < n; ++k) gx[k] = static_cast<float>(double(region->Left + int64_t(k)) * fx);
   ForEachRow(*progress, *region, [&](int y) {
     const float fy = static_cast<float>(10.0 * y / h);
-    const uint8_t* s = src.GetPixelPtr(region->Left, y);
-    uint8_t* d = dst.GetPixelPtr(region->Left, y);
-    for (int x = region->Left; x < region->Right; ++x, s += 4, d += 4) {
-      const int b = s[0], g = s[1], r = s[2], sum = r + g + b + 5;
-      const float gx = static_cast<float>(double(x) * fx);
-      const float gxy = static_cast<float>(double(int64_t(x) * y) * fxy);
-      d[0] = Field(b, gxy, sum);
-      d[1] = Field(g, gx, sum);
-      d[2] = Field(r, fy, sum);
-      d[3] = 0;
-    }
+    for (size_t k = 0; k < n; ++k) gxy[k] = static_cast<float>(double((region->Left + int64_t(k)) * y) * fxy);
+    FieldRow(src.GetPixelPtr(region->Left, y), dst.GetPixelPtr(region->Left, y), gxy.data(), gx.data(), fy, kUnscaled,
+             5, n);
   });
 }
 
@@ -50,18 +77,15 @@ void CFilter_Psiche232::Apply(CFilterProgress* progress, s_FilterRegion* region,
   const CSurfaceData& src = **Source;
   CSurfaceData& dst = **Destination;
   const int64_t w = src.GetWidth(), h = src.GetHeight(), v = Work.Value[0];
+  const size_t n = static_cast<size_t>(std::max(region->Width(), 0));
+  // Green's gain v x / w by column; blue's v (x + y) / (w + h) by x + y over the region's rows.
+  std::vector<double> f(n), g(n + static_cast<size_t>(std::max(region->Height(), 0)));
+  StepQuotients(v, region->Left, w, f.data(), n);
+  StepQuotients(v, int64_t(region->Left) + region->Top, w + h, g.data(), g.size());
   ForEachRow(*progress, *region, [&](int y) {
     const int64_t e = v * y / h;
-    const uint8_t* s = src.GetPixelPtr(region->Left, y);
-    uint8_t* d = dst.GetPixelPtr(region->Left, y);
-    for (int x = region->Left; x < region->Right; ++x, s += 4, d += 4) {
-      const int64_t f = v * x / w, g = v * (x + y) / (w + h);
-      const int b = s[0], gr = s[1], r = s[2], sum = r + gr + b + 5;
-      d[0] = Field(b, double(g), sum);
-      d[1] = Field(gr, double(f), sum);
-      d[2] = Field(r, double(e), sum);
-      d[3] = 0;
-    }
+    FieldRow(src.GetPixelPtr(region->Left, y), dst.GetPixelPtr(region->Left, y), &g[size_t(y - region->Top)], f.data(),
+             double(e), kUnscaled, 5, n);
   });
 }
 
@@ -74,19 +98,16 @@ void CFilter_Psiche332::Apply(CFilterProgress* progress, s_FilterRegion* region,
   const CSurfaceData& src = **Source;
   CSurfaceData& dst = **Destination;
   const int64_t w = src.GetWidth(), h = src.GetHeight(), v = Work.Value[0];
-  const double kr = 0.7f, kg = 0.31f, kb = 0.89f;  // single-precision constants
+  const double scale[3] = {0.89f, 0.31f, 0.7f};  // single-precision constants for B, G, R
+  const size_t n = static_cast<size_t>(std::max(region->Width(), 0));
+  // Green's gain v y x / (h w) by pixel of the row, blue's v x / w by column.
+  std::vector<double> f(n), g(n);
+  StepQuotients(v, region->Left, w, f.data(), n);
   ForEachRow(*progress, *region, [&](int y) {
     const int64_t e = v * y / h;
-    const uint8_t* s = src.GetPixelPtr(region->Left, y);
-    uint8_t* d = dst.GetPixelPtr(region->Left, y);
-    for (int x = region->Left; x < region->Right; ++x, s += 4, d += 4) {
-      const int64_t f = v * x / w, g = v * y * x / (h * w);
-      const int b = s[0], gr = s[1], r = s[2], sum = r + gr + b + 15;
-      d[0] = TruncClampByte(double(b * b) * double(f) * kb / sum);
-      d[1] = TruncClampByte(double(gr * gr) * double(g) * kg / sum);
-      d[2] = TruncClampByte(double(r * r) * double(e) * kr / sum);
-      d[3] = 0;
-    }
+    StepQuotients(v * y, region->Left, h * w, g.data(), n);
+    FieldRow(src.GetPixelPtr(region->Left, y), dst.GetPixelPtr(region->Left, y), f.data(), g.data(), double(e), scale,
+             15, n);
   });
 }
 

@@ -31,6 +31,15 @@ void ChangeValues(uint8_t* pixels, int64_t count, std::vector<uint8_t>& hsv, Val
   HsvToRgbRow(hsv.data(), pixels, n);
 }
 
+// A star's short rows, a pixel word at a time: a library call per row costs more than the copy.
+inline void CopyPixels(uint8_t* to, const uint8_t* from, int64_t count) {
+  for (int64_t i = 0; i < count; ++i) {
+    uint32_t w;
+    std::memcpy(&w, from + 4 * i, 4);
+    std::memcpy(to + 4 * i, &w, 4);
+  }
+}
+
 inline uint8_t Raised(uint8_t v, float m) { return static_cast<uint8_t>(std::min(255, static_cast<int>(v * m))); }
 
 // Features of one pass over the whole image: (W x H / 1000) x perThousand.
@@ -124,29 +133,38 @@ void CFilter_BrillantiniStarDust32::Apply(CFilterProgress* progress, s_FilterReg
   const int64_t N = FeatureCount(W, H, Work.Value[0]);
   if (N > 0 && 2 * n < std::min(region->Width(), region->Height())) {
     const std::vector<float> k = StarKernel(static_cast<int>(D), hi);
+    // The arms (raised by the kernel) and the other pixels of a star's square, in scan order.
+    std::vector<size_t> arms, plain;
+    for (size_t i = 0; i < k.size(); ++i) (k[i] > 1.0f ? arms : plain).push_back(i);
     int counter = 0, threshold = 25;
-    std::vector<uint8_t> hsv, square(4 * static_cast<size_t>(n * n));
+    std::vector<uint8_t> hsv(4 * k.size()), square(4 * k.size());
     const s_FilterRegion& g = *region;
     ScatterStars(
         *progress, W, H, N, D, [&] { return Rand(threadIndex); },
         [&](int64_t x, int64_t y) { return g.Left < x && x < g.Right - n && g.Top < y && y < g.Bottom - n; },
         [&](int64_t x, int64_t y, float f) {
           // The star's square in one row of its own, in scan order: one conversion each way.
-          const size_t row = 4 * static_cast<size_t>(n);
           for (int64_t p = 0; p < n; ++p)
-            std::memcpy(&square[row * p], dst.GetPixelPtr(static_cast<int>(x), static_cast<int>(y + p)), row);
-          ChangeValues(square.data(), n * n, hsv, [&](int64_t i, uint8_t v) {
-            const float kv = k[i];
-            if (kv > 1.0f) return Raised(v, f * kv);
-            if (++counter <= threshold) return v;
+            CopyPixels(&square[4 * n * p], dst.GetPixelPtr(static_cast<int>(x), static_cast<int>(y + p)), n);
+          RgbToHsvRow(square.data(), hsv.data(), k.size());
+          for (size_t i : arms) hsv[4 * i + 2] = Raised(hsv[4 * i + 2], f * k[i]);
+          // Each other pixel counts one; the one that takes the count past the threshold is raised by
+          // a random gain, and the count starts again under a new threshold. Only those pixels are visited.
+          size_t at = 0;
+          while (at + static_cast<size_t>(threshold - counter) < plain.size()) {
+            at += static_cast<size_t>(threshold - counter);
             const int d = Rand(threadIndex) % 10 + 1;
             const float gain = kLo + (hi - kLo) / static_cast<float>(d);
             counter = 0;
             threshold = Rand(threadIndex) % 50 + 5;
-            return Raised(v, gain);
-          });
+            uint8_t& v = hsv[4 * plain[at] + 2];
+            v = Raised(v, gain);
+            ++at;
+          }
+          counter += static_cast<int>(plain.size() - at);
+          HsvToRgbRow(hsv.data(), square.data(), k.size());
           for (int64_t p = 0; p < n; ++p)
-            std::memcpy(dst.GetPixelPtr(static_cast<int>(x), static_cast<int>(y + p)), &square[row * p], row);
+            CopyPixels(dst.GetPixelPtr(static_cast<int>(x), static_cast<int>(y + p)), &square[4 * n * p], n);
         });
   }
   progress->Finish();

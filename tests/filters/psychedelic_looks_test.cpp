@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
+#include "filters/pixel_loop.h"
+#include "looks_test_support.h"
 #include "point_filter_support.h"
 
 namespace {
@@ -9,6 +12,7 @@ namespace {
 using Px = s_Pixel32;  // B, G, R, A
 using tvx::test::DefaultsOf;
 using tvx::test::Describe;
+using tvx::test::Pattern;
 using tvx::test::RunOne;
 using tvx::test::RunRegistered;
 
@@ -44,6 +48,55 @@ TEST(PsychedelicLooks, PositionFields) {
   const auto bright = RunRegistered(21, 4, 3, std::vector<Px>(12, Px{60, 90, 120, 255}), v);
   EXPECT_EQ(bright[11], (Px{255, 255, 255, 0}));
   EXPECT_EQ(bright[5], (Px{104, 206, 255, 0}));
+}
+
+// The position fields pixel by pixel, as written: divisions per pixel, gains in the filters' own
+// precision.
+std::vector<Px> PositionFieldsReference(FilterId id, int w, int h, const std::vector<Px>& in, int64_t v) {
+  std::vector<Px> out(in.size());
+  const float c = static_cast<float>(2 * v);
+  const float fx = static_cast<float>(double(c) / w), fxy = static_cast<float>(double(c) / (double(w) * h));
+  auto field = [](int ch, double gain, int sum) { return TruncClampByte(double(ch * ch) * gain / sum); };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Px& p = in[size_t(y) * w + x];
+      Px& q = out[size_t(y) * w + x];
+      const int b = p.B, g = p.G, r = p.R;
+      if (id == 11) {
+        const float fy = static_cast<float>(10.0 * y / h), gx = static_cast<float>(double(x) * fx);
+        const float gxy = static_cast<float>(double(int64_t(x) * y) * fxy);
+        const int sum = r + g + b + 5;
+        q = {field(b, gxy, sum), field(g, gx, sum), field(r, fy, sum), 0};
+      } else if (id == 21) {
+        const int64_t e = v * y / h, f = v * x / w, gg = v * (x + y) / (w + h);
+        const int sum = r + g + b + 5;
+        q = {field(b, double(gg), sum), field(g, double(f), sum), field(r, double(e), sum), 0};
+      } else {
+        const int64_t e = v * y / h, f = v * x / w, gg = v * y * x / (int64_t(h) * w);
+        const int sum = r + g + b + 15;
+        q = {TruncClampByte(double(b * b) * double(f) * double(0.89f) / sum),
+             TruncClampByte(double(g * g) * double(gg) * double(0.31f) / sum),
+             TruncClampByte(double(r * r) * double(e) * double(0.7f) / sum), 0};
+      }
+    }
+  return out;
+}
+
+// Row by row with the gains stepped along the row: the same bytes as pixel by pixel, on sizes that
+// leave partial vector steps and on the parts of eight workers.
+TEST(PsychedelicLooks, PositionFieldsAsPixelByPixel) {
+  const struct { int w, h; } sizes[] = {{1, 1}, {7, 3}, {613, 389}, {2, 1000}};
+  for (FilterId id : {11, 21, 22})
+    for (int level : id == 11 ? std::vector<int>{1, 8, 15} : std::vector<int>{5, 17, 30})
+      for (const auto& size : sizes) {
+        s_FiltriValues v = DefaultsOf(id);
+        v.Value[0] = level;
+        const auto in = Pattern(size.w, size.h);
+        const auto want = PositionFieldsReference(id, size.w, size.h, in, level);
+        for (int workers : {1, 8})
+          ASSERT_EQ(RunRegistered(id, size.w, size.h, in, v, workers), want)
+              << id << " level " << level << " " << size.w << "x" << size.h << " on " << workers;
+      }
 }
 
 TEST(PsychedelicLooks, StrangeAngles) {
