@@ -68,7 +68,8 @@ int32_t ObjectCount() {
 }
 
 // The drop of the photo file at the middle of the canvas, then the canvas painted. The new object
-// is deleted again outside the timing, so every drop lands on the same empty spread.
+// is deleted again outside the timing (a deleted object stays in the page's list, hidden, for the
+// undo), so every drop lands on a spread that shows nothing else.
 void BM_DropPhotoOnSpread(benchmark::State& state) {
   const std::string& path = PhotoJpeg();
   auto window = MakeWindow(nullptr);
@@ -76,7 +77,7 @@ void BM_DropPhotoOnSpread(benchmark::State& state) {
   data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
   const int x = window->imgMain->width() / 2, y = window->imgMain->height() / 2;
   if (!imgMainDragOver(*window, &data, x, y)) state.SkipWithError("the canvas refuses the drop");
-  const int32_t before = ObjectCount();
+  int32_t before = ObjectCount();
   // The album view commands a drop sends, reported per drop.
   int64_t views = 0;
   window->commandSpy = [&views](int32_t id, const s_CommandParams&) { views += id == 223 ? 1 : 0; };
@@ -84,9 +85,14 @@ void BM_DropPhotoOnSpread(benchmark::State& state) {
     imgMainDragDrop(*window, &data, x, y);
     window->imgMain->repaint();
     state.PauseTiming();
-    if (ObjectCount() != before + 1) state.SkipWithError("the drop made no object");
+    const int32_t after = ObjectCount();
     window->ExecuteCommand(257);
     state.ResumeTiming();
+    if (after != before + 1) {
+      state.SkipWithError("the drop made no object");
+      break;
+    }
+    before = after;
   }
   window->commandSpy = nullptr;
   state.counters["views/drop"] = double(views) / double(state.iterations());
