@@ -266,7 +266,9 @@ bool AlbumDrop(TfrmMain& window, const s_AlbumDragItem& item, int32_t x, int32_t
       auto* browserNew = frameMainRight->toolbutAlbumBrowserNew;
       if (browserNew && browserNew->isChecked()) {
         if (frameMainRight->toolbutPhotoAlbumElement_All) frameMainRight->toolbutPhotoAlbumElement_All->setChecked(true);
-        window.mnuPAObject_SelectClick(nullptr);
+        // The whole-object mode of the element buttons; the list and the view are refreshed once,
+        // after the drop, not also before the object exists.
+        window.SetToolMode(707, 0);
         window.ExecuteCommand(256);
         if (s_TavrixPhotoAlbumContainer* photo = SelectedContainer(window, 3)) {
           LoadContainerImage(photo, path.c_str());

@@ -564,6 +564,13 @@ class TframeMainRight : public QFrame {
   QWidget* toolbarAlbumBrowser = nullptr;
   QToolButton* toolbutAlbumBrowserNew = nullptr;
   QToolButton* toolbutAlbumBrowserChange = nullptr;
+  // The tool buttons' icons (gfx/right/albumcommand.b_: 0-3 the element buttons, 4-8 the object
+  // buttons, 11 the filter button) and the folder panel's two drop modes (gfx/right/albumbrowser.b_).
+  std::vector<QImage> imglistAlbumCommand;
+  std::vector<QImage> imglistAlbumBrowser;
+  // Reads both lists and gives the buttons their icons, and the side panel's close picture
+  // (gfx/right/albumclose.b_) to its `imgAlbumClose`; a missing file leaves them without.
+  void LoadAlbumIcons(QWidget* sidePanel);
   // Lays the folder tree and the side list into their panels once the window made them.
   void BindAlbumBrowser(QTreeWidget* tree, class QListWidget* list, QWidget* sidePanel);
   void FreeAlbumFilterList();

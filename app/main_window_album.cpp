@@ -23,6 +23,7 @@
 #include "app/frames.h"
 #include "app/main_window.h"
 #include "app/message_boxes.h"
+#include "app/qt_ui_hooks.h"
 #include "app/recent_menu.h"
 #include "app/version.h"
 #include "classi/loadsave/recent_files.h"
@@ -397,9 +398,13 @@ void TfrmMain::mnuPAFile_RenderItemClick(QAction* item) {
     tvx::os::HighResCounter& counter = tvx::os::Counter();
     const int64_t frequency = counter.Frequency();
     const int64_t start = counter.Read();
+    // The export moves the top panel's bar; it is put away afterwards however the export ended.
+    TQtProgressSink topBar;
+    topBar.Bind(pbTop);
     CommandResult result = ExecuteCommand(render->command, const_cast<AlbumRefresh*>(&refresh),
-                                          tvx::os::Ui().MainProgressBar(), path.data());
+                                          static_cast<tvx::os::ProgressSink*>(&topBar), path.data());
     const int64_t end = counter.Read();
+    if (pbTop) pbTop->hide();
     if (result && StatusOf(result) != 1) ShowCommandError(StatusOf(result), render->errorCaption);
     if (render->hourglass) tvx::os::Ui().SetCursor(crDefault);
     if (render->command == 234 && lblCommento && frequency > 0) {

@@ -23,6 +23,7 @@
 #include "app/browser/folder_trees.h"
 #include "app/browser/tree_view_thumb.h"
 #include "app/frames.h"
+#include "app/interface_pictures.h"
 #include "app/main_window.h"
 #include "controls/my_button.h"
 #include "controls/my_group_box.h"
@@ -38,6 +39,7 @@
 namespace {
 
 constexpr int kToolButtonSide = 55;
+constexpr int kIconSide = 48;  // the album tool buttons' icons
 
 // Runs `onResize` after each resize of the watched widget.
 class TResizeWatcher : public QObject {
@@ -237,6 +239,26 @@ void TframeMainRight::BuildAlbumPanels() {
   }
 }
 
+void TframeMainRight::LoadAlbumIcons(QWidget* sidePanel) {
+  imglistAlbumCommand = CutIconStrip(LoadInterfacePicture("gfx/right/albumcommand.b_"), kIconSide, kIconSide, 12, 12);
+  imglistAlbumBrowser = CutIconStrip(LoadInterfacePicture("gfx/right/albumbrowser.b_"), kIconSide, kIconSide, 2, 2);
+  const auto give = [](QToolButton* button, const std::vector<QImage>& list, size_t index) {
+    if (!button || index >= list.size()) return;
+    button->setIcon(QIcon(QPixmap::fromImage(list[index])));
+    button->setIconSize(QSize(kIconSide, kIconSide));
+  };
+  const std::pair<QToolButton*, size_t> commands[] = {
+      {toolbutPhotoAlbumElement_All, 0},   {toolbutPhotoAlbumElement_Frame, 1}, {toolbutPhotoAlbumElement_Mask, 2},
+      {toolbutPhotoAlbumElement_Photo, 3}, {toolbutAlbumObject_Add, 4},         {toolbutAlbumObject_Delete, 5},
+      {toolbutAlbumObject_Cut, 6},         {toolbutAlbumObject_Copy, 7},        {toolbutAlbumObject_Paste, 8},
+      {toolbutPhotoAlbumElement_Filter, 11}};
+  for (const auto& [button, index] : commands) give(button, imglistAlbumCommand, index);
+  give(toolbutAlbumBrowserNew, imglistAlbumBrowser, 0);
+  give(toolbutAlbumBrowserChange, imglistAlbumBrowser, 1);
+  if (QLabel* closer = sidePanel ? sidePanel->findChild<QLabel*>("imgAlbumClose") : nullptr)
+    closer->setPixmap(QPixmap::fromImage(LoadInterfacePicture("gfx/right/albumclose.b_")));
+}
+
 void TframeMainRight::BindAlbumBrowser(QTreeWidget* tree, QListWidget* list, QWidget* sidePanel) {
   treeviewAlbum_ = tree;
   listviewPhotoAlbum_ = list;
@@ -397,6 +419,7 @@ void TfrmMain::BindAlbumPanels() {
     closer->setFixedSize(16, 16);
     closer->installEventFilter(new TClickWatcher(closer, [this] { imgAlbumCloseClick(*this); }));
   }
+  frameMainRight->LoadAlbumIcons(gbAlbum);
   refillAlbumSideList = [this] {
     QListWidget* list = folderTrees ? folderTrees->listviewPhotoAlbum : nullptr;
     const intptr_t kind = list ? GetTag(list) : 0;

@@ -1,6 +1,10 @@
 // The album workspace's direct container edits, and the album's modified flag around them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <tuple>
+
 #include "album/album_container_edits.h"
 #include "album_fixture.h"
 #include "surface/surface_data.h"
@@ -160,6 +164,26 @@ TEST_F(ContainerEditsTest, NewLoadAndSaveClearTheModifiedFlag) {
   EXPECT_EQ(LivePages(), pages);
   Send(38);
   EXPECT_EQ(LivePages(), pages + 1);
+}
+
+// Exports leave the mark as it was: an unchanged album is not asked for after an export, a changed
+// one still is.
+TEST_F(ContainerEditsTest, ExportsKeepTheModifiedFlag) {
+  int32_t v[7] = {200, 100, 0, 0, 0, 300, 2};
+  Send(226, {&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]});
+  for (uint32_t mark : {0u, 1u}) {
+    engine->SetAlbumModified(mark);
+    // Each export and the first file it writes.
+    for (const auto& [id, name, written] : {std::tuple{230, "a.jpg", "a001.jpg"}, {231, "b.pdf", "b.pdf"},
+                                            {232, "c.jpg", "c001.jpg"}, {233, "d.pdf", "d.pdf"},
+                                            {234, "e.jpg", "e.jpg"}}) {
+      std::string path = folder.Path() + name;
+      Send(id, {nullptr, nullptr, path.data()});
+      EXPECT_EQ(engine->IsAlbumModified(), mark) << id;
+      EXPECT_TRUE(std::filesystem::exists(folder.Path() + written)) << id;
+      std::filesystem::remove(folder.Path() + written);
+    }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QEvent>
 #include <QMenu>
 #include <QToolButton>
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "app/dialogs.h"
 #include "app/frames.h"
 #include "classi/loadsave/recent_files.h"
+#include "controls/my_progress_bar.h"
 #include "engine/tavrix_ozm.h"
 #include "formats/file_format.h"
 #include "language/language.h"
@@ -379,6 +381,60 @@ TEST_F(AlbumMenuTest, RenderItemsNameTheirFiles) {
     EXPECT_EQ(dialogs[0].initialFolder, f);
     EXPECT_EQ(dialogs[0].proposedName, name);
   }
+}
+
+// Counts the showings and hidings of a progress bar.
+class TBarWatcher : public QObject {
+ public:
+  explicit TBarWatcher(QWidget* bar) { bar->installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ShowToParent) ++shown;
+    if (event->type() == QEvent::HideToParent) ++hidden;
+    return QObject::eventFilter(watched, event);
+  }
+  int shown = 0, hidden = 0;
+};
+
+// Exports show the top panel's bar, move it spread by spread and put it away afterwards, also when
+// the export fails part way; one that cannot start leaves it hidden.
+TEST_F(AlbumMenuTest, ExportsShowTheTopBarWhileTheyRun) {
+  MakeAlbum();
+  const int32_t pages = gEngine->GetAlbumProject().pages->Count();
+  const std::string f = folder.Path();
+  TMyProgressBar* bar = window->pbTop;
+  TBarWatcher top(bar);
+  const struct {
+    const char* item;
+    const char* chosen;  // null: the dialog is cancelled
+    int max, position;   // the bar's range and last position; 0, 0: never shown
+    const char* error;   // the error box's caption, or null
+  } cases[] = {
+      {"mnuPAFile_RenderBozze", "a", pages, pages, nullptr},
+      {"mnuPAFile_RenderPDF", "b", pages + 1, pages, nullptr},
+      {"mnuPAFile_Render", "missing/c", pages, 1, "commandPhotoAlbum_Make"},
+      {"mnuPAFile_RenderBozzePDF", "missing/d", 0, 0, "commandPhotoAlbum_MakeBozzePDF"},
+      {"mnuPAFile_RenderBMP", nullptr, 0, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    top.shown = 0;
+    bar->SetMin(0);
+    bar->SetMax(0);
+    bar->SetPosition(0);
+    asked.clear();
+    files.clear();
+    if (c.chosen) files.push_back(f + c.chosen);
+    Click(c.item);
+    EXPECT_EQ(top.shown, c.max ? 1 : 0);
+    EXPECT_EQ(bar->Max(), c.max);
+    EXPECT_EQ(bar->Position(), c.position);
+    EXPECT_TRUE(bar->isHidden());
+    ASSERT_EQ(asked.size(), c.error ? 1u : 0u);
+    if (c.error) {
+      EXPECT_EQ(asked[0].caption, c.error);
+    }
+  }
+  EXPECT_GE(top.hidden, 3);
 }
 
 TEST_F(AlbumMenuTest, FileNameRules) {

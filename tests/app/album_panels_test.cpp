@@ -3,6 +3,8 @@
 #include "album/album_library.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -158,6 +160,40 @@ TEST_F(AlbumPanelsTest, BrowserLayout) {
   EXPECT_EQ(tree->geometry(), QRect(4, 32 + bar, 310, 280 - bar - 34));
   EXPECT_TRUE(Right()->toolbutAlbumBrowserNew->isChecked());
   EXPECT_TRUE(Right()->toolbutPhotoAlbumElement_All->isChecked());
+}
+
+// The tool buttons, the folder panel's two mode buttons and the side list's close picture take
+// their icons from the generated strips, each its own.
+TEST_F(AlbumPanelsTest, ButtonsShowTheGeneratedIcons) {
+  const std::string built = QCoreApplication::applicationDirPath().toStdString() + "/gfx/right/";
+  std::filesystem::create_directories(folder.Path() + "gfx/right");
+  for (const char* name : {"albumcommand.b_", "albumbrowser.b_", "albumclose.b_"})
+    std::filesystem::copy_file(built + name, folder.Path() + "gfx/right/" + name);
+  TframeMainRight* right = Right();
+  right->LoadAlbumIcons(window->gbAlbum);
+  ASSERT_EQ(right->imglistAlbumCommand.size(), 12u);
+  ASSERT_EQ(right->imglistAlbumBrowser.size(), 2u);
+  const std::pair<QToolButton*, size_t> buttons[] = {
+      {right->toolbutPhotoAlbumElement_All, 0},   {right->toolbutPhotoAlbumElement_Frame, 1},
+      {right->toolbutPhotoAlbumElement_Mask, 2},  {right->toolbutPhotoAlbumElement_Photo, 3},
+      {right->toolbutAlbumObject_Add, 4},         {right->toolbutAlbumObject_Delete, 5},
+      {right->toolbutAlbumObject_Cut, 6},         {right->toolbutAlbumObject_Copy, 7},
+      {right->toolbutAlbumObject_Paste, 8},       {right->toolbutPhotoAlbumElement_Filter, 11},
+      {right->toolbutAlbumBrowserNew, 100},       {right->toolbutAlbumBrowserChange, 101}};
+  std::vector<QImage> seen;
+  for (const auto& [button, index] : buttons) {
+    SCOPED_TRACE(button->objectName().toStdString());
+    ASSERT_FALSE(button->icon().isNull());
+    EXPECT_EQ(button->iconSize(), QSize(48, 48));
+    const QImage icon = button->icon().pixmap(48, 48).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage& drawn = index >= 100 ? right->imglistAlbumBrowser[index - 100] : right->imglistAlbumCommand[index];
+    EXPECT_EQ(icon, drawn.convertToFormat(QImage::Format_RGB32));
+    for (const QImage& other : seen) EXPECT_NE(icon, other);
+    seen.push_back(icon);
+  }
+  QLabel* closer = window->gbAlbum->findChild<QLabel*>("imgAlbumClose");
+  ASSERT_NE(closer, nullptr);
+  EXPECT_EQ(closer->pixmap().size(), QSize(16, 16));
 }
 
 // Back to the folder's photos after library items: the image list and the thumbnails go to 64
