@@ -195,6 +195,7 @@ void CTavrixOzm::FreeBenchmarkLists() {
 }
 
 int32_t CTavrixOzm::RunBenchmark(const char* folder) {
+  MarkImageWritten();
   if (!folder || !benchmarkFilters || !benchmarkBrushes || !HasImage()) return 0;
   tvx::os::HighResCounter& counter = tvx::os::Counter();
   const int64_t frequency = counter.Frequency();

@@ -46,6 +46,45 @@ bool AlbumIsSaved(int32_t id, CommandResult cell, int32_t albumOpen) {
   return cell && *static_cast<const int32_t*>(cell) == 1;
 }
 
+// Ids that write no pixel of the photo and replace none of its buffers: zoom, view flags, view and
+// refresh, the brush and clone cursors, and the handles of the transform and frame overlays (whose
+// quads are drawn over the scaled photo at every view). Any other command may change the photo.
+bool LeavesImagePixels(int32_t id) {
+  switch (id) {
+    case 1:    // zoom
+    case 11:   // view flags
+    case 12:
+    case 13:   // refresh
+    case 14:   // view
+    case 122:  // transform: begin, handle drag, ratio
+    case 123:
+    case 136:
+    case 145:  // frame: begin, handle drag, ratio
+    case 146:
+    case 160:
+    case 161:  // brush and clone cursors
+    case 162:
+    case 223:  // album view
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Raises the photo's write stamp before and after a command that may write it, however it ends, so
+// no view made before, during or after it reuses a scaled image of the old pixels.
+struct ImageWriteScope {
+  ImageWriteScope(CTavrixOzm& engine, int32_t id) : engine(LeavesImagePixels(id) ? nullptr : &engine) {
+    if (this->engine) this->engine->MarkImageWritten();
+  }
+  ~ImageWriteScope() {
+    if (engine) engine->MarkImageWritten();
+  }
+  ImageWriteScope(const ImageWriteScope&) = delete;
+  ImageWriteScope& operator=(const ImageWriteScope&) = delete;
+  CTavrixOzm* engine;
+};
+
 }  // namespace
 
 CommandResult CTavrixOzm::ExecuteCommand(s_CommandParams* params) {
@@ -77,6 +116,7 @@ CommandResult CTavrixOzm::Execute(s_CommandParams* params, uint32_t& modified, C
                                   CommandResult& cell) {
   CCommandTemplate* command = commandManager ? commandManager->GetCommand(params->id) : nullptr;
   if (!command) return nullptr;
+  const ImageWriteScope written(*this, params->id);
   if (modified == 0) modified = command->IsModifying() ? 1 : 0;
   if (!command->IsUndoable()) return command->Execute(params);
 
