@@ -28,27 +28,10 @@ bool RunsWithoutImage(int32_t id) {
   }
 }
 
-// Clears the busy flag however the command ends.
-struct BusyScope {
-  BusyScope() { g_busy = 1; }
-  ~BusyScope() { g_busy = 0; }
-  BusyScope(const BusyScope&) = delete;
-  BusyScope& operator=(const BusyScope&) = delete;
-};
-
-// Album undo and redo step the album's own history: they need the album, not an image.
-bool IsAlbumHistoryCommand(int32_t id) { return id == 37 || id == 38; }
-
-// A new album that opened, or a load or save that answered 1, leaves nothing to save.
-bool AlbumIsSaved(int32_t id, CommandResult cell, int32_t albumOpen) {
-  if (id == kCmdNewAlbum) return albumOpen == 1;
-  if (id != kCmdLoadAlbum && id != 228) return false;
-  return cell && *static_cast<const int32_t*>(cell) == 1;
-}
-
 // Ids that write no pixel of the photo and replace none of its buffers: zoom, view flags, view and
-// refresh, the brush and clone cursors, and the handles of the transform and frame overlays (whose
-// quads are drawn over the scaled photo at every view). Any other command may change the photo.
+// refresh, the brush and clone cursors, and the handles and geometry questions of the transform and
+// frame overlays (whose quads are drawn over the scaled photo at every view). Any other command may
+// change the photo.
 bool LeavesImagePixels(int32_t id) {
   switch (id) {
     case 1:    // zoom
@@ -56,11 +39,22 @@ bool LeavesImagePixels(int32_t id) {
     case 12:
     case 13:   // refresh
     case 14:   // view
-    case 122:  // transform: begin, handle drag, ratio
+    case 122:  // transform: begin, handle drag, applied, exists, rect, point list, points, angle, ratio
     case 123:
+    case 129:
+    case 130:
+    case 131:
+    case 132:
+    case 133:
+    case 134:
     case 136:
-    case 145:  // frame: begin, handle drag, ratio
+    case 145:  // frame: the same
     case 146:
+    case 154:
+    case 155:
+    case 156:
+    case 157:
+    case 158:
     case 160:
     case 161:  // brush and clone cursors
     case 162:
@@ -84,6 +78,24 @@ struct ImageWriteScope {
   ImageWriteScope& operator=(const ImageWriteScope&) = delete;
   CTavrixOzm* engine;
 };
+
+// Clears the busy flag however the command ends.
+struct BusyScope {
+  BusyScope() { g_busy = 1; }
+  ~BusyScope() { g_busy = 0; }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+};
+
+// Album undo and redo step the album's own history: they need the album, not an image.
+bool IsAlbumHistoryCommand(int32_t id) { return id == 37 || id == 38; }
+
+// A new album that opened, or a load or save that answered 1, leaves nothing to save.
+bool AlbumIsSaved(int32_t id, CommandResult cell, int32_t albumOpen) {
+  if (id == kCmdNewAlbum) return albumOpen == 1;
+  if (id != kCmdLoadAlbum && id != 228) return false;
+  return cell && *static_cast<const int32_t*>(cell) == 1;
+}
 
 }  // namespace
 

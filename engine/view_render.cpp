@@ -159,8 +159,9 @@ void CopyScaled(const CSurfaceData& source, CSurfaceData& target, const s_ViewSp
 
 // The quad of an overlay at view scale, moved by the negative visible origin.
 void DrawOverlayQuad(CSurfaceTransform2D* renderer, CTavrix_Transform* overlay, CSurfaceData*& target,
-                     const s_ViewRect& visible, float sx) {
+                     const s_ViewRect& visible, float sx, int workers) {
   if (!renderer || !overlay || !overlay->IsShown()) return;
+  renderer->SetWorkers(workers);
   const s_TavrixPoint* p = overlay->GetPoints();
   s_Point corners[4];
   for (int i = 0; i < 4; ++i) corners[i] = s_Point{p[i].x, p[i].y};
@@ -261,8 +262,8 @@ void CTavrixOzm::RenderScaledImage(s_TavrixLayer* layer, int32_t cacheMode, uint
     if (reusable) scaledViewCache.Keep(std::move(key), *target);
   }
 
-  DrawOverlayQuad(quadRenderer, transform, target, visible, sx);
-  DrawOverlayQuad(quadRenderer, frame, target, visible, sx);
+  DrawOverlayQuad(quadRenderer, transform, target, visible, sx, options.effectiveWorkers);
+  DrawOverlayQuad(quadRenderer, frame, target, visible, sx, options.effectiveWorkers);
 
   if (cacheMode) {
     if (layer->fullSource && layer->viewSource) CopyScaled(*layer->fullSource, *layer->viewSource, span, columns, options.effectiveWorkers);
