@@ -52,6 +52,14 @@ class ScaledViewCacheTest : public EngineTest {
     copy->CopyPixels(s);
     return copy;
   }
+  // A 5-pixel brush in slot 0.
+  static s_BrushSettings SmallBrush() {
+    s_BrushSettings s;
+    s.slot = 0;
+    s.size = 5;
+    s.kind = 1;
+    return s;
+  }
   static void OpenPatternIn(CTavrixOzm& e, int w, int h) {
     std::unique_ptr<CSurfaceData> p(PatternBuffer(w, h));
     s_PixelBlock b{p->GetRowPtr(0), w, h};
@@ -160,10 +168,7 @@ TEST_F(ScaledViewCacheTest, EveryWriteOfThePhotoShowsAtTheNextRebuild) {
       {"redo command", [&] { Run(15, &invert); Run(35); }, [&] { Run(36); }},
       {"brush stroke commands",
        [&] {
-         s_BrushSettings s;
-         s.slot = 0;
-         s.size = 5;
-         s.kind = 1;
+         s_BrushSettings s = SmallBrush();
          Run(164, &s);
          int32_t black = static_cast<int32_t>(0xFF000000u);
          Run(167, &black);
@@ -177,10 +182,7 @@ TEST_F(ScaledViewCacheTest, EveryWriteOfThePhotoShowsAtTheNextRebuild) {
       // A stroke straight onto the image: the buffer stays, its pixels change in place.
       {"brush step on the image",
        [&] {
-         s_BrushSettings s;
-         s.slot = 0;
-         s.size = 5;
-         s.kind = 1;
+         const s_BrushSettings s = SmallBrush();
          engine->SetBrush(&s, Layer());
          engine->SetBrushColor(static_cast<int32_t>(0xFF000000u));
          engine->BeginImageStroke(Layer());
