@@ -74,11 +74,11 @@ std::vector<int32_t> SourceColumns(const s_ViewSpan& span, const std::vector<int
   return columns;
 }
 
-// A surface of w x h and the depth, made again when its size or depth differs; false when it cannot be had.
 bool SurfaceFits(const CSurfaceData* surface, int32_t w, int32_t h, int bytesPerPixel) {
   return surface && surface->GetWidth() == w && surface->GetHeight() == h && surface->GetBytesPerPixel() == bytesPerPixel;
 }
 
+// A surface of w x h and the depth, made again when its size or depth differs; false when it cannot be had.
 bool EnsureSurface(CSurfaceData*& surface, int32_t w, int32_t h, int bytesPerPixel) {
   if (SurfaceFits(surface, w, h, bytesPerPixel)) return true;
   delete surface;
