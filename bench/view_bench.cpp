@@ -1,9 +1,10 @@
 // The composed view and the transform overlay on a 6000x4000 photo. View rebuild: the visible part
-// 6000x3375 scaled into a 1920x1080 view, plain and with the mask overlay and the paper, beside a
-// memcpy of the view's bytes. Transform raster: a 2000x2000 overlay at 30 degrees written into the
-// photo (one new pixel state), beside `vips similarity --angle 30` of that overlay (needs
-// libvips-tools; skipped when `vips` is not on the PATH; its time includes starting the program and
-// reading and writing its own uncompressed format).
+// 6000x3375 scaled into a 1920x1080 view, plain and with the mask overlay and the paper, after a write
+// of the photo and with nothing written, beside a memcpy of the view's bytes. Transform raster: a
+// 2000x2000 overlay at 30 degrees written into the photo (one new pixel state), beside
+// `vips similarity --angle 30` of that overlay (needs libvips-tools; skipped when `vips` is not on
+// the PATH; its time includes starting the program and reading and writing its own uncompressed
+// format).
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
@@ -72,11 +73,14 @@ void BM_ViewMemcpy(benchmark::State& state) {
 }
 
 // Rebuilds the view (ZoomPrj then the compose); with mask_paper 1 the mask overlay and the paper too;
-// workers 1 on the calling thread alone, 0 one worker per processor.
+// workers 1 on the calling thread alone, 0 one worker per processor; written 1 marks the photo written
+// before each rebuild (as after an edit: the photo is sampled again), 0 leaves it (the scaled image is
+// reused, as for a zoom command that changes nothing or an overlay handle dragged).
 void BM_ViewRebuild(benchmark::State& state) {
   BenchEngine b(static_cast<int>(state.range(1)));
   CTavrixOzm& e = *b.engine;
   const bool overlays = state.range(0) == 1;
+  const bool written = state.range(2) == 1;
   std::unique_ptr<CSurfaceData> texture;
   if (overlays) {
     e.GetMaskManager()->NewMask(nullptr, nullptr);
@@ -86,6 +90,7 @@ void BM_ViewRebuild(benchmark::State& state) {
   }
   CSurfaceData* bitmap = nullptr;
   for (auto _ : state) {
+    if (written) e.MarkImageWritten();
     e.ZoomProject(0, double(kViewW) / kW);
     e.RenderProjectView(bitmap, kView, kVisible, kView, 0, 1);
     if (overlays) e.DrawPaper(*texture, kViewW, kViewH, *e.GetComposedView(), 60, 1.0f);
@@ -151,11 +156,15 @@ void BM_VipsSimilarity(benchmark::State& state) {
 
 BENCHMARK(BM_ViewMemcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ViewRebuild)
-    ->ArgNames({"mask_paper", "workers"})
-    ->Args({0, 1})
-    ->Args({0, 0})
-    ->Args({1, 1})
-    ->Args({1, 0})
+    ->ArgNames({"mask_paper", "workers", "written"})
+    ->Args({0, 1, 1})
+    ->Args({0, 1, 0})
+    ->Args({0, 0, 1})
+    ->Args({0, 0, 0})
+    ->Args({1, 1, 1})
+    ->Args({1, 1, 0})
+    ->Args({1, 0, 1})
+    ->Args({1, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_TransformRaster)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -195,6 +195,13 @@ void CTavrixOzm::FreeBenchmarkLists() {
 }
 
 int32_t CTavrixOzm::RunBenchmark(const char* folder) {
+  // The run lends the image layer scratch buffers and pumps events: views during it and after it
+  // sample the photo again.
+  struct MarkedOnExit {
+    CTavrixOzm* engine;
+    ~MarkedOnExit() { engine->MarkImageWritten(); }
+  } marked{this};
+  MarkImageWritten();
   if (!folder || !benchmarkFilters || !benchmarkBrushes || !HasImage()) return 0;
   tvx::os::HighResCounter& counter = tvx::os::Counter();
   const int64_t frequency = counter.Frequency();

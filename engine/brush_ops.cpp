@@ -155,18 +155,21 @@ void CTavrixOzm::SetViewBrushClone(int32_t on, s_TavrixPoint source, int32_t x, 
 }
 
 void CTavrixOzm::BeginViewStroke(s_TavrixLayer* layer) {
+  MarkImageWritten();
   if (!layer) return;
   BeginOn(layer->viewSurface, project.imageLayer ? project.imageLayer->viewSurface : nullptr,
           viewBrushes.edgePreRender, 0, 0, 1);
 }
 
 void CTavrixOzm::BeginImageStroke(s_TavrixLayer* layer) {
+  MarkImageWritten();
   if (!layer) return;
   BeginOn(layer->imageSurface, project.imageLayer ? project.imageLayer->imageSurface : nullptr,
           imageBrushes.edgePreRender, 1, 1, 0);
 }
 
 void CTavrixOzm::DrawStroke(CSurface* surface, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  MarkImageWritten();
   if (!surface) return;
   s_BrushPressure from, to;
   from.x = x0;
@@ -181,9 +184,11 @@ void CTavrixOzm::DrawLine(CSurface* surface, int32_t x0, int32_t y0, int32_t x1,
 }
 
 void CTavrixOzm::EndViewStroke(s_TavrixLayer* layer) {
+  MarkImageWritten();
   if (layer && layer->viewSurface) layer->viewSurface->GetBrush()->EndStroke();
 }
 
 void CTavrixOzm::EndImageStroke(s_TavrixLayer* layer) {
+  MarkImageWritten();
   if (layer && layer->imageSurface) layer->imageSurface->GetBrush()->EndStroke();
 }

@@ -28,6 +28,57 @@ bool RunsWithoutImage(int32_t id) {
   }
 }
 
+// Ids that write no pixel of the photo and replace none of its buffers: zoom, view flags, view and
+// refresh, the brush and clone cursors, and the handles and geometry questions of the transform and
+// frame overlays (whose quads are drawn over the scaled photo at every view). Any other command may
+// change the photo.
+bool LeavesImagePixels(int32_t id) {
+  switch (id) {
+    case 1:    // zoom
+    case 11:   // view flags
+    case 12:
+    case 13:   // refresh
+    case 14:   // view
+    case 122:  // transform: begin, handle drag, applied, exists, rect, point list, points, angle, ratio
+    case 123:
+    case 129:
+    case 130:
+    case 131:
+    case 132:
+    case 133:
+    case 134:
+    case 136:
+    case 145:  // frame: the same
+    case 146:
+    case 154:
+    case 155:
+    case 156:
+    case 157:
+    case 158:
+    case 160:
+    case 161:  // brush and clone cursors
+    case 162:
+    case 223:  // album view
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Raises the photo's write stamp before and after a command that may write it, however it ends, so
+// no view made before, during or after it reuses a scaled image of the old pixels.
+struct ImageWriteScope {
+  ImageWriteScope(CTavrixOzm& engine, int32_t id) : engine(LeavesImagePixels(id) ? nullptr : &engine) {
+    if (this->engine) this->engine->MarkImageWritten();
+  }
+  ~ImageWriteScope() {
+    if (engine) engine->MarkImageWritten();
+  }
+  ImageWriteScope(const ImageWriteScope&) = delete;
+  ImageWriteScope& operator=(const ImageWriteScope&) = delete;
+  CTavrixOzm* engine;
+};
+
 // Clears the busy flag however the command ends.
 struct BusyScope {
   BusyScope() { g_busy = 1; }
@@ -83,6 +134,7 @@ CommandResult CTavrixOzm::Execute(s_CommandParams* params, uint32_t& modified, C
                                   CommandResult& cell) {
   CCommandTemplate* command = commandManager ? commandManager->GetCommand(params->id) : nullptr;
   if (!command) return nullptr;
+  const ImageWriteScope written(*this, params->id);
   if (modified == 0) modified = command->IsModifying() ? 1 : 0;
   if (!command->IsUndoable()) return command->Execute(params);
 

@@ -72,6 +72,7 @@ void CTavrixOzm::ClampToSliders(s_FiltriOption* option, s_FiltriValues* values) 
 }
 
 int32_t CTavrixOzm::FilterPrjPreview(FilterId id) {
+  MarkImageWritten();
   s_TavrixLayer* layer = project.imageLayer;
   CSurface* view = layer ? layer->viewSurface : nullptr;
   if (!view || !view->GetData()) return 0;
@@ -108,6 +109,7 @@ int32_t CTavrixOzm::FilterPrjPreview(FilterId id) {
 }
 
 int32_t CTavrixOzm::FilterProject(s_TavrixLayer* layer, FilterId id) {
+  MarkImageWritten();
   if (!layer || !layer->imageSurface) return 1;
   s_FiltriValues values = ValuesOf(layer->imageSurface, id);
   layer->imageSurface->ApplyFilter(id, &values, 1, 0);
@@ -115,6 +117,7 @@ int32_t CTavrixOzm::FilterProject(s_TavrixLayer* layer, FilterId id) {
 }
 
 int32_t CTavrixOzm::FilterBrush(s_TavrixLayer* layer, FilterId id) {
+  MarkImageWritten();
   if (!layer) return 1;
   const s_FiltriValues imageValues = ValuesOf(layer->imageSurface, id);
   const s_FiltriValues viewValues = ValuesOf(layer->viewSurface, id);
@@ -133,6 +136,7 @@ int32_t CTavrixOzm::HasFilterPreview() const {
 }
 
 void CTavrixOzm::FreeFilterPreview() {
+  MarkImageWritten();
   if (!project.imageLayer) return;
   delete project.imageLayer->fullSource;
   project.imageLayer->fullSource = nullptr;

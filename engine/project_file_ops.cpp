@@ -56,6 +56,7 @@ int32_t CTavrixOzm::SaveProject(const char* path) {
 }
 
 int32_t CTavrixOzm::LoadProject(const char* path) {
+  MarkImageWritten();
   project.exif.IsExif = 0;
   CloseProject();
   delete project.thumbnail;  // not read back: the next save makes a new one

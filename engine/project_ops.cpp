@@ -51,6 +51,7 @@ bool CTavrixOzm::FittedSize(int64_t w, int64_t h, int32_t& fittedW, int32_t& fit
 }
 
 int32_t CTavrixOzm::NewProjectFromFile(const char* path, const s_PixelBlock* block) {
+  MarkImageWritten();
   project.exif.IsExif = 0;
   CloseProject();
   MakeLayers();
@@ -81,6 +82,7 @@ int32_t CTavrixOzm::NewProjectFromFile(const char* path, const s_PixelBlock* blo
 }
 
 int32_t CTavrixOzm::NewBlankProject(int32_t width, int32_t height, int32_t colour) {
+  MarkImageWritten();
   project.exif.IsExif = 0;
   CloseProject();
   MakeLayers();
@@ -101,6 +103,7 @@ int32_t CTavrixOzm::NewBlankProject(int32_t width, int32_t height, int32_t colou
 }
 
 void CTavrixOzm::CloseProject() {
+  MarkImageWritten();
   delete project.imageLayer;
   project.imageLayer = nullptr;
   delete project.cloneTip;

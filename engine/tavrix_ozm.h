@@ -17,6 +17,7 @@
 #include "engine/command_template.h"
 #include "engine/options.h"
 #include "engine/project.h"
+#include "engine/scaled_view_cache.h"
 #include "engine/view_steps.h"
 #include "surface/view_rect.h"
 #include "filters/filter_values.h"
@@ -242,6 +243,12 @@ class CTavrixOzm {
   static void ComposeOverColour(CSurfaceData& surface, uint32_t colour);
   void ComposeAlbumPage(int32_t w, int32_t h, const s_ViewRect& visible);
   CSurfaceData* GetComposedView() const { return composedView; }
+  // The photo's write stamp, which keys the scaled image a view rebuild may reuse. Every command but
+  // the pure view, cursor and overlay-geometry ones raises it (before and after it runs), and so do
+  // the operations of this class that write or replace the image layer's pixels; code that writes
+  // them any other way calls MarkImageWritten before the next view.
+  void MarkImageWritten() { ++imageWriteStamp; }
+  uint64_t GetImageWriteStamp() const { return imageWriteStamp; }
   const s_FusionAccumulator& GetStepTables() const { return stepTables; }
   int32_t IsViewRebuildPending() const { return viewRebuild; }
   int32_t GetSourceCacheMode() const { return sourceCacheMode; }
@@ -358,4 +365,7 @@ class CTavrixOzm {
   CRecentFiles* recentAlbums = nullptr;
   CTavrixUndoRedo* photoHistory = nullptr;
   CTavrixUndoRedo* albumHistory = nullptr;
+  // Reuse of the scaled view image.
+  uint64_t imageWriteStamp = 1;
+  CScaledViewCache scaledViewCache;
 };

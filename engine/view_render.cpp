@@ -74,10 +74,13 @@ std::vector<int32_t> SourceColumns(const s_ViewSpan& span, const std::vector<int
   return columns;
 }
 
+bool SurfaceFits(const CSurfaceData* surface, int32_t w, int32_t h, int bytesPerPixel) {
+  return surface && surface->GetWidth() == w && surface->GetHeight() == h && surface->GetBytesPerPixel() == bytesPerPixel;
+}
+
 // A surface of w x h and the depth, made again when its size or depth differs; false when it cannot be had.
 bool EnsureSurface(CSurfaceData*& surface, int32_t w, int32_t h, int bytesPerPixel) {
-  if (surface && surface->GetWidth() == w && surface->GetHeight() == h && surface->GetBytesPerPixel() == bytesPerPixel)
-    return true;
+  if (SurfaceFits(surface, w, h, bytesPerPixel)) return true;
   delete surface;
   surface = nullptr;
   try {
@@ -90,29 +93,55 @@ bool EnsureSurface(CSurfaceData*& surface, int32_t w, int32_t h, int bytesPerPix
 
 bool HasPixels(const CSurfaceData* s) { return s && s->GetWidth() > 0 && s->GetHeight() > 0; }
 
+// The pixels a scaled drawing writes into the target: the drawn columns whose source column lies
+// inside the source, and the drawn rows down to the first whose source row lies below it.
+s_DrawnArea DrawnArea(const CSurfaceData& source, const CSurfaceData& target, const s_ViewSpan& span,
+                      const std::vector<int32_t>& columns) {
+  s_DrawnArea area;
+  area.c0 = area.c1 = span.c0;
+  area.r0 = area.r1 = span.r0;
+  const int32_t columnEnd = std::min(span.c1, target.GetWidth());
+  while (area.c1 < columnEnd && columns[area.c1 - span.c0] < source.GetWidth()) ++area.c1;
+  const int32_t rowEnd = std::min(span.r1, target.GetHeight());
+  while (area.r1 < rowEnd && span.SourceRow(area.r1) < source.GetHeight()) ++area.r1;
+  return area;
+}
+
+// Everything the scaled image of the view reads, for its reuse.
+s_ScaledViewKey ScaledViewKey(const CSurfaceData& source, const CSurfaceData& target, const s_ViewSpan& span,
+                              const std::vector<int32_t>& columns, bool overWhite, uint64_t stamp) {
+  s_ScaledViewKey key;
+  key.source = &source;
+  key.stamp = stamp;
+  key.overWhite = overWhite;
+  key.targetWidth = target.GetWidth();
+  key.targetHeight = target.GetHeight();
+  key.area = DrawnArea(source, target, span, columns);
+  if (key.area.c1 > key.area.c0 && key.area.r1 > key.area.r0) {
+    key.columns.assign(columns.begin(), columns.begin() + (key.area.c1 - key.area.c0));
+    for (int32_t i = key.area.r0; i < key.area.r1; ++i) key.rows.push_back(span.SourceRow(i));
+  }
+  return key;
+}
+
 // Scales the source through the columns and the span's rows into the target, 4 bytes a pixel; only
 // pixels inside both are written.
 void CopyScaled(const CSurfaceData& source, CSurfaceData& target, const s_ViewSpan& span,
                 const std::vector<int32_t>& columns, int workers) {
-  int32_t end = span.c0;
-  while (end < span.c1 && columns[end - span.c0] < source.GetWidth()) ++end;
-  const int32_t rowEnd = std::min(span.r1, target.GetHeight());
-  end = std::min(end, target.GetWidth());
-  if (end <= span.c0) return;
+  const s_DrawnArea area = DrawnArea(source, target, span, columns);
+  if (area.c1 <= area.c0) return;
   const int32_t* column = columns.data();
-  const int32_t c0 = span.c0;
+  const int32_t c0 = area.c0, end = area.c1;
   // Eight rows at a time: the eight source rows stream from memory side by side, which keeps more
   // reads in flight than one row after another.
   constexpr int kRowsTogether = 8;
-  ViewRows(span.r0, rowEnd, workers, [&](int first, int last) {
+  ViewRows(area.r0, area.r1, workers, [&](int first, int last) {
     for (int32_t i = first; i < last;) {
       const uint32_t* src[kRowsTogether];
       uint32_t* dst[kRowsTogether];
       int n = 0;
       for (; n < kRowsTogether && i < last; ++n, ++i) {
-        const int32_t row = span.SourceRow(i);
-        if (row >= source.GetHeight()) break;
-        src[n] = reinterpret_cast<const uint32_t*>(source.GetRowPtr(row));
+        src[n] = reinterpret_cast<const uint32_t*>(source.GetRowPtr(span.SourceRow(i)));
         dst[n] = reinterpret_cast<uint32_t*>(target.GetRowPtr(i));
       }
       if (n == kRowsTogether) {
@@ -123,7 +152,6 @@ void CopyScaled(const CSurfaceData& source, CSurfaceData& target, const s_ViewSp
       } else {
         for (int k = 0; k < n; ++k)
           for (int32_t j = c0; j < end; ++j) dst[k][j] = src[k][column[j - c0]];
-        if (i < last) break;  // a source row past the end: the rest is below it
       }
     }
   });
@@ -131,8 +159,9 @@ void CopyScaled(const CSurfaceData& source, CSurfaceData& target, const s_ViewSp
 
 // The quad of an overlay at view scale, moved by the negative visible origin.
 void DrawOverlayQuad(CSurfaceTransform2D* renderer, CTavrix_Transform* overlay, CSurfaceData*& target,
-                     const s_ViewRect& visible, float sx) {
+                     const s_ViewRect& visible, float sx, int workers) {
   if (!renderer || !overlay || !overlay->IsShown()) return;
+  renderer->SetWorkers(workers);
   const s_TavrixPoint* p = overlay->GetPoints();
   s_Point corners[4];
   for (int i = 0; i < 4; ++i) corners[i] = s_Point{p[i].x, p[i].y};
@@ -207,29 +236,34 @@ void CTavrixOzm::RenderScaledImage(s_TavrixLayer* layer, int32_t cacheMode, uint
 
   const s_ViewSpan span = SpanOf(visible, w, h, source->GetWidth(), source->GetHeight());
   const std::vector<int32_t> columns = SourceColumns(span, stepTables.columnSteps);
-  if (flags & 0x10) {
-    int32_t end = span.c0;
-    while (end < span.c1 && columns[end - span.c0] < source->GetWidth()) ++end;
-    ViewRows(span.r0, span.r1, options.effectiveWorkers, [&](int first, int last) {
-      for (int32_t i = first; i < last; ++i) {
-        const int32_t row = span.SourceRow(i);
-        if (row >= source->GetHeight()) break;
-        const uint8_t* src = source->GetRowPtr(row);
-        uint8_t* dst = target->GetRowPtr(i);
-        for (int32_t j = span.c0; j < end; ++j) {
-          const uint8_t* s = src + 4 * columns[j - span.c0];
-          uint8_t* d = dst + 4 * j;
-          const int a = s[3];
-          for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(255 + (s[c] - 255) * a / 255);
+  const bool overWhite = (flags & 0x10) != 0;
+  // Only the view keeps its scaled image; other drawings (the project thumbnail) sample every time.
+  const bool reusable = &target == &composedView;
+  s_ScaledViewKey key;
+  if (reusable) key = ScaledViewKey(*source, *target, span, columns, overWhite, imageWriteStamp);
+  if (!reusable || !scaledViewCache.Restore(key, *target, options.effectiveWorkers)) {
+    if (overWhite) {
+      const s_DrawnArea area = DrawnArea(*source, *target, span, columns);
+      ViewRows(area.r0, area.r1, options.effectiveWorkers, [&](int first, int last) {
+        for (int32_t i = first; i < last; ++i) {
+          const uint8_t* src = source->GetRowPtr(span.SourceRow(i));
+          uint8_t* dst = target->GetRowPtr(i);
+          for (int32_t j = area.c0; j < area.c1; ++j) {
+            const uint8_t* s = src + 4 * columns[j - span.c0];
+            uint8_t* d = dst + 4 * j;
+            const int a = s[3];
+            for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(255 + (s[c] - 255) * a / 255);
+          }
         }
-      }
-    });
-  } else {
-    CopyScaled(*source, *target, span, columns, options.effectiveWorkers);
+      });
+    } else {
+      CopyScaled(*source, *target, span, columns, options.effectiveWorkers);
+    }
+    if (reusable) scaledViewCache.Keep(std::move(key), *target);
   }
 
-  DrawOverlayQuad(quadRenderer, transform, target, visible, sx);
-  DrawOverlayQuad(quadRenderer, frame, target, visible, sx);
+  DrawOverlayQuad(quadRenderer, transform, target, visible, sx, options.effectiveWorkers);
+  DrawOverlayQuad(quadRenderer, frame, target, visible, sx, options.effectiveWorkers);
 
   if (cacheMode) {
     if (layer->fullSource && layer->viewSource) CopyScaled(*layer->fullSource, *layer->viewSource, span, columns, options.effectiveWorkers);
@@ -487,7 +521,10 @@ int32_t CTavrixOzm::RenderProjectView(CSurfaceData*& bitmap, const s_ViewRect& v
   if (!viewRebuild && (!viewCopy || viewCopy->GetWidth() != w || viewCopy->GetHeight() != h)) viewRebuild = 1;
   if (sourceCacheMode) {
     const CSurfaceData* image = layer->imageSurface->GetData();
-    if (image) EnsureSurface(layer->fullSource, image->GetWidth(), image->GetHeight(), 4);
+    if (image && !SurfaceFits(layer->fullSource, image->GetWidth(), image->GetHeight(), 4)) {
+      EnsureSurface(layer->fullSource, image->GetWidth(), image->GetHeight(), 4);
+      MarkImageWritten();  // a new full-size source, which a preview view shows
+    }
   }
 
   const bool rebuilt = viewRebuild == 1;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/os/workers.h"
 #include "surface/surface_data.h"
 
 namespace {
@@ -64,7 +65,13 @@ CSurfaceData* CSurfaceTransform2D::RenderQuad(CSurfaceData** sourceSlot, const s
   std::vector<const uint8_t*> rows(static_cast<size_t>(sh));
   for (int y = 0; y < sh; ++y) rows[y] = source->GetRowPtr(y);
   const s_QuadSource src{rows.data(), sw, sh, weight_};
-  for (int r = minRow_; r <= maxRow_; ++r) spanRoutine_(src, *target, r, spans[r]);
+  if (workers_ > 1 && maxRow_ > minRow_) {
+    tvx::os::ParallelRows(minRow_, maxRow_ + 1, workers_, [&](int first, int last) {
+      for (int r = first; r < last; ++r) spanRoutine_(src, *target, r, spans[r]);
+    });
+  } else {
+    for (int r = minRow_; r <= maxRow_; ++r) spanRoutine_(src, *target, r, spans[r]);
+  }
   return target;
 }
 

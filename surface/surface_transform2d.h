@@ -49,6 +49,9 @@ class CSurfaceTransform2D {
     minRow_ = minRow;
     maxRow_ = maxRow;
   }
+  // Rows of the quad drawn in bands on up to this many workers (1: on the calling thread); each row
+  // is drawn alone, so the pixels are the same for any count.
+  void SetWorkers(int workers) { workers_ = workers < 1 ? 1 : workers; }
 
  private:
   int32_t maxRow_ = kNoMaxRow;
@@ -56,4 +59,5 @@ class CSurfaceTransform2D {
   CSurfaceData** source_ = nullptr;
   int32_t weight_[256] = {};
   QuadSpanRoutine spanRoutine_ = nullptr;
+  int workers_ = 1;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 
 #include "platform/os/random.h"
@@ -283,6 +284,32 @@ TEST(QuadRenderer, RandomQuadsStayInsideBothSurfaces) {
                  range(-20, 120), &d, scale);
   }
   SUCCEED();
+}
+
+TEST(QuadRenderer, RowsOnWorkersGiveTheSamePixels) {
+  // Turned, scaled and clipped quads in several modes over a patterned target: on one worker and on
+  // three, every byte alike.
+  tvx::os::RandomStream rng(7);
+  auto range = [&](int lo, int hi) { return lo + rng.Next() % (hi - lo + 1); };
+  auto src = Coordinates(19, 13);
+  for (CSurfaceData* p = src.get(); int y : {0, 5, 12})
+    for (int x = 0; x < 19; x += 3) p->GetPixelPtr(x, y)[3] = static_cast<uint8_t>(x * 13);
+  for (int i = 0; i < 40; ++i) {
+    Quad q;
+    for (auto& c : q.c) c = {range(-40, 140), range(-40, 120)};
+    const int mode = range(0, 28), opacity = range(30, 100);
+    const double scale = range(50, 250) / 100.0;
+    std::unique_ptr<CSurfaceData> targets[2] = {Coordinates(97, 83), Coordinates(97, 83)};
+    for (int k = 0; k < 2; ++k) {
+      CSurfaceTransform2D t;
+      t.SetWorkers(k == 0 ? 1 : 3);
+      CSurfaceData* s = src.get();
+      CSurfaceData* d = targets[k].get();
+      t.RenderQuad(&s, q.c, nullptr, 5, -3, static_cast<int8_t>(mode), opacity, &d, scale);
+    }
+    for (int y = 0; y < 83; ++y)
+      ASSERT_EQ(std::memcmp(targets[0]->GetRowPtr(y), targets[1]->GetRowPtr(y), 97 * 4), 0) << i << " row " << y;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,217 @@
+// Reuse of the scaled view image: a rebuild that reuses it gives the bytes a fresh sampling gives, and
+// no write of the photo (a brush step, a filter, undo, a flip) is ever hidden behind it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/transform.h"
+#include "engine_fixtures.h"
+#include "filters/filtri.h"
+
+namespace tvx::test {
+namespace {
+
+// Every byte of two surfaces alike (any depth).
+void ExpectSameBytes(const CSurfaceData* a, const CSurfaceData* b, const char* what) {
+  ASSERT_NE(a, nullptr) << what;
+  ASSERT_NE(b, nullptr) << what;
+  EXPECT_TRUE(SamePixels(*a, *b)) << what;
+}
+
+class ScaledViewCacheTest : public EngineTest {
+ protected:
+  // A view rebuild as the window asks for it: the zoom command, then the view command.
+  static void Rebuild(CTavrixOzm& e, const s_ViewRect& view, const s_ViewRect& visible, double zoom,
+                      int32_t cacheMode = 0) {
+    s_CommandParams z;
+    z.id = 1;
+    z.p1 = &cacheMode;
+    z.p2 = &zoom;
+    e.ExecuteCommand(&z);
+    s_ViewRect v = view, part = visible, canvas = view;
+    int32_t preview = 0;
+    s_CommandParams p;
+    p.id = 14;
+    p.p2 = &part;
+    p.p3 = &v;
+    p.p4 = &canvas;
+    p.p5 = &preview;
+    const auto* cell = static_cast<const int32_t*>(e.ExecuteCommand(&p));
+    ASSERT_NE(cell, nullptr);
+    ASSERT_EQ(*cell, 1);
+  }
+  void Rebuild(const s_ViewRect& view, const s_ViewRect& visible, double zoom = 1.0) {
+    Rebuild(*engine, view, visible, zoom);
+  }
+  s_TavrixLayer* Layer() { return engine->GetProject().imageLayer; }
+  static std::unique_ptr<CSurfaceData> Snapshot(const CSurfaceData& s) {
+    auto copy = std::make_unique<CSurfaceData>(s.GetWidth(), s.GetHeight(), s.GetBytesPerPixel(), CMemManager::ModeRam);
+    copy->CopyPixels(s);
+    return copy;
+  }
+  // A 5-pixel brush in slot 0.
+  static s_BrushSettings SmallBrush() {
+    s_BrushSettings s;
+    s.slot = 0;
+    s.size = 5;
+    s.kind = 1;
+    return s;
+  }
+  static void OpenPatternIn(CTavrixOzm& e, int w, int h) {
+    std::unique_ptr<CSurfaceData> p(PatternBuffer(w, h));
+    s_PixelBlock b{p->GetRowPtr(0), w, h};
+    ASSERT_EQ(e.NewProjectFromFile(nullptr, &b), 1);
+  }
+};
+
+// Two engines run the same rebuilds; the second is told before its last one that the photo was
+// written, so it samples again where the first reuses. Composed view, the layer's view copy and the
+// canvas bitmap must agree byte for byte, also where the view overhangs the image (pixels the
+// sampling leaves alone), over white, and with an overlay quad dragged between the rebuilds.
+TEST_F(ScaledViewCacheTest, ReusedRebuildGivesTheBytesOfAFreshSampling) {
+  struct Case {
+    const char* name;
+    s_ViewRect view, visible;
+    uint16_t flags;
+    bool overlay;
+  } cases[] = {
+      {"zoomed out", s_ViewRect::FromSize(0, 0, 12, 8), s_ViewRect::FromSize(0, 0, 24, 16), 0, false},
+      {"zoomed in on a part", s_ViewRect::FromSize(0, 0, 16, 12), s_ViewRect::FromSize(3, 2, 8, 6), 0, false},
+      {"view overhanging the image", s_ViewRect::FromSize(0, 0, 30, 21), s_ViewRect::FromSize(-3, -2, 30, 21), 0,
+       false},
+      {"over white", s_ViewRect::FromSize(0, 0, 17, 11), s_ViewRect::FromSize(1, 1, 22, 14), 0x10, false},
+      {"overlay dragged", s_ViewRect::FromSize(0, 0, 24, 16), s_ViewRect::FromSize(0, 0, 24, 16), 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<CSurfaceData> results[3][2];  // composed view, view copy, bitmap; reused / fresh
+    for (int fresh = 0; fresh < 2; ++fresh) {
+      CTavrixOzm e(s_TavrixFont{"Sans", 12, 0});
+      OpenPatternIn(e, 24, 16);
+      e.SetViewProjectFlags(c.flags);
+      if (c.overlay) {
+        CTavrix_Transform& t = *e.GetTransform();
+        t.SetImage(PatternBuffer(6, 5));
+        t.scaleX = t.scaleY = 1.0;
+        t.angle = 0;
+        t.enabled = 1;
+        t.positionX = 4;
+        t.positionY = 3;
+        t.GetPoints();
+      }
+      const double zoom = double(c.view.w) / c.visible.w;
+      for (int step = 0; step < 3; ++step) {
+        if (c.overlay) {
+          int32_t pointer[2] = {8 + 3 * step, 6 + step}, handle = 8, keep = 0, hold = 0;
+          double angle = 0;
+          s_CommandParams d;
+          d.id = 123;
+          d.p1 = pointer;
+          d.p2 = &angle;
+          d.p3 = &handle;
+          d.p4 = &keep;
+          d.p5 = &hold;
+          e.ExecuteCommand(&d);
+        }
+        if (step == 2 && fresh) e.MarkImageWritten();
+        Rebuild(e, c.view, c.visible, zoom);
+      }
+      results[0][fresh] = Snapshot(*e.GetComposedView());
+      results[1][fresh] = Snapshot(*e.GetProject().imageLayer->viewSurface->GetData());
+      results[2][fresh] = Snapshot(*e.GetProject().viewBitmap);
+    }
+    ExpectSameBytes(results[0][0].get(), results[0][1].get(), "composed view");
+    ExpectSameBytes(results[1][0].get(), results[1][1].get(), "view copy");
+    ExpectSameBytes(results[2][0].get(), results[2][1].get(), "bitmap");
+  }
+}
+
+// The contract the reuse rests on: pixels written behind the engine's back stay unseen until
+// MarkImageWritten, and a change of the visible part samples again in any case.
+TEST_F(ScaledViewCacheTest, PixelsWrittenAroundTheEngineShowOnlyOnceMarked) {
+  OpenPattern(8, 6);
+  const s_ViewRect whole = s_ViewRect::FromSize(0, 0, 8, 6);
+  Rebuild(whole, whole);
+  Rebuild(whole, whole);
+  const uint32_t marked = 0xFF123456;
+  std::memcpy(Image()->GetData()->GetPixelPtr(2, 3), &marked, 4);
+  Rebuild(whole, whole);
+  EXPECT_EQ(Pixel(*engine->GetComposedView(), 2, 3), PatternPixel(2, 3));  // reused
+  engine->MarkImageWritten();
+  Rebuild(whole, whole);
+  EXPECT_EQ(Pixel(*engine->GetComposedView(), 2, 3), marked);
+
+  const uint32_t moved = 0xFF654321;
+  std::memcpy(Image()->GetData()->GetPixelPtr(3, 3), &moved, 4);
+  Rebuild(whole, s_ViewRect::FromSize(1, 0, 8, 6));  // scrolled by one column
+  EXPECT_EQ(Pixel(*engine->GetComposedView(), 2, 3), moved);
+}
+
+// After every kind of write the next rebuild shows the photo's new pixels: at 1:1 with nothing over
+// it, the composed view is the image layer's current buffer. Each write comes after two rebuilds, so
+// the scaled image of the old pixels is kept and would be reused were the write not marked.
+TEST_F(ScaledViewCacheTest, EveryWriteOfThePhotoShowsAtTheNextRebuild) {
+  const s_ViewRect whole = s_ViewRect::FromSize(0, 0, 24, 16);
+  FilterId invert = InvertFilter::kId;
+  struct Case {
+    const char* name;
+    std::function<void()> before;  // before the kept rebuilds
+    std::function<void()> write;
+    bool inPlace = false;  // the write keeps the buffer
+  } cases[] = {
+      {"filter command", nullptr, [&] { Run(15, &invert); }},
+      {"flip command", nullptr, [&] { Run(40); }},
+      {"undo command", [&] { Run(15, &invert); }, [&] { Run(35); }},
+      {"redo command", [&] { Run(15, &invert); Run(35); }, [&] { Run(36); }},
+      {"brush stroke commands",
+       [&] {
+         s_BrushSettings s = SmallBrush();
+         Run(164, &s);
+         int32_t black = static_cast<int32_t>(0xFF000000u);
+         Run(167, &black);
+       },
+       [&] {
+         Run(170);
+         int32_t x0 = 2, y0 = 8, x1 = 20, y1 = 8;
+         Run(171, &x0, &y0, &x1, &y1);
+         Run(172);
+       }},
+      // A stroke straight onto the image: the buffer stays, its pixels change in place.
+      {"brush step on the image",
+       [&] {
+         const s_BrushSettings s = SmallBrush();
+         engine->SetBrush(&s, Layer());
+         engine->SetBrushColor(static_cast<int32_t>(0xFF000000u));
+         engine->BeginImageStroke(Layer());
+       },
+       [&] {
+         engine->DrawStroke(Image(), 2, 8, 20, 8);
+         engine->EndImageStroke(Layer());
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenPattern(24, 16);
+    Image()->GetFilters()->ReplaceFilter32(std::make_unique<InvertFilter>());
+    if (c.before) c.before();
+    Rebuild(whole, whole);
+    Rebuild(whole, whole);
+    const auto shown = Snapshot(*engine->GetComposedView());
+    ASSERT_TRUE(SamePixels(*shown, *Image()->GetData()));
+    const CSurfaceData* buffer = Image()->GetData();
+    c.write();
+    ASSERT_FALSE(SamePixels(*shown, *Image()->GetData())) << "the write changed nothing";
+    if (c.inPlace) {
+      ASSERT_EQ(Image()->GetData(), buffer);
+    }
+    Rebuild(whole, whole);
+    EXPECT_TRUE(SamePixels(*engine->GetComposedView(), *Image()->GetData()));
+  }
+}
+
+}  // namespace
+}  // namespace tvx::test
