@@ -30,4 +30,7 @@ void TfrmMain::InitRetouchPanels() {
   frameMainRight->SetPhotoBrush(-1);
   // The anchor grid starts on its centre.
   frameMainRight->imgSizePosClick(frameMainRight->imgSizePos[4]);
+  // The frames and papers panels' catalogues.
+  LoadFrameCatalogue();
+  LoadPaperCatalogue();
 }
