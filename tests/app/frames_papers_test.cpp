@@ -291,5 +291,114 @@ TEST_F(FramesPapersTest, PaperButtonsSendTheirCommands) {
   EXPECT_EQ(Count(138), 0);
 }
 
+// The program folder the build fills: resource/ is drawn there by the picture generator.
+std::string Built(const std::string& relative) {
+  return QCoreApplication::applicationDirPath().toStdString() + "/" + relative;
+}
+
+TEST(FramesPapersContent, GeneratedFramesHaveABorderRoundAClearCentreAndPreviews) {
+  static constexpr const char* kFolders[] = {"amore",     "artnouveau", "carte",   "friends",
+                                             "occasioni", "semplici",   "sfumate", "vari"};
+  int frames = 0;
+  for (const char* name : kFolders) {
+    for (int n = 1; n <= (std::string(name) == "vari" ? 5 : 4); ++n, ++frames) {
+      char file[64];
+      std::snprintf(file, sizeof file, "resource/frames/%s/%03d.pnx", name, n);
+      CSurfaceData* frame = nullptr;
+      ASSERT_EQ(CFormat_PNG().Load(frame, Built(file).c_str()), FMT_OK) << file;
+      std::unique_ptr<CSurfaceData> owned(frame);
+      ASSERT_EQ(frame->GetWidth(), 640);
+      ASSERT_EQ(frame->GetHeight(), 480);
+      ASSERT_EQ(frame->GetBytesPerPixel(), 4);
+      frame->MapPixels();
+      EXPECT_EQ(frame->GetRowPtr(0)[3], 255) << file;
+      EXPECT_EQ(frame->GetRowPtr(479)[4 * 639 + 3], 255) << file;
+      EXPECT_EQ(frame->GetRowPtr(240)[4 * 320 + 3], 0) << file;
+      frame->UnmapPixels();
+    }
+  }
+  EXPECT_EQ(frames, 33);
+  for (int n = 0; n <= 33; ++n) {
+    CSurfaceData* preview = nullptr;
+    ASSERT_EQ(CFormat_JPG().Load(preview, Built(Numbered("resource/frames/preview/", n)).c_str()), FMT_OK) << n;
+    EXPECT_EQ(preview->GetWidth(), 64);
+    EXPECT_EQ(preview->GetHeight(), 64);
+    delete preview;
+  }
+}
+
+TEST(FramesPapersContent, GeneratedPapersAreLightTexturesWithIcons) {
+  for (int n = 1; n <= 35; ++n) {
+    char file[64];
+    std::snprintf(file, sizeof file, "resource/papers/%03d.xtp", n);
+    std::ifstream in(Built(file), std::ios::binary);
+    char header[4] = {};
+    in.read(header, 4);
+    EXPECT_EQ(header[0], 10) << file;  // PCX, 8 bits a plane
+    EXPECT_EQ(header[3], 8) << file;
+    CSurfaceData* paper = nullptr;
+    ASSERT_EQ(CFormat_PCX().Load(paper, Built(file).c_str()), FMT_OK) << file;
+    std::unique_ptr<CSurfaceData> owned(paper);
+    ASSERT_EQ(paper->GetWidth(), 256);
+    ASSERT_EQ(paper->GetHeight(), 256);
+    paper->MapPixels();
+    int64_t sum = 0;
+    int darkest = 255;
+    for (int y = 0; y < 256; ++y) {
+      const uint8_t* row = paper->GetRowPtr(y);
+      for (int x = 0; x < 256; ++x) {
+        for (int k = 0; k < 3; ++k) {
+          sum += row[paper->GetBytesPerPixel() * x + k];
+          darkest = std::min<int>(darkest, row[paper->GetBytesPerPixel() * x + k]);
+        }
+      }
+    }
+    paper->UnmapPixels();
+    EXPECT_GT(sum / (256 * 256 * 3), 190) << file;
+    EXPECT_GT(darkest, 100) << file;
+    CSurfaceData* icon = nullptr;
+    ASSERT_EQ(CFormat_JPG().Load(icon, Built(Numbered("resource/papers/icone/", n)).c_str()), FMT_OK) << n;
+    EXPECT_EQ(icon->GetWidth(), 64);
+    delete icon;
+  }
+}
+
+TEST_F(FramesPapersTest, GeneratedContentEnablesEveryItemAndTheCombineIcons) {
+  // The start-up step of the tool panels reads the catalogues and the combine buttons' icons.
+  std::filesystem::copy(Built("resource"), folder.Path() + "resource", std::filesystem::copy_options::recursive);
+  std::filesystem::create_directories(folder.Path() + "gfx");
+  std::filesystem::copy(Built("gfx/right"), folder.Path() + "gfx/right", std::filesystem::copy_options::recursive);
+  window->InitRetouchPanels();
+  ASSERT_EQ(right->imgListHelperOperation.size(), 3u);
+  EXPECT_EQ(right->imgListHelperOperation[2].size(), QSize(48, 30));
+  for (QToolButton* combine :
+       {right->toolbutHelperSelect, right->toolbutHelperSelectAdd, right->toolbutHelperSelectSub})
+    EXPECT_FALSE(combine->icon().isNull());
+  EXPECT_EQ(right->imglistFrame.size(), 34u);
+  EXPECT_EQ(right->imglistPapers.size(), 35u);
+  for (int32_t c = 0; c < 10; ++c) {
+    for (int32_t i = 0; i < right->FrameItemCount[static_cast<size_t>(c)]; ++i)
+      EXPECT_EQ(right->FrameItems[static_cast<size_t>(c)][static_cast<size_t>(i)].enabled, 1);
+    for (int32_t i = 0; i < right->PaperItemCount[static_cast<size_t>(c)]; ++i)
+      EXPECT_EQ(right->PaperItems[static_cast<size_t>(c)][static_cast<size_t>(i)].enabled, 1);
+  }
+  // A generated frame and paper reach the engine; Apply leaves no paper over the image.
+  MakeImage(40, 30);
+  Click(right->stFrameCat[0]);
+  right->toolbutFrame_Click(right->toolbutFrame[0]);
+  EXPECT_TRUE(gEngine->GetFrame()->HasImage());
+  Click(right->stPaper[1]);
+  right->toolbutPaper_Click(right->toolbutPaper[0]);
+  EXPECT_TRUE(gEngine->GetPaper()->IsLoaded());
+  right->butPapers_Apply->OnClick(right->butPapers_Apply);
+  EXPECT_FALSE(gEngine->GetPaper()->IsLoaded());
+  // A paper file that went missing leaves the engine without a paper, and the panel says nothing.
+  std::filesystem::remove(folder.Path() + "resource/papers/006.xtp");
+  Click(right->stPaper[2]);
+  right->toolbutPaper_Click(right->toolbutPaper[0]);
+  EXPECT_FALSE(gEngine->GetPaper()->IsLoaded());
+  EXPECT_TRUE(asked.empty());
+}
+
 }  // namespace
 }  // namespace tvx::test
