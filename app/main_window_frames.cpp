@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/frames.h"
@@ -63,8 +64,16 @@ std::string Numbered(int32_t number, const char* extension) {
 std::vector<int32_t> LoadPictures(const std::string& folder, int32_t first, int32_t last, std::vector<QIcon>& list) {
   list.clear();
   std::vector<int32_t> index(static_cast<size_t>(last + 1), -1);
+  // Read on a worker thread: a reader there leaves the window's progress bar and cursor alone,
+  // which for pictures this small cost many times the decode.
+  std::vector<QImage> pictures(static_cast<size_t>(last + 1));
+  std::thread reader([&] {
+    for (int32_t n = first; n <= last; ++n)
+      pictures[static_cast<size_t>(n)] = LoadInterfacePicture(folder + Numbered(n, "jpg"));
+  });
+  reader.join();
   for (int32_t n = first; n <= last; ++n) {
-    QImage picture = LoadInterfacePicture(folder + Numbered(n, "jpg"));
+    QImage& picture = pictures[static_cast<size_t>(n)];
     if (picture.isNull()) continue;
     if (picture.width() != kPictureSide || picture.height() != kPictureSide)
       picture = picture.scaled(kPictureSide, kPictureSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
