@@ -12,6 +12,7 @@
 #include "app/filter_icons.h"
 #include "app/filter_options.h"
 #include "app/frames.h"
+#include "app/label_looks.h"
 #include "app/main_window.h"
 #include "controls/my_button.h"
 #include "controls/my_group_box.h"
@@ -123,6 +124,8 @@ TToolMode ColourPickMode(int32_t filterId) {
   }
 }
 
+}  // namespace
+
 void SetPlainLook(TMyStaticText* label, int width, int height) {
   label->resize(width, height);
   label->SetSelected(false);
@@ -142,8 +145,6 @@ void SetChosenLook(TMyStaticText* label) {
   label->SetCProperty(12, kChosenLabelHi);
   label->SetSelected(true);
 }
-
-}  // namespace
 
 void TframeMainRight::ClearFilterCatalogue() { FilterCatalogue = CFilterCatalogue(); }
 

@@ -43,6 +43,7 @@ TframeMainRight::TframeMainRight(QWidget* parent) : QFrame(parent) {
   BuildHelperToolsPanel();
   BuildModifyPanel();
   BuildRetouchToolPanels();
+  BuildFramesPapersPanels();
 }
 
 TframeMainTop::TframeMainTop(QWidget* parent) : QFrame(parent) {

@@ -782,6 +782,67 @@ class TframeMainRight : public QFrame {
  private:
   void BuildRetouchToolPanels();
   // --- end of the retouch tool panels --------------------------------------------------------------
+
+ public:
+  // --- Frames and papers panels ----------------------------------------------------------------------
+  // Ready-made frames (retouch workspace) and papers (art workspace) from the program folder, one
+  // category at a time as picture buttons; a click loads the item into the engine as an overlay that
+  // Apply merges into the image.
+  struct s_gestFrames {
+    int32_t textId = 0;         // the category's catalogue text (its low 16 bits), the button's hint
+    int32_t previewNumber = 0;  // the number of the preview or icon picture
+    int32_t imageIndex = -1;    // in the panel's picture list; -1 without a picture
+    int32_t enabled = 0;        // 1 when the picture was there
+    std::string folder;         // with a trailing '/'
+    std::string fileName;
+  };
+  using s_gestPapers = s_gestFrames;
+  static constexpr int32_t kCatalogueCategories = 10;
+  static constexpr int32_t kCatalogueItems = 10;
+  std::array<std::array<s_gestFrames, kCatalogueItems>, kCatalogueCategories> FrameItems{};
+  std::array<int32_t, kCatalogueCategories> FrameItemCount{};
+  std::array<std::array<s_gestPapers, kCatalogueItems>, kCatalogueCategories> PaperItems{};
+  std::array<int32_t, kCatalogueCategories> PaperItemCount{};
+  // The 64 x 64 pictures of the buttons, filled only by the catalogue builders.
+  std::vector<QIcon> imglistFrame;
+  std::vector<QIcon> imglistPapers;
+  std::array<TMyStaticText*, 8> stFrameCat{};  // by category (Tag)
+  QWidget* toolbarFrames = nullptr;            // its Tag holds the category shown
+  std::array<QToolButton*, 6> toolbutFrame{};
+  TMyButton* butFrameLoad = nullptr;
+  TMyButton* butFrameReset = nullptr;
+  TMyButton* butFrameClear = nullptr;
+  TMyButton* butFrameApply = nullptr;
+  std::array<TMyStaticText*, 7> stPaper{};  // by category (Tag); 0 is "none"
+  QWidget* toolbarPapers = nullptr;         // its Tag holds the category shown
+  std::array<QToolButton*, 6> toolbutPaper{};
+  TMyTrackBarMac* tbPapers_Ratio = nullptr;
+  TMyButton* butPapers_Apply = nullptr;
+
+  void ClearFrameCatalogue();
+  void ClearPaperCatalogue();
+  // Stores the item at the category's next position; a full or unknown category keeps nothing.
+  void AddFrameItem(int32_t category, int32_t textId, int32_t previewNumber, int32_t imageIndex,
+                    const std::string& folder, const std::string& fileName, int32_t enabled);
+  void AddPaperItem(int32_t category, int32_t textId, int32_t previewNumber, int32_t imageIndex,
+                    const std::string& folder, const std::string& fileName, int32_t enabled);
+  void ShowFrameCategory(int32_t category, QWidget* toolbar);
+  void ShowPaperCategory(int32_t category, QWidget* toolbar);
+  void stFrameCat_Click(QObject* sender);
+  void toolbutFrame_Click(QObject* sender);
+  void butFrameLoadClick();
+  void butFrameResetClick();
+  void butFrameClearClick();
+  void butFrameApplyClick();
+  void stPaper_NoneClick();
+  void stPaper_Click(QObject* sender);
+  void toolbutPaper_Click(QObject* sender);
+  void tbPapers_RatioChange();
+  void butPapers_ApplyClick();
+
+ private:
+  void BuildFramesPapersPanels();
+  // --- end of the frames and papers panels -----------------------------------------------------------
 };
 
 // Top frame: the bar above the canvas.

@@ -704,6 +704,13 @@ class TfrmMain : public QMainWindow {
   void InitRetouchPanels();
   // --- end of the retouch panels -------------------------------------------------------------------
 
+  // --- Frames and papers catalogues ----------------------------------------------------------------
+  // The frames and papers panels' catalogues from the program folder's resource/ tree, with their
+  // preview and icon pictures; a picture that is missing or cannot be read leaves its item disabled.
+  void LoadFrameCatalogue();
+  void LoadPaperCatalogue();
+  // --- end of the frames and papers catalogues -----------------------------------------------------
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

@@ -1,6 +1,8 @@
 // The main window's start-up part for the right frame's tool panels.
 #include <QToolButton>
 
+#include <array>
+
 #include "app/frames.h"
 #include "app/interface_pictures.h"
 #include "app/main_window.h"
@@ -30,4 +32,18 @@ void TfrmMain::InitRetouchPanels() {
   frameMainRight->SetPhotoBrush(-1);
   // The anchor grid starts on its centre.
   frameMainRight->imgSizePosClick(frameMainRight->imgSizePos[4]);
+  // The helper tools' combine buttons: replace, add, subtract.
+  frameMainRight->imgListHelperOperation =
+      CutIconStrip(LoadInterfacePicture("gfx/right/helperoperation.b_"), 48, 30, 3, 3);
+  const std::array<QToolButton*, 3> combine = {frameMainRight->toolbutHelperSelect,
+                                               frameMainRight->toolbutHelperSelectAdd,
+                                               frameMainRight->toolbutHelperSelectSub};
+  for (size_t i = 0; i < combine.size() && i < frameMainRight->imgListHelperOperation.size(); ++i) {
+    if (!combine[i]) continue;
+    combine[i]->setIcon(QIcon(QPixmap::fromImage(frameMainRight->imgListHelperOperation[i])));
+    combine[i]->setIconSize(QSize(48, 30));
+  }
+  // The frames and papers panels' catalogues.
+  LoadFrameCatalogue();
+  LoadPaperCatalogue();
 }

@@ -4,8 +4,10 @@
 // of the curve editor. The yardstick beside each is the same filter alone on a view-sized buffer,
 // so the difference is what the panel, the preview command and the repaint add. Target: one
 // display frame (16 ms).
+#include <QCoreApplication>
 #include <QImage>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -19,10 +21,15 @@
 #include "bench_support.h"
 #include "controls/my_group_box.h"
 #include "controls/my_scroll_bar.h"
+#include "controls/my_static_text.h"
 #include "controls/my_track_bar_mac.h"
+#include "panels/brush_panels.h"
 #include "filters/filtri.h"
 #include "formats/format_codes.h"
 #include "formats/jpg.h"
+#include "formats/pcx.h"
+#include "formats/png.h"
+#include "platform/os/program_folder.h"
 
 namespace tvx::bench {
 namespace {
@@ -107,6 +114,173 @@ void BM_CurveDragStep(benchmark::State& state) {
   SetRate(state, double(window->ViewWidth()) * window->ViewHeight());
 }
 BENCHMARK(BM_CurveDragStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// --- Retouch, frame and paper panels --------------------------------------------------------------
+// A cut-out slider step previewed over white and a photo-brush size step at 1024, each to the
+// repainted view, against a plain refresh of the view; a frame click against the frame's PNG
+// decode plus the refresh; a paper click against the paper's PCX decode plus the refresh; both
+// catalogues against the JPEG decodes of their pictures. The frames and papers are the generated
+// ones beside the program (bin/resource). Targets: slider steps within 16 ms and 2x the refresh, a
+// frame click within 1.5x decode plus refresh, catalogues within 1.25x their decodes.
+
+// The generated resource tree, or empty when the program folder has none.
+std::string BuiltProgramFolder() {
+  const std::string folder = QCoreApplication::applicationDirPath().toStdString() + "/../bin/";
+  return std::filesystem::exists(folder + "resource/frames/preview/000.jpg") ? folder : std::string();
+}
+
+// The window opened on the program folder that holds the generated frames and papers.
+std::unique_ptr<TfrmMain> OpenWindowWithResources(benchmark::State& state) {
+  App();
+  const std::string folder = BuiltProgramFolder();
+  if (folder.empty()) {
+    state.SkipWithError("no generated resource tree beside the program (build the program first)");
+    return nullptr;
+  }
+  tvx::os::SetProgramFolder(folder);
+  auto window = OpenWindow();
+  window->LoadFrameCatalogue();
+  window->LoadPaperCatalogue();
+  return window;
+}
+
+void BM_PlainViewRefresh(benchmark::State& state) {
+  auto window = OpenWindow();
+  for (auto _ : state) {
+    window->RefreshView(1, 0, 0);
+    benchmark::DoNotOptimize(window->imgMain->grab());
+  }
+  SetRate(state, double(window->ViewWidth()) * window->ViewHeight());
+}
+BENCHMARK(BM_PlainViewRefresh)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CutoutSliderStepOverWhite(benchmark::State& state) {
+  auto window = OpenWindow();
+  window->toolbutCategorieClick(window->WorkspaceButton(wsCutout));
+  TMyTrackBarMac* slider = window->frameMainRight->tbScontornoSimple;
+  bool up = true;
+  for (auto _ : state) {
+    slider->SetPosition(up ? 80 : 40);
+    up = !up;
+    slider->OnChange(slider);
+    benchmark::DoNotOptimize(window->imgMain->grab());
+  }
+  SetRate(state, double(window->ViewWidth()) * window->ViewHeight());
+}
+BENCHMARK(BM_CutoutSliderStepOverWhite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BrushSizeStepAt1024(benchmark::State& state) {
+  auto window = OpenWindow();
+  TframeMainRight* frame = window->frameMainRight;
+  window->toolbutCategorieClick(window->WorkspaceButton(wsRetouch));
+  frame->shapeBrushPhotoMouseDown(frame->shapeBrushPhoto[0]);
+  TMyTrackBarMac* slider = frame->tbBrushPhoto_Dim;
+  bool up = true;
+  for (auto _ : state) {
+    slider->SetPosition(up ? 1024 : 1023);
+    up = !up;
+    slider->OnChange(slider);
+    benchmark::DoNotOptimize(window->imgMain->grab());
+  }
+  SetRate(state, double(window->ViewWidth()) * window->ViewHeight());
+}
+BENCHMARK(BM_BrushSizeStepAt1024)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FrameClick(benchmark::State& state) {
+  auto window = OpenWindowWithResources(state);
+  if (!window) return;
+  TframeMainRight* frame = window->frameMainRight;
+  window->toolbutCategorieClick(window->WorkspaceButton(wsRetouch));
+  frame->stFrameCat_Click(frame->stFrameCat[0]);
+  int button = 0;
+  for (auto _ : state) {
+    frame->toolbutFrame_Click(frame->toolbutFrame[static_cast<size_t>(button)]);
+    button ^= 1;
+    benchmark::DoNotOptimize(window->imgMain->grab());
+  }
+  tvx::os::SetProgramFolder("");
+}
+BENCHMARK(BM_FrameClick)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Yardstick of the frame click: one of its two frames decoded.
+void BM_FramePngDecode(benchmark::State& state) {
+  const std::string folder = BuiltProgramFolder();
+  if (folder.empty()) {
+    state.SkipWithError("no generated resource tree beside the program");
+    return;
+  }
+  const std::string path = folder + "resource/frames/amore/001.pnx";
+  for (auto _ : state) {
+    CSurfaceData* frame = nullptr;
+    if (CFormat_PNG().Load(frame, path.c_str()) != FMT_OK) state.SkipWithError("unreadable frame");
+    delete frame;
+  }
+}
+BENCHMARK(BM_FramePngDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PaperClick(benchmark::State& state) {
+  auto window = OpenWindowWithResources(state);
+  if (!window) return;
+  TframeMainRight* frame = window->frameMainRight;
+  window->toolbutCategorieClick(window->WorkspaceButton(wsArt));
+  frame->stPaper_Click(frame->stPaper[1]);
+  int button = 0;
+  for (auto _ : state) {
+    frame->toolbutPaper_Click(frame->toolbutPaper[static_cast<size_t>(button)]);
+    button ^= 1;
+    benchmark::DoNotOptimize(window->imgMain->grab());
+  }
+  tvx::os::SetProgramFolder("");
+}
+BENCHMARK(BM_PaperClick)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Yardstick of the paper click: one of its papers decoded.
+void BM_PaperPcxDecode(benchmark::State& state) {
+  const std::string folder = BuiltProgramFolder();
+  if (folder.empty()) {
+    state.SkipWithError("no generated resource tree beside the program");
+    return;
+  }
+  const std::string path = folder + "resource/papers/001.xtp";
+  for (auto _ : state) {
+    CSurfaceData* paper = nullptr;
+    if (CFormat_PCX().Load(paper, path.c_str()) != FMT_OK) state.SkipWithError("unreadable paper");
+    delete paper;
+  }
+}
+BENCHMARK(BM_PaperPcxDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Both catalogues built again (arg 0 frames, 1 papers), against their pictures' JPEG decodes.
+void BM_Catalogue(benchmark::State& state) {
+  auto window = OpenWindowWithResources(state);
+  if (!window) return;
+  for (auto _ : state) {
+    if (state.range(0) == 0) window->LoadFrameCatalogue();
+    else window->LoadPaperCatalogue();
+  }
+  tvx::os::SetProgramFolder("");
+}
+BENCHMARK(BM_Catalogue)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CatalogueJpegDecodes(benchmark::State& state) {
+  const std::string folder = BuiltProgramFolder();
+  if (folder.empty()) {
+    state.SkipWithError("no generated resource tree beside the program");
+    return;
+  }
+  const bool frames = state.range(0) == 0;
+  for (auto _ : state) {
+    for (int n = frames ? 0 : 1; n <= (frames ? 33 : 35); ++n) {
+      char name[64];
+      std::snprintf(name, sizeof name, frames ? "resource/frames/preview/%03d.jpg" : "resource/papers/icone/%03d.jpg",
+                    n);
+      CSurfaceData* picture = nullptr;
+      CFormat_JPG().Load(picture, (folder + name).c_str());
+      delete picture;
+    }
+  }
+}
+BENCHMARK(BM_CatalogueJpegDecodes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace tvx::bench

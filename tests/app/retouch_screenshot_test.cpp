@@ -1,18 +1,23 @@
 // On a real display (run by app_smoke_screenshot under a virtual X server): a photo opened through
 // File > Open, a tip of the photo-brush panel clicked with the mouse, a stroke painted in the
-// swatch's colour, a flip from the modify panel, then both undone; the screen shows each step.
+// swatch's colour, a flip from the modify panel, then both undone; a frame of the frames panel
+// laid over the photo, applied and undone; the screen shows each step.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
+#include <filesystem>
 
 #include "app/app_fixture.h"
 #include "app/canvas_view.h"
 #include "app/filter_options.h"
 #include "app/frames.h"
+#include "controls/my_button.h"
+#include "controls/my_group_box.h"
 #include "engine/tavrix_ozm.h"
 #include "panels/brush_panels.h"
 
@@ -64,6 +69,30 @@ TEST_F(MainWindowTest, ScreenshotRetouchTipStrokeFlipAndUndo) {
   QTest::qWait(200);
   EXPECT_GT(qBlue(SeenOnScreen(window.get(), origin + QPoint(300, 50))), 200);
   EXPECT_GT(qGreen(SeenOnScreen(window.get(), middle)), 200);
+
+  // A frame of the generated catalogue clicked with the mouse lies over the white bottom edge;
+  // Apply merges it, undo takes it away again.
+  const std::string built = QCoreApplication::applicationDirPath().toStdString() + "/resource/frames";
+  std::filesystem::create_directories(folder.Path() + "resource");
+  std::filesystem::copy(built, folder.Path() + "resource/frames", std::filesystem::copy_options::recursive);
+  window->LoadFrameCatalogue();
+  right->OpenClick(right->Panel("gbFrame"));
+  QTest::qWait(100);
+  ASSERT_TRUE(right->toolbutFrame[0]->isVisible());
+  ASSERT_TRUE(right->toolbutFrame[0]->isEnabled());
+  QTest::mouseClick(right->toolbutFrame[0], Qt::LeftButton);
+  EXPECT_EQ(window->GetToolMode(), 705);
+  QTest::qWait(200);
+  const QPoint edge = origin + QPoint(300, 392);
+  EXPECT_LT(qGreen(SeenOnScreen(window.get(), edge)), 220);
+  EXPECT_GT(qRed(SeenOnScreen(window.get(), edge)), 120);
+  right->butFrameApply->OnClick(right->butFrameApply);
+  QTest::qWait(200);
+  EXPECT_EQ(window->GetToolMode(), 0);
+  EXPECT_LT(qGreen(SeenOnScreen(window.get(), edge)), 220);
+  window->mnuModifyUndoClick();
+  QTest::qWait(200);
+  EXPECT_GT(qGreen(SeenOnScreen(window.get(), edge)), 240);
 }
 
 }  // namespace
