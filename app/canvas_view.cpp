@@ -21,6 +21,7 @@ void TImgMain::SetCanvasSize(int32_t width, int32_t height) { resize(std::max(0,
 void TImgMain::FitPicture() {
   if (picture_.width() == width() && picture_.height() == height()) return;
   picture_ = QImage();
+  touched_ = true;
   if (width() <= 0 || height() <= 0) return;
   picture_ = QImage(width(), height(), QImage::Format_ARGB32);
   picture_.fill(kEmptyCanvas);
@@ -42,6 +43,9 @@ void TImgMain::Present(const uint8_t* bgra, int32_t width, int32_t height, int32
       to[x] = pixel | 0xFF000000u;
     }
   }
+  ++presents_;
+  // A smaller bitmap leaves the rest as it was: still what a present of the same bitmap gives.
+  touched_ = false;
   if (!painting_) update();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 
 #include "engine/paint_target.h"
@@ -27,7 +28,15 @@ class TImgMain : public QWidget, public IPaintTarget {
   // The picture to draw overlays on (the window's line canvas); paint with update() afterwards.
   QImage& Surface() {
     FitPicture();
+    touched_ = true;
     return picture_;
+  }
+  // Presents received so far.
+  uint64_t PresentCount() const { return presents_; }
+  // True while the picture, at the widget's size, holds exactly what the last present drew: nothing
+  // was handed out for drawing or filled since.
+  bool HoldsLastPresent() const {
+    return presents_ > 0 && !touched_ && picture_.width() == width() && picture_.height() == height();
   }
   // Runs at every paint before the picture is drawn (the window asks the engine for its last
   // rendering there); a Present made meanwhile does not schedule another paint.
@@ -42,4 +51,6 @@ class TImgMain : public QWidget, public IPaintTarget {
 
   QImage picture_;
   bool painting_ = false;
+  uint64_t presents_ = 0;
+  bool touched_ = true;  // the picture changed since the last present
 };

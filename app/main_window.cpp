@@ -25,6 +25,7 @@
 #include "app/browser/browser_panel.h"
 #include "app/browser/folder_trees.h"
 #include "app/browser/tree_view_thumb.h"
+#include "app/canvas_view.h"
 #include "app/dialogs.h"
 #include "app/filter_catalogue.h"
 #include "app/filter_presets.h"
@@ -462,6 +463,7 @@ CommandResult TfrmMain::ExecuteCommand(int32_t id, void* p1, void* p2, void* p3,
   params.b = b;
   if (commandSpy) commandSpy(id, params);
   CommandResult result = nullptr;
+  const uint64_t presentsBefore = imgMain ? imgMain->PresentCount() : 0;
   try {
     result = gEngine->ExecuteCommand(&params);
   } catch (const std::exception& error) {
@@ -469,6 +471,7 @@ CommandResult TfrmMain::ExecuteCommand(int32_t id, void* p1, void* p2, void* p3,
   } catch (...) {
     AskUser(std::string(), GetProgramTitle(), mbOK);
   }
+  NoteCanvasPresents(id, presentsBefore);
   gLastCommandResult = result;
   lastResult_ = result;
   if (closePending_ && !IsEngineBusy()) {

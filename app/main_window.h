@@ -792,6 +792,11 @@ class TfrmMain : public QMainWindow {
   bool optionsLoaded_ = false;
   bool versionChanged_ = false;
   bool closePending_ = false;
+  // --- Canvas presents: a paint skips the engine's present when the canvas still shows it ---------
+  // True while the canvas holds what the engine's view bitmap holds: set by a view or present command
+  // that presented into the canvas, cleared by one that did not or by another present into it.
+  bool canvasShowsEngineView_ = false;
+  void NoteCanvasPresents(int32_t id, uint64_t presentsBefore);
   int promoTicks_ = 0;
   std::vector<std::pair<QObject*, int>> texts_;
   std::unique_ptr<QPrinter> printer_;

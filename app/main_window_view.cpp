@@ -137,7 +137,17 @@ void TfrmMain::RepaintView() {
     RefreshView(1);
     return;
   }
+  // The canvas may already hold the engine's last view untouched: presenting it again changes nothing.
+  if (canvasShowsEngineView_ && imgMain->HoldsLastPresent()) return;
   ExecuteCommand(kCmdRefreshProject, static_cast<IPaintTarget*>(imgMain));
+}
+
+void TfrmMain::NoteCanvasPresents(int32_t id, uint64_t presentsBefore) {
+  const bool presented = imgMain && imgMain->PresentCount() != presentsBefore;
+  // Only the view commands change the engine's view bitmap, and they and the present command end by
+  // presenting it: whether that reached the canvas decides. Any other present leaves unknown pixels.
+  if (id == kCmdViewProject || id == kCmdViewPhotoAlbum || id == kCmdRefreshProject) canvasShowsEngineView_ = presented;
+  else if (presented) canvasShowsEngineView_ = false;
 }
 
 int32_t TfrmMain::RefreshPreview() {

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/eraser_manager.h"
 #include "engine/surface.h"
 #include "engine/tavrix_ozm.h"
 #include "surface/surface_brush.h"
@@ -78,6 +79,7 @@ void CTavrixOzm::SetBrush(const s_BrushSettings* settings, s_TavrixLayer* layer)
   // Image sources: the filtered copies of the image layer, or the eraser layer's.
   s_TavrixLayer* source =
       (settings->flags & s_BrushSettings::kFlagEraserSource) ? project.eraserLayer : project.imageLayer;
+  if (source == project.eraserLayer && eraserManager) eraserManager->EnsureEraserCopies();
   CSurfaceData** viewSource = source ? &source->viewSource : nullptr;
   CSurfaceData** fullSource = source ? &source->fullSource : nullptr;
   switch (settings->renderMode) {

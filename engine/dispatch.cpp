@@ -3,6 +3,7 @@
 
 #include "engine/command_manager.h"
 #include "engine/command_table.h"
+#include "engine/eraser_manager.h"
 #include "engine/tavrix_ozm.h"
 #include "engine/tavrix_undo_redo.h"
 
@@ -65,6 +66,36 @@ bool LeavesImagePixels(int32_t id) {
   }
 }
 
+// Commands that neither change the picture nor read the eraser layers' pixels, so a deferred first
+// eraser layer keeps owing its copies across them: opening (which closes the project first), the
+// zoom and the view (which read the eraser layer's source only with the source cache on), the view
+// flags, the EXIF readers, the brush cursor, the masks' overlay switch and loading the frame and
+// paper overlays. Every other command makes the copies first.
+bool KeepsEraserCopiesOwed(const s_CommandParams& p, int32_t sourceCacheMode) {
+  switch (p.id) {
+    case kCmdNewProject:
+    case kCmdNewProjectBlank:
+    case kCmdLoadPrj:
+    case kCmdSetViewProjectFlags:
+    case kCmdGetViewProjectFlags:
+    case 19:   // EXIF readers
+    case 20:
+    case 22:
+    case 66:   // masks' overlay shown or not
+    case 138:  // paper overlay loaded
+    case 149:  // frame overlay loaded
+    case 161:  // brush cursor
+      return true;
+    case 1:  // zoom and source-cache mode
+      return !p.p1 || *static_cast<const int32_t*>(p.p1) == 0;
+    case 13:  // present and view
+    case 14:
+      return sourceCacheMode == 0;
+    default:
+      return false;
+  }
+}
+
 // Raises the photo's write stamp before and after a command that may write it, however it ends, so
 // no view made before, during or after it reuses a scaled image of the old pixels.
 struct ImageWriteScope {
@@ -121,6 +152,10 @@ CommandResult CTavrixOzm::ExecuteCommand(s_CommandParams* params) {
   BusyScope busy;
   const uint32_t albumModifiedBefore = albumModified;
   cell = nullptr;
+  if (eraserManager && eraserManager->CopiesOwed() && !KeepsEraserCopiesOwed(*params, sourceCacheMode)) {
+    eraserManager->EnsureEraserCopies();
+    MarkImageWritten();  // new buffers the view may sample: no scaled image made before them is reused
+  }
   if (id >= kCmdAlbumFirst && id <= kCmdAlbumLast) cell = ExecuteAlbumCommand(params);
   else cell = ExecutePhotoCommand(params);
   if (projectModified == 1 && id == kCmdSavePrj && cell && *static_cast<const int32_t*>(cell) == 1)

@@ -17,16 +17,23 @@ CTavrix_Eraser::~CTavrix_Eraser() {
 
 s_TavrixPhotoOzmProject& CTavrix_Eraser::Project() const { return engine->GetProject(); }
 
-void CTavrix_Eraser::NewEraser(CSurfaceData* image) {
+CSurfaceData* CTavrix_Eraser::Picture() const {
+  const s_TavrixPhotoOzmProject& p = Project();
+  return p.imageLayer && p.imageLayer->imageSurface ? p.imageLayer->imageSurface->GetData() : nullptr;
+}
+
+CSurfaceData* CTavrix_Eraser::CopyOfPicture() const {
+  CSurfaceData* photo = Picture();
+  if (!photo) return nullptr;
+  auto* image = new CSurfaceData(photo->GetWidth(), photo->GetHeight(), 4, CMemManager::ModeAuto);
+  const auto [dpiX, dpiY] = photo->GetDpi();
+  image->AssignDpi(dpiX, dpiY);
+  CopyCommonArea(*photo, *image, engine->GetOptions()->effectiveWorkers);
+  return image;
+}
+
+s_TavrixSurface* CTavrix_Eraser::AddRecord(CSurfaceData* image) {
   s_TavrixPhotoOzmProject& p = Project();
-  if (!image) {
-    CSurfaceData* photo = p.imageLayer && p.imageLayer->imageSurface ? p.imageLayer->imageSurface->GetData() : nullptr;
-    if (!photo) return;
-    image = new CSurfaceData(photo->GetWidth(), photo->GetHeight(), 4, CMemManager::ModeAuto);
-    const auto [dpiX, dpiY] = photo->GetDpi();
-    image->AssignDpi(dpiX, dpiY);
-    CopyCommonArea(*photo, *image, engine->GetOptions()->effectiveWorkers);
-  }
   auto* record = new s_TavrixSurface();
   record->image = image;
   ++nameCounter;
@@ -34,11 +41,42 @@ void CTavrix_Eraser::NewEraser(CSurfaceData* image) {
   record->name = std::to_string(nameCounter) + " - " + (language ? language->GetText(LANG_MENU_ERASER) : "");
   p.eraserList->Add(record);
   p.currentEraser = record;
+  return record;
+}
+
+void CTavrix_Eraser::NewEraser(CSurfaceData* image) {
+  EnsureEraserCopies();
+  if (!image) {
+    image = CopyOfPicture();
+    if (!image) return;
+  }
+  s_TavrixSurface* record = AddRecord(image);
   SyncEraserLayer();
   BuildThumbnail(record);
 }
 
+void CTavrix_Eraser::NewDeferredEraser() {
+  EnsureEraserCopies();
+  CSurfaceData* photo = Picture();
+  if (!photo) return;
+  s_TavrixSurface* record = AddRecord(nullptr);
+  owedRecord = record;
+  // The copy will hold the picture's pixels as they are now.
+  BuildSurfaceThumbnail(record, photo);
+}
+
+void CTavrix_Eraser::EnsureEraserCopies() {
+  if (!owedRecord) return;
+  // Made before the debt is cleared: when memory runs out, the next reader tries again.
+  CSurfaceData* copy = CopyOfPicture();
+  owedRecord->image = copy;
+  owedRecord = nullptr;
+  // The eraser layer's source follows the current layer, as after NewEraser.
+  SyncEraserLayer();
+}
+
 void CTavrix_Eraser::DeleteEraser() {
+  EnsureEraserCopies();
   if (Project().currentEraser) Project().currentEraser->deleted = 1;
 }
 
@@ -55,12 +93,14 @@ int32_t CTavrix_Eraser::LoadEraser(const char* path) {
 }
 
 int32_t CTavrix_Eraser::SaveEraser(const char* path) {
+  EnsureEraserCopies();
   s_TavrixSurface* record = Project().currentEraser;
   if (!record || !record->image || !path) return 0;
   return CFileFormat().Save(record->image, path);
 }
 
 void CTavrix_Eraser::SetCurrentEraser(s_TavrixSurface* record) {
+  EnsureEraserCopies();
   Project().currentEraser = record;
   SyncEraserLayer();
 }
@@ -70,12 +110,14 @@ void CTavrix_Eraser::SetEraserName(std::string* target, const std::string& name)
 }
 
 void CTavrix_Eraser::Recreate() {
+  EnsureEraserCopies();
   if (Project().currentEraser) SyncEraserLayer();
 }
 
 void CTavrix_Eraser::SyncEraserLayer() {
+  EnsureEraserCopies();
   s_TavrixPhotoOzmProject& p = Project();
-  CSurfaceData* photo = p.imageLayer && p.imageLayer->imageSurface ? p.imageLayer->imageSurface->GetData() : nullptr;
+  CSurfaceData* photo = Picture();
   s_TavrixLayer* layer = p.eraserLayer;
   if (!photo || !layer) return;
   const int w = photo->GetWidth(), h = photo->GetHeight();
@@ -100,15 +142,20 @@ s_TavrixSurface* CTavrix_Eraser::EnumErasers(int32_t restart, int32_t skip) {
   return enumerator.Next(Project().eraserList, restart, skip);
 }
 
-void CTavrix_Eraser::BuildThumbnail(s_TavrixSurface* record) { BuildSurfaceThumbnail(record); }
+void CTavrix_Eraser::BuildThumbnail(s_TavrixSurface* record) {
+  EnsureEraserCopies();
+  BuildSurfaceThumbnail(record);
+}
 
 void CTavrix_Eraser::RebuildThumbnails() {
+  EnsureEraserCopies();
   if (Project().eraserList)
     for (auto* e = Project().eraserList->GetHead(); e; e = e->next) BuildThumbnail(e->item);
 }
 
 void CTavrix_Eraser::DeleteAllErasers() {
   s_TavrixPhotoOzmProject& p = Project();
+  owedRecord = nullptr;  // the copies go unmade with their record
   enumerator.Reset();
   delete p.eraserLayer;
   p.eraserLayer = nullptr;

@@ -38,11 +38,12 @@ void ThumbnailSize(int w, int h, int& tw, int& th) {
   th = std::max(th, 1);
 }
 
-void BuildSurfaceThumbnail(s_TavrixSurface* record) {
+void BuildSurfaceThumbnail(s_TavrixSurface* record) { BuildSurfaceThumbnail(record, record ? record->image : nullptr); }
+
+void BuildSurfaceThumbnail(s_TavrixSurface* record, CSurfaceData* image) {
   if (!record) return;
   delete record->cachedBitmap;
   record->cachedBitmap = nullptr;
-  CSurfaceData* image = record->image;
   if (!image || image->GetWidth() <= 0 || image->GetHeight() <= 0) return;
   int tw = 0, th = 0;
   ThumbnailSize(image->GetWidth(), image->GetHeight(), tw, th);

@@ -22,6 +22,8 @@ void ThumbnailSize(int w, int h, int& tw, int& th);
 // Rebuilds the record's thumbnail (4 bytes per pixel; a 1-byte image shows as grey with a zero top
 // byte) with a nearest-neighbour scaling.
 void BuildSurfaceThumbnail(s_TavrixSurface* record);
+// The same from a picture with the same pixels as the record's (which may not exist yet).
+void BuildSurfaceThumbnail(s_TavrixSurface* record, CSurfaceData* image);
 // The records of an overlay list whose deleted flag is not 1 (0 for a missing list).
 int32_t CountLive(const cList<s_TavrixSurface*>* list);
 // Frees every record of the list and its nodes; the list stays, empty.

@@ -10,7 +10,7 @@ CommandResult CCommand_NewProject::Execute(s_CommandParams* params) {
   static int32_t cell;
   const char* path = static_cast<const char*>(params->p1);
   const s_PixelBlock* block = path ? nullptr : static_cast<const s_PixelBlock*>(params->p2);
-  cell = engine->NewProjectFromFile(path, block);
+  cell = engine->NewProjectFromFile(path, block, true);
   return &cell;
 }
 

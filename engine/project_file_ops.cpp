@@ -31,6 +31,7 @@ void ProjectThumbnailSize(int32_t w, int32_t h, int32_t& tw, int32_t& th) {
 }  // namespace
 
 int32_t CTavrixOzm::SaveProject(const char* path) {
+  if (eraserManager) eraserManager->EnsureEraserCopies();  // the file holds every eraser layer's pixels
   CSurfaceData* image = project.imageLayer && project.imageLayer->imageSurface
                             ? project.imageLayer->imageSurface->GetData()
                             : nullptr;

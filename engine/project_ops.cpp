@@ -28,13 +28,16 @@ void CTavrixOzm::ReadImageSize() {
   project.height = project.imageLayer->imageSurface->GetHeight();
 }
 
-void CTavrixOzm::FinishNewProject() {
+void CTavrixOzm::FinishNewProject(bool deferEraserCopies) {
   // The first eraser layer, the default brush on the image layer and the guides' rectangle come with
   // their tools.
   viewFlags = 0;
   ReadImageSize();
   project.resolution = 300;
-  if (eraserManager) eraserManager->NewEraser(nullptr);
+  if (eraserManager) {
+    if (deferEraserCopies) eraserManager->NewDeferredEraser();
+    else eraserManager->NewEraser(nullptr);
+  }
   s_BrushSettings defaults;  // slot 0, size 10, opacity 100, hardness 255, the photo brush in colour
   defaults.tail[0] = defaults.tail[1] = 0;
   SetBrush(&defaults, project.imageLayer);
@@ -50,7 +53,7 @@ bool CTavrixOzm::FittedSize(int64_t w, int64_t h, int32_t& fittedW, int32_t& fit
   return true;
 }
 
-int32_t CTavrixOzm::NewProjectFromFile(const char* path, const s_PixelBlock* block) {
+int32_t CTavrixOzm::NewProjectFromFile(const char* path, const s_PixelBlock* block, bool deferEraserCopies) {
   MarkImageWritten();
   project.exif.IsExif = 0;
   CloseProject();
@@ -77,7 +80,7 @@ int32_t CTavrixOzm::NewProjectFromFile(const char* path, const s_PixelBlock* blo
     image->Resize(4, fittedW, fittedH);
     image->GetHistory()->ClearOthers();
   }
-  FinishNewProject();
+  FinishNewProject(deferEraserCopies);
   return 1;
 }
 

@@ -116,7 +116,10 @@ class CTavrixOzm {
   // Project record and layers.
   // Opens a file, or without a path the pixel block; 1, or the load's result code (the four layers
   // then exist with empty surfaces).
-  int32_t NewProjectFromFile(const char* path, const s_PixelBlock* block);
+  // `deferEraserCopies`: the first eraser layer's copies of the picture are made when first needed
+  // (CTavrix_Eraser::NewDeferredEraser); only for callers that go through the command bus, which
+  // makes them before anything could change the picture or read them.
+  int32_t NewProjectFromFile(const char* path, const s_PixelBlock* block, bool deferEraserCopies = false);
   // An image of the size filled with the colour 0xAARRGGBB (its exact bytes); 1, or 0x20000 when the
   // buffer refuses the size (the layers then stay empty).
   int32_t NewBlankProject(int32_t width, int32_t height, int32_t colour);
@@ -305,7 +308,7 @@ class CTavrixOzm {
   // Project size from the image surface's current buffer.
   void ReadImageSize();
   // What both new-project operations do once the image is in place.
-  void FinishNewProject();
+  void FinishNewProject(bool deferEraserCopies = false);
   static void MakeBrushClasses(s_TavrixBrushSet& set, bool viewOrder);
   static void MakeRenderClasses(s_TavrixBrushSet& set);
   // The bitmap of the canvas size filled with the background colour, the composed view centred in it.

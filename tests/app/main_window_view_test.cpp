@@ -189,6 +189,55 @@ TEST_F(MainWindowViewTest, TheEngineShowsTheWholePhotoFitted) {
   }
 }
 
+// A paint presents the engine's view again only when the canvas may no longer hold it; whichever, it
+// shows what a present of the engine's last view gives.
+TEST_F(MainWindowViewTest, PaintPresentsTheViewAgainOnlyWhenTheCanvasMayDifferFromIt) {
+  QImage photo(640, 480, QImage::Format_RGB32);
+  for (int y = 0; y < photo.height(); ++y)
+    for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
+  const std::string path = folder.Path() + "gradient.png";
+  ASSERT_TRUE(photo.save(QString::fromStdString(path), "PNG"));
+  const int thicknessH = window->scrollbarMainH->sizeHint().height();
+  const int thicknessV = window->scrollbarMainV->sizeHint().width();
+  window->scrollboxMain->resize(404 + thicknessV, 304 + thicknessH);
+  window->scrollboxMainResize();
+  window->OpenImageFile(path, 0);
+  int presents = 0;
+  window->commandSpy = [&](int32_t id, const s_CommandParams&) { presents += id == 13; };
+  const auto paint = [&] { return window->imgMain->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+
+  window->RefreshView(0, 1, 0);
+  const QImage shown = paint();
+  EXPECT_EQ(presents, 0);
+  paint();
+  EXPECT_EQ(presents, 0);
+
+  // Drawn on: the paint presents the view again, as the engine last rendered it.
+  window->imgMain->Surface().fill(Qt::black);
+  EXPECT_EQ(paint(), shown);
+  EXPECT_EQ(presents, 1);
+
+  // The view rendered for a wider canvas: the paint shows that rendering (its left part).
+  TImgMain other;
+  s_ViewRect part = window->GetVisiblePart();
+  s_ViewRect size = s_ViewRect::FromSize(0, 0, window->GetViewRect().w, window->GetViewRect().h);
+  const int w = window->imgMain->width(), h = window->imgMain->height();
+  s_ViewRect canvas = s_ViewRect::FromSize(0, 0, w + 200, h);
+  int32_t preview = 1, composeOnly = 1;
+  ASSERT_NE(window->ExecuteCommand(14, static_cast<IPaintTarget*>(&other), &part, &size, &canvas, &preview,
+                                   &composeOnly),
+            nullptr);
+  const QImage moved = paint();
+  EXPECT_EQ(presents, 2);
+  EXPECT_NE(moved, shown);
+  EXPECT_EQ(moved, other.Picture().copy(0, 0, w, h).convertToFormat(QImage::Format_RGB32));
+
+  // A resized canvas is filled anew: the paint presents again.
+  window->imgMain->resize(window->imgMain->width() - 10, window->imgMain->height());
+  paint();
+  EXPECT_EQ(presents, 3);
+}
+
 TEST_F(MainWindowViewTest, NoDocumentLeavesTheZoomAlone) {
   Record();
   window->mnuZoomInClick();

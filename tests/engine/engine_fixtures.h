@@ -78,7 +78,8 @@ class EngineTest : public ::testing::Test {
   }
 
   // A new project holding the pattern image.
-  void OpenPattern(int w, int h) {
+  // `byCommand`: opened as File > Open does, through command 2.
+  void OpenPattern(int w, int h, bool byCommand = false) {
     std::vector<uint8_t> block(size_t(w) * h * 4);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
@@ -86,7 +87,13 @@ class EngineTest : public ::testing::Test {
         std::memcpy(&block[(size_t(y) * w + x) * 4], &p, 4);
       }
     s_PixelBlock b{block.data(), w, h};
-    ASSERT_EQ(engine->NewProjectFromFile(nullptr, &b), 1);
+    if (byCommand) {
+      const auto* cell = static_cast<const int32_t*>(Run(2, nullptr, &b));
+      ASSERT_NE(cell, nullptr);
+      ASSERT_EQ(*cell, 1);
+    } else {
+      ASSERT_EQ(engine->NewProjectFromFile(nullptr, &b), 1);
+    }
   }
 
   CSurface* Image() { return engine->GetProject().imageLayer->imageSurface; }

@@ -1,8 +1,13 @@
 // The eraser manager and its commands on a small pattern project.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "engine/brush_settings.h"
 #include "engine/eraser_manager.h"
 #include "engine_fixtures.h"
 #include "formats/file_format.h"
@@ -116,6 +121,142 @@ TEST_F(EraserTest, TheSourceFollowsTheImageSize) {
   EXPECT_EQ(Erasers()->GetCurrentEraser()->image->GetWidth(), 20);
   engine->UndoPhoto();
   EXPECT_EQ(Source()->GetWidth(), 20);
+}
+
+// File > Open leaves the first layer's two copies of the picture unmade until something needs them.
+// Whatever comes first, every result equals that of a project whose copies were made at the opening.
+class DeferredEraserTest : public EraserTest {
+ protected:
+  using Steps = std::function<void()>;
+
+  // The size and bytes of a buffer ("-" without one).
+  static std::string Bytes(const CSurfaceData* s) {
+    if (!s) return "-";
+    std::string out = std::to_string(s->GetWidth()) + "x" + std::to_string(s->GetHeight()) + ":";
+    for (int y = 0; y < s->GetHeight(); ++y)
+      out.append(reinterpret_cast<const char*>(s->GetRowPtr(y)), size_t(s->GetWidth()) * s->GetBytesPerPixel());
+    return out;
+  }
+  static std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return in ? text.str() : "missing";
+  }
+  // The picture, the eraser layer's source, each layer's pixels and thumbnail, and what the steps
+  // wrote into `written`.
+  std::vector<std::string> State(const std::vector<std::string>& written) {
+    std::vector<std::string> state = written;
+    state.push_back(Bytes(Image()->GetData()));
+    state.push_back(Bytes(Source()));
+    for (auto* e = P().eraserList->GetHead(); e; e = e->next) {
+      state.push_back(Bytes(e->item->image) + Bytes(e->item->cachedBitmap) + std::to_string(e->item->deleted));
+    }
+    return state;
+  }
+  // The steps after an opening with deferred copies, then after one that makes them at once; the
+  // copies still owed at the end are made before the states are compared.
+  void ExpectSameAsEager(const Steps& steps, std::vector<std::string>& written) {
+    OpenPattern(24, 16, true);
+    written.clear();
+    steps();
+    Erasers()->EnsureEraserCopies();
+    const std::vector<std::string> deferred = State(written);
+    OpenPattern(24, 16);
+    ASSERT_FALSE(Erasers()->CopiesOwed());
+    written.clear();
+    steps();
+    EXPECT_EQ(deferred, State(written));
+  }
+  static s_BrushSettings EraserBrush() {
+    s_BrushSettings s;
+    s.kind = 1;
+    s.size = 4;
+    s.renderMode = 2;
+    s.flags = s_BrushSettings::kFlagEraserSource;
+    return s;
+  }
+  void PaintRow(int32_t y) {
+    int32_t x0 = 2, x1 = 20;
+    Run(170);
+    Run(171, &x0, &y, &x1, &y);
+    Run(172);
+  }
+};
+
+TEST_F(DeferredEraserTest, OpeningOwesTheCopiesButShowsTheLayerWithItsThumbnail) {
+  OpenPattern(9, 7, true);
+  ASSERT_TRUE(Erasers()->CopiesOwed());
+  EXPECT_EQ(Source(), nullptr);
+  ASSERT_EQ(Erasers()->GetEraserCount(), 1);
+  EXPECT_EQ(Layer(1)->name.substr(0, 4), "1 - ");
+  EXPECT_EQ(Pixel(*Layer(1)->cachedBitmap, 0, 0), PatternPixel(0, 0) & 0xFFFFFF);
+  Run(12);  // the view's own commands leave them owed
+  EXPECT_TRUE(Erasers()->CopiesOwed());
+  Erasers()->EnsureEraserCopies();
+  ASSERT_NE(Source(), nullptr);
+  EXPECT_TRUE(tvx::test::SamePixels(*Source(), *Image()->GetData()));
+  EXPECT_TRUE(tvx::test::SamePixels(*Layer(1)->image, *Image()->GetData()));
+  // Closing while they are owed frees nothing twice and owes nothing after.
+  OpenPattern(5, 5, true);
+  engine->CloseProject();
+  EXPECT_FALSE(Erasers()->CopiesOwed());
+}
+
+TEST_F(DeferredEraserTest, EveryFirstUseGivesTheResultOfCopiesMadeAtTheOpening) {
+  std::vector<std::string> written;
+  const std::string project = folder.Path() + "p.tmvz";
+  const std::string layer = folder.Path() + "layer.png";
+  const struct Case {
+    const char* name;
+    Steps steps;
+  } cases[] = {
+      {"nothing", [] {}},
+      {"project saved", [&] {
+         ASSERT_EQ(engine->SaveProject(project.c_str()), 1);
+         written.push_back(FileBytes(project));
+       }},
+      {"layer saved", [&] {
+         ASSERT_EQ(Erasers()->SaveEraser(layer.c_str()), FMT_OK);
+         written.push_back(FileBytes(layer));
+       }},
+      {"picture mirrored, then erased back",
+       [this] {
+         Run(41);
+         s_BrushSettings s = EraserBrush();
+         Run(164, &s);
+         PaintRow(8);
+       }},
+      {"picture painted in place, then erased back",
+       [this] {
+         int32_t black = static_cast<int32_t>(0xFF000000u);
+         Run(167, &black);
+         s_BrushSettings colour;
+         colour.kind = 1;
+         colour.size = 4;
+         Run(164, &colour);
+         PaintRow(8);
+         s_BrushSettings s = EraserBrush();
+         Run(164, &s);
+         PaintRow(8);
+       }},
+      {"cropped, undone and redone", [this] {
+         int32_t rect[6] = {2, 3, 12, 8, 0, 0};
+         Run(42, rect);
+         Run(35);
+         Run(36);
+       }},
+      {"second layer, then the first again", [this] {
+         Run(40);
+         Run(96);
+         Run(100, Layer(1));
+       }},
+      {"first layer deleted", [this] { Run(97); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectSameAsEager(c.steps, written);
+  }
 }
 
 }  // namespace
