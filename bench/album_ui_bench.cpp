@@ -17,6 +17,7 @@
 #include "app/frames.h"
 #include "app/main_window.h"
 #include "bench_qt.h"
+#include "bench_window.h"
 #include "bench_support.h"
 #include "controls/my_scroll_bar.h"
 #include "engine/album_project.h"
@@ -37,10 +38,7 @@ struct s_ViewArguments {
 std::unique_ptr<TfrmMain> MakeWindow(s_ViewArguments* view) {
   App();
   auto window = std::make_unique<TfrmMain>();
-  const int thicknessH = window->scrollbarMainH->sizeHint().height();
-  const int thicknessV = window->scrollbarMainV->sizeHint().width();
-  window->scrollboxMain->resize(1920 + thicknessV, 1080 + thicknessH);
-  window->scrollboxMainResize();
+  SetFullHdCanvas(*window);
   int32_t v[7] = {2480, 3508, 0, 0, 0, 300, 2};
   window->ExecuteCommand(226, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
   window->toolbutCategorieClick(window->WorkspaceButton(wsPhotoAlbum));

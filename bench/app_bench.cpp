@@ -12,6 +12,7 @@
 #include "app/canvas_view.h"
 #include "app/main_window.h"
 #include "bench_qt.h"
+#include "bench_window.h"
 #include "bench_support.h"
 #include "controls/my_scroll_bar.h"
 #include "formats/format_codes.h"
@@ -24,10 +25,7 @@ namespace {
 std::unique_ptr<TfrmMain> MakeWindow() {
   App();
   auto window = std::make_unique<TfrmMain>();
-  const int thicknessH = window->scrollbarMainH->sizeHint().height();
-  const int thicknessV = window->scrollbarMainV->sizeHint().width();
-  window->scrollboxMain->resize(1920 + thicknessV, 1080 + thicknessH);
-  window->scrollboxMainResize();
+  SetFullHdCanvas(*window);
   return window;
 }
 

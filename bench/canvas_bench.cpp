@@ -15,6 +15,7 @@
 #include "app/handle_manager.h"
 #include "app/main_window.h"
 #include "bench_qt.h"
+#include "bench_window.h"
 #include "bench_support.h"
 #include "controls/my_scroll_bar.h"
 #include "engine/brush_settings.h"
@@ -27,10 +28,7 @@ namespace {
 std::unique_ptr<TfrmMain> MakeWindow(int hundred) {
   App();
   auto window = std::make_unique<TfrmMain>();
-  const int thicknessH = window->scrollbarMainH->sizeHint().height();
-  const int thicknessV = window->scrollbarMainV->sizeHint().width();
-  window->scrollboxMain->resize(1920 + thicknessV, 1080 + thicknessH);
-  window->scrollboxMainResize();
+  SetFullHdCanvas(*window);
   int32_t w = kW, h = kH;
   window->ExecuteCommand(3, &w, &h);
   if (hundred) {

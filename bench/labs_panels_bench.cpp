@@ -14,6 +14,7 @@
 #include "app/frames.h"
 #include "app/main_window.h"
 #include "bench_qt.h"
+#include "bench_window.h"
 #include "bench_support.h"
 #include "controls/my_scroll_bar.h"
 #include "controls/my_track_bar_mac.h"
@@ -31,10 +32,7 @@ std::unique_ptr<TfrmMain> MakeWindow(TWorkspace workspace) {
   auto window = std::make_unique<TfrmMain>();
   window->show();
   window->timerTimer->stop();
-  const int thicknessH = window->scrollbarMainH->sizeHint().height();
-  const int thicknessV = window->scrollbarMainV->sizeHint().width();
-  window->scrollboxMain->resize(1920 + thicknessV, 1080 + thicknessH);
-  window->scrollboxMainResize();
+  SetFullHdCanvas(*window);
   window->OpenImageFile(PhotoJpeg(), 0);
   window->WorkspaceButton(workspace)->setChecked(true);
   window->mnuZoomFitClick();

@@ -18,6 +18,7 @@
 #include "app/frames.h"
 #include "app/main_window.h"
 #include "bench_qt.h"
+#include "bench_window.h"
 #include "bench_support.h"
 #include "controls/my_group_box.h"
 #include "controls/my_scroll_bar.h"
@@ -40,10 +41,7 @@ std::unique_ptr<TfrmMain> OpenWindow() {
   auto window = std::make_unique<TfrmMain>();
   window->show();
   window->timerTimer->stop();
-  const int thicknessH = window->scrollbarMainH->sizeHint().height();
-  const int thicknessV = window->scrollbarMainV->sizeHint().width();
-  window->scrollboxMain->resize(1920 + thicknessV, 1080 + thicknessH);
-  window->scrollboxMainResize();
+  SetFullHdCanvas(*window);
   window->OpenImageFile(PhotoJpeg(), 0);
   window->mnuZoomFitClick();
   return window;
