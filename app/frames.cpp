@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "app/main_window.h"
+#include "controls/my_button.h"
 #include "controls/my_group_box.h"
 
 namespace {
@@ -93,4 +94,13 @@ void TframeMainRight::ShowFilterPanel(int32_t filterId, int32_t category, const 
   gbFiltriOptions->setEnabled(true);
   gbFiltriOptions->show();
   gbFiltriOptions->raise();
+}
+
+TMyButton* TframeMainRight::NewPanelButton(QWidget* parent, const char* name, QRect geometry,
+                                           void (TframeMainRight::*handler)()) {
+  auto* b = new TMyButton(parent);
+  b->setObjectName(name);
+  b->setGeometry(geometry);
+  if (handler) b->OnClick = [this, handler](QObject*) { (this->*handler)(); };
+  return b;
 }

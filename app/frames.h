@@ -63,6 +63,8 @@ class TframeMainRight : public QFrame {
   Q_OBJECT
  public:
   explicit TframeMainRight(QWidget* parent = nullptr);
+  // A panel button named and placed as given; a press calls the handler (none: a button without one).
+  TMyButton* NewPanelButton(QWidget* parent, const char* name, QRect geometry, void (TframeMainRight::*handler)());
 
   TMyTrackBarMac* tbZoom;
   QLabel* imgZoomFit;

@@ -128,11 +128,7 @@ void TframeMainRight::BuildFramesPapersPanels() {
     return bar;
   };
   auto button = [this](QWidget* parent, const char* name, QRect geometry, void (TframeMainRight::*handler)()) {
-    auto* b = new TMyButton(parent);
-    b->setObjectName(name);
-    b->setGeometry(geometry);
-    b->OnClick = [this, handler](QObject*) { (this->*handler)(); };
-    return b;
+    return NewPanelButton(parent, name, geometry, handler);
   };
 
   if (TMyGroupBox* frame = Panel("gbFrame")) {

@@ -28,11 +28,7 @@ void TframeMainRight::BuildHelperLabPanel() {
   TMyGroupBox* layers = Panel("gbHelperLabLayer");
   if (!panel || !layers) return;
   auto button = [this](QWidget* parent, const char* name, QRect geometry, void (TframeMainRight::*handler)()) {
-    auto* b = new TMyButton(parent);
-    b->setObjectName(name);
-    b->setGeometry(geometry);
-    b->OnClick = [this, handler](QObject*) { (this->*handler)(); };
-    return b;
+    return NewPanelButton(parent, name, geometry, handler);
   };
   stHelperLab_Filter = new TMyStaticText(panel);
   stHelperLab_Filter->setObjectName("stHelperLab_Filter");

@@ -49,11 +49,7 @@ void TakeCutoutValues(s_FiltriOption* option, const TMyTrackBarMac* tolerance, c
 
 void TframeMainRight::BuildRetouchToolPanels() {
   auto button = [this](QWidget* parent, const char* name, QRect geometry, void (TframeMainRight::*handler)()) {
-    auto* b = new TMyButton(parent);
-    b->setObjectName(name);
-    b->setGeometry(geometry);
-    if (handler) b->OnClick = [this, handler](QObject*) { (this->*handler)(); };
-    return b;
+    return NewPanelButton(parent, name, geometry, handler);
   };
   auto slider = [](QWidget* parent, const char* name, int top, double max, double position) {
     auto* s = new TMyTrackBarMac(parent);
