@@ -307,7 +307,7 @@ void TfrmMain::InitFilterLab() {
     mask.maskId = id;
     mask.nameId = kMaskNames[id];
     mask.name = GetLangText(static_cast<int16_t>(mask.nameId));
-    char icon[8];
+    char icon[16];
     std::snprintf(icon, sizeof(icon), "%03d.jpg", id);
     mask.iconFile = icon;
     const QImage picture = LoadInterfacePicture("resource/selection/icon/" + mask.iconFile);

@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     CSurfaceData strip(kCount * S, S, 4, 0);
     strip.Fill(255, 255, 255, 255);
     for (int i = 0; i < kCount; ++i) {
-      char number[8];
+      char number[16];
       std::snprintf(number, sizeof number, "%03d", i + 1);
       const std::string base = root + k.folder + "/" + number;
       CSurfaceData* full = Draw(kWidth, kHeight, i, *k.shade);
