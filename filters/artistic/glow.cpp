@@ -5,6 +5,7 @@
 #include "filters/box_blurs.h"
 #include "filters/filter_runner.h"
 #include "filters/pixel_loop.h"
+#include "filters/stage_runner.h"
 #include "filters/tone_levels.h"
 #include "surface/surface_data.h"
 
@@ -41,18 +42,20 @@ void CFilter_Glow32::Apply(CFilterProgress* progress, s_FilterRegion*, int) {
   auto blur = std::make_unique<CFilter_GaussianSimple32>();
   auto tone = std::make_unique<CFilter_LuminositaContrasto32>();
   auto screen = std::make_unique<CFilter_GlowComposite32>();
+  // The running-window blur and the two per-pixel stages give the same bytes however they are split.
+  const int threads = PipelineStageThreads(true);
 
   s_FiltriValues blurValues = Work;
   blurValues.Value[0] = Work.Value[2];
-  RunFilterThreaded(this, 2, blur.get(), src, dst, &whole, &blurValues, progress);
+  RunFilterThreaded(this, threads, blur.get(), src, dst, &whole, &blurValues, progress);
   if (progress->Stopped()) return;
   progress->Set(0);
   s_FiltriValues toneValues = Work;
-  RunFilterThreaded(this, 2, tone.get(), dst, dst, &whole, &toneValues, progress);
+  RunFilterThreaded(this, threads, tone.get(), dst, dst, &whole, &toneValues, progress);
   if (progress->Stopped()) return;
   progress->Set(0);
   s_FiltriValues screenValues = Work;
-  RunFilterThreaded(this, 2, screen.get(), src, dst, &whole, &screenValues, progress);
+  RunFilterThreaded(this, threads, screen.get(), src, dst, &whole, &screenValues, progress);
   progress->Finish();
 }
 

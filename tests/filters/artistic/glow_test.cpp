@@ -41,7 +41,7 @@ TEST(GlowComposite, ScreenBlend) {
 
 // The glow equals its stages run in turn through the registry: 614 with radius RAGGIO, brightness and
 // contrast, then the screen blend over the source by its formula. Radius 1 (below 614's own
-// slider) still reaches the blur; the glow never runs split, so any worker count gives these bytes.
+// slider) still reaches the blur; its stages run on every worker, and any worker count gives these bytes.
 TEST(Glow, EqualsItsStagesInTurn) {
   auto src = Busy(64, 45);
   for (auto [lum, con, radius] : {std::tuple{0, 0, 15}, {30, -20, 3}, {-50, 60, 1}}) {
@@ -57,7 +57,7 @@ TEST(Glow, EqualsItsStagesInTurn) {
         }
         d[3] = s[3];
       }
-    for (int workers : {1, 8}) {
+    for (int workers : {1, 3, 8}) {
       auto glow = RunPaint(902, *src, ValuesOf(902, {lum, con, radius}), workers);
       EXPECT_EQ(Bytes(*glow), Bytes(*toned)) << lum << " " << con << " " << radius << " on " << workers;
     }
