@@ -187,18 +187,36 @@ void CFilter_Goccia32::Apply(CFilterProgress* progress, s_FilterRegion* region, 
   const bool whole = region->Left == 0 && region->Top == 0 && region->Right == W && region->Bottom == H;
   std::vector<uint8_t>& buffer = ThreadBuffer[threadIndex];
   if (!whole) buffer.resize(4 * static_cast<size_t>(W) * H);
-  auto pixel = [&](int64_t x, int64_t y) {
-    return whole ? dst.GetPixelPtr(static_cast<int>(x), static_cast<int>(y)) : buffer.data() + 4 * (y * W + x);
+  auto row = [&](int64_t y) {
+    return whole ? dst.GetPixelPtr(0, static_cast<int>(y)) : buffer.data() + 4 * y * W;
   };
   if (whole) CopyRegion(src, dst, *region);
   else
-    for (int y = 0; y < H; ++y) std::memcpy(pixel(0, y), src.GetPixelPtr(0, y), 4 * static_cast<size_t>(W));
+    for (int y = 0; y < H; ++y) std::memcpy(row(y), src.GetPixelPtr(0, y), 4 * static_cast<size_t>(W));
   // The same drops at every run: a stream of its own, seeded with 1.
   tvx::os::RandomStream random(1);
   const int64_t N = FeatureCount(W, H, 2 * int64_t(Work.Value[0]));
   // A drop needs r < W / 2 and r < H / 2; larger radii place none, so the divisor may take a bounded one.
   const int64_t rd = std::min<int64_t>(r, std::max(W, H));
   const uint64_t divisor = static_cast<uint64_t>(4 * rd * rd + 1);
+  // Every drop has the same shape, so the distances of its square and their tints are worked out once:
+  // for offset (dx, dy) from the centre, at (dy + r) * side + dx + r, the distance trunc(sqrt(dx^2 + dy^2))
+  // when it is below r, else -1 (only the alpha is cleared there). Only a drop that fits needs it.
+  const bool fits = 2 * r + 1 < W && 2 * r + 1 < H;
+  const int64_t side = 2 * r;
+  std::vector<int> shape, blueOf, tintOf;
+  if (fits) {
+    shape.resize(static_cast<size_t>(side * side));
+    for (int64_t dy = -r; dy < r; ++dy)
+      for (int64_t dx = -r; dx < r; ++dx) {
+        const int64_t d = static_cast<int64_t>(std::sqrt(double(dx * dx + dy * dy)));
+        shape[static_cast<size_t>((dy + r) * side + dx + r)] = d < r ? static_cast<int>(d) : -1;
+      }
+    for (int64_t d = 0; d < r; ++d) {
+      blueOf.push_back(static_cast<int>(15 - 15 * d / (2 * r)));
+      tintOf.push_back(static_cast<int>(8 - 8 * d / (2 * r)));
+    }
+  }
   for (int64_t i = 0; i < N; ++i) {
     if ((i & 63) == 0 && progress->Stopped()) break;
     progress->Set(static_cast<float>(100.0 * double(i + 1) / double(N)));
@@ -206,29 +224,30 @@ void CFilter_Goccia32::Apply(CFilterProgress* progress, s_FilterRegion* region, 
     const int64_t y = int64_t(H) * (random.Next() % 1000) / 1000;
     if (!(r < x && x < W - r && r < y && y < H - r)) continue;
     uint64_t sum[3] = {0, 0, 0};
-    for (int64_t py = y - r; py < y + r; ++py)
-      for (int64_t px = x - r; px < x + r; ++px) {
-        const uint8_t* p = pixel(px, py);
-        sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
-      }
+    for (int64_t py = y - r; py < y + r; ++py) {
+      const uint8_t* p = row(py) + 4 * (x - r);
+      for (int64_t k = 0; k < side; ++k, p += 4) sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
+    }
     const int avgB = static_cast<int>(sum[0] / divisor), avgG = static_cast<int>(sum[1] / divisor);
     const int avgR = static_cast<int>(sum[2] / divisor);
-    for (int64_t py = y - r; py < y + r; ++py)
-      for (int64_t px = x - r; px < x + r; ++px) {
-        uint8_t* p = pixel(px, py);
-        const int64_t d = static_cast<int64_t>(std::sqrt(double((px - x) * (px - x) + (py - y) * (py - y))));
-        if (d < r) {
-          const int blue = static_cast<int>(15 - 15 * d / (2 * r)), tint = static_cast<int>(8 - 8 * d / (2 * r));
+    for (int64_t py = y - r; py < y + r; ++py) {
+      uint8_t* p = row(py) + 4 * (x - r);
+      const int* dist = &shape[static_cast<size_t>((py - y + r) * side)];
+      for (int64_t k = 0; k < side; ++k, p += 4) {
+        const int d = dist[k];
+        if (d >= 0) {
+          const int blue = blueOf[d], tint = tintOf[d];
           p[0] = static_cast<uint8_t>(std::clamp((p[0] + avgB + blue) / 2, 0, 255));
           p[1] = static_cast<uint8_t>(std::clamp((p[1] + avgG - tint) / 2, 0, 255));
           p[2] = static_cast<uint8_t>(std::clamp((p[2] + avgR - tint) / 2, 0, 255));
         }
         p[3] = 0;
       }
+    }
   }
   if (!whole)
     for (int y = region->Top; y < region->Bottom; ++y)
-      std::memcpy(dst.GetPixelPtr(region->Left, y), pixel(region->Left, y), 4 * static_cast<size_t>(region->Width()));
+      std::memcpy(dst.GetPixelPtr(region->Left, y), row(y) + 4 * region->Left, 4 * static_cast<size_t>(region->Width()));
   progress->Finish();
 }
 

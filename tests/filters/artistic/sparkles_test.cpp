@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -118,6 +119,63 @@ TEST(WaterDrops, SeedOneDrops) {
   // A radius below 1 is 1.
   auto busy = Busy(50, 40);
   EXPECT_EQ(Bytes(*RunPaint(901, *busy, ValuesOf(901, {3, 0}))), Bytes(*RunPaint(901, *busy, ValuesOf(901, {3, 1}))));
+}
+
+// The drops from scratch: every pixel of a drop's square read through its coordinates, the distance
+// and the tints worked out pixel by pixel, on a copy of the whole picture.
+std::vector<uint8_t> DropsReference(const CSurfaceData& src, int density, int radius) {
+  const int W = src.GetWidth(), H = src.GetHeight();
+  std::vector<uint8_t> img(4 * static_cast<size_t>(W) * H);
+  for (int y = 0; y < H; ++y) std::memcpy(&img[4 * size_t(y) * W], src.GetPixelPtr(0, y), 4 * size_t(W));
+  const int64_t r = std::max(radius, 1);
+  tvx::os::RandomStream random(1);
+  const int64_t N = int64_t(W) * H / 1000 * (2 * int64_t(density));
+  const int64_t rd = std::min<int64_t>(r, std::max(W, H));
+  const uint64_t divisor = static_cast<uint64_t>(4 * rd * rd + 1);
+  for (int64_t i = 0; i < N; ++i) {
+    const int64_t x = int64_t(W) * (random.Next() % 1000) / 1000;
+    const int64_t y = int64_t(H) * (random.Next() % 1000) / 1000;
+    if (!(r < x && x < W - r && r < y && y < H - r)) continue;
+    uint64_t sum[3] = {0, 0, 0};
+    for (int64_t py = y - r; py < y + r; ++py)
+      for (int64_t px = x - r; px < x + r; ++px)
+        for (int c = 0; c < 3; ++c) sum[c] += img[4 * size_t(py * W + px) + c];
+    for (int64_t py = y - r; py < y + r; ++py)
+      for (int64_t px = x - r; px < x + r; ++px) {
+        uint8_t* p = &img[4 * size_t(py * W + px)];
+        const int64_t d = static_cast<int64_t>(std::sqrt(double((px - x) * (px - x) + (py - y) * (py - y))));
+        if (d < r) {
+          const int blue = static_cast<int>(15 - 15 * d / (2 * r)), tint = static_cast<int>(8 - 8 * d / (2 * r));
+          p[0] = static_cast<uint8_t>(std::clamp((p[0] + int(sum[0] / divisor) + blue) / 2, 0, 255));
+          p[1] = static_cast<uint8_t>(std::clamp((p[1] + int(sum[1] / divisor) - tint) / 2, 0, 255));
+          p[2] = static_cast<uint8_t>(std::clamp((p[2] + int(sum[2] / divisor) - tint) / 2, 0, 255));
+        }
+        p[3] = 0;
+      }
+  }
+  return img;
+}
+
+// The drops as the filter lays them (one shape worked out per run) give the bytes of the plain pass:
+// densities and radii across their sliders, a radius too big for any drop, whole pictures and a
+// sub-rectangle, 1 and 8 workers.
+TEST(WaterDrops, SameBytesAsPixelByPixel) {
+  auto src = Busy(173, 119);
+  const std::pair<int, int> cases[] = {{1, 8}, {6, 4}, {3, 32}, {2, 1}, {4, 17}, {1, 60}, {1, 0}};
+  for (auto [density, radius] : cases) {
+    const std::vector<uint8_t> want = DropsReference(*src, density, radius);
+    for (int workers : {1, 8}) {
+      auto dst = RunPaint(901, *src, ValuesOf(901, {density, radius}), workers);
+      for (int y = 0; y < 119; ++y)
+        ASSERT_EQ(std::memcmp(dst->GetPixelPtr(0, y), &want[4 * size_t(y) * 173], 4 * 173), 0)
+            << density << " " << radius << " row " << y << " on " << workers;
+      s_FilterRegion part{20, 31, 150, 90, 173, 119};
+      auto sub = RunPaint(901, *src, ValuesOf(901, {density, radius}), workers, &part);
+      for (int y = part.Top; y < part.Bottom; ++y)
+        ASSERT_EQ(std::memcmp(sub->GetPixelPtr(part.Left, y), &want[4 * (size_t(y) * 173 + part.Left)], 4 * 130), 0)
+            << density << " " << radius << " sub row " << y;
+    }
+  }
 }
 
 // Sparkles (900) and star dust (904) from scratch, a pixel at a time through RgbToHsv and HsvToRgb,
