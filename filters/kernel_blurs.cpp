@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "filters/pixel_loop.h"
@@ -257,9 +258,14 @@ void GaussianLensKernel::BlurInterleaved(const uint8_t* in, int lines, int len, 
 
 namespace {
 
-// Rows of the whole image into `target`, then the region's columns of `target` into the destination.
+// Changes the blurred pixels of row y from column x on, `count` of them, as they are written: the
+// pixels and the source's pixels at the same places.
+using LensFinish = std::function<void(const uint8_t* source, uint8_t* blurred, int count)>;
+
+// Rows of the whole image into `target`, then the region's columns of `target` into the destination,
+// each written piece passed through `finish` when there is one.
 bool GaussianLensBlur(int radiusValue, const CSurfaceData& src, CSurfaceData& target, CSurfaceData& dst,
-                      const s_FilterRegion& region, CFilterProgress* progress) {
+                      const s_FilterRegion& region, CFilterProgress* progress, const LensFinish* finish) {
   const int w = src.GetWidth(), h = src.GetHeight();
   GaussianLensKernel kernel(radiusValue);
   if (kernel.n <= std::max(w, h)) kernel.BuildTable();
@@ -292,8 +298,11 @@ bool GaussianLensBlur(int radiusValue, const CSurfaceData& src, CSurfaceData& ta
             std::memcpy(&block[static_cast<size_t>(y) * stride], target.GetPixelPtr(x0, y), static_cast<size_t>(nb) * 4);
           for (int i = 0; i < nb * 4; ++i) kernel.BlurEnds(&block[i], stride, h, &blurred[i], stride);
           kernel.BlurInterleaved(block.data(), stride, h, blurred.data());
-          for (int y = part.Top; y < part.Bottom; ++y)
-            std::memcpy(dst.GetPixelPtr(x0, y), &blurred[static_cast<size_t>(y) * stride], static_cast<size_t>(nb) * 4);
+          for (int y = part.Top; y < part.Bottom; ++y) {
+            uint8_t* d = dst.GetPixelPtr(x0, y);
+            std::memcpy(d, &blurred[static_cast<size_t>(y) * stride], static_cast<size_t>(nb) * 4);
+            if (finish) (*finish)(src.GetPixelPtr(x0, y), d, nb);
+          }
         });
       });
 }
@@ -307,14 +316,15 @@ CSurfaceData* RowTarget(CFilterTemplate32& f, const s_FilterRegion& region) {
   return f.Temp;
 }
 
-bool RunGaussianLens(CFilterTemplate32& f, CFilterProgress* progress, const s_FilterRegion& region) {
+bool RunGaussianLens(CFilterTemplate32& f, CFilterProgress* progress, const s_FilterRegion& region,
+                     const LensFinish* finish = nullptr) {
   if (region.IsEmpty()) return true;
   CSurfaceData* target = RowTarget(f, region);
   if (!target) {
     (*f.Destination)->SetCancelled();
     return false;
   }
-  return GaussianLensBlur(f.Work.Value[0], **f.Source, *target, **f.Destination, region, progress);
+  return GaussianLensBlur(f.Work.Value[0], **f.Source, *target, **f.Destination, region, progress, finish);
 }
 
 // A hand-made record's radius beyond the image only widens the kernel past every line: hold it there.
@@ -345,20 +355,15 @@ CFilter_GaussianLensBezier32::CFilter_GaussianLensBezier32() {
 
 void CFilter_GaussianLensBezier32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
   Work.Value[0] = HeldLensRadius(Work.Value[0], **Source);
-  if (!RunGaussianLens(*this, progress, *region)) {
-    progress->Finish();
-    return;
-  }
-  // Back toward the source by the curve's weight of the source's grey value (w / 256 of the way).
-  const CSurfaceData& src = **Source;
-  CSurfaceData& dst = **Destination;
-  RunPartsThreaded(GlobalWorkerCount(), kPartitionRows, *region, progress,
-      [&](const s_FilterRegion& part, CFilterProgress& p, int) {
-        ForEachPixel(src, dst, p, part, [&](const uint8_t* s, uint8_t* d, int, int) {
-          const int weight = Work.Curve[GreyOf(s[2], s[1], s[0])];
-          for (int c = 0; c < 3; ++c) d[c] = ClampByte(d[c] + ((weight * (s[c] - d[c]) + 255) >> 8));
-        });
-      });
+  // Back toward the source by the curve's weight of the source's grey value (w / 256 of the way), as
+  // each piece of the column pass is written: every pixel needs only its own blurred value.
+  const LensFinish back = [this](const uint8_t* s, uint8_t* d, int count) {
+    for (int i = 0; i < count; ++i, s += 4, d += 4) {
+      const int weight = Work.Curve[GreyOf(s[2], s[1], s[0])];
+      for (int c = 0; c < 3; ++c) d[c] = ClampByte(d[c] + ((weight * (s[c] - d[c]) + 255) >> 8));
+    }
+  };
+  RunGaussianLens(*this, progress, *region, &back);
   progress->Finish();
 }
 

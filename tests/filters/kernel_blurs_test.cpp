@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "filters/kernel_blurs.h"
 #include "registry_run.h"
 #include "run_filter.h"
+#include "surface/surface_math.h"
 
 namespace {
 
@@ -146,6 +148,33 @@ TEST(GaussianLensBezier32, CurveWeightsBlendTowardTheSource) {
       const Bgra s = At(*src, x, y);
       ASSERT_EQ(At(*back, x, y), (Bgra{s.B, s.G, s.R, At(*blurred, x, y).A}));
     }
+  // A curve that changes with the grey value, over several column blocks, on 1 and 8 workers and over
+  // a region: every pixel is the blurred one moved back by its own weight.
+  std::unique_ptr<CSurfaceData> wide(PatternSurface(150, 43, 4));
+  auto ramp = DefaultsOf(616, {40});
+  for (int i = 0; i < 256; ++i) ramp.Curve[i] = static_cast<int16_t>((i * 37) % 300 - 20);
+  auto blurredWide = RunFilter(615, *wide, DefaultsOf(615, {40}));
+  auto expect = [&](int x, int y) {
+    const uint8_t* s = wide->GetPixelPtr(x, y);
+    const uint8_t* d = blurredWide->GetPixelPtr(x, y);
+    const int weight = ramp.Curve[GreyOf(s[2], s[1], s[0])];
+    Bgra want{d[0], d[1], d[2], d[3]};
+    uint8_t* out[3] = {&want.B, &want.G, &want.R};
+    for (int c = 0; c < 3; ++c) *out[c] = static_cast<uint8_t>(std::clamp(d[c] + ((weight * (s[c] - d[c]) + 255) >> 8), 0, 255));
+    return want;
+  };
+  for (int workers : {1, 8}) {
+    auto out = RunFilter(616, *wide, ramp, workers);
+    for (int y = 0; y < 43; ++y)
+      for (int x = 0; x < 150; ++x) ASSERT_EQ(At(*out, x, y), expect(x, y)) << x << "," << y << " on " << workers;
+    s_FilterRegion part{9, 5, 141, 40, 150, 43};
+    auto sub = tvx::test::RunRegistered(616, wide.get(), &ramp, workers, &part, 0x5A);
+    for (int y = 0; y < 43; ++y)
+      for (int x = 0; x < 150; ++x) {
+        const bool in = x >= 9 && x < 141 && y >= 5 && y < 40;
+        ASSERT_EQ(At(*sub, x, y), in ? expect(x, y) : (Bgra{0x5A, 0x5A, 0x5A, 0x5A})) << x << "," << y;
+      }
+  }
   // Weights outside 0..256 from a hand-made record stay within bytes.
   for (int16_t w : {int16_t(-2000), int16_t(3000)}) {
     for (auto& c : v.Curve) c = w;
