@@ -8,9 +8,10 @@ BUILD_BENCH ?= build-bench
 GENERATOR   := -G Ninja
 
 BUILD_FUZZ  ?= build-fuzz
+BUILD_TSAN  ?= build-tsan
 FUZZ_SECONDS ?= 120
 
-.PHONY: all deps configure build test test-sanitize bench fuzz run clean
+.PHONY: all deps configure build test test-sanitize test-tsan bench fuzz run clean
 
 all: build
 
@@ -34,6 +35,13 @@ test-sanitize: deps
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
+# The worker pool and the threaded filter runs under ThreadSanitizer (not part of `make test`).
+test-tsan: deps
+	cmake -S . -B $(BUILD_TSAN) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DTVX_TSAN=ON
+	cmake --build $(BUILD_TSAN) -j $(JOBS) --target test_platform_os test_filters
+	TSAN_OPTIONS=halt_on_error=1 $(BUILD_TSAN)/bin/test_platform_os --gtest_filter='Workers.*'
+	TSAN_OPTIONS=halt_on_error=1 $(BUILD_TSAN)/bin/test_filters --gtest_filter='Runner.*:Registry.*'
+
 bench: deps
 	cmake -S . -B $(BUILD_BENCH) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DTVX_BENCH=ON
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
@@ -53,4 +61,4 @@ run: build
 	 else echo "The program TavrixPhotoOzm3 is not part of this build yet."; fi
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH) $(BUILD_FUZZ)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH) $(BUILD_FUZZ) $(BUILD_TSAN)
