@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "filters/filter_template.h"
+#include "filters/hsl255.h"
 
 class CFilter_FotografiaAdMorvek32 : public CFilterTemplate32 {
  public:
@@ -22,6 +24,7 @@ class CFilter_FotografiaAdMorvek32 : public CFilterTemplate32 {
   int saturation_ = 0;          // percent
   uint8_t level_[511] = {};     // a by p - n + 255
   uint8_t burn_[256][256] = {}; // the burnt channel by a and p
+  std::optional<HslRowMaps> maps_;  // the saturation change, for the row conversion back
 };
 
 class CFilter_FotografiaAdMorvekBezier32 : public CFilter_FotografiaAdMorvek32 {

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "filters/hsl255.h"
+#include "filters/pixel_loop.h"
 #include "looks_test_support.h"
 #include "point_filter_support.h"
+#include "registry_run.h"
+#include "surface/surface_math.h"
 
 namespace {
 
@@ -63,6 +70,62 @@ TEST(MorvekLooks, FlatAreasBurnToBlackAndWorkersAgree) {
       s_FiltriValues v = DefaultsOf(id);
       v.Value[0] = colour;
       EXPECT_EQ(RunRegistered(id, W, H, in, v, 1), RunRegistered(id, W, H, in, v, 8)) << id << " " << colour;
+    }
+}
+
+// The look from its formulas, a pixel at a time through RgbToHsl255 and HslToRgb.
+std::vector<Px> MorvekReference(const std::vector<Px>& in, int W, int H, const s_FiltriValues& v, bool blend) {
+  const int c = static_cast<int16_t>(8 * static_cast<int64_t>(v.Value[0]));
+  const int saturation = static_cast<int16_t>(v.Value[1]);
+  auto burn = [&](int p, int n) {
+    const int a = ClampByte(std::min(255, std::abs(p - n + c)) + c);
+    return a == 0 ? uint8_t(0) : ClampByte(255 - (255 - p) * 256 / a);
+  };
+  std::vector<Px> out = in;
+  for (int y = 0; y + 1 < H; ++y)
+    for (int x = 0; x + 1 < W; ++x) {
+      const Px p = in[size_t(y) * W + x], n = in[size_t(y + 1) * W + x + 1];
+      s_Hsl8 hls = RgbToHsl255(Px{burn(p.B, n.B), burn(p.G, n.G), burn(p.R, n.R), p.A});
+      hls.S = ClampByte(hls.S + hls.S * saturation / 100);
+      Px o = HslToRgb(hls);
+      o.A = p.A;
+      if (blend) {
+        const int k = v.Curve[GreyOf(p.R, p.G, p.B)];
+        o.B = ClampByte(o.B + (((p.B - o.B) * k + 255) >> 8));
+        o.G = ClampByte(o.G + (((p.G - o.G) * k + 255) >> 8));
+        o.R = ClampByte(o.R + (((p.R - o.R) * k + 255) >> 8));
+      }
+      out[size_t(y) * W + x] = o;
+    }
+  return out;
+}
+
+// Both looks, converted a row at a time, give the bytes of the plain formulas: colour levels and
+// saturations across the sliders and beyond, a curve that changes with the grey, 1 and 8 workers, and
+// a region (which keeps the rest of the destination).
+TEST(MorvekLooks, SameBytesAsPixelByPixel) {
+  const int W = 67, H = 23;
+  const std::vector<Px> in = Pattern(W, H);
+  auto surface = std::make_unique<CSurfaceData>(W, H, 4, CMemManager::ModeRam);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) in[size_t(y) * W + x].To(surface->GetPixelPtr(x, y));
+  for (FilterId id : {753, 770})
+    for (auto [colour, saturation] : {std::pair{0, -50}, {-16, 100}, {7, -100}, {16, 37}, {-3, 250}}) {
+      s_FiltriValues v = DefaultsOf(id);
+      v.Value[0] = colour, v.Value[1] = saturation;
+      for (int i = 0; i < 256; ++i) v.Curve[i] = static_cast<int16_t>((i * 53) % 400 - 60);
+      const std::vector<Px> want = MorvekReference(in, W, H, v, id == 770);
+      for (int workers : {1, 8})
+        ASSERT_EQ(RunRegistered(id, W, H, in, v, workers), want) << id << " " << colour << " " << saturation;
+      s_FilterRegion part{5, 3, 60, 22, W, H};
+      auto sub = RunRegistered(id, surface.get(), &v, 3, &part, 0x5A);
+      for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+          const bool inside = x >= 5 && x < 60 && y >= 3 && y < 22;
+          const Px w = want[size_t(y) * W + x];
+          const tvx::test::Px expect = inside ? tvx::test::Px{w.B, w.G, w.R, w.A} : tvx::test::Px{0x5A, 0x5A, 0x5A, 0x5A};
+          ASSERT_EQ(tvx::test::PixelAt(*sub, x, y), expect) << id << " " << x << "," << y;
+        }
     }
 }
 
