@@ -211,24 +211,48 @@ void CFilter_Median32::Apply(CFilterProgress* progress, s_FilterRegion* region, 
 
 CFilter_SoftBlur32::CFilter_SoftBlur32() { SetIdentity(607, "03.00.00"); }
 
-void CFilter_SoftBlur32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
+void CFilter_SoftBlur32::Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) {
   const CSurfaceData& src = **Source;
   CSurfaceData& dst = **Destination;
   const int w = src.GetWidth(), h = src.GetHeight();
-  ForEachPixel(src, dst, *progress, *region, [&](const uint8_t* s, uint8_t* d, int x, int y) {
-    if (x < 3 || y < 3 || x >= w - 3 || y >= h - 3) {
-      d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = s[3];
-      return;
+  const s_FilterRegion reg = *region;
+  // Columns whose pixels the windows of the region's inner pixels read.
+  const int c0 = std::max(reg.Left - 3, 0), c1 = std::min(reg.Right + 3, w), n = std::max(c1 - c0, 0);
+  // Per column of a row, the sums of its 3 and its 7 pixels around the row (B, G, R): a pixel's 3x3 or
+  // 7x7 window sum is then the sum of 3 or 7 of them, the same integers as adding the window's pixels.
+  std::vector<uint8_t>& buffer = ThreadBuffer[threadIndex];
+  buffer.resize(2 * 3 * sizeof(uint16_t) * static_cast<size_t>(n));
+  uint16_t* near = reinterpret_cast<uint16_t*>(buffer.data());
+  uint16_t* far = near + 3 * static_cast<size_t>(n);
+  ForEachRow(*progress, reg, [&](int y) {
+    const uint8_t* s = src.GetPixelPtr(reg.Left, y);
+    uint8_t* d = dst.GetPixelPtr(reg.Left, y);
+    const bool innerRow = y >= 3 && y < h - 3;
+    if (innerRow) {
+      const uint8_t* rows[7];
+      for (int k = 0; k < 7; ++k) rows[k] = src.GetPixelPtr(c0, y - 3 + k);
+      for (int i = 0; i < n; ++i)
+        for (int c = 0; c < 3; ++c) {
+          const int b = 4 * i + c;
+          const int inner = rows[2][b] + rows[3][b] + rows[4][b];
+          near[3 * i + c] = static_cast<uint16_t>(inner);
+          far[3 * i + c] = static_cast<uint16_t>(inner + rows[0][b] + rows[1][b] + rows[5][b] + rows[6][b]);
+        }
     }
-    const int half = s[0] + s[1] + s[2] <= 381 ? 1 : 3;
-    const int count = (2 * half + 1) * (2 * half + 1);
-    int sum[3] = {0, 0, 0};
-    for (int dy = -half; dy <= half; ++dy) {
-      const uint8_t* p = src.GetPixelPtr(x - half, y + dy);
-      for (int dx = -half; dx <= half; ++dx, p += 4) sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
+    for (int x = reg.Left; x < reg.Right; ++x, s += 4, d += 4) {
+      if (!innerRow || x < 3 || x >= w - 3) {
+        d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = s[3];
+        continue;
+      }
+      const bool dark = s[0] + s[1] + s[2] <= 381;
+      const int half = dark ? 1 : 3;
+      const uint16_t* columns = dark ? near : far;
+      int sum[3] = {0, 0, 0};
+      for (int i = x - half - c0; i <= x + half - c0; ++i)
+        for (int c = 0; c < 3; ++c) sum[c] += columns[3 * i + c];
+      for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(dark ? sum[c] / 9 : sum[c] / 49);
+      d[3] = 0;
     }
-    for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(sum[c] / count);
-    d[3] = 0;
   });
 }
 

@@ -226,6 +226,51 @@ TEST(SoftBlur32, WindowByBrightnessAndCopiedBorder) {
   EXPECT_EQ(Bytes(*RunFilter(607, *small, {})), Bytes(*small));
 }
 
+// The soft blur by column sums gives the bytes of adding every window's pixels: a picture with dark and
+// bright pixels side by side, sizes at and around the border's width, regions that end near the
+// border, 1 and 8 workers.
+TEST(SoftBlur32, SameBytesAsAddingEveryWindow) {
+  for (auto [w, h] : {std::pair{61, 47}, {7, 7}, {6, 30}, {30, 6}, {8, 9}}) {
+    auto src = Uniform(w, h, {0, 0, 0, 0});
+    uint32_t seed = 12345;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int c = 0; c < 4; ++c) {
+          seed = seed * 1103515245u + 12345u;
+          src->GetPixelPtr(x, y)[c] = static_cast<uint8_t>(seed >> 23);
+        }
+    auto want = Uniform(w, h, {0, 0, 0, 0});
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const uint8_t* s = src->GetPixelPtr(x, y);
+        uint8_t* d = want->GetPixelPtr(x, y);
+        if (x < 3 || y < 3 || x >= w - 3 || y >= h - 3) {
+          std::copy_n(s, 4, d);
+          continue;
+        }
+        const int half = s[0] + s[1] + s[2] <= 381 ? 1 : 3, count = (2 * half + 1) * (2 * half + 1);
+        for (int c = 0; c < 3; ++c) {
+          int sum = 0;
+          for (int dy = -half; dy <= half; ++dy)
+            for (int dx = -half; dx <= half; ++dx) sum += src->GetPixelPtr(x + dx, y + dy)[c];
+          d[c] = static_cast<uint8_t>(sum / count);
+        }
+        d[3] = 0;
+      }
+    for (int workers : {1, 8}) {
+      EXPECT_EQ(Bytes(*RunFilter(607, *src, {}, workers)), Bytes(*want)) << w << "x" << h << " on " << workers;
+      s_FilterRegion part{2, 1, w - 1, h - 2, w, h};
+      s_FiltriValues v{};
+      auto sub = tvx::test::RunRegistered(607, src.get(), &v, workers, &part, 0x5A);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const bool in = x >= 2 && x < w - 1 && y >= 1 && y < h - 2;
+          ASSERT_EQ(At(*sub, x, y), in ? At(*want, x, y) : (Bgra{0x5A, 0x5A, 0x5A, 0x5A})) << w << "x" << h << " " << x << "," << y;
+        }
+    }
+  }
+}
+
 TEST(GaussianBox32, DiagonalSamplesWithAlpha) {
   // A single bright pixel at (5, 5) of a 12x12 image, d1 = 4 (d2 = 2, d3 = 1). At (1, 1) only the
   // sample at (5, 5) of level d1 sees it, with weight 1/4 in its 2x2 block and 1/4 in the level.
