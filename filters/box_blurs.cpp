@@ -211,7 +211,7 @@ void CFilter_Median32::Apply(CFilterProgress* progress, s_FilterRegion* region, 
 
 CFilter_SoftBlur32::CFilter_SoftBlur32() { SetIdentity(607, "03.00.00"); }
 
-void CFilter_SoftBlur32::Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) {
+void CFilter_SoftBlur32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
   const CSurfaceData& src = **Source;
   CSurfaceData& dst = **Destination;
   const int w = src.GetWidth(), h = src.GetHeight();
@@ -220,10 +220,9 @@ void CFilter_SoftBlur32::Apply(CFilterProgress* progress, s_FilterRegion* region
   const int c0 = std::max(reg.Left - 3, 0), c1 = std::min(reg.Right + 3, w), n = std::max(c1 - c0, 0);
   // Per column of a row, the sums of its 3 and its 7 pixels around the row (B, G, R): a pixel's 3x3 or
   // 7x7 window sum is then the sum of 3 or 7 of them, the same integers as adding the window's pixels.
-  std::vector<uint8_t>& buffer = ThreadBuffer[threadIndex];
-  buffer.resize(2 * 3 * sizeof(uint16_t) * static_cast<size_t>(n));
-  uint16_t* near = reinterpret_cast<uint16_t*>(buffer.data());
-  uint16_t* far = near + 3 * static_cast<size_t>(n);
+  std::vector<uint16_t> sums(2 * 3 * static_cast<size_t>(n));
+  uint16_t* three = sums.data();
+  uint16_t* seven = three + 3 * static_cast<size_t>(n);
   ForEachRow(*progress, reg, [&](int y) {
     const uint8_t* s = src.GetPixelPtr(reg.Left, y);
     uint8_t* d = dst.GetPixelPtr(reg.Left, y);
@@ -235,8 +234,8 @@ void CFilter_SoftBlur32::Apply(CFilterProgress* progress, s_FilterRegion* region
         for (int c = 0; c < 3; ++c) {
           const int b = 4 * i + c;
           const int inner = rows[2][b] + rows[3][b] + rows[4][b];
-          near[3 * i + c] = static_cast<uint16_t>(inner);
-          far[3 * i + c] = static_cast<uint16_t>(inner + rows[0][b] + rows[1][b] + rows[5][b] + rows[6][b]);
+          three[3 * i + c] = static_cast<uint16_t>(inner);
+          seven[3 * i + c] = static_cast<uint16_t>(inner + rows[0][b] + rows[1][b] + rows[5][b] + rows[6][b]);
         }
     }
     for (int x = reg.Left; x < reg.Right; ++x, s += 4, d += 4) {
@@ -246,7 +245,7 @@ void CFilter_SoftBlur32::Apply(CFilterProgress* progress, s_FilterRegion* region
       }
       const bool dark = s[0] + s[1] + s[2] <= 381;
       const int half = dark ? 1 : 3;
-      const uint16_t* columns = dark ? near : far;
+      const uint16_t* columns = dark ? three : seven;
       int sum[3] = {0, 0, 0};
       for (int i = x - half - c0; i <= x + half - c0; ++i)
         for (int c = 0; c < 3; ++c) sum[c] += columns[3 * i + c];
