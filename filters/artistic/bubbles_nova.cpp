@@ -144,23 +144,24 @@ void CFilter_SuperNova32::Apply(CFilterProgress* progress, s_FilterRegion* regio
     rays.brightness[r] = Brightness[r % 32];
     for (int ch = 0; ch < 3; ++ch) rays.colour[ch][r] = c[ch];
   }
-  std::vector<double> ts(columns, 0.0);
+  std::vector<uint64_t> unsure(columns);
   std::vector<uint8_t> inPlace;
   ForEachRow(*progress, *region, [&](int y) {
     const double v = double(y - cy) / double(R);
-    // The ray position: the library's arc tangent, scaled; 0 on the axes. The rest of the pixel
-    // is a row kernel.
-    for (size_t k = 0; k < columns; ++k) {
-      const double u = us[k];
-      ts[k] = u != 0.0 && v != 0.0 ? (std::atan2(u, v) * 0.5 * M_PI + 0.51) * double(R) : 0.0;
-    }
     const uint8_t* s = src.GetPixelPtr(region->Left, y);
     uint8_t* d = dst.GetPixelPtr(region->Left, y);
-    if (s == d) {  // lit in place: the kernel reads a copy of the row
+    if (s == d) {  // lit in place: the kernels read a copy of the row
       inPlace.assign(s, s + 4 * columns);
       s = inPlace.data();
     }
-    tvx::SuperNovaRow(s, d, ts.data(), uus.data(), v * v, rays, columns);
+    // The ray position from a fast arc tangent, and from the library's where the fast one's error
+    // bound could change a byte.
+    tvx::SuperNovaAngleRow(s, d, us.data(), uus.data(), v, double(R), rays, unsure.data(), columns);
+    for (size_t k = 0; k < columns; ++k)
+      if (unsure[k]) {
+        const double t = (std::atan2(us[k], v) * 0.5 * M_PI + 0.51) * double(R);
+        tvx::SuperNovaRow(s + 4 * k, d + 4 * k, &t, &uus[k], v * v, rays, 1);
+      }
   });
 }
 

@@ -1,6 +1,7 @@
-// The super nova's row kernel against the plain per-pixel formula (the filter's own, with its
-// 64-bit truncations, remainder and clamps), over ray positions and distances where the branches
-// and the truncations change, at every lane position of the vector loop and its tail.
+// The super nova's row kernels against the plain per-pixel formula (the filter's own, with its
+// 64-bit truncations, remainder and clamps and the library's arc tangent), over ray positions and
+// distances where the branches and the truncations change, at every lane position of the vector
+// loops and their tails.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -104,6 +105,67 @@ TEST(SuperNovaRow, SameBytesAsThePlainFormula) {
     }
   }
   EXPECT_GT(checked, 50000);
+}
+
+// The fast arc tangent's row. Every pixel it calls sure is the plain formula's with the library's
+// angle, and the same with any angle within half the error bound of it (the bound is widened here
+// so that the checks decide many pixels: a check too weak for a wide bound is too weak for the
+// real one too). Inputs where a ray colour meets the pixel's own channel put blends on whole
+// numbers, and the rays' edges lie inside the wide bounds, so pixels are left open as well.
+TEST(SuperNovaRow, FastAngleRowIsSureOnlyWhereEveryAngleInItsBoundGivesTheSameBytes) {
+  std::mt19937_64 random(908);
+  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+  Rays rays;
+  for (int r = 0; r < 32; ++r) {
+    rays.brightness[r] = r == 3 ? 0.0 : r == 4 ? 1.0 : uniform(0.0, 1.0);
+    for (int ch = 0; ch < 3; ++ch) rays.colour[r][ch] = static_cast<uint8_t>(r == 5 ? 255 * (ch & 1) : random());
+  }
+  const tvx::SuperNovaRays kernelRays = KernelRays(rays);
+  auto position = [](double theta, double R) { return (theta * 0.5 * M_PI + 0.51) * R; };
+  for (double relative : {tvx::trig::kAtan2Relative, 0x1p-24, 0x1p-14}) {
+    int64_t sure = 0, open = 0;
+    for (int round = 0; round < 3000; ++round) {
+      const double R = std::vector<double>{1, 2, 10, 70, 141, 707, 3000}[round % 7];
+      const size_t n = round % 50 == 49 ? 1013 : round % 23;
+      const size_t offset = (round / 23) % 8;
+      // Rows through and near the centre, columns at whole pixels like the filter's and anywhere.
+      const double v = round % 11 == 0 ? 0.0 : double(static_cast<int64_t>(random() % 2001) - 1000) / R;
+      std::vector<double> u(n + offset), uu(n + offset);
+      const int64_t left = static_cast<int64_t>(random() % 3001) - 1500;
+      for (size_t k = 0; k < n + offset; ++k) {
+        u[k] = round % 3 == 0 ? uniform(-3.0, 3.0) : double(left + int64_t(k)) / R;
+        uu[k] = u[k] * u[k];
+      }
+      std::vector<uint8_t> src(4 * (n + offset)), dst(4 * (n + offset));
+      for (size_t k = 0; k < n + offset; ++k)
+        for (int ch = 0; ch < 4; ++ch)
+          src[4 * k + ch] =
+              static_cast<uint8_t>(ch < 3 && random() % 3 == 0 ? rays.colour[random() % 32][ch] : random());
+      std::vector<uint64_t> unsure(n + offset, 7);
+      tvx::SuperNovaAngleRow(src.data() + 4 * offset, dst.data() + 4 * offset, u.data() + offset,
+                             uu.data() + offset, v, R, kernelRays, unsure.data() + offset, n, relative);
+      for (size_t k = 0; k < offset; ++k) ASSERT_EQ(unsure[k], 7u) << "wrote before the row";
+      for (size_t k = offset; k < n + offset; ++k) {
+        ASSERT_LE(unsure[k], 1u);
+        if (unsure[k]) {
+          ++open;
+          continue;
+        }
+        ++sure;
+        uint32_t pixel, got;
+        std::memcpy(&pixel, &src[4 * k], 4);
+        std::memcpy(&got, &dst[4 * k], 4);
+        const bool axis = u[k] == 0.0 || v == 0.0;
+        const double theta = std::atan2(u[k], v), e = 0.5 * relative * std::fabs(theta);
+        for (double angle : {theta, theta - e, theta + e, uniform(theta - e, theta + e)})
+          ASSERT_EQ(got, PlainPixel(pixel, axis ? 0.0 : position(angle, R), uu[k], v * v, rays))
+              << "u " << u[k] << " v " << v << " R " << R << " angle " << angle - theta << " from the library's, lane "
+              << k - offset << " of " << n << ", bound " << relative;
+      }
+    }
+    EXPECT_GT(open, 0) << relative;
+    EXPECT_GT(sure, relative == tvx::trig::kAtan2Relative ? 50 * open : 1000) << relative;
+  }
 }
 
 }  // namespace
