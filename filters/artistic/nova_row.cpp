@@ -81,7 +81,7 @@ inline uint32_t LitPixel(uint32_t p, double t, double spread, double squared, co
 __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void SuperNovaRow(
     const uint8_t* __restrict src, uint8_t* __restrict dst, const double* __restrict t,
     const double* __restrict uu, double vv, const SuperNovaRays& rays, size_t n) {
-  // A copy of the table on the stack: the vectoriser gathers from it, knowing that no pixel store
+  // A copy of the table on the stack: the vectoriser reads it lane by lane, knowing that no pixel store
   // can change it.
   Table table(rays);
   for (size_t k = 0; k < n; ++k) {
@@ -97,7 +97,7 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void SuperNo
     const uint8_t* __restrict src, uint8_t* __restrict dst, const double* __restrict u,
     const double* __restrict uu, double v, double R, const SuperNovaRays& rays, uint64_t* __restrict unsure,
     size_t n, double relative) {
-  // A copy of the table on the stack: the vectoriser gathers from it, knowing that no pixel store
+  // A copy of the table on the stack: the vectoriser reads it lane by lane, knowing that no pixel store
   // can change it.
   Table table(rays);
   const double vv = v * v;
