@@ -16,6 +16,11 @@ namespace {
 
 using colour_rows::Byte;
 
+// The table's unit[x] (x / 255 rounded to a float) is the float quotient for every byte; one vector
+// division costs less than a table load per lane. (In RgbToHsvRow the loads stay: with the quotients
+// there, the compiler no longer vectorises that loop.)
+inline float Unit(uint32_t x) { return static_cast<float>(static_cast<int>(x)) / 255.0f; }
+
 const colour_rows::ShiftWords& Shifts() {
   static const colour_rows::ShiftWords shifts(colour_models_detail::kHsvTables.shift);
   return shifts;
@@ -56,14 +61,13 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void RgbToHs
 __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void HsvToRgbRow(const uint8_t* __restrict hsv,
                                                                    uint8_t* __restrict pixels, size_t n) {
   const colour_models_detail::HsvTables& t = colour_models_detail::kHsvTables;
-  const float* unit = t.unit;
   const double* falling = t.falling;
   const uint32_t* shifts = Shifts().word;
   for (size_t k = 0; k < n; ++k) {
     uint32_t w;
     std::memcpy(&w, hsv + 4 * k, 4);
     const uint32_t H = w & 255, S = (w >> 8) & 255, V = (w >> 16) & 255, A = w >> 24;
-    const float sf = unit[S], vf = unit[V];
+    const float sf = Unit(S), vf = Unit(V);
     const uint32_t pb = Byte(static_cast<float>((1.0 - double(sf)) * vf));
     const uint32_t qt = Byte(static_cast<float>((1.0 - double(sf) * falling[H]) * vf));
     const uint32_t word = S == 0 && H != 255 ? 0 : Byte(vf) | pb << 8 | qt << 16;

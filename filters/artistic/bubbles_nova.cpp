@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "filters/artistic/nova_row.h"
 #include "filters/artistic/rain_drops.h"
 #include "surface/surface_data.h"
 
@@ -137,33 +138,30 @@ void CFilter_SuperNova32::Apply(CFilterProgress* progress, s_FilterRegion* regio
     us[k] = double(region->Left + int64_t(k) - cx) / double(R);
     uus[k] = us[k] * us[k];
   }
+  tvx::SuperNovaRays rays;
+  for (int r = 0; r <= 32; ++r) {
+    const uint8_t* c = reinterpret_cast<const uint8_t*>(&RayColour[r % 32]);
+    rays.brightness[r] = Brightness[r % 32];
+    for (int ch = 0; ch < 3; ++ch) rays.colour[ch][r] = c[ch];
+  }
+  std::vector<uint64_t> unsure(columns);
+  std::vector<uint8_t> inPlace;
   ForEachRow(*progress, *region, [&](int y) {
+    const double v = double(y - cy) / double(R);
     const uint8_t* s = src.GetPixelPtr(region->Left, y);
     uint8_t* d = dst.GetPixelPtr(region->Left, y);
-    const double v = double(y - cy) / double(R);
-    const double vv = v * v;
-    for (size_t k = 0; k < columns; ++k, s += 4, d += 4) {
-      const double u = us[k];
-      const double dist = std::sqrt(uus[k] + vv);
-      const double t = u != 0.0 && v != 0.0 ? (std::atan2(u, v) * 0.5 * M_PI + 0.51) * double(R) : 0.0;
-      const int64_t i = static_cast<int64_t>(std::floor(t));
-      const double f = t - double(i);
-      const int j = static_cast<int>(std::abs(i % 32)), j2 = (j + 1) % 32;
-      const double mix = (1.0 - f) * Brightness[j] + f * Brightness[j2];
-      const double ray = mix * mix;
-      const double g = 0.9 / (dist + 0.001);
-      const double gc = std::clamp(g, 0.0, 1.0);
-      const double light = std::min(1.0, std::max(0.0, ray * g)) * 255;
-      std::memcpy(d, s, 4);
-      const uint8_t* cj = reinterpret_cast<const uint8_t*>(&RayColour[j]);
-      const uint8_t* cj2 = reinterpret_cast<const uint8_t*>(&RayColour[j2]);
-      for (int ch = 0; ch < 3; ++ch) {
-        const double col = (1.0 - f) * cj[ch] + f * cj2[ch];
-        const int64_t val = g > 1.0 ? Clamp255(static_cast<int64_t>(std::min(col * g, 1e6)))
-                                    : static_cast<int64_t>(d[ch] * (1.0 - gc) + col * gc);
-        d[ch] = Clamp255(static_cast<int64_t>(light + double(val)));
-      }
+    if (s == d) {  // lit in place: the kernels read a copy of the row
+      inPlace.assign(s, s + 4 * columns);
+      s = inPlace.data();
     }
+    // The ray position from a fast arc tangent, and from the library's where the fast one's error
+    // bound could change a byte.
+    tvx::SuperNovaAngleRow(s, d, us.data(), uus.data(), v, double(R), rays, unsure.data(), columns);
+    for (size_t k = 0; k < columns; ++k)
+      if (unsure[k]) {
+        const double t = (std::atan2(us[k], v) * 0.5 * M_PI + 0.51) * double(R);
+        tvx::SuperNovaRow(s + 4 * k, d + 4 * k, &t, &uus[k], v * v, rays, 1);
+      }
   });
 }
 

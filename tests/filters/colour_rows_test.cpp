@@ -66,6 +66,12 @@ TEST(ColourRows, EveryColourGivesTheBytesOfRgbToHsv) {
   CompareEveryRecord(RgbToHsvRow, [](const uint8_t* p) { return Word(RgbToHsv(s_Pixel32::From(p))); }, 7);
 }
 
+// HsvToRgbRow divides by 255 where the per-pixel converter reads the unit table.
+TEST(ColourRows, UnitTableHoldsTheFloatQuotients) {
+  for (int x = 0; x < 256; ++x)
+    EXPECT_EQ(colour_models_detail::kHsvTables.unit[x], static_cast<float>(x) / 255.0f) << x;
+}
+
 TEST(ColourRows, EveryRecordGivesTheBytesOfHsvToRgb) {
   CompareEveryRecord(HsvToRgbRow, [](const uint8_t* p) { return Word(HsvToRgb(Record<s_Hsv8>(p))); }, 1);
 }

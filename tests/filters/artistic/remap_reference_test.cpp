@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "filters/artistic/bubbles_nova.h"
@@ -189,6 +190,25 @@ TEST(RemapReference, SuperNova) {
         SetFilterRunSeed(-1);
       }
   }
+}
+
+// A photo-sized nova: its ray positions come from a fast arc tangent with the library's where the
+// bound leaves a byte open; any pixel decided wrongly would show here.
+TEST(RemapReference, LargeSuperNova) {
+  auto src = Busy(1031, 769, 13);
+  for (int seed : {11, 12, 13})
+    for (auto [px, py, radius] : {std::tuple{500, 500, 10}, {137, 911, 37}, {1000, 0, 100}}) {
+      const s_FiltriValues v = ValuesOf(908, {px, py, radius});
+      SetFilterRunSeed(seed);
+      CFilter_SuperNova32 nova;
+      CSurfaceData* probe = src.get();
+      nova.Setup(&probe, &probe, &nova.option.Values);
+      const auto want = Bytes(*SuperNovaReference(*src, v, nova));
+      nova.Cleanup();
+      SetFilterRunSeed(seed);
+      EXPECT_EQ(Bytes(*RunPaint(908, *src, v, 8)), want) << "seed " << seed << " at " << px << "," << py;
+      SetFilterRunSeed(-1);
+    }
 }
 
 }  // namespace
