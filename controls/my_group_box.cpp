@@ -47,8 +47,9 @@ void TMyGroupBox::SetCProperty(int index, TColor value) {
     const s_DrawnCaption wanted{true, fCaptionPair.first, fCaptionPair.second, std::max(cr.Width(), 0),
                                 std::max(cr.Height(), 0)};
     const auto same = [](const tagRGBQUAD& a, const tagRGBQUAD& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-    if (!fDrawnCaption.valid || !same(fDrawnCaption.first, wanted.first) || !same(fDrawnCaption.second, wanted.second) ||
-        fDrawnCaption.width != wanted.width || fDrawnCaption.height != wanted.height) {
+    if (!fDrawnCaption.valid || !same(fDrawnCaption.first, wanted.first) ||
+        !same(fDrawnCaption.second, wanted.second) || fDrawnCaption.width != wanted.width ||
+        fDrawnCaption.height != wanted.height) {
       fCaptionBitmap.SetSize(wanted.width, wanted.height);
       GradVertical(*fCaptionBitmap.Canvas(), {0, 0, cr.Width(), cr.Height()}, fCaptionPair.first,
                    fCaptionPair.second);
