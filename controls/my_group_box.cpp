@@ -1,5 +1,7 @@
 #include "controls/my_group_box.h"
 
+#include <cstring>
+
 TMyGroupBox::TMyGroupBox(QWidget* parent) : TMyCustomControl(parent) {}
 
 void TMyGroupBox::SetASProperty(int index, const QString& value) {
@@ -42,8 +44,17 @@ void TMyGroupBox::SetCProperty(int index, TColor value) {
   fBodyPair.Prepare(fBodyColor, fBodyColor2);
   if (fCaptionPair.differ) {
     const TRect cr = GetCaptionRect();
-    fCaptionBitmap.SetSize(std::max(cr.Width(), 0), std::max(cr.Height(), 0));
-    GradVertical(*fCaptionBitmap.Canvas(), {0, 0, cr.Width(), cr.Height()}, fCaptionPair.first, fCaptionPair.second);
+    const s_DrawnCaption wanted{true, fCaptionPair.first, fCaptionPair.second, std::max(cr.Width(), 0),
+                                std::max(cr.Height(), 0)};
+    const auto same = [](const tagRGBQUAD& a, const tagRGBQUAD& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    if (!fDrawnCaption.valid || !same(fDrawnCaption.first, wanted.first) ||
+        !same(fDrawnCaption.second, wanted.second) || fDrawnCaption.width != wanted.width ||
+        fDrawnCaption.height != wanted.height) {
+      fCaptionBitmap.SetSize(wanted.width, wanted.height);
+      GradVertical(*fCaptionBitmap.Canvas(), {0, 0, cr.Width(), cr.Height()}, fCaptionPair.first,
+                   fCaptionPair.second);
+      fDrawnCaption = wanted;
+    }
   }
   Invalidate();
 }

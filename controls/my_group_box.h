@@ -76,6 +76,13 @@ class QUENMORA_API TMyGroupBox : public TMyCustomControl {
   int fRememberedHeight = 0;
   TColorPair fCaptionPair, fBodyPair;
   TBitmap fCaptionBitmap;
+  // What the caption picture was last drawn from: the same two colours at the same size draw the
+  // same picture, so setting a colour that leaves them as they are draws nothing again.
+  struct s_DrawnCaption {
+    bool valid = false;
+    tagRGBQUAD first{}, second{};
+    int width = 0, height = 0;
+  } fDrawnCaption;
 };
 
 namespace MyGroupBox {

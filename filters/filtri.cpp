@@ -42,10 +42,7 @@ const std::vector<CFiltri::Factory>& CFiltri::Table8() {
   return table;
 }
 
-CFiltri::CFiltri() : progress_(std::make_unique<CProgressBarFilter>()) {
-  InitFilters8();
-  InitFilters32();
-}
+CFiltri::CFiltri() : progress_(std::make_unique<CProgressBarFilter>()) {}
 
 CFiltri::~CFiltri() {
   progress_.reset();
@@ -68,15 +65,40 @@ void CFiltri::Fill(std::vector<std::unique_ptr<T>>& table, const std::vector<Fac
   }
 }
 
-void CFiltri::InitFilters32() { Fill(table32_, Table32()); }
+void CFiltri::InitFilters32() {
+  std::lock_guard<std::mutex> lock(fillMutex_);
+  Fill(table32_, Table32());
+  table32Owed_.store(false, std::memory_order_release);
+}
 
 void CFiltri::InitFilters8() {
-  Fill(table8_, Table8());
+  {
+    std::lock_guard<std::mutex> lock(fillMutex_);
+    Fill(table8_, Table8());
+    table8Owed_.store(false, std::memory_order_release);
+  }
   current8_ = nullptr;
+}
+
+void CFiltri::EnsureTable32() const {
+  if (!table32Owed_.load(std::memory_order_acquire)) return;
+  std::lock_guard<std::mutex> lock(fillMutex_);
+  if (!table32Owed_.load(std::memory_order_relaxed)) return;
+  const_cast<CFiltri*>(this)->Fill(table32_, Table32());
+  table32Owed_.store(false, std::memory_order_release);
+}
+
+void CFiltri::EnsureTable8() const {
+  if (!table8Owed_.load(std::memory_order_acquire)) return;
+  std::lock_guard<std::mutex> lock(fillMutex_);
+  if (!table8Owed_.load(std::memory_order_relaxed)) return;
+  const_cast<CFiltri*>(this)->Fill(table8_, Table8());
+  table8Owed_.store(false, std::memory_order_release);
 }
 
 void CFiltri::ReplaceFilter32(std::unique_ptr<CFilterTemplate32> filter) {
   if (!filter || !InFilterTable(filter->option.FilterId)) return;
+  EnsureTable32();
   if (table32_.empty()) table32_.resize(kTableSize);
   auto& slot = table32_[filter->option.FilterId];
   if (current32_ == slot.get()) current32_ = nullptr;
@@ -84,22 +106,26 @@ void CFiltri::ReplaceFilter32(std::unique_ptr<CFilterTemplate32> filter) {
 }
 
 void CFiltri::FreeFilters32() {
+  table32Owed_.store(false, std::memory_order_release);  // freed before made: nothing is made later
   for (auto& f : table32_) f.reset();  // ascending ids
   current32_ = nullptr;
 }
 
 void CFiltri::FreeFilters8() {
+  table8Owed_.store(false, std::memory_order_release);
   for (auto& f : table8_) f.reset();
   current8_ = nullptr;
 }
 
 CFilterTemplate32* CFiltri::GetFilter32(FilterId id) const {
+  EnsureTable32();
   if (table32_.empty()) return nullptr;
   if (InFilterTable(id) && table32_[id]) return table32_[id].get();
   return table32_[0].get();
 }
 
 CFilterTemplate8* CFiltri::GetFilter8(FilterId id) const {
+  EnsureTable8();
   if (table8_.empty()) return nullptr;
   if (InFilterTable(id) && table8_[id]) return table8_[id].get();
   return table8_[0].get();

@@ -3,7 +3,9 @@
 // progress and Esc cancel. The registered classes are listed in filters/filter_table.inc.
 #pragma once
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "filters/filter_region.h"
@@ -60,10 +62,17 @@ class CFiltri {
  private:
   template <class T>
   void Fill(std::vector<std::unique_ptr<T>>& table, const std::vector<Factory>& factories);
+  // A new registry makes its filter objects when one is first asked for: every surface owns a
+  // registry and most never run a filter. The objects are the same as if they had been made at once.
+  void EnsureTable32() const;
+  void EnsureTable8() const;
 
   CFilterTemplate8* current8_ = nullptr;
   CFilterTemplate32* current32_ = nullptr;
   std::unique_ptr<CProgressBarFilter> progress_;
-  std::vector<std::unique_ptr<CFilterTemplate8>> table8_;
-  std::vector<std::unique_ptr<CFilterTemplate32>> table32_;
+  mutable std::mutex fillMutex_;
+  mutable std::atomic<bool> table8Owed_{true};
+  mutable std::atomic<bool> table32Owed_{true};
+  mutable std::vector<std::unique_ptr<CFilterTemplate8>> table8_;
+  mutable std::vector<std::unique_ptr<CFilterTemplate32>> table32_;
 };

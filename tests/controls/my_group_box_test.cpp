@@ -116,6 +116,45 @@ TEST_F(GroupBox, CaptionGradientFollowsEveryResize) {
   EXPECT_EQ(At(Shot(*g), 100, 20), 0x000000);
 }
 
+// The caption picture is drawn again only when its colours or its size change: after any run of
+// settings the box shows what a new box given only the last settings shows.
+TEST_F(GroupBox, CaptionAfterAnyRunOfSettingsMatchesANewBox) {
+  struct Step {
+    TColor caption, caption2, hi;
+    int captionHeight;
+    bool folded;
+  };
+  const Step steps[] = {
+      {0x000000, 0x0000FF, clWhite, 24, false}, {0x000000, 0x0000FF, 0x00FF00, 24, false},
+      {0x000000, 0x000000, 0x00FF00, 24, false}, {0x000000, 0x0000FF, 0x00FF00, 24, false},
+      {0x000000, 0x0000FF, 0x00FF00, 30, false}, {0x000000, 0x0000FF, 0x00FF00, 30, true},
+      {0x20FF00, 0x0000FF, 0x00FF00, 30, true},  {0x000000, 0x0000FF, 0x00FF00, 30, false},
+      {0x000000, 0x0000FF, 0x00FF00, 24, false}, {0x0000FF, 0x000000, 0x00FF00, 24, false},
+  };
+  g->SetASProperty(4, "");
+  g->resize(140, 70);
+  int n = 0;
+  for (const Step& s : steps) {
+    g->SetIProperty(41, s.captionHeight);
+    g->SetBProperty(31, s.folded);
+    g->SetCProperty(10, s.caption);
+    g->SetCProperty(11, s.caption2);
+    g->SetCProperty(12, s.hi);
+    TMyGroupBox fresh(&form);
+    fresh.SetASProperty(4, "");
+    fresh.resize(140, 70);
+    fresh.SetIProperty(41, s.captionHeight);
+    fresh.SetBProperty(31, s.folded);
+    fresh.SetCProperty(10, s.caption);
+    fresh.SetCProperty(11, s.caption2);
+    fresh.SetCProperty(12, s.hi);
+    fresh.show();
+    ASSERT_EQ(fresh.size(), g->size()) << n;
+    EXPECT_EQ(Shot(*g), Shot(fresh)) << "step " << n;
+    ++n;
+  }
+}
+
 TEST_F(GroupBox, ADifferentSecondBodyColourDrawsABodyGradient) {
   g->SetASProperty(4, "");
   g->SetCProperty(15, 0x000000);

@@ -35,6 +35,49 @@ TEST(Registry, LookupsFallBackToThePassThrough) {
   EXPECT_EQ(registry.SelectFilter32(1), nullptr);
 }
 
+// A registry makes its filter objects on first use: every slot then holds what a registry filled at
+// once holds, for either depth asked first, and a filter put in before any use keeps its slot.
+TEST(Registry, FiltersMadeOnFirstUseMatchThoseMadeAtOnce) {
+  CFiltri eager;
+  eager.InitFilters32();
+  eager.InitFilters8();
+  auto sameSlots = [&](const CFiltri& lazy, FilterId skip) {
+    for (FilterId id = 0; id <= kMaxFilterId; ++id) {
+      if (id == skip) continue;
+      const CFilterTemplate32* a = eager.GetFilter32(id);
+      const CFilterTemplate32* b = lazy.GetFilter32(id);
+      ASSERT_TRUE(a && b) << id;
+      EXPECT_EQ(typeid(*a), typeid(*b)) << id;
+      EXPECT_EQ(a->option.FilterId, b->option.FilterId) << id;
+      EXPECT_EQ(a->option.Count, b->option.Count) << id;
+      EXPECT_STREQ(a->Version, b->Version) << id;
+      const CFilterTemplate8* c = eager.GetFilter8(id);
+      const CFilterTemplate8* d = lazy.GetFilter8(id);
+      ASSERT_TRUE(c && d) << id;
+      EXPECT_EQ(typeid(*c), typeid(*d)) << id;
+      EXPECT_EQ(c->option.FilterId, d->option.FilterId) << id;
+    }
+  };
+  {
+    CFiltri lazy;
+    sameSlots(lazy, -1);
+  }
+  {
+    CFiltri lazy;
+    ASSERT_NE(lazy.GetFilter8(0), nullptr);  // the other depth first
+    sameSlots(lazy, -1);
+  }
+  {
+    CFiltri lazy;
+    auto replacement = std::make_unique<CFilter_Nessuno32>();
+    replacement->option.FilterId = 1;
+    const CFilterTemplate32* put = replacement.get();
+    lazy.ReplaceFilter32(std::move(replacement));
+    EXPECT_EQ(lazy.GetFilter32(1), put);
+    sameSlots(lazy, 1);
+  }
+}
+
 // Each line of the registry table must land in the slot of its own FilterId: a class of the wrong
 // depth or two classes on one id would lose a filter.
 TEST(Registry, EveryTableEntryHasItsOwnSlot) {
