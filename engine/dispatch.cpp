@@ -30,9 +30,10 @@ bool RunsWithoutImage(int32_t id) {
 }
 
 // Ids that write no pixel of the photo and replace none of its buffers: zoom, view flags, view and
-// refresh, the brush and clone cursors, and the handles and geometry questions of the transform and
-// frame overlays (whose quads are drawn over the scaled photo at every view). Any other command may
-// change the photo.
+// refresh, the brush and clone cursors, the handles and geometry questions of the transform and
+// frame overlays (whose quads are drawn over the scaled photo at every view), and loading the frame
+// and the paper and fitting the frame (the paper too is drawn over the scaled photo). Any other
+// command may change the photo.
 bool LeavesImagePixels(int32_t id) {
   switch (id) {
     case 1:    // zoom
@@ -49,8 +50,11 @@ bool LeavesImagePixels(int32_t id) {
     case 133:
     case 134:
     case 136:
+    case 138:  // paper loaded
     case 145:  // frame: the same
     case 146:
+    case 148:  // frame fitted and loaded
+    case 149:
     case 154:
     case 155:
     case 156:
