@@ -73,8 +73,8 @@ bool LeavesImagePixels(int32_t id) {
 // Commands that neither change the picture nor read the eraser layers' pixels, so a deferred first
 // eraser layer keeps owing its copies across them: opening (which closes the project first), the
 // zoom and the view (which read the eraser layer's source only with the source cache on), the view
-// flags, the EXIF readers, the brush cursor, the masks' overlay switch and loading the frame and
-// paper overlays. Every other command makes the copies first.
+// flags, the EXIF readers, the brush cursor, the masks' overlay switch, loading the frame and
+// paper overlays and fitting the frame. Every other command makes the copies first.
 bool KeepsEraserCopiesOwed(const s_CommandParams& p, int32_t sourceCacheMode) {
   switch (p.id) {
     case kCmdNewProject:
@@ -87,6 +87,7 @@ bool KeepsEraserCopiesOwed(const s_CommandParams& p, int32_t sourceCacheMode) {
     case 22:
     case 66:   // masks' overlay shown or not
     case 138:  // paper overlay loaded
+    case 148:  // frame overlay fitted
     case 149:  // frame overlay loaded
     case 161:  // brush cursor
       return true;
