@@ -30,9 +30,10 @@ bool RunsWithoutImage(int32_t id) {
 }
 
 // Ids that write no pixel of the photo and replace none of its buffers: zoom, view flags, view and
-// refresh, the brush and clone cursors, and the handles and geometry questions of the transform and
-// frame overlays (whose quads are drawn over the scaled photo at every view). Any other command may
-// change the photo.
+// refresh, the brush and clone cursors, the handles and geometry questions of the transform and
+// frame overlays (whose quads are drawn over the scaled photo at every view), and loading the frame
+// and the paper and fitting the frame (the paper too is drawn over the scaled photo). Any other
+// command may change the photo.
 bool LeavesImagePixels(int32_t id) {
   switch (id) {
     case 1:    // zoom
@@ -49,8 +50,11 @@ bool LeavesImagePixels(int32_t id) {
     case 133:
     case 134:
     case 136:
+    case 138:  // paper loaded
     case 145:  // frame: the same
     case 146:
+    case 148:  // frame fitted and loaded
+    case 149:
     case 154:
     case 155:
     case 156:
@@ -69,8 +73,8 @@ bool LeavesImagePixels(int32_t id) {
 // Commands that neither change the picture nor read the eraser layers' pixels, so a deferred first
 // eraser layer keeps owing its copies across them: opening (which closes the project first), the
 // zoom and the view (which read the eraser layer's source only with the source cache on), the view
-// flags, the EXIF readers, the brush cursor, the masks' overlay switch and loading the frame and
-// paper overlays. Every other command makes the copies first.
+// flags, the EXIF readers, the brush cursor, the masks' overlay switch, loading the frame and
+// paper overlays and fitting the frame. Every other command makes the copies first.
 bool KeepsEraserCopiesOwed(const s_CommandParams& p, int32_t sourceCacheMode) {
   switch (p.id) {
     case kCmdNewProject:
@@ -83,6 +87,7 @@ bool KeepsEraserCopiesOwed(const s_CommandParams& p, int32_t sourceCacheMode) {
     case 22:
     case 66:   // masks' overlay shown or not
     case 138:  // paper overlay loaded
+    case 148:  // frame overlay fitted
     case 149:  // frame overlay loaded
     case 161:  // brush cursor
       return true;

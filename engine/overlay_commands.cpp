@@ -1,6 +1,7 @@
 #include "engine/overlay_commands.h"
 
 #include "engine/tavrix_ozm.h"
+#include "surface/progress_bar.h"
 
 namespace {
 constexpr int32_t kFirstFrameId = 145;
@@ -47,6 +48,9 @@ void CCommand_TransformEnd::Redo() {
 CommandResult CCommand_TransformLoad::Execute(s_CommandParams* p) {
   CTavrix_Transform* o = Overlay();
   if (!o) return nullptr;
+  // A frame is a small picture picked with one click: showing and hiding the progress bar and the
+  // hourglass for it would cost more than reading it. A transform's picture may be any photo.
+  const CQuietProgress quiet(id >= kFirstFrameId);
   cell = o->Load(static_cast<const char*>(p->p1));
   return &cell;
 }

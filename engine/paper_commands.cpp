@@ -2,11 +2,15 @@
 
 #include "engine/paper.h"
 #include "engine/tavrix_ozm.h"
+#include "surface/progress_bar.h"
 
 CommandResult CCommand_PaperLoad::Execute(s_CommandParams* params) {
   static int32_t cell;
   CTavrix_Paper* paper = engine->GetPaper();
   if (!paper) return nullptr;
+  // A paper is a small texture picked with one click: read without the progress bar and the
+  // hourglass, whose showing and hiding would cost more than the read.
+  const CQuietProgress quiet;
   cell = paper->Load(static_cast<const char*>(params->p1));
   return &cell;
 }

@@ -4,7 +4,20 @@
 
 #include "surface/global_param.h"
 
-CProgressBar::CProgressBar(tvx::os::ProgressSink* bar) : bar_(bar) {
+namespace {
+thread_local int t_quietScopes = 0;
+}  // namespace
+
+CQuietProgress::CQuietProgress(bool on) : on_(on) {
+  if (on_) ++t_quietScopes;
+}
+CQuietProgress::~CQuietProgress() {
+  if (on_) --t_quietScopes;
+}
+bool CQuietProgress::Active() { return t_quietScopes > 0; }
+
+CProgressBar::CProgressBar(tvx::os::ProgressSink* bar)
+    : bar_(CQuietProgress::Active() ? nullptr : bar), quiet_(CQuietProgress::Active()) {
   if (bar_) {
     bar_->SetMin(0);
     bar_->SetMax(100);
@@ -13,12 +26,14 @@ CProgressBar::CProgressBar(tvx::os::ProgressSink* bar) : bar_(bar) {
 }
 
 void CProgressBar::Begin() {
+  if (quiet_) return;
   if (bar_) bar_->SetVisible(true);
   savedCursor_ = static_cast<int16_t>(tvx::os::Ui().GetCursor());
   tvx::os::Ui().SetCursor(tvx::os::kCursorHourglass);
 }
 
 void CProgressBar::End() {
+  if (quiet_) return;
   if (bar_) bar_->SetVisible(false);
   tvx::os::Ui().SetCursor(savedCursor_);
 }

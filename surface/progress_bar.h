@@ -24,6 +24,23 @@ class CProgressBar {
 
   tvx::os::ProgressSink* bar_;
   int16_t savedCursor_ = tvx::os::kCursorDefault;
+  bool quiet_;  // made under a CQuietProgress: no bar, and the cursor is left alone
+};
+
+// While one is alive (and on), the progress objects made on its thread show nothing: no bar, no
+// hourglass, no pumping. For short reads on the window's thread, where showing and hiding the bar
+// would cost more than the read itself. Scopes nest; other threads are not affected.
+class CQuietProgress {
+ public:
+  explicit CQuietProgress(bool on = true);
+  ~CQuietProgress();
+  CQuietProgress(const CQuietProgress&) = delete;
+  CQuietProgress& operator=(const CQuietProgress&) = delete;
+  // Whether a scope is on for this thread.
+  static bool Active();
+
+ private:
+  bool on_;
 };
 
 // Begin on construction, End on destruction, however the operation leaves; a null object does nothing.

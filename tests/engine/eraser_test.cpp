@@ -9,6 +9,7 @@
 
 #include "engine/brush_settings.h"
 #include "engine/eraser_manager.h"
+#include "engine/transform.h"
 #include "engine_fixtures.h"
 #include "formats/file_format.h"
 #include "formats/format_codes.h"
@@ -176,6 +177,14 @@ class DeferredEraserTest : public EraserTest {
     s.flags = s_BrushSettings::kFlagEraserSource;
     return s;
   }
+  // A 6 x 4 pattern saved as a frame picture; its path.
+  std::string SavedFrame() {
+    CSurfaceData* frame = tvx::test::PatternBuffer(6, 4);
+    const std::string path = folder.Path() + "frame.png";
+    EXPECT_EQ(CFileFormat().Save(frame, path.c_str()), FMT_OK);
+    delete frame;
+    return path;
+  }
   void PaintRow(int32_t y) {
     int32_t x0 = 2, x1 = 20;
     Run(170);
@@ -191,7 +200,11 @@ TEST_F(DeferredEraserTest, OpeningOwesTheCopiesButShowsTheLayerWithItsThumbnail)
   ASSERT_EQ(Erasers()->GetEraserCount(), 1);
   EXPECT_EQ(Layer(1)->name.substr(0, 4), "1 - ");
   EXPECT_EQ(Pixel(*Layer(1)->cachedBitmap, 0, 0), PatternPixel(0, 0) & 0xFFFFFF);
-  Run(12);  // the view's own commands leave them owed
+  Run(12);  // the view's own commands leave them owed, and so do a frame's load and fit
+  std::string path = SavedFrame();
+  Run(149, path.data());
+  Run(148);
+  EXPECT_TRUE(engine->GetFrame()->IsShown());
   EXPECT_TRUE(Erasers()->CopiesOwed());
   Erasers()->EnsureEraserCopies();
   ASSERT_NE(Source(), nullptr);
@@ -252,6 +265,12 @@ TEST_F(DeferredEraserTest, EveryFirstUseGivesTheResultOfCopiesMadeAtTheOpening) 
          Run(100, Layer(1));
        }},
       {"first layer deleted", [this] { Run(97); }},
+      {"frame loaded, fitted and applied", [this] {
+         std::string path = SavedFrame();
+         Run(149, path.data());
+         Run(148);
+         Run(150);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

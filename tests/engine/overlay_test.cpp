@@ -2,17 +2,21 @@
 // fit, and writing an overlay into the photo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/engine_fixtures.h"
 #include "engine/tavrix_undo_redo.h"
 #include "surface/clist.h"
+#include "engine/paper.h"
 #include "engine/transform.h"
 #include "formats/file_format.h"
 #include "formats/format_codes.h"
+#include "support/recording_ui.h"
 #include "surface/surface_data.h"
 #include "surface/surface_undo_redo.h"
 
@@ -406,6 +410,41 @@ TEST_F(OverlayTest, PointersAndQuadsFarOutsideStayInRange) {
   t.SetPoints(far);
   DragOverlayHandle(&t, 5, 5, &angle, 8, 0, 0);
   EXPECT_EQ(t.GetPoints()[1].x, INT32_MAX);
+}
+
+// The frame (149) and paper (138) loads are one-click reads: they load their picture with neither the
+// progress bar nor the hourglass. The transform's load (125), which may read any photo, still shows
+// both; every load leaves the same picture behind.
+TEST_F(OverlayTest, FrameAndPaperLoadsReadWithoutTheProgressBar) {
+  RecordingUi ui;
+  OpenPattern(60, 40);
+  std::string path = SavePng(PatternBuffer(30, 20), "p.png");
+  struct Case {
+    int32_t id;
+    bool shown;
+  } cases[] = {{149, false}, {138, false}, {125, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    ui.bar.calls.clear();
+    ui.SetCursor(7);
+    const auto* cell = static_cast<const int32_t*>(Run(c.id, path.data()));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(*cell, FMT_OK);
+    const bool shown = std::find(ui.bar.calls.begin(), ui.bar.calls.end(), "show") != ui.bar.calls.end();
+    EXPECT_EQ(shown, c.shown);
+    if (!c.shown) {
+      EXPECT_TRUE(ui.bar.calls.empty());
+    }
+    EXPECT_EQ(ui.GetCursor(), 7);
+    EXPECT_FALSE(ui.bar.visible);
+  }
+  std::unique_ptr<CSurfaceData> expected(PatternBuffer(30, 20));
+  ASSERT_TRUE(engine->GetFrame()->HasImage());
+  EXPECT_TRUE(SamePixels(*engine->GetFrame()->GetImage(), *expected));
+  ASSERT_TRUE(engine->GetTransform()->HasImage());
+  EXPECT_TRUE(SamePixels(*engine->GetTransform()->GetImage(), *expected));
+  ASSERT_TRUE(engine->GetPaper()->IsLoaded());
+  EXPECT_TRUE(SamePixels(*engine->GetPaper()->GetTexture(), *expected));
 }
 
 }  // namespace

@@ -5,11 +5,16 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/paper.h"
 #include "engine/transform.h"
 #include "engine_fixtures.h"
 #include "filters/filtri.h"
+#include "formats/file_format.h"
+#include "formats/format_codes.h"
 
 namespace tvx::test {
 namespace {
@@ -70,13 +75,15 @@ class ScaledViewCacheTest : public EngineTest {
 // Two engines run the same rebuilds; the second is told before its last one that the photo was
 // written, so it samples again where the first reuses. Composed view, the layer's view copy and the
 // canvas bitmap must agree byte for byte, also where the view overhangs the image (pixels the
-// sampling leaves alone), over white, and with an overlay quad dragged between the rebuilds.
+// sampling leaves alone), over white, with an overlay quad dragged between the rebuilds, and with
+// frames and papers loaded between them.
 TEST_F(ScaledViewCacheTest, ReusedRebuildGivesTheBytesOfAFreshSampling) {
   struct Case {
     const char* name;
     s_ViewRect view, visible;
     uint16_t flags;
     bool overlay;
+    bool framesAndPapers = false;  // a frame and a paper loaded (and the frame fitted) between rebuilds
   } cases[] = {
       {"zoomed out", s_ViewRect::FromSize(0, 0, 12, 8), s_ViewRect::FromSize(0, 0, 24, 16), 0, false},
       {"zoomed in on a part", s_ViewRect::FromSize(0, 0, 16, 12), s_ViewRect::FromSize(3, 2, 8, 6), 0, false},
@@ -84,7 +91,23 @@ TEST_F(ScaledViewCacheTest, ReusedRebuildGivesTheBytesOfAFreshSampling) {
        false},
       {"over white", s_ViewRect::FromSize(0, 0, 17, 11), s_ViewRect::FromSize(1, 1, 22, 14), 0x10, false},
       {"overlay dragged", s_ViewRect::FromSize(0, 0, 24, 16), s_ViewRect::FromSize(0, 0, 24, 16), 0, true},
+      {"frames and papers clicked", s_ViewRect::FromSize(0, 0, 12, 8), s_ViewRect::FromSize(0, 0, 24, 16), 0, false,
+       true},
   };
+  // Two frames and two papers, as clicks on the panels alternate them.
+  std::string frames[2], papers[2];
+  for (int k = 0; k < 2; ++k) {
+    CSurfaceData* frame = PatternBuffer(10 + 2 * k, 7);
+    for (int y = 2; y < 5; ++y)
+      for (int x = 2; x < 8; ++x) frame->GetPixelPtr(x, y)[3] = static_cast<uint8_t>(40 * k);  // a see-through centre
+    CSurfaceData* paper = PatternBuffer(5 + k, 4);
+    frames[k] = folder.Path() + "frame" + std::to_string(k) + ".png";
+    papers[k] = folder.Path() + "paper" + std::to_string(k) + ".png";
+    EXPECT_EQ(CFileFormat().Save(frame, frames[k].c_str()), FMT_OK);
+    EXPECT_EQ(CFileFormat().Save(paper, papers[k].c_str()), FMT_OK);
+    delete frame;
+    delete paper;
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::unique_ptr<CSurfaceData> results[3][2];  // composed view, view copy, bitmap; reused / fresh
@@ -115,6 +138,16 @@ TEST_F(ScaledViewCacheTest, ReusedRebuildGivesTheBytesOfAFreshSampling) {
           d.p4 = &keep;
           d.p5 = &hold;
           e.ExecuteCommand(&d);
+        }
+        if (c.framesAndPapers) {
+          for (auto [id, path] : {std::pair{149, &frames[step % 2]}, {148, nullptr}, {138, &papers[step % 2]}}) {
+            s_CommandParams command;
+            command.id = id;
+            command.p1 = path ? path->data() : nullptr;
+            e.ExecuteCommand(&command);
+          }
+          ASSERT_TRUE(e.GetFrame()->IsShown());
+          ASSERT_TRUE(e.GetPaper()->IsLoaded());
         }
         if (step == 2 && fresh) e.MarkImageWritten();
         Rebuild(e, c.view, c.visible, zoom);

@@ -48,4 +48,44 @@ TEST(ProgressBar, WithoutABarNothingIsPumped) {
   EXPECT_EQ(ui.pumps, 0);
 }
 
+// Progress objects made under a quiet scope (nested or not) touch neither the bar nor the cursor;
+// one made after the scopes end, or under a scope that is off, reports as usual.
+TEST(ProgressBar, QuietScopesSilenceTheObjectsMadeUnderThem) {
+  tvx::test::RecordingUi ui;
+  ui.SetCursor(3);
+  auto run = [](CProgressBar& p) {
+    p.Begin();
+    p.SetProgress(1, 2);
+    EXPECT_EQ(p.StepAndPump(2, 2), 0);
+    p.End();
+  };
+  {
+    const CQuietProgress outer;
+    {
+      const CQuietProgress inner;
+      CProgressBarLoading p;
+      EXPECT_EQ(p.GetBar(), nullptr);
+      run(p);
+    }
+    EXPECT_TRUE(CQuietProgress::Active());
+    CProgressBarFilter p;
+    ui.SetCursor(4);  // a cursor set while quiet is not put back by End
+    run(p);
+    EXPECT_EQ(ui.GetCursor(), 4);
+  }
+  EXPECT_FALSE(CQuietProgress::Active());
+  EXPECT_TRUE(ui.bar.calls.empty());
+  EXPECT_EQ(ui.pumps, 0);
+
+  const CQuietProgress off(false);
+  EXPECT_FALSE(CQuietProgress::Active());
+  CProgressBarLoading p;
+  p.Begin();
+  EXPECT_TRUE(ui.bar.visible);
+  EXPECT_EQ(ui.GetCursor(), tvx::os::kCursorHourglass);
+  p.End();
+  EXPECT_EQ(ui.GetCursor(), 4);
+  EXPECT_EQ(ui.bar.calls.front(), "min 0");
+}
+
 }  // namespace
