@@ -172,13 +172,8 @@ void DrawOverlayQuad(CSurfaceTransform2D* renderer, CTavrix_Transform* overlay, 
 
 // The pixels of a surface of another size that exist in both, row by row (bands of rows in parallel).
 void CopyOverlap(const CSurfaceData& source, CSurfaceData& target, int workers) {
-  const int32_t w = std::min(source.GetWidth(), target.GetWidth());
-  const int32_t h = std::min(source.GetHeight(), target.GetHeight());
-  if (w <= 0 || source.GetBytesPerPixel() != target.GetBytesPerPixel()) return;
-  ViewRows(0, h, workers, [&](int first, int last) {
-    for (int32_t y = first; y < last; ++y)
-      std::memcpy(target.GetRowPtr(y), source.GetRowPtr(y), size_t(w) * target.GetBytesPerPixel());
-  });
+  if (source.GetBytesPerPixel() != target.GetBytesPerPixel()) return;
+  CopyCommonArea(source, target, workers);
 }
 
 }  // namespace
@@ -602,10 +597,15 @@ int32_t CTavrixOzm::PlaceViewInBitmap(CSurfaceData*& bitmap, const s_ViewRect& v
   fill(0, bottom, cw, ch);
   fill(0, top, ox + x0, bottom);
   fill(ox + x1, top, cw, bottom);
+  // Row files are mapped before the workers start.
+  bitmap->MapPixels();
+  composedView->MapPixels();
   ViewRows(top, bottom, options.effectiveWorkers, [&](int first, int last) {
     for (int32_t ty = first; ty < last; ++ty)
       std::memcpy(bitmap->GetPixelPtr(ox + x0, ty), composedView->GetPixelPtr(x0, ty - oy), size_t(x1 - x0) * 4);
   });
+  bitmap->UnmapPixels();
+  composedView->UnmapPixels();
   return 1;
 }
 
