@@ -163,10 +163,10 @@ void CSurfaceData::FillArea(uint8_t r, uint8_t g, uint8_t b, uint8_t a, int x0, 
     for (int y = y0; y < y1; ++y) std::memset(GetRowPtr(y) + x0, r, n);
   } else if (a == 255) {
     const uint32_t px = 0xFF000000u | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
-    for (int y = y0; y < y1; ++y) {
-      uint8_t* row = GetRowPtr(y) + 4 * x0;
-      for (int i = 0; i < n; ++i) std::memcpy(row + 4 * i, &px, 4);
-    }
+    // One row is filled pixel by pixel; the others are copies of it, which run at block speed.
+    uint8_t* first = GetRowPtr(y0) + 4 * x0;
+    for (int i = 0; i < n; ++i) std::memcpy(first + 4 * i, &px, 4);
+    for (int y = y0 + 1; y < y1; ++y) std::memcpy(GetRowPtr(y) + 4 * x0, first, size_t(n) * 4);
   } else {
     // byte += (target - byte) * A / 255, truncated toward zero: one table per channel.
     const int target[3] = {b, g, r};

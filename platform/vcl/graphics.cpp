@@ -95,9 +95,18 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   const int inset = outline ? 1 : 0;
   const uint32_t fill = ToPixel(Brush.Color);
   // A clear brush leaves the inside alone (and a large frame costs only its outline).
-  if (Brush.Style != bsClear)
+  if (Brush.Style == bsSolid && Pen.Mode == pmCopy && target_) {
+    // A solid copy brush writes every inside pixel within the picture: whole row spans at once.
+    const int left = std::max(x1 + inset, 0), right = std::min(x2 - 1, target_->width());
+    const int top = std::max(y1 + inset, 0), bottom = std::min(y2 - 1, target_->height());
+    for (int y = top; y < bottom && left < right; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(target_->scanLine(y));
+      std::fill(row + left, row + right, fill);
+    }
+  } else if (Brush.Style != bsClear) {
     for (int y = y1 + inset; y < y2 - 1; ++y)
       for (int x = x1 + inset; x < x2 - 1; ++x) PaintBrushPixel(x, y, fill);
+  }
   if (!outline) return;
   const TPenStyle style = Pen.Style;
   if (style == psSolid) {

@@ -101,6 +101,27 @@ TEST(SurfaceData, FillRectangleIsNormalisedAndClipped) {
   EXPECT_EQ(*s->GetPixelPtr8(0, 0), 0);
 }
 
+// An opaque fill of an inner rectangle sets exactly its pixels, whatever the storage; the rest keep theirs.
+TEST(SurfaceData, OpaqueFillOfAnInnerRectangleTouchesOnlyIt) {
+  for (uint8_t mode : {CMemManager::ModeRam, CMemManager::ModeFileForced}) {
+    auto s = Make(9, 7, 4, mode);
+    Number(*s);
+    s_ViewRect r = s_ViewRect::FromSize(2, 1, 5, 4);
+    s->Fill(0x12, 0x34, 0x56, 255, r);
+    s_ViewRect row = s_ViewRect::FromSize(0, 6, 9, 1);
+    s->Fill(1, 2, 3, 255, row);
+    int wrong = 0;
+    for (int y = 0; y < 7; ++y)
+      for (int x = 0; x < 9; ++x) {
+        uint32_t want = 0xFF000000u | (y << 8) | (x + 16 * y);
+        if (x >= 2 && x < 7 && y >= 1 && y < 5) want = 0xFF123456u;
+        if (y == 6) want = 0xFF010203u;
+        wrong += Px(*s, x, y) != want;
+      }
+    EXPECT_EQ(wrong, 0) << int(mode);
+  }
+}
+
 TEST(SurfaceData, FlipAndMirror) {
   auto s = Make(3, 3, 4);
   Number(*s);

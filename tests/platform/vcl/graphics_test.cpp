@@ -102,6 +102,27 @@ TEST(Canvas, RectanglesExcludeRightAndBottom) {
   EXPECT_EQ(Rows(b), (std::vector<std::string>{"......", ".RRRR.", ".RRRR.", ".RRRR.", "......"}));
 }
 
+// On opaque black an XOR pen draws what a copy pen draws, through the pixel-by-pixel path: the
+// solid copy brush's row fill must match it, clipped or not, with and without an outline.
+TEST(Canvas, SolidRectangleFillMatchesThePixelPath) {
+  const struct { int x1, y1, x2, y2; } rects[] = {
+      {1, 1, 5, 4}, {-3, -2, 4, 3}, {5, 4, 30, 30}, {-50, -50, 50, 50}, {2, 2, 3, 3}, {7, 1, 2, 6}, {12, 0, 20, 5}};
+  for (const TPenStyle pen : {psSolid, psClear}) {
+    for (const auto& r : rects) {
+      TBitmap copy(9, 7), xored(9, 7);
+      copy.Image().fill(0xFF000000u);
+      xored.Image().fill(0xFF000000u);
+      for (TBitmap* b : {&copy, &xored}) {
+        TCanvas& c = *b->Canvas();
+        c.Pen = {0x3366CC, pen, b == &copy ? pmCopy : pmXor};
+        c.Brush = {0x20A0F0, bsSolid};
+        c.Rectangle(r.x1, r.y1, r.x2, r.y2);
+      }
+      EXPECT_EQ(copy.Image(), xored.Image()) << r.x1 << "," << r.y1 << " " << r.x2 << "," << r.y2 << " pen " << pen;
+    }
+  }
+}
+
 TEST(Canvas, EverythingClipsToThePicture) {
   TBitmap b(4, 3);
   TCanvas& c = *b.Canvas();
