@@ -80,16 +80,30 @@ void CSurfaceBrushStrokeClass::FillSmoothTip(const int* profile, int N, int res)
   // So only the rows 0..r are worked out, each from its right half, and the rows below are copies.
   const int r = tip_->GetWidth() / 2;
   const int workers = SurfaceWorkerCount();
+  // A pixel at squared distance q from the centre is inside while q < r * r, and takes the profile
+  // entry N - trunc(res * sqrt(q)). With res a power of two and q below 2^53, trunc(res * sqrt(q))
+  // is the integer square root of res * res * q, which grows with the column: it is followed along
+  // the row by integer steps instead of a square root per pixel.
+  const int64_t inside = int64_t(r) * r;
+  const int64_t res2 = int64_t(res) * res;
   tvx::os::ParallelRows(0, r + 1, workers, [&](int first, int last) {
     std::vector<uint8_t> half(static_cast<size_t>(r) + 1);
     for (int y = first; y < last; ++y) {
       const int64_t dy2 = int64_t(r - y) * (r - y);
+      int64_t k = static_cast<int64_t>(std::sqrt(double(res2 * dy2)));
+      while (k * k > res2 * dy2) --k;
       for (int d = 0; d <= r; ++d) {
-        const double e = std::sqrt(double(dy2 + int64_t(d) * d));
-        half[static_cast<size_t>(d)] = e >= r ? 0 : static_cast<uint8_t>(profile[N - static_cast<int>(res * e)]);
+        const int64_t q = dy2 + int64_t(d) * d;
+        if (q >= inside) {
+          std::fill(half.begin() + d, half.end(), uint8_t(0));
+          break;
+        }
+        while ((k + 1) * (k + 1) <= res2 * q) ++k;
+        half[static_cast<size_t>(d)] = static_cast<uint8_t>(profile[N - k]);
       }
       uint8_t* row = tip_->GetRowPtr(y);
-      for (int x = 0; x < 2 * r; ++x) row[x] = half[static_cast<size_t>(x < r ? r - x : x - r)];
+      for (int x = 0; x < r; ++x) row[x] = half[static_cast<size_t>(r - x)];
+      std::memcpy(row + r, half.data(), static_cast<size_t>(r));
     }
   });
   tvx::os::ParallelRows(r + 1, 2 * r, workers, [&](int first, int last) {
