@@ -30,10 +30,10 @@ bool RunsWithoutImage(int32_t id) {
 }
 
 // Ids that write no pixel of the photo and replace none of its buffers: zoom, view flags, view and
-// refresh, the brush and clone cursors, the handles and geometry questions of the transform and
-// frame overlays (whose quads are drawn over the scaled photo at every view), and loading the frame
-// and the paper and fitting the frame (the paper too is drawn over the scaled photo). Any other
-// command may change the photo.
+// refresh, the brush and clone cursors, the brush settings, the handles and geometry questions of the
+// transform and frame overlays (whose quads are drawn over the scaled photo at every view), and
+// loading the frame and the paper and fitting the frame (the paper too is drawn over the scaled
+// photo). Any other command may change the photo.
 bool LeavesImagePixels(int32_t id) {
   switch (id) {
     case 1:    // zoom
@@ -63,6 +63,10 @@ bool LeavesImagePixels(int32_t id) {
     case 160:
     case 161:  // brush and clone cursors
     case 162:
+    case 164:  // brush settings and colour: tips, sources and render classes, never a pixel
+    case 165:
+    case 166:
+    case 167:
     case 223:  // album view
       return true;
     default:

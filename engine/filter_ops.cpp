@@ -99,7 +99,7 @@ int32_t CTavrixOzm::FilterPrjPreview(FilterId id) {
     result = nullptr;
   }
   if (result) {
-    view->GetHistogram()->Compute(result);
+    view->GetHistogram()->Compute(result, options.effectiveWorkers);
     delete layer->viewSource;
     layer->viewSource = result;  // already of the view copy's size and depth
     previewValues = saved;

@@ -242,8 +242,8 @@ class CTavrixOzm {
                               int32_t h);
   static void DrawCursor(CSurfaceData& view, const CSurfaceData* cursor, uint32_t colour, const s_ViewRect& source,
                          const s_ViewRect& target, const s_ViewRect& visible);
-  // Every pixel over the colour 0x00RRGGBB by its alpha; alpha unchanged.
-  static void ComposeOverColour(CSurfaceData& surface, uint32_t colour);
+  // Every pixel over the colour 0x00RRGGBB by its alpha; alpha unchanged. Rows go to `workers` threads.
+  static void ComposeOverColour(CSurfaceData& surface, uint32_t colour, int workers = 1);
   void ComposeAlbumPage(int32_t w, int32_t h, const s_ViewRect& visible);
   CSurfaceData* GetComposedView() const { return composedView; }
   // The photo's write stamp, which keys the scaled image a view rebuild may reuse. Every command but

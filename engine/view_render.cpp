@@ -269,16 +269,27 @@ void CTavrixOzm::RenderScaledImage(s_TavrixLayer* layer, int32_t cacheMode, uint
   }
 }
 
-void CTavrixOzm::ComposeOverColour(CSurfaceData& surface, uint32_t colour) {
+void CTavrixOzm::ComposeOverColour(CSurfaceData& surface, uint32_t colour, int workers) {
   const int k[3] = {int(colour & 0xFF), int(colour >> 8 & 0xFF), int(colour >> 16 & 0xFF)};  // B, G, R
   const int32_t w = surface.GetWidth();
-  for (int32_t y = 0; y < surface.GetHeight(); ++y) {
-    uint8_t* p = surface.GetRowPtr(y);
-    for (int32_t x = 0; x < w; ++x, p += 4) {
-      const int a = p[3];
-      for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(k[c] + a * (p[c] - k[c]) / 255);
+  // An opaque pixel keeps its colour and a clear one takes the background's, as the formula gives;
+  // only the pixels between need it.
+  ViewRows(0, surface.GetHeight(), workers, [&](int first, int last) {
+    for (int32_t y = first; y < last; ++y) {
+      uint8_t* p = surface.GetRowPtr(y);
+      for (int32_t x = 0; x < w; ++x, p += 4) {
+        const int a = p[3];
+        if (a == 255) continue;
+        if (a == 0) {
+          p[0] = static_cast<uint8_t>(k[0]);
+          p[1] = static_cast<uint8_t>(k[1]);
+          p[2] = static_cast<uint8_t>(k[2]);
+          continue;
+        }
+        for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(k[c] + a * (p[c] - k[c]) / 255);
+      }
     }
-  }
+  });
 }
 
 void CTavrixOzm::DrawPaper(const CSurfaceData& texture, int32_t w, int32_t h, CSurfaceData& target, int32_t opacity,
@@ -539,7 +550,7 @@ int32_t CTavrixOzm::RenderProjectView(CSurfaceData*& bitmap, const s_ViewRect& v
     if (from && from->GetBytesPerPixel() == 4) CopyOverlap(*from, *composedView, options.effectiveWorkers);
   }
   if (!composedView) return 0;
-  if (overWhite) ComposeOverColour(*composedView, kWhite);
+  if (overWhite) ComposeOverColour(*composedView, kWhite, options.effectiveWorkers);
   // The tables may have served another drawing (the project thumbnail) since the last rebuild.
   if (visible.w != 0 && visible.h != 0 && w > 0 && h > 0)
     BuildStepTables(w, h, static_cast<float>(visible.w) / static_cast<float>(w),

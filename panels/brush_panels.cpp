@@ -221,12 +221,16 @@ void TframeMainRight::SetTipStrips(int32_t panel, const QImage& plain, const QIm
   s_TipStrips& strips = tipStrips_[static_cast<size_t>(panel)];
   strips.plain.Image() = plain.convertToFormat(QImage::Format_ARGB32);
   strips.selected.Image() = selected.convertToFormat(QImage::Format_ARGB32);
+  if (TTipStrip* picture = imgBrushTips[static_cast<size_t>(panel)]) picture->Shown = false;
   HighlightTip(panel, nullptr);
 }
 
 void TframeMainRight::HighlightTip(int32_t panel, const QWidget* tip) {
   TTipStrip* picture = imgBrushTips[static_cast<size_t>(panel)];
   if (!picture) return;
+  // Every tool change sends each strip its highlight again; one that already shows it is left alone
+  // (no copy, no repaint of the strip and the panel behind it).
+  if (picture->Shown && picture->ShownTip == tip) return;
   const s_TipStrips& strips = tipStrips_[static_cast<size_t>(panel)];
   QImage& image = picture->Picture.Image();
   if (strips.plain.Image().isNull()) {
@@ -240,6 +244,8 @@ void TframeMainRight::HighlightTip(int32_t panel, const QWidget* tip) {
     const TRect area{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
     picture->Picture.Canvas()->CopyRect(area, strips.selected, area);
   }
+  picture->Shown = true;
+  picture->ShownTip = tip;
   picture->update();
 }
 

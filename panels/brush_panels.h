@@ -13,6 +13,9 @@ class TTipStrip : public QWidget {
  public:
   explicit TTipStrip(QWidget* parent = nullptr);
   TBitmap Picture;
+  // What the picture shows: set by the highlight, so showing the same tip again draws nothing.
+  bool Shown = false;
+  const QWidget* ShownTip = nullptr;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -7,6 +7,8 @@
 
 #include "platform/os/clock.h"
 #include "platform/os/random.h"
+#include "platform/os/workers.h"
+#include "surface/surface_bands.h"
 #include "surface/surface_data.h"
 #include "surface/view_surface_data.h"
 
@@ -51,6 +53,11 @@ void CSurfaceBrushStrokeClass::SetTip(int32_t, int32_t size, int32_t opacity, in
 
   SeedGrain();
   tip_->MapPixels();
+  if (!HasGrain()) {
+    FillSmoothTip(p.data(), N, res);
+    tipWidth_ = tipHeight_ = r;
+    return;
+  }
   for (int y = 0; y < 2 * r; ++y) {
     uint8_t* row = tip_->GetRowPtr(y);
     for (int x = 0; x < 2 * r; ++x) {
@@ -65,6 +72,43 @@ void CSurfaceBrushStrokeClass::SetTip(int32_t, int32_t size, int32_t opacity, in
     }
   }
   tipWidth_ = tipHeight_ = r;
+}
+
+void CSurfaceBrushStrokeClass::FillSmoothTip(const int* profile, int N, int res) {
+  // The tip without grain is symmetric about its centre (r, r): row r - d and row r + d are equal,
+  // and so are the columns r - d and r + d; row and column 0 lie at distance r or more and stay 0.
+  // So only the rows 0..r are worked out, each from its right half, and the rows below are copies.
+  const int r = tip_->GetWidth() / 2;
+  const int workers = SurfaceWorkerCount();
+  // A pixel at squared distance q from the centre is inside while q < r * r, and takes the profile
+  // entry N - trunc(res * sqrt(q)). With res a power of two and q below 2^53, trunc(res * sqrt(q))
+  // is the integer square root of res * res * q, which grows with the column: it is followed along
+  // the row by integer steps instead of a square root per pixel.
+  const int64_t inside = int64_t(r) * r;
+  const int64_t res2 = int64_t(res) * res;
+  tvx::os::ParallelRows(0, r + 1, workers, [&](int first, int last) {
+    std::vector<uint8_t> half(static_cast<size_t>(r) + 1);
+    for (int y = first; y < last; ++y) {
+      const int64_t dy2 = int64_t(r - y) * (r - y);
+      int64_t k = static_cast<int64_t>(std::sqrt(double(res2 * dy2)));
+      while (k * k > res2 * dy2) --k;
+      for (int d = 0; d <= r; ++d) {
+        const int64_t q = dy2 + int64_t(d) * d;
+        if (q >= inside) {
+          std::fill(half.begin() + d, half.end(), uint8_t(0));
+          break;
+        }
+        while ((k + 1) * (k + 1) <= res2 * q) ++k;
+        half[static_cast<size_t>(d)] = static_cast<uint8_t>(profile[N - k]);
+      }
+      uint8_t* row = tip_->GetRowPtr(y);
+      for (int x = 0; x < r; ++x) row[x] = half[static_cast<size_t>(r - x)];
+      std::memcpy(row + r, half.data(), static_cast<size_t>(r));
+    }
+  });
+  tvx::os::ParallelRows(r + 1, 2 * r, workers, [&](int first, int last) {
+    for (int y = first; y < last; ++y) std::memcpy(tip_->GetRowPtr(y), tip_->GetRowPtr(2 * r - y), size_t(2) * r);
+  });
 }
 
 void CSurfaceBrushGrainClass::SeedGrain() {

@@ -39,12 +39,16 @@ class CSurfaceBrushStrokeClass : public CSurfaceBrushTemplateClass {
   // Grain multiplier (percent) of the next tip pixel; 0 for the kinds without grain.
   virtual int GrainPercent() { return 0; }
   virtual void SeedGrain() {}
+  // False for the kinds whose tip has no grain (GrainPercent always 0): their tips are built by
+  // FillSmoothTip, the same bytes from a quarter of the work, on the workers.
+  virtual bool HasGrain() const { return false; }
 
  private:
   void ScanEdge(const s_Vertex& a, const s_Vertex& b, int32_t H);
   template <class Merge>
   void FillRow(int32_t y, s_RowEntry& e, Merge merge);
   void FillTriangle(const s_Vertex& a, const s_Vertex& b, const s_Vertex& c);
+  void FillSmoothTip(const int* profile, int N, int res);
 
   Kind kind_;
   CSurfaceData* tip_ = nullptr;
@@ -82,6 +86,7 @@ class CSurfaceBrushGrainClass : public CSurfaceBrushStrokeClass {
   CSurfaceBrushGrainClass(Kind kind, int range, int base) : CSurfaceBrushStrokeClass(kind), range_(range), base_(base) {}
   int GrainPercent() override;
   void SeedGrain() override;
+  bool HasGrain() const override { return true; }
 
  private:
   int range_, base_;

@@ -1,5 +1,7 @@
 #include "surface/surface_brush_template.h"
 
+#include "platform/os/workers.h"
+#include "surface/surface_bands.h"
 #include "surface/surface_data.h"
 
 CSurfaceBrushTemplateClass::CSurfaceBrushTemplateClass() : stampCallback_(&CSurfaceBrushTemplateClass::Stamp) {}
@@ -29,16 +31,23 @@ void CSurfaceBrushTemplateClass::TipToOutline(const CSurfaceData& tip, CSurfaceD
   out = nullptr;
   const int w = tip.GetWidth(), h = tip.GetHeight();
   out = new CSurfaceData(w, h, 4, CMemManager::ModeAuto);
-  out->Fill(255, 255, 255, 255);
-  auto at = [&](int x, int y) { return tip.GetRowPtr(y)[x]; };
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      if (at(x, y) < minValue) continue;
-      const bool border = x == 0 || y == 0 || x == w - 1 || y == h - 1;
-      if (border || at(x - 1, y) < neighbourBelow || at(x + 1, y) < neighbourBelow ||
-          at(x, y - 1) < neighbourBelow || at(x, y + 1) < neighbourBelow) {
-        uint8_t* p = out->GetPixelPtr(x, y);
-        p[0] = p[1] = p[2] = p[3] = 0;
+  out->MapPixels();
+  // Each output row reads its tip row and the two beside it, so bands of rows go to the workers.
+  tvx::os::ParallelRows(0, h, SurfaceWorkerCount(), [&](int first, int last) {
+    for (int y = first; y < last; ++y) {
+      const uint8_t* t = tip.GetRowPtr(y);
+      const uint8_t* above = y > 0 ? tip.GetRowPtr(y - 1) : nullptr;
+      const uint8_t* below = y < h - 1 ? tip.GetRowPtr(y + 1) : nullptr;
+      uint8_t* p = out->GetRowPtr(y);
+      for (int x = 0; x < w; ++x) {
+        bool edge = false;
+        if (t[x] >= minValue) {
+          edge = !above || !below || x == 0 || x == w - 1 || t[x - 1] < neighbourBelow ||
+                 t[x + 1] < neighbourBelow || above[x] < neighbourBelow || below[x] < neighbourBelow;
+        }
+        const uint8_t v = edge ? 0 : 255;
+        p[4 * x] = p[4 * x + 1] = p[4 * x + 2] = p[4 * x + 3] = v;
       }
     }
+  });
 }

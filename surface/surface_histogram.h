@@ -12,6 +12,7 @@ class CSurfaceHistogram {
   int32_t Blocks[4][kBlockSize] = {};
 
   // Counts the buffer (null: clears and returns 1); returns the largest red, green or blue count.
-  int Compute(CSurfaceData* const& surface);
+  // Bands of rows are counted on `workers` threads.
+  int Compute(CSurfaceData* const& surface, int workers = 1);
   int GetMaxCount() const;
 };

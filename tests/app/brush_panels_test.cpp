@@ -265,6 +265,36 @@ TEST_F(BrushPanelsTest, TipHighlightCopiesTheTipFromTheSelectedStrip) {
   EXPECT_EQ(right->imgBrushTips[0]->Picture.Image().pixel(10, 10), 0xFF101010u);
 }
 
+// Every tool change sends each strip its highlight again: a strip that already shows it keeps its
+// picture as it is, while another tip, no tip or new strips draw it anew.
+TEST_F(BrushPanelsTest, TipHighlightShownAgainDrawsNothing) {
+  QImage plain(306, 88, QImage::Format_ARGB32), selected(306, 88, QImage::Format_ARGB32);
+  plain.fill(0xFF101010);
+  selected.fill(0xFFF0F0F0);
+  right->SetTipStrips(0, plain, selected);
+  const QImage& shown = right->imgBrushTips[0]->Picture.Image();
+  right->HighlightPhotoTip(2);
+  const qint64 drawn = shown.cacheKey();
+  right->HighlightPhotoTip(2);
+  EXPECT_EQ(shown.cacheKey(), drawn);
+  EXPECT_EQ(shown.pixel(100, 10), 0xFFF0F0F0u);
+  right->HighlightPhotoTip(-1);
+  EXPECT_EQ(shown.pixel(100, 10), 0xFF101010u);
+  const qint64 none = shown.cacheKey();
+  window->SetToolMode(0, 0);  // sends -1 to every strip
+  EXPECT_EQ(shown.cacheKey(), none);
+  right->HighlightPhotoTip(2);
+  EXPECT_EQ(shown.pixel(100, 10), 0xFFF0F0F0u);
+  // New strips show at once and are highlighted again, even for the same tip.
+  plain.fill(0xFF202020);
+  selected.fill(0xFFE0E0E0);
+  right->SetTipStrips(0, plain, selected);
+  EXPECT_EQ(shown.pixel(100, 10), 0xFF202020u);
+  right->HighlightPhotoTip(2);
+  EXPECT_EQ(shown.pixel(100, 10), 0xFFE0E0E0u);
+  EXPECT_EQ(shown.pixel(10, 10), 0xFF202020u);
+}
+
 TEST_F(BrushPanelsTest, FilterOptionsPanelIsTurnedIntoTheBrushFirst) {
   MakeImage();
   right->ShowFilterPanel(27, 0, "gamma");

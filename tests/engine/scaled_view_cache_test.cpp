@@ -246,5 +246,32 @@ TEST_F(ScaledViewCacheTest, EveryWriteOfThePhotoShowsAtTheNextRebuild) {
   }
 }
 
+// The brush settings (size, opacity, hardness, kind, sources, colour) change no pixel of the photo:
+// a rebuild after them reuses the scaled image and shows the bytes a fresh sampling shows. The
+// eraser-source settings make the owed eraser copies first, which leave the photo as it was too.
+TEST_F(ScaledViewCacheTest, BrushSettingsKeepTheScaledImage) {
+  const s_ViewRect whole = s_ViewRect::FromSize(0, 0, 24, 16);
+  OpenPattern(24, 16);
+  Rebuild(whole, whole);
+  const auto shown = Snapshot(*engine->GetComposedView());
+  const uint64_t stamp = engine->GetImageWriteStamp();
+  s_BrushSettings s = SmallBrush();
+  Run(164, &s);
+  s.size = 9;
+  s.flags = s_BrushSettings::kFlagEraserSource;
+  s.renderMode = 2;
+  Run(164, &s);
+  Run(165, &s);
+  Run(166, &s);
+  int32_t black = static_cast<int32_t>(0xFF000000u);
+  Run(167, &black);
+  EXPECT_EQ(engine->GetImageWriteStamp(), stamp);
+  Rebuild(whole, whole);
+  EXPECT_TRUE(SamePixels(*engine->GetComposedView(), *shown));
+  EXPECT_TRUE(SamePixels(*engine->GetComposedView(), *Image()->GetData()));
+  Run(170);  // a stroke begins: the photo may be written from here on
+  EXPECT_NE(engine->GetImageWriteStamp(), stamp);
+}
+
 }  // namespace
 }  // namespace tvx::test

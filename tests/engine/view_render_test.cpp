@@ -453,4 +453,32 @@ TEST_F(ViewRenderTest, RecordsFarOutsideTheImageDrawNothingAndStayInRange) {
 }
 
 }  // namespace
+// Over a background colour, split in bands over the workers: every alpha and channel value gives what
+// the formula gives (opaque pixels keep their colour, clear ones take the background's).
+TEST(ComposeOverColour, EveryAlphaAndValueAsTheFormulaOnAnyWorkerCount) {
+  for (const uint32_t colour : {0xFFFFFFu, 0x30A0C8u, 0x000000u})
+    for (const int workers : {1, 8}) {
+      SCOPED_TRACE(::testing::Message() << std::hex << colour << std::dec << " on " << workers);
+      CSurfaceData s(256, 256, 4, CMemManager::ModeRam);
+      for (int a = 0; a < 256; ++a)
+        for (int v = 0; v < 256; ++v) {
+          uint8_t* p = s.GetPixelPtr(v, a);
+          p[0] = uint8_t(v);
+          p[1] = uint8_t(255 - v);
+          p[2] = uint8_t(v * 7);
+          p[3] = uint8_t(a);
+        }
+      CTavrixOzm::ComposeOverColour(s, colour, workers);
+      const int k[3] = {int(colour & 0xFF), int(colour >> 8 & 0xFF), int(colour >> 16 & 0xFF)};
+      for (int a = 0; a < 256; ++a)
+        for (int v = 0; v < 256; ++v) {
+          const int in[3] = {v, 255 - v, (v * 7) & 0xFF};
+          const uint8_t* p = s.GetPixelPtr(v, a);
+          for (int c = 0; c < 3; ++c)
+            ASSERT_EQ(p[c], uint8_t(k[c] + a * (in[c] - k[c]) / 255)) << a << " " << v << " " << c;
+          ASSERT_EQ(p[3], a);
+        }
+    }
+}
+
 }  // namespace tvx::test

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "brush_test_util.h"
+#include "surface/global_param.h"
 #include "surface/surface_brush_classic.h"
 #include "surface/surface_brush_stroke.h"
 
@@ -277,6 +279,112 @@ TEST(BrushStroke, SegmentsOutsideOrOfNoLengthAddNothing) {
     brush.Stroke(a, b);
     EXPECT_TRUE(cov.Empty()) << a.x << "," << a.y;
   }
+}
+
+// --- Tips and outlines built by the workers against the plain per-pixel loops ---------------------
+
+// The tip without grain as the plain loop over every pixel builds it.
+std::vector<uint8_t> PlainTip(int size, int opacity, int hardness, int res) {
+  const int r = std::max(size, 1);
+  const int N = res * r;
+  const int n = static_cast<int>((int64_t(256) - hardness) * N / 256);
+  std::vector<int> p(static_cast<size_t>(N) + 1);
+  for (int k = 0; k <= N; ++k)
+    p[k] = k < n ? static_cast<int>(std::trunc((k * 256.0 / n) * opacity)) / 256 : opacity;
+  std::vector<uint8_t> tip(static_cast<size_t>(4) * r * r);
+  for (int y = 0; y < 2 * r; ++y)
+    for (int x = 0; x < 2 * r; ++x) {
+      const double e = std::sqrt(double(int64_t(r - y) * (r - y) + int64_t(r - x) * (r - x)));
+      tip[size_t(y) * 2 * r + x] = e >= r ? 0 : static_cast<uint8_t>(p[N - static_cast<int>(res * e)]);
+    }
+  return tip;
+}
+
+// The outline as the plain neighbour test marks it: 0 where a tip pixel of at least minValue lies
+// on the border or beside one below neighbourBelow, 255 elsewhere.
+std::vector<uint8_t> PlainOutline(const CSurfaceData& tip, int minValue, int neighbourBelow) {
+  const int w = tip.GetWidth(), h = tip.GetHeight();
+  auto at = [&](int x, int y) { return tip.GetRowPtr(y)[x]; };
+  std::vector<uint8_t> out(static_cast<size_t>(4) * w * h, 255);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (at(x, y) < minValue) continue;
+      const bool border = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+      if (border || at(x - 1, y) < neighbourBelow || at(x + 1, y) < neighbourBelow || at(x, y - 1) < neighbourBelow ||
+          at(x, y + 1) < neighbourBelow)
+        std::fill_n(out.begin() + (size_t(y) * w + x) * 4, 4, uint8_t(0));
+    }
+  return out;
+}
+
+std::vector<uint8_t> Bytes(const CSurfaceData& s) {
+  const size_t row = size_t(s.GetWidth()) * s.GetBytesPerPixel();
+  std::vector<uint8_t> bytes(row * s.GetHeight());
+  for (int y = 0; y < s.GetHeight(); ++y) std::copy_n(s.GetRowPtr(y), row, bytes.begin() + row * y);
+  return bytes;
+}
+
+// Gives the outline builder to the test.
+struct OutlineOf : CSurfaceBrushClassicClass {
+  static void Make(const CSurfaceData& tip, CSurfaceData*& out, int minValue, int below) {
+    TipToOutline(tip, out, minValue, below);
+  }
+};
+
+// The kinds without grain build their tips from a quarter on the workers: the same bytes as the
+// plain loop, on one worker and on eight, for odd and even sizes, soft and hard, and their outlines.
+TEST(BrushStrokeTip, SmoothTipsAndOutlinesMatchThePlainLoopsOnAnyWorkerCount) {
+  struct Kind {
+    std::unique_ptr<CSurfaceBrushStrokeClass> brush;
+    int res, minValue, below;
+  };
+  std::vector<Kind> kinds;
+  kinds.push_back({std::make_unique<CSurfaceBrushFastClass>(), 2, 8, 8});
+  kinds.push_back({std::make_unique<CSurfaceBrushPhotoClass>(), 2, 8, 8});
+  kinds.push_back({std::make_unique<CSurfaceBrushFastSmoothClass>(), 4, 64, 1});
+  for (const int workers : {1, 8}) {
+    SetWorkerThreadCount(workers);
+    for (Kind& k : kinds)
+      for (const int size : {0, 1, 2, 3, 5, 64, 257})
+        for (const int hardness : {0, 100, 255})
+          for (const int opacity : {255, 137, 0}) {
+            SCOPED_TRACE(::testing::Message() << "workers " << workers << " res " << k.res << " size " << size
+                                              << " hardness " << hardness << " opacity " << opacity);
+            k.brush->SetTip(0, size, opacity, hardness);
+            const CSurfaceData& tip = *k.brush->GetTip();
+            ASSERT_EQ(Bytes(tip), PlainTip(size, opacity, hardness, k.res));
+            CSurfaceData* outline = nullptr;
+            k.brush->MakeTipOutline(outline);
+            ASSERT_EQ(Bytes(*outline), PlainOutline(tip, k.minValue, k.below));
+            delete outline;
+          }
+  }
+  // The photo brush at its largest size.
+  kinds[1].brush->SetTip(0, 1024, 255, 90);
+  EXPECT_EQ(Bytes(*kinds[1].brush->GetTip()), PlainTip(1024, 255, 90, 2));
+  SetWorkerThreadCount(1);
+}
+
+// Outlines of tips that are not discs: one row, one column, a ragged grey field, both thresholds.
+TEST(BrushStrokeTip, OutlinesOfAnyTipMatchThePlainNeighbourTest) {
+  SetWorkerThreadCount(8);
+  std::vector<std::unique_ptr<CSurfaceData>> tips;
+  tips.push_back(Surface1(7, 1, 200));
+  tips.push_back(Surface1(1, 9, 200));
+  tips.push_back(Surface1(1, 1, 8));
+  auto field = Surface1(23, 17, 0);
+  for (int y = 0; y < 17; ++y)
+    for (int x = 0; x < 23; ++x) field->GetRowPtr(y)[x] = uint8_t((x * 37 + y * 91 + x * y * 13) % 256);
+  tips.push_back(std::move(field));
+  for (const auto& tip : tips)
+    for (const auto [minValue, below] : {std::pair{8, 8}, std::pair{64, 1}, std::pair{0, 256}}) {
+      SCOPED_TRACE(::testing::Message() << tip->GetWidth() << "x" << tip->GetHeight() << " " << minValue);
+      CSurfaceData* out = nullptr;
+      OutlineOf::Make(*tip, out, minValue, below);
+      EXPECT_EQ(Bytes(*out), PlainOutline(*tip, minValue, below));
+      delete out;
+    }
+  SetWorkerThreadCount(1);
 }
 
 }  // namespace

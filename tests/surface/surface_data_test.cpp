@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "platform/os/system_info.h"
 #include "support/recording_ui.h"
@@ -299,6 +301,40 @@ TEST(SurfaceHistogram, CountsRedGreenBlue) {
   auto g = Make(2, 2, 1);
   p = g.get();
   EXPECT_EQ(h.Compute(p), 0);
+}
+
+// Counted in bands on several threads, the tables are those of one pass over every pixel, whatever
+// the split (more threads than rows, rows not a multiple of the threads).
+TEST(SurfaceHistogram, BandsOnWorkersCountLikeOnePass) {
+  for (const auto [w, h] : {std::pair{37, 29}, std::pair{5, 3}, std::pair{1, 1}}) {
+    auto s = Make(w, h, 4);
+    uint32_t state = 12345;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        state = state * 214013u + 2531011u;
+        SetPx(*s, x, y, state);
+      }
+    int32_t plain[3][256] = {};
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const uint32_t px = Px(*s, x, y);
+        ++plain[0][px >> 16 & 0xFF];
+        ++plain[1][px >> 8 & 0xFF];
+        ++plain[2][px & 0xFF];
+      }
+    int plainMax = 0;
+    for (const auto& block : plain) plainMax = std::max(plainMax, *std::max_element(block, block + 256));
+    CSurfaceData* p = s.get();
+    for (const int workers : {1, 2, 3, 8}) {
+      SCOPED_TRACE(::testing::Message() << w << "x" << h << " on " << workers);
+      CSurfaceHistogram hist;
+      std::fill(&hist.Blocks[0][0], &hist.Blocks[0][0] + 4 * CSurfaceHistogram::kBlockSize, 7);  // left over
+      EXPECT_EQ(hist.Compute(p, workers), plainMax);
+      for (int b = 0; b < 3; ++b)
+        for (int v = 0; v < 256; ++v) ASSERT_EQ(hist.Blocks[b][v], plain[b][v]) << b << " " << v;
+      for (int v = 0; v < 256; ++v) ASSERT_EQ(hist.Blocks[3][v], 0);
+    }
+  }
 }
 
 }  // namespace
