@@ -3,7 +3,10 @@
 #include <functional>
 #include <string>
 
+#include "filters/filter_runner.h"
 #include "filters/filter_template.h"
+#include "filters/pixel_loop.h"
+#include "filters/tint_looks.h"
 #include "point_filter_support.h"
 
 namespace {
@@ -64,6 +67,58 @@ TEST(TintLooks, Pixels) {
     s_FiltriValues v = DefaultsOf(c.id);
     if (c.set) c.set(v);
     EXPECT_EQ(RunOne(c.id, c.in, v), c.out) << c.what;
+  }
+}
+
+// Grey noise as a plain pixel loop: one draw per pixel in row order, its offset added to B, G, R.
+class PlainGreyNoise : public CFilter_NoiseGray32 {
+ public:
+  void Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) override {
+    const double level = Work.Value[0];
+    ForEachPixel(**Source, **Destination, *progress, *region, [&](const uint8_t* s, uint8_t* d, int, int) {
+      const int n = static_cast<int>((Rand(threadIndex) / 32767.0 - 0.5) * level);
+      for (int c = 0; c < 3; ++c) d[c] = ClampByte(s[c] + n);
+    });
+  }
+};
+
+// The filter over a picture of busy colours into a destination of varying alpha (or in place) on
+// `workers` workers with a fixed seed; the destination's bytes.
+std::vector<uint8_t> GreyNoiseBytes(CFilter_NoiseGray32& filter, int w, int h, int level, int workers, bool inPlace) {
+  CSurfaceData source(w, h, 4, CMemManager::ModeRam), destination(w, h, 4, CMemManager::ModeRam);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < 4; ++c) {
+        source.GetPixelPtr(x, y)[c] = static_cast<uint8_t>((x * 37 + y * 11) * (c + 3) + c * 77);
+        destination.GetPixelPtr(x, y)[c] = static_cast<uint8_t>(x * 5 + y + c);
+      }
+  CSurfaceData* s = &source;
+  CSurfaceData* d = inPlace ? &source : &destination;
+  s_FiltriValues values = DefaultsOf(38);
+  values.Value[0] = level;
+  SetFilterRunSeed(11);
+  filter.Setup(&s, &d, &values);
+  s_FilterRegion whole{0, 0, w, h, w, h};
+  CFilterProgress progress;
+  RunFilterThreaded(nullptr, workers, &filter, s, d, &whole, nullptr, &progress);
+  SetFilterRunSeed(-1);
+  std::vector<uint8_t> bytes;
+  for (int y = 0; y < h; ++y) bytes.insert(bytes.end(), d->GetPixelPtr(0, y), d->GetPixelPtr(0, y) + 4 * w);
+  return bytes;
+}
+
+// The row loop (draws first, then eight pixels at a time) gives the plain loop's bytes: the same
+// draws in the same order on every worker, alpha kept, channels clamped at both ends.
+TEST(TintLooks, GreyNoiseAsPixelByPixel) {
+  const struct { int w, h, level, workers; bool inPlace; } cases[] = {
+      {613, 89, 10, 1, false}, {613, 89, 255, 8, false}, {613, 89, 200, 8, true}, {7, 3, 255, 1, false},
+      {1, 1000, 255, 8, false}};
+  for (const auto& c : cases) {
+    CFilter_NoiseGray32 filter;
+    PlainGreyNoise plain;
+    EXPECT_EQ(GreyNoiseBytes(filter, c.w, c.h, c.level, c.workers, c.inPlace),
+              GreyNoiseBytes(plain, c.w, c.h, c.level, c.workers, c.inPlace))
+        << c.w << "x" << c.h << " level " << c.level << " on " << c.workers;
   }
 }
 
