@@ -1,54 +1,17 @@
 #include "filters/tint_looks.h"
 
-#include <immintrin.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
+#include "filters/noise_rows.h"
 #include "filters/pixel_loop.h"
 
 namespace {
 
 // Sums of two channels, 0..510: the columns of the night table.
 constexpr int kNotteSums = 511;
-
-// Grey noise over n pixels: offsets[draws[k]] added to B, G and R of pixel k, each clamped to a
-// byte; the destination's alpha stays. Source and destination are the same row or do not overlap.
-void NoiseGreyRowPlain(const uint8_t* s, uint8_t* d, size_t n, const uint16_t* draws, const int* offsets) {
-  for (size_t k = 0; k < n; ++k, s += 4, d += 4) {
-    const int o = offsets[draws[k]];
-    const int b = s[0] + o, g = s[1] + o, r = s[2] + o;
-    d[0] = ClampByte(b);
-    d[1] = ClampByte(g);
-    d[2] = ClampByte(r);
-  }
-}
-
-// The byte of each pixel word at `shift`, plus o, clamped to a byte and put back at `shift`.
-__attribute__((target("avx2"))) inline __m256i ShiftedChannel(__m256i p, int shift, __m256i o) {
-  const __m256i byte = _mm256_set1_epi32(255);
-  const __m256i v = _mm256_add_epi32(_mm256_and_si256(_mm256_srli_epi32(p, shift), byte), o);
-  return _mm256_slli_epi32(_mm256_min_epi32(_mm256_max_epi32(v, _mm256_setzero_si256()), byte), shift);
-}
-
-// Eight pixels at a time, the offsets by gather.
-__attribute__((target("avx2"))) void NoiseGreyRowAvx2(const uint8_t* s, uint8_t* d, size_t n, const uint16_t* draws,
-                                                      const int* offsets) {
-  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-  size_t k = 0;
-  for (; k + 8 <= n; k += 8) {
-    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * k));
-    const __m256i a = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + 4 * k)), alpha);
-    const __m256i index = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(draws + k)));
-    const __m256i o = _mm256_i32gather_epi32(offsets, index, 4);
-    const __m256i out = _mm256_or_si256(_mm256_or_si256(ShiftedChannel(p, 0, o), ShiftedChannel(p, 8, o)),
-                                        _mm256_or_si256(ShiftedChannel(p, 16, o), a));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * k), out);
-  }
-  NoiseGreyRowPlain(s + 4 * k, d + 4 * k, n - k, draws + k, offsets);
-}
 
 }  // namespace
 
@@ -65,7 +28,6 @@ void CFilter_NoiseGray32::Setup(CSurfaceData** source, CSurfaceData** destinatio
 }
 
 void CFilter_NoiseGray32::Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
   const int* offsets = offsets_.data();
   const CSurfaceData& src = **Source;
   CSurfaceData& dst = **Destination;
@@ -75,8 +37,8 @@ void CFilter_NoiseGray32::Apply(CFilterProgress* progress, s_FilterRegion* regio
   std::vector<uint16_t> draws(n);
   ForEachRow(*progress, *region, [&](int y) {
     for (size_t k = 0; k < n; ++k) draws[k] = static_cast<uint16_t>(Rand(threadIndex));
-    (avx2 ? NoiseGreyRowAvx2 : NoiseGreyRowPlain)(src.GetPixelPtr(region->Left, y), dst.GetPixelPtr(region->Left, y), n,
-                                                   draws.data(), offsets);
+    NoiseRow(src.GetPixelPtr(region->Left, y), dst.GetPixelPtr(region->Left, y), n, draws.data(), draws.data(),
+             draws.data(), offsets);
   });
 }
 

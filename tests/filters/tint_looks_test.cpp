@@ -3,11 +3,11 @@
 #include <functional>
 #include <string>
 
-#include "filters/filter_runner.h"
 #include "filters/filter_template.h"
 #include "filters/pixel_loop.h"
 #include "filters/tint_looks.h"
 #include "point_filter_support.h"
+#include "seeded_run.h"
 
 namespace {
 
@@ -82,42 +82,16 @@ class PlainGreyNoise : public CFilter_NoiseGray32 {
   }
 };
 
-// The filter over a picture of busy colours into a destination of varying alpha (or in place) on
-// `workers` workers with a fixed seed; the destination's bytes.
-std::vector<uint8_t> GreyNoiseBytes(CFilter_NoiseGray32& filter, int w, int h, int level, int workers, bool inPlace) {
-  CSurfaceData source(w, h, 4, CMemManager::ModeRam), destination(w, h, 4, CMemManager::ModeRam);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      for (int c = 0; c < 4; ++c) {
-        source.GetPixelPtr(x, y)[c] = static_cast<uint8_t>((x * 37 + y * 11) * (c + 3) + c * 77);
-        destination.GetPixelPtr(x, y)[c] = static_cast<uint8_t>(x * 5 + y + c);
-      }
-  CSurfaceData* s = &source;
-  CSurfaceData* d = inPlace ? &source : &destination;
-  s_FiltriValues values = DefaultsOf(38);
-  values.Value[0] = level;
-  SetFilterRunSeed(11);
-  filter.Setup(&s, &d, &values);
-  s_FilterRegion whole{0, 0, w, h, w, h};
-  CFilterProgress progress;
-  RunFilterThreaded(nullptr, workers, &filter, s, d, &whole, nullptr, &progress);
-  SetFilterRunSeed(-1);
-  std::vector<uint8_t> bytes;
-  for (int y = 0; y < h; ++y) bytes.insert(bytes.end(), d->GetPixelPtr(0, y), d->GetPixelPtr(0, y) + 4 * w);
-  return bytes;
-}
-
 // The row loop (draws first, then eight pixels at a time) gives the plain loop's bytes: the same
 // draws in the same order on every worker, alpha kept, channels clamped at both ends.
 TEST(TintLooks, GreyNoiseAsPixelByPixel) {
-  const struct { int w, h, level, workers; bool inPlace; } cases[] = {
-      {613, 89, 10, 1, false}, {613, 89, 255, 8, false}, {613, 89, 200, 8, true}, {7, 3, 255, 1, false},
-      {1, 1000, 255, 8, false}};
-  for (const auto& c : cases) {
+  for (const auto& c : tvx::test::kSeededCases) {
+    s_FiltriValues v = DefaultsOf(38);
+    v.Value[0] = c.level;
     CFilter_NoiseGray32 filter;
     PlainGreyNoise plain;
-    EXPECT_EQ(GreyNoiseBytes(filter, c.w, c.h, c.level, c.workers, c.inPlace),
-              GreyNoiseBytes(plain, c.w, c.h, c.level, c.workers, c.inPlace))
+    EXPECT_EQ(tvx::test::SeededRunBytes(filter, v, c.w, c.h, c.workers, c.inPlace),
+              tvx::test::SeededRunBytes(plain, v, c.w, c.h, c.workers, c.inPlace))
         << c.w << "x" << c.h << " level " << c.level << " on " << c.workers;
   }
 }
