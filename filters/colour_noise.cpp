@@ -27,17 +27,14 @@ void CFilter_Noise32::Apply(CFilterProgress* progress, s_FilterRegion* region, i
   const int* move = move_.data();
   const CSurfaceData& src = **Source;
   CSurfaceData& dst = **Destination;
-  // A row's draws first, R, G, B for each pixel in pixel order as before (16-bit rows, so the
-  // stream's state can stay in a register), then the row through the moves.
+  // A row's draws first, R, G, B for each pixel in pixel order as before, then the row through the
+  // moves.
   const size_t n = static_cast<size_t>(std::max(region->Width(), 0));
   std::vector<uint16_t> draws(3 * n);
   uint16_t *red = draws.data(), *green = red + n, *blue = green + n;
+  uint16_t* const rows[3] = {red, green, blue};
   ForEachRow(*progress, *region, [&](int y) {
-    for (size_t k = 0; k < n; ++k) {
-      red[k] = static_cast<uint16_t>(Rand(threadIndex));
-      green[k] = static_cast<uint16_t>(Rand(threadIndex));
-      blue[k] = static_cast<uint16_t>(Rand(threadIndex));
-    }
+    RandRows(threadIndex, rows, 3, n);
     NoiseRow(src.GetPixelPtr(region->Left, y), dst.GetPixelPtr(region->Left, y), n, blue, green, red, move);
   });
 }

@@ -31,12 +31,13 @@ void CFilter_NoiseGray32::Apply(CFilterProgress* progress, s_FilterRegion* regio
   const int* offsets = offsets_.data();
   const CSurfaceData& src = **Source;
   CSurfaceData& dst = **Destination;
-  // A row's draws first, in pixel order as before (a 16-bit buffer, so the stream's state can stay
-  // in a register), then the row through the offsets; alpha stays as the destination had it.
+  // A row's draws first, one per pixel in pixel order as before, then the row through the offsets;
+  // alpha stays as the destination had it.
   const size_t n = static_cast<size_t>(std::max(region->Width(), 0));
   std::vector<uint16_t> draws(n);
+  uint16_t* const rows[1] = {draws.data()};
   ForEachRow(*progress, *region, [&](int y) {
-    for (size_t k = 0; k < n; ++k) draws[k] = static_cast<uint16_t>(Rand(threadIndex));
+    RandRows(threadIndex, rows, 1, n);
     NoiseRow(src.GetPixelPtr(region->Left, y), dst.GetPixelPtr(region->Left, y), n, draws.data(), draws.data(),
              draws.data(), offsets);
   });
