@@ -23,10 +23,14 @@ int Rand() {
 
 namespace {
 
-// The state k steps on from s is factor s + offset (modulo 2^32).
+// The state k steps on from s is factor s + offset (modulo 2^32), by powers of the one step.
 struct Jump {
   explicit Jump(size_t k) {
-    for (size_t i = 0; i < k; ++i) factor *= 214013u, offset = offset * 214013u + 2531011u;
+    uint32_t a = 214013u, c = 2531011u;  // 1, 2, 4, ... steps
+    for (; k != 0; k >>= 1) {
+      if (k & 1) factor *= a, offset = offset * a + c;
+      c = c * a + c, a *= a;
+    }
   }
   uint32_t operator()(uint32_t s) const { return factor * s + offset; }
   uint32_t factor = 1, offset = 0;
