@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "filters/noise_rows.h"
+#include "filters/pixel_loop.h"
 #include "platform/os/random.h"
 #include "surface/surface_data.h"
 
@@ -17,25 +20,22 @@ void CFilter_Noise32::Setup(CSurfaceData** source, CSurfaceData** destination, c
   const double amplitude = Work.Value[0];
   move_.resize(tvx::os::kRandMax + 1);
   for (int r = 0; r <= tvx::os::kRandMax; ++r)
-    move_[r] = static_cast<int16_t>(std::clamp<double>(std::trunc((r * kInv32767 - 0.5) * amplitude), -256, 256));
+    move_[r] = static_cast<int>(std::clamp<double>(std::trunc((r * kInv32767 - 0.5) * amplitude), -256, 256));
 }
 
 void CFilter_Noise32::Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) {
-  const int16_t* move = move_.data();
+  const int* move = move_.data();
   const CSurfaceData& src = **Source;
   CSurfaceData& dst = **Destination;
+  // A row's draws first, R, G, B for each pixel in pixel order as before, then the row through the
+  // moves.
+  const size_t n = static_cast<size_t>(std::max(region->Width(), 0));
+  std::vector<uint16_t> draws(3 * n);
+  uint16_t *red = draws.data(), *green = red + n, *blue = green + n;
+  uint16_t* const rows[3] = {red, green, blue};
   ForEachRow(*progress, *region, [&](int y) {
-    const uint8_t* s = src.GetPixelPtr(region->Left, y);
-    uint8_t* d = dst.GetPixelPtr(region->Left, y);
-    for (int x = region->Left; x < region->Right; ++x, s += 4, d += 4) {
-      // The three draws before the stores, so the stream's state can stay in a register meanwhile.
-      const int r = move[Rand(threadIndex)];
-      const int g = move[Rand(threadIndex)];
-      const int b = move[Rand(threadIndex)];
-      d[2] = static_cast<uint8_t>(std::clamp(s[2] + r, 0, 255));
-      d[1] = static_cast<uint8_t>(std::clamp(s[1] + g, 0, 255));
-      d[0] = static_cast<uint8_t>(std::clamp(s[0] + b, 0, 255));
-    }
+    RandRows(threadIndex, rows, 3, n);
+    NoiseRow(src.GetPixelPtr(region->Left, y), dst.GetPixelPtr(region->Left, y), n, blue, green, red, move);
   });
 }
 

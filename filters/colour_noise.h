@@ -16,5 +16,5 @@ class CFilter_Noise32 : public CFilterTemplate32 {
   void Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) override;
 
  private:
-  std::vector<int16_t> move_;  // by draw 0..32767; beyond +-256 every channel ends at 0 or 255 anyway
+  std::vector<int> move_;  // by draw 0..32767; beyond +-256 every channel ends at 0 or 255 anyway
 };

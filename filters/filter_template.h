@@ -84,6 +84,10 @@ class CFilterTemplateBase {
   void SetIdentity(FilterId id, const char* version);
   // The worker's own pseudo-random stream (0..32767), seeded at every Setup (see SetFilterRunSeed).
   int Rand(int threadIndex) { return random_[threadIndex].stream.Next(); }
+  // The worker's next count x n draws dealt in turn to `count` rows of n (see RandomStream::Deal).
+  void RandRows(int threadIndex, uint16_t* const* rows, int count, size_t n) {
+    random_[threadIndex].stream.Deal(rows, count, n);
+  }
 
  private:
   // One cache line per stream: workers draw per pixel, and shared lines would bounce between cores.

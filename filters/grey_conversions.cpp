@@ -1,20 +1,14 @@
 #include "filters/grey_conversions.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "filters/grey_rows.h"
+#include "filters/lab8.h"
 #include "filters/pixel_loop.h"
 #include "surface/surface_math.h"
-
-namespace {
-
-void PutGrey(uint8_t* d, uint8_t grey) {
-  d[0] = d[1] = d[2] = grey;
-  d[3] = 0;
-}
-
-}  // namespace
 
 CFilter_GrayScalePercettive32::CFilter_GrayScalePercettive32() {
   SetIdentity(55, "03.00.00");
@@ -36,10 +30,19 @@ void CFilter_GrayScalePercettive32::Apply(CFilterProgress* progress, s_FilterReg
     sa[i] = ClampByte(i * aWeight / 120);
     sb[i] = ClampByte(i * bWeight / 120);
   }
-  ForEachPixel(**Source, **Destination, *progress, *region, [&](const uint8_t* s, uint8_t* d, int, int) {
-    uint8_t L, a, b;
-    lab.RgbToLab8(s, L, a, b);
-    PutGrey(d, static_cast<uint8_t>((sl[L] + sa[a] + sb[b]) >> 3));
+  // A row at a time through the row Lab conversion, then the grey pixel (alpha 0) of each record.
+  const size_t n = static_cast<size_t>(std::max(region->Width(), 0));
+  std::vector<uint32_t> records(n);
+  const CSurfaceData& src = **Source;
+  CSurfaceData& dst = **Destination;
+  ForEachRow(*progress, *region, [&](int y) {
+    lab8::RgbToLab8Row(src.GetPixelPtr(region->Left, y), records.data(), n, lab.Epsilon);
+    uint8_t* d = dst.GetPixelPtr(region->Left, y);
+    for (size_t k = 0; k < n; ++k, d += 4) {
+      const uint32_t r = records[k];
+      const uint32_t grey = static_cast<uint32_t>((sl[r & 255] + sa[(r >> 8) & 255] + sb[r >> 16]) >> 3) * 0x010101u;
+      std::memcpy(d, &grey, 4);
+    }
   });
 }
 

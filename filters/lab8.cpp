@@ -5,13 +5,14 @@
 namespace lab8::detail {
 
 Tables::Tables() {
-  static const double kX[3] = {0.4124, 0.3576, 0.1805}, kY[3] = {0.2126, 0.7152, 0.0722},
-                      kZ[3] = {0.0193, 0.1192, 0.9505};
   for (int i = 0; i < 256; ++i) {
     const double c = i / 255.0;
     const double v = c > 0.04045 ? std::pow((c + 0.055) / 1.055, 2.4) : c / 12.92;
+    linear[i] = v;
     // Each product rounded as the formula rounds it.
-    for (int k = 0; k < 3; ++k) x[k][i] = kX[k] * v, y[k][i] = kY[k] * v, z[k][i] = kZ[k] * v;
+    for (int k = 0; k < 3; ++k) {
+      x[k][i] = kWeights[0][k] * v, y[k][i] = kWeights[1][k] * v, z[k][i] = kWeights[2][k] * v;
+    }
     lightness[i] = static_cast<uint8_t>(static_cast<int>(i * 2.55));
     opponent[i] = static_cast<uint8_t>(static_cast<int>(i * 1.0625));
   }

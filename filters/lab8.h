@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -53,12 +54,16 @@ struct Tables {
   Step step[kStepCount];
   void BuildSteps();
 
+  double linear[256];                      // the linear value of each channel byte
   double x[3][256], y[3][256], z[3][256];  // the formula's products of the linear R, G, B values
   uint8_t lightness[256], opponent[256];   // the last scalings, by byte
   Root root[kRootCount];
 };
 
 extern const Tables kTables;
+
+// The weights of the linear R, G and B values in X, Y and Z.
+inline constexpr double kWeights[3][3] = {{0.4124, 0.3576, 0.1805}, {0.2126, 0.7152, 0.0722}, {0.0193, 0.1192, 0.9505}};
 
 // Whether v (|v| < 2^51) lies within kBand of a step of the truncation toward zero: an integer
 // other than 0. Adding and taking away 1.5 x 2^52 rounds to the nearest integer without leaving
@@ -99,6 +104,9 @@ inline void RgbToLab8(const uint8_t* pixel, double epsilon, uint8_t& L, uint8_t&
   }
   detail::RgbToLab8Exact(X, Y, Z, epsilon, L, a, b);
 }
+
+// RgbToLab8 of n pixels (B, G, R bytes and a fourth that is ignored) as words L | a << 8 | b << 16.
+void RgbToLab8Row(const uint8_t* pixels, uint32_t* lab, size_t n, double epsilon);
 
 // The L of RgbToLab8 alone.
 inline uint8_t Lightness8(const uint8_t* pixel, double epsilon) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
+#include "filters/noise_rows.h"
 #include "filters/pixel_loop.h"
 
 namespace {
@@ -27,12 +29,17 @@ void CFilter_NoiseGray32::Setup(CSurfaceData** source, CSurfaceData** destinatio
 
 void CFilter_NoiseGray32::Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) {
   const int* offsets = offsets_.data();
-  ForEachPixel(**Source, **Destination, *progress, *region, [&](const uint8_t* s, uint8_t* d, int, int) {
-    const int n = offsets[Rand(threadIndex)];
-    const int b = s[0] + n, g = s[1] + n, r = s[2] + n;
-    d[0] = ClampByte(b);
-    d[1] = ClampByte(g);
-    d[2] = ClampByte(r);  // alpha stays as the destination had it
+  const CSurfaceData& src = **Source;
+  CSurfaceData& dst = **Destination;
+  // A row's draws first, one per pixel in pixel order as before, then the row through the offsets;
+  // alpha stays as the destination had it.
+  const size_t n = static_cast<size_t>(std::max(region->Width(), 0));
+  std::vector<uint16_t> draws(n);
+  uint16_t* const rows[1] = {draws.data()};
+  ForEachRow(*progress, *region, [&](int y) {
+    RandRows(threadIndex, rows, 1, n);
+    NoiseRow(src.GetPixelPtr(region->Left, y), dst.GetPixelPtr(region->Left, y), n, draws.data(), draws.data(),
+             draws.data(), offsets);
   });
 }
 

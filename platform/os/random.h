@@ -2,6 +2,7 @@
 // seedable for tests and safe to call from worker threads. Use it instead of rand().
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace tvx::os {
@@ -25,6 +26,10 @@ class RandomStream {
     state_ = NextRandState(state_);
     return RandValue(state_);
   }
+  // The next count x n values dealt in turn to `count` rows of n: row c gets values c, c + count,
+  // c + 2 count, ... as calls of Next() give them, and the stream moves on count x n steps. Eight
+  // values of a row at a time where the processor has AVX2 (each lane jumps 8 x count steps).
+  void Deal(uint16_t* const* rows, int count, size_t n);
 
  private:
   uint32_t state_;

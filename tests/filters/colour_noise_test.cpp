@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "filters/colour_noise.h"
 #include "filters/filter_template.h"
 #include "filter_test_support.h"
+#include "filters/pixel_loop.h"
 #include "run_filter.h"
+#include "seeded_run.h"
 
 namespace {
 
@@ -15,6 +18,36 @@ using tvx::test::DefaultsOf;
 using tvx::test::RunFilter;
 
 using tvx::test::FixedSeed;
+
+// The plain pixel loop: R, G, B drawn in that order for each pixel, each moved by its own draw.
+class PlainNoise : public CFilter_Noise32 {
+ public:
+  void Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) override {
+    const double amplitude = Work.Value[0];
+    auto move = [&] {
+      const double m = std::trunc((Rand(threadIndex) / 32767.0 - 0.5) * amplitude);
+      return static_cast<int>(std::clamp(m, -256.0, 256.0));
+    };
+    ForEachPixel(**Source, **Destination, *progress, *region, [&](const uint8_t* s, uint8_t* d, int, int) {
+      const int r = move(), g = move(), b = move();
+      d[2] = ClampByte(s[2] + r);
+      d[1] = ClampByte(s[1] + g);
+      d[0] = ClampByte(s[0] + b);
+    });
+  }
+};
+
+// The row loop (the row's draws first, then eight pixels at a time) gives the plain loop's bytes.
+TEST(Noise, AsPixelByPixel) {
+  for (const auto& c : tvx::test::kSeededCases) {
+    const s_FiltriValues v = DefaultsOf(39, {c.level});
+    CFilter_Noise32 filter;
+    PlainNoise plain;
+    EXPECT_EQ(tvx::test::SeededRunBytes(filter, v, c.w, c.h, c.workers, c.inPlace),
+              tvx::test::SeededRunBytes(plain, v, c.w, c.h, c.workers, c.inPlace))
+        << c.w << "x" << c.h << " level " << c.level << " on " << c.workers;
+  }
+}
 
 TEST(Noise, StaysWithinHalfTheAmplitudeAndLeavesAlpha) {
   FixedSeed seed(77);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "point_filter_support.h"
+#include "tests/filters/colour_reference.h"
 
 namespace {
 
@@ -49,6 +52,39 @@ TEST(GreyConversions, Pixels) {
     s_FiltriValues v = DefaultsOf(c.id);
     if (c.set) c.set(v);
     EXPECT_EQ(RunOne(c.id, c.in, v), Grey(c.grey)) << c.what;
+  }
+}
+
+// The perceptual grey over a busy picture (the Lab conversion a row at a time) against the plain formula
+// pixel by pixel: the Lab bytes of the formula with pow, the weighted channels clamped, on 1 and 8 workers.
+TEST(GreyConversions, PerceptualPictureAsPixelByPixel) {
+  const int w = 613, h = 89;
+  std::vector<Px> pixels;
+  uint32_t seed = 12345;
+  for (int i = 0; i < w * h; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    pixels.push_back({uint8_t(seed >> 8), uint8_t(seed >> 16), uint8_t(seed >> 24), uint8_t(seed)});
+  }
+  const reference::LabHelper lab;
+  auto clamp = [](int v) { return v < 0 ? 0 : v > 255 ? 255 : v; };
+  const struct { int level, l, a, b; } settings[] = {
+      {0, 128, 120, 120}, {-8, 255, 0, 240}, {8, 17, 240, 3}, {-3, 200, 61, 119}};
+  for (const auto& c : settings) {
+    s_FiltriValues v = DefaultsOf(55);
+    v.Value[0] = c.level, v.Value[1] = c.l, v.Value[2] = c.a, v.Value[3] = c.b;
+    const int divisor = 16 * c.level + 128 == 0 ? 1 : 16 * c.level + 128;
+    for (int workers : {1, 8}) {
+      const std::vector<Px> out = tvx::test::RunRegistered(55, w, h, pixels, v, workers);
+      int wrong = 0;
+      for (size_t i = 0; i < pixels.size(); ++i) {
+        uint8_t px[4], L, a, b;
+        pixels[i].To(px);
+        lab.RgbToLab8(px, L, a, b);
+        const int grey = (6 * clamp(L * c.l / divisor) + clamp(a * c.a / 120) + clamp(b * c.b / 120)) >> 3;
+        if (!(out[i] == Grey(grey)) && ++wrong <= 3) ADD_FAILURE() << "pixel " << i << " level " << c.level;
+      }
+      EXPECT_EQ(wrong, 0) << workers << " workers";
+    }
   }
 }
 

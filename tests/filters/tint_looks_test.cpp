@@ -4,7 +4,10 @@
 #include <string>
 
 #include "filters/filter_template.h"
+#include "filters/pixel_loop.h"
+#include "filters/tint_looks.h"
 #include "point_filter_support.h"
+#include "seeded_run.h"
 
 namespace {
 
@@ -64,6 +67,32 @@ TEST(TintLooks, Pixels) {
     s_FiltriValues v = DefaultsOf(c.id);
     if (c.set) c.set(v);
     EXPECT_EQ(RunOne(c.id, c.in, v), c.out) << c.what;
+  }
+}
+
+// Grey noise as a plain pixel loop: one draw per pixel in row order, its offset added to B, G, R.
+class PlainGreyNoise : public CFilter_NoiseGray32 {
+ public:
+  void Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) override {
+    const double level = Work.Value[0];
+    ForEachPixel(**Source, **Destination, *progress, *region, [&](const uint8_t* s, uint8_t* d, int, int) {
+      const int n = static_cast<int>((Rand(threadIndex) / 32767.0 - 0.5) * level);
+      for (int c = 0; c < 3; ++c) d[c] = ClampByte(s[c] + n);
+    });
+  }
+};
+
+// The row loop (draws first, then eight pixels at a time) gives the plain loop's bytes: the same
+// draws in the same order on every worker, alpha kept, channels clamped at both ends.
+TEST(TintLooks, GreyNoiseAsPixelByPixel) {
+  for (const auto& c : tvx::test::kSeededCases) {
+    s_FiltriValues v = DefaultsOf(38);
+    v.Value[0] = c.level;
+    CFilter_NoiseGray32 filter;
+    PlainGreyNoise plain;
+    EXPECT_EQ(tvx::test::SeededRunBytes(filter, v, c.w, c.h, c.workers, c.inPlace),
+              tvx::test::SeededRunBytes(plain, v, c.w, c.h, c.workers, c.inPlace))
+        << c.w << "x" << c.h << " level " << c.level << " on " << c.workers;
   }
 }
 

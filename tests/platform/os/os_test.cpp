@@ -66,6 +66,25 @@ TEST(Random, FollowsTheClassicSequenceAndRange) {
   for (int e : expected) EXPECT_EQ(own.Next(), e);
 }
 
+// Dealt rows hold the values of Next() in turn, and the stream goes on where Next() would have.
+TEST(Random, DealGivesTheValuesOfNext) {
+  for (uint32_t seed : {1u, 0xDEADBEEFu}) {
+    for (int count : {1, 3}) {
+      for (size_t n : {size_t(0), size_t(1), size_t(7), size_t(8), size_t(9), size_t(1003)}) {
+        RandomStream dealt(seed), plain(seed);
+        std::vector<std::vector<uint16_t>> rows(count, std::vector<uint16_t>(n + 1, 0xFFFF));
+        std::vector<uint16_t*> pointers;
+        for (auto& row : rows) pointers.push_back(row.data());
+        dealt.Deal(pointers.data(), count, n);
+        for (size_t k = 0; k < n; ++k)
+          for (int c = 0; c < count; ++c) ASSERT_EQ(rows[c][k], plain.Next()) << seed << " " << count << " " << n;
+        for (int c = 0; c < count; ++c) EXPECT_EQ(rows[c][n], 0xFFFF);  // nothing past the row
+        EXPECT_EQ(dealt.Next(), plain.Next()) << seed << " " << count << " " << n;
+      }
+    }
+  }
+}
+
 TEST(Random, IsSafeFromManyThreads) {
   Srand(7);
   std::vector<int> seen(8 * 1000);
