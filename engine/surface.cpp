@@ -8,6 +8,7 @@
 #include "formats/file_format.h"
 #include "platform/os/ui_hooks.h"
 #include "surface/surface_brush.h"
+#include "surface/global_param.h"
 #include "surface/surface_data.h"
 #include "surface/surface_draw.h"
 #include "surface/surface_histogram.h"
@@ -148,7 +149,7 @@ int32_t CSurface::LoadData(CSurfaceData** source) {
     data = NewBuffer(from.GetWidth(), from.GetHeight(), from.GetBytesPerPixel());
     if (!data) return 0;
   }
-  data->CopyPixels(from);
+  data->CopyPixels(from, GlobalParam.WorkerThreadCount);
   *NewHistory() = data;
   return 1;
 }
