@@ -19,6 +19,7 @@
 #include "engine/tavrix_ozm.h"
 #include "engine/transform.h"
 #include "platform/os/workers.h"
+#include "surface/global_param.h"
 #include "surface/surface_data.h"
 #include "surface/surface_transform2d.h"
 
@@ -507,13 +508,23 @@ void CTavrixOzm::DrawCursor(CSurfaceData& view, const CSurfaceData* cursor, uint
   const auto [x0, x1] = range(source.w, target.x0, view.GetWidth(), source.x0, cursor->GetWidth());
   const auto [y0, y1] = range(source.h, target.y0, view.GetHeight(), source.y0, cursor->GetHeight());
   if (x1 <= x0) return;
-  for (int32_t y = y0; y < y1; ++y) {
-    const uint8_t* src = cursor->GetRowPtr(source.y0 + y) + bpp * (source.x0 + x0);
-    uint8_t* p = view.GetRowPtr(target.y0 + y) + 4 * (target.x0 + x0);
-    if (bpp == 4) CursorRow<4>(src, p, x1 - x0, k);
-    else if (bpp == 1) CursorRow<1>(src, p, x1 - x0, k);
-    else CursorRow<0>(src, p, x1 - x0, k, bpp);
-  }
+  // The view's rows under a large cursor are seldom in the cache: several workers wait for them at
+  // once. Each row is drawn on its own, so the bytes are the same.
+  constexpr int64_t kPixelsForWorkers = 1 << 16;
+  const int workers = int64_t(x1 - x0) * (y1 - y0) < kPixelsForWorkers ? 1 : GlobalParam.WorkerThreadCount;
+  view.MapPixels();  // a surface kept in a file is mapped once, before the workers read its rows
+  cursor->MapPixels();
+  tvx::os::ParallelRows(y0, y1, workers, [&](int first, int last) {
+    for (int32_t y = first; y < last; ++y) {
+      const uint8_t* src = cursor->GetRowPtr(source.y0 + y) + bpp * (source.x0 + x0);
+      uint8_t* p = view.GetRowPtr(target.y0 + y) + 4 * (target.x0 + x0);
+      if (bpp == 4) CursorRow<4>(src, p, x1 - x0, k);
+      else if (bpp == 1) CursorRow<1>(src, p, x1 - x0, k);
+      else CursorRow<0>(src, p, x1 - x0, k, bpp);
+    }
+  });
+  view.UnmapPixels();
+  cursor->UnmapPixels();
 }
 
 int32_t CTavrixOzm::RenderProjectView(CSurfaceData*& bitmap, const s_ViewRect& view, const s_ViewRect& visible,
