@@ -7,7 +7,6 @@
 #include "filters/filtri.h"
 #include "formats/file_format.h"
 #include "platform/os/ui_hooks.h"
-#include "surface/global_param.h"
 #include "surface/surface_brush.h"
 #include "surface/surface_data.h"
 #include "surface/surface_draw.h"
@@ -149,7 +148,7 @@ int32_t CSurface::LoadData(CSurfaceData** source) {
     data = NewBuffer(from.GetWidth(), from.GetHeight(), from.GetBytesPerPixel());
     if (!data) return 0;
   }
-  data->CopyPixels(from, GlobalParam.WorkerThreadCount);
+  data->CopyPixels(from);
   *NewHistory() = data;
   return 1;
 }
