@@ -3,6 +3,7 @@
 // view centred on the background in the bitmap the canvas presents. Every per-pixel loop walks rows
 // through row pointers with integer steps worked out before it.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "engine/tavrix_ozm.h"
 #include "engine/transform.h"
 #include "platform/os/workers.h"
+#include "surface/global_param.h"
 #include "surface/surface_data.h"
 #include "surface/surface_transform2d.h"
 
@@ -431,6 +433,48 @@ void CTavrixOzm::DrawCutoutOverlay(const s_ViewRect& visible, bool rebuilt) {
                    });
 }
 
+namespace {
+
+// One row of the brush cursor over the view: n pixels of the cursor image (kBpp bytes a pixel, its
+// value in the red byte) from src over the view's pixels from p. A pixel of value q takes
+// c + (255 - q) * (k - c) / 255 in each channel and alpha 255 - q; at q 255 (clear, most of an
+// outline) that leaves the colour and sets alpha 0, so a group of clear pixels only clears alpha.
+// The groups are tested and cleared a fixed number of pixels at a time, which the compiler turns
+// into vector instructions.
+// kBpp 0 takes the depth from bpp (its value in the first byte).
+template <int kBpp>
+void CursorRow(const uint8_t* src, uint8_t* p, int32_t n, const int k[3], int bpp = kBpp) {
+  constexpr int kRed = kBpp == 4 ? 2 : 0;
+  constexpr int32_t kGroup = 16;
+  const auto ink = [k](uint8_t* d, int q) {
+    for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(d[c] + (255 - q) * (k[c] - d[c]) / 255);
+    d[3] = static_cast<uint8_t>(255 - q);
+  };
+  int32_t x = 0;
+  if constexpr (kBpp == 0) {
+    for (; x < n; ++x, src += bpp, p += 4) ink(p, src[0]);
+    return;
+  }
+  static_assert(std::endian::native == std::endian::little, "alpha is cleared as the top byte of a word");
+  for (; x + kGroup <= n; x += kGroup, src += kGroup * kBpp, p += 4 * kGroup) {
+    unsigned inked = 0;
+    for (int i = 0; i < kGroup; ++i) inked |= src[i * kBpp + kRed] ^ 255u;
+    if (inked == 0) {
+      for (int i = 0; i < kGroup; ++i) {
+        uint32_t v;
+        std::memcpy(&v, p + 4 * i, 4);
+        v &= 0x00FFFFFFu;  // alpha is the fourth byte
+        std::memcpy(p + 4 * i, &v, 4);
+      }
+    } else {
+      for (int i = 0; i < kGroup; ++i) ink(p + 4 * i, src[i * kBpp + kRed]);
+    }
+  }
+  for (; x < n; ++x, src += kBpp, p += 4) ink(p, src[kRed]);
+}
+
+}  // namespace
+
 void CTavrixOzm::ClipCursorRects(s_ViewRect& target, const CSurfaceData& cursor, s_ViewRect& source, int32_t w,
                                  int32_t h) {
   if (target.x0 < 0) {
@@ -461,7 +505,6 @@ void CTavrixOzm::DrawCursor(CSurfaceData& view, const CSurfaceData* cursor, uint
   if (visible.w == 0 || visible.h == 0 || !cursor) return;
   const int k[3] = {int(colour & 0xFF), int(colour >> 8 & 0xFF), int(colour >> 16 & 0xFF)};
   const int bpp = cursor->GetBytesPerPixel();
-  const int red = bpp == 4 ? 2 : 0;
   // The steps x (and y) that land inside both the view and the cursor image, worked out before the loops.
   const auto range = [](int32_t count, int32_t targetStart, int32_t targetSize, int32_t sourceStart,
                         int32_t sourceSize) {
@@ -473,30 +516,23 @@ void CTavrixOzm::DrawCursor(CSurfaceData& view, const CSurfaceData* cursor, uint
   const auto [x0, x1] = range(source.w, target.x0, view.GetWidth(), source.x0, cursor->GetWidth());
   const auto [y0, y1] = range(source.h, target.y0, view.GetHeight(), source.y0, cursor->GetHeight());
   if (x1 <= x0) return;
-  for (int32_t y = y0; y < y1; ++y) {
-    const uint8_t* src = cursor->GetRowPtr(source.y0 + y) + bpp * (source.x0 + x0) + red;
-    uint8_t* p = view.GetRowPtr(target.y0 + y) + 4 * (target.x0 + x0);
-    // Most of an outline image is clear (255): a group of clear pixels only gets alpha 0.
-    constexpr int32_t kGroup = 16;
-    for (int32_t x = x0; x < x1;) {
-      const int32_t n = std::min(kGroup, x1 - x);
-      bool clear = true;
-      for (int32_t i = 0; i < n; ++i) clear &= src[i * bpp] == 255;
-      if (clear) {
-        for (int32_t i = 0; i < n; ++i) p[4 * i + 3] = 0;
-      } else {
-        for (int32_t i = 0; i < n; ++i) {
-          const int q = src[i * bpp];
-          uint8_t* d = p + 4 * i;
-          for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(d[c] + (255 - q) * (k[c] - d[c]) / 255);
-          d[3] = static_cast<uint8_t>(255 - q);
-        }
-      }
-      x += n;
-      src += n * bpp;
-      p += 4 * n;
+  // The view's rows under a large cursor are seldom in the cache: several workers wait for them at
+  // once. Each row is drawn on its own, so the bytes are the same.
+  constexpr int64_t kPixelsForWorkers = 1 << 16;
+  const int workers = int64_t(x1 - x0) * (y1 - y0) < kPixelsForWorkers ? 1 : GlobalParam.WorkerThreadCount;
+  view.MapPixels();  // a surface kept in a file is mapped once, before the workers read its rows
+  cursor->MapPixels();
+  tvx::os::ParallelRows(y0, y1, workers, [&](int first, int last) {
+    for (int32_t y = first; y < last; ++y) {
+      const uint8_t* src = cursor->GetRowPtr(source.y0 + y) + bpp * (source.x0 + x0);
+      uint8_t* p = view.GetRowPtr(target.y0 + y) + 4 * (target.x0 + x0);
+      if (bpp == 4) CursorRow<4>(src, p, x1 - x0, k);
+      else if (bpp == 1) CursorRow<1>(src, p, x1 - x0, k);
+      else CursorRow<0>(src, p, x1 - x0, k, bpp);
     }
-  }
+  });
+  view.UnmapPixels();
+  cursor->UnmapPixels();
 }
 
 int32_t CTavrixOzm::RenderProjectView(CSurfaceData*& bitmap, const s_ViewRect& view, const s_ViewRect& visible,

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "surface/copy_rect.h"
+#include "surface/global_param.h"
 #include "surface/surface_brush_layer.h"
 #include "surface/surface_brush_prerender.h"
 #include "surface/surface_brush_render.h"
@@ -82,7 +83,7 @@ void CSurfaceBrush::DrawSegment(s_BrushPressure from, s_BrushPressure to) {
   if (fromCopy_) {
     // Every segment shows the whole stroke rendered once onto the pre-stroke pixels.
     CSurfaceData** before = undo_->GetPrevious();
-    if (before && *before && *cur) (*cur)->CopyPixels(**before);
+    if (before && *before && *cur) (*cur)->CopyPixels(**before, GlobalParam.WorkerThreadCount);
     PreRenderAndRender(cur);
     return;
   }

@@ -85,7 +85,7 @@ void CSurfaceData::CopyFrom(const CSurfaceData& source) {
   else ConvertFrom(source);
 }
 
-void CSurfaceData::CopyPixels(const CSurfaceData& source) {
+void CSurfaceData::CopyPixels(const CSurfaceData& source, int workers) {
   if (&source == this) return;
   AssignDpi(source.dpiX_, source.dpiY_);
   // Callers pass a buffer of the same geometry; anything else copies only what both rows hold.
@@ -93,7 +93,11 @@ void CSurfaceData::CopyPixels(const CSurfaceData& source) {
   const size_t bytes = std::min(GetRowBytes(), source.GetRowBytes());
   MapPixels();
   source.MapPixels();
-  for (int y = 0; y < rows; ++y) std::memcpy(GetRowPtr(y), source.GetRowPtr(y), bytes);
+  // Below a megabyte the copy is over before the workers could start.
+  if (size_t(rows) * bytes < (size_t(1) << 20)) workers = 1;
+  tvx::os::ParallelRows(0, rows, std::max(workers, 1), [&](int first, int last) {
+    for (int y = first; y < last; ++y) std::memcpy(GetRowPtr(y), source.GetRowPtr(y), bytes);
+  });
   UnmapPixels();
   source.UnmapPixels();
 }

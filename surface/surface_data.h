@@ -76,7 +76,8 @@ class CSurfaceData {
   cBezierCurva* GetBezierCurva() const { return curve_; }
 
   void CopyFrom(const CSurfaceData& source);
-  void CopyPixels(const CSurfaceData& source);
+  // With workers above 1 the rows are copied in bands on that many workers: the same bytes.
+  void CopyPixels(const CSurfaceData& source, int workers = 1);
   void ConvertFrom(const CSurfaceData& source);
   void ConvertDepth(int targetBytesPerPixel);
   void ConvertDepthFromAlpha(int targetBytesPerPixel);

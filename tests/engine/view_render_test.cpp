@@ -11,6 +11,7 @@
 #include "support/recording_canvas.h"
 #include "engine/surface.h"
 #include "engine/tavrix_ozm.h"
+#include "surface/global_param.h"
 #include "surface/surface_data.h"
 
 namespace tvx::test {
@@ -354,6 +355,52 @@ TEST_F(ViewRenderTest, WideCursorOutlineDarkensOnlyItsInkedPixels) {
         }
     }
   }
+}
+
+// A cursor large enough to be drawn on the workers, overhanging the view's left and top, in both
+// depths and a colour other than black: every view byte as the formula gives it, pixel by pixel.
+TEST_F(ViewRenderTest, LargeCursorOnWorkersGivesEveryPixelItsFormula) {
+  constexpr int kViewW = 420, kViewH = 330, kCursorW = 350, kCursorH = 300;
+  const int workersBefore = GlobalParam.WorkerThreadCount;
+  GlobalParam.WorkerThreadCount = 4;
+  const uint32_t colour = 0x2070C0;  // B 0xC0, G 0x70, R 0x20
+  const int k[3] = {0xC0, 0x70, 0x20};
+  uint32_t seed = 12345;
+  const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (const int bpp : {4, 1}) {
+    SCOPED_TRACE(bpp);
+    CSurfaceData view(kViewW, kViewH, 4, CMemManager::ModeRam), cursor(kCursorW, kCursorH, bpp, CMemManager::ModeRam);
+    for (int y = 0; y < kViewH; ++y)
+      for (int x = 0; x < kViewW; ++x) {
+        const uint32_t v = next();
+        std::memcpy(view.GetPixelPtr(x, y), &v, 4);
+      }
+    // Mostly clear, with inked pixels and runs scattered over it.
+    for (int y = 0; y < kCursorH; ++y)
+      for (int x = 0; x < kCursorW; ++x) {
+        const uint32_t r = next() >> 8;
+        const int q = r % 23 == 0 ? int(r >> 8) % 256 : (y % 37 == 0 && x > 100 && x < 140) ? 0 : 255;
+        cursor.GetRowPtr(y)[bpp * x + (bpp == 4 ? 2 : 0)] = uint8_t(q);
+      }
+    std::vector<uint8_t> before(size_t(kViewW) * kViewH * 4);
+    for (int y = 0; y < kViewH; ++y) std::memcpy(&before[size_t(y) * kViewW * 4], view.GetRowPtr(y), size_t(kViewW) * 4);
+    s_ViewRect source = Size(kCursorW, kCursorH), target = s_ViewRect::FromSize(-9, -13, kCursorW, kCursorH);
+    CTavrixOzm::ClipCursorRects(target, cursor, source, kViewW, kViewH);
+    CTavrixOzm::DrawCursor(view, &cursor, colour, source, target, Size(kViewW, kViewH));
+    for (int y = 0; y < kViewH; ++y)
+      for (int x = 0; x < kViewW; ++x) {
+        const uint8_t* b = &before[(size_t(y) * kViewW + x) * 4];
+        uint8_t want[4] = {b[0], b[1], b[2], b[3]};
+        const int cx = x + 9, cy = y + 13;
+        if (cx < kCursorW && cy < kCursorH) {
+          const int q = cursor.GetRowPtr(cy)[bpp * cx + (bpp == 4 ? 2 : 0)];
+          for (int c = 0; c < 3; ++c) want[c] = uint8_t(b[c] + (255 - q) * (k[c] - b[c]) / 255);
+          want[3] = uint8_t(255 - q);
+        }
+        ASSERT_EQ(std::memcmp(view.GetPixelPtr(x, y), want, 4), 0) << x << "," << y;
+      }
+  }
+  GlobalParam.WorkerThreadCount = workersBefore;
 }
 
 // The background fills only what the view leaves: none when the view covers the canvas, and a view

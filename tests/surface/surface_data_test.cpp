@@ -274,6 +274,31 @@ TEST(SurfaceData, FileStorageBehavesLikeRam) {
   EXPECT_EQ(Px(*copy, 4, 2), 0xFF000224u);
 }
 
+// A copy over a megabyte goes to the workers in bands of rows: the same bytes as the source, from RAM
+// and from a file-backed source, and a copy onto a smaller target takes only what both hold.
+TEST(SurfaceData, CopyOnWorkersGivesTheSourceBytes) {
+  constexpr int kW = 700, kH = 411;
+  for (const uint8_t mode : {CMemManager::ModeRam, CMemManager::ModeFileForced}) {
+    SCOPED_TRACE(int(mode));
+    auto s = Make(kW, kH, 4, mode);
+    uint32_t seed = 7;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) SetPx(*s, x, y, seed = seed * 1664525u + 1013904223u);
+    s->UnmapPixels();
+    auto copy = Make(kW, kH, 4, CMemManager::ModeRam);
+    copy->CopyPixels(*s, 6);
+    auto small = Make(kW - 3, kH - 5, 4, CMemManager::ModeRam);
+    small->CopyPixels(*s, 6);
+    int wrong = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        wrong += Px(*copy, x, y) != Px(*s, x, y);
+        if (x < kW - 3 && y < kH - 5) wrong += Px(*small, x, y) != Px(*s, x, y);
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST(SurfaceData, TakesFileStorageUnderMemoryPressure) {
   tvx::os::SetMemoryLoadOverride(90);
   auto s = Make(4, 4, 4);
