@@ -377,7 +377,7 @@ TEST(BrushStrokeTip, OutlinesOfAnyTipMatchThePlainNeighbourTest) {
     for (int x = 0; x < 23; ++x) field->GetRowPtr(y)[x] = uint8_t((x * 37 + y * 91 + x * y * 13) % 256);
   tips.push_back(std::move(field));
   for (const auto& tip : tips)
-    for (const auto [minValue, below] : {std::pair{8, 8}, std::pair{64, 1}, std::pair{0, 256}}) {
+    for (const auto& [minValue, below] : {std::pair{8, 8}, std::pair{64, 1}, std::pair{0, 256}}) {
       SCOPED_TRACE(::testing::Message() << tip->GetWidth() << "x" << tip->GetHeight() << " " << minValue);
       CSurfaceData* out = nullptr;
       OutlineOf::Make(*tip, out, minValue, below);

@@ -331,7 +331,7 @@ TEST(SurfaceHistogram, CountsRedGreenBlue) {
 // Counted in bands on several threads, the tables are those of one pass over every pixel, whatever
 // the split (more threads than rows, rows not a multiple of the threads).
 TEST(SurfaceHistogram, BandsOnWorkersCountLikeOnePass) {
-  for (const auto [w, h] : {std::pair{37, 29}, std::pair{5, 3}, std::pair{1, 1}}) {
+  for (const auto& [w, h] : {std::pair{37, 29}, std::pair{5, 3}, std::pair{1, 1}}) {
     auto s = Make(w, h, 4);
     uint32_t state = 12345;
     for (int y = 0; y < h; ++y)
