@@ -4,9 +4,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/os/workers.h"
-#include "surface/global_param.h"
-
 namespace {
 
 // The colour of canvas pixels no picture has covered yet: the scroll box's background.
@@ -36,21 +33,16 @@ void TImgMain::Present(const uint8_t* bgra, int32_t width, int32_t height, int32
   const int32_t w = std::min(width, picture_.width());
   const int32_t h = std::min(height, picture_.height());
   // ARGB32 is B, G, R, A in memory on little-endian machines. The view's fourth byte is the image's
-  // alpha or cursor data, not coverage, so every pixel is shown opaque. Bands of rows go to the
-  // workers; the picture is made writable here, before they start.
-  uint8_t* bits = picture_.bits();
-  const qsizetype rowBytes = picture_.bytesPerLine();
-  tvx::os::ParallelRows(0, h, GlobalParam.WorkerThreadCount, [&](int first, int last) {
-    for (int32_t y = first; y < last; ++y) {
-      const uint8_t* from = bgra + static_cast<ptrdiff_t>(y) * stride;
-      auto* to = reinterpret_cast<uint32_t*>(bits + y * rowBytes);
-      for (int32_t x = 0; x < w; ++x) {
-        uint32_t pixel;
-        std::memcpy(&pixel, from + static_cast<ptrdiff_t>(x) * 4, 4);
-        to[x] = pixel | 0xFF000000u;
-      }
+  // alpha or cursor data, not coverage, so every pixel is shown opaque.
+  for (int32_t y = 0; y < h; ++y) {
+    const uint8_t* from = bgra + static_cast<ptrdiff_t>(y) * stride;
+    auto* to = reinterpret_cast<uint32_t*>(picture_.scanLine(y));
+    for (int32_t x = 0; x < w; ++x) {
+      uint32_t pixel;
+      std::memcpy(&pixel, from + static_cast<ptrdiff_t>(x) * 4, 4);
+      to[x] = pixel | 0xFF000000u;
     }
-  });
+  }
   ++presents_;
   // A smaller bitmap leaves the rest as it was: still what a present of the same bitmap gives.
   touched_ = false;

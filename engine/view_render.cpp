@@ -172,10 +172,13 @@ void DrawOverlayQuad(CSurfaceTransform2D* renderer, CTavrix_Transform* overlay, 
                        static_cast<int8_t>(overlay->GetCompositeMode()), 100, &target, 1.0 / sx);
 }
 
-// The pixels of a surface of another size that exist in both, row by row (bands of rows in parallel).
-void CopyOverlap(const CSurfaceData& source, CSurfaceData& target, int workers) {
-  if (source.GetBytesPerPixel() != target.GetBytesPerPixel()) return;
-  CopyCommonArea(source, target, workers);
+// The pixels of a surface of another size that exist in both, row by row.
+void CopyOverlap(const CSurfaceData& source, CSurfaceData& target) {
+  const int32_t w = std::min(source.GetWidth(), target.GetWidth());
+  const int32_t h = std::min(source.GetHeight(), target.GetHeight());
+  if (w <= 0 || source.GetBytesPerPixel() != target.GetBytesPerPixel()) return;
+  for (int32_t y = 0; y < h; ++y)
+    std::memcpy(target.GetRowPtr(y), source.GetRowPtr(y), size_t(w) * target.GetBytesPerPixel());
 }
 
 }  // namespace
@@ -583,7 +586,7 @@ int32_t CTavrixOzm::RenderProjectView(CSurfaceData*& bitmap, const s_ViewRect& v
     viewRebuild = 0;
   } else if (w > 0 && h > 0 && EnsureSurface(composedView, w, h, 4)) {
     const CSurfaceData* from = preview == 1 ? layer->viewSource : layer->viewSurface->GetData();
-    if (from && from->GetBytesPerPixel() == 4) CopyOverlap(*from, *composedView, options.effectiveWorkers);
+    if (from && from->GetBytesPerPixel() == 4) CopyOverlap(*from, *composedView);
   }
   if (!composedView) return 0;
   if (overWhite) ComposeOverColour(*composedView, kWhite, options.effectiveWorkers);
@@ -644,15 +647,8 @@ int32_t CTavrixOzm::PlaceViewInBitmap(CSurfaceData*& bitmap, const s_ViewRect& v
   fill(0, bottom, cw, ch);
   fill(0, top, ox + x0, bottom);
   fill(ox + x1, top, cw, bottom);
-  // Row files are mapped before the workers start.
-  bitmap->MapPixels();
-  composedView->MapPixels();
-  ViewRows(top, bottom, options.effectiveWorkers, [&](int first, int last) {
-    for (int32_t ty = first; ty < last; ++ty)
-      std::memcpy(bitmap->GetPixelPtr(ox + x0, ty), composedView->GetPixelPtr(x0, ty - oy), size_t(x1 - x0) * 4);
-  });
-  bitmap->UnmapPixels();
-  composedView->UnmapPixels();
+  for (int32_t ty = top; ty < bottom; ++ty)
+    std::memcpy(bitmap->GetPixelPtr(ox + x0, ty), composedView->GetPixelPtr(x0, ty - oy), size_t(x1 - x0) * 4);
   return 1;
 }
 

@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "surface/global_param.h"
-
 namespace {
 
 // A 3 x 2 BGRA picture with a padded stride, every pixel distinct. The view's fourth byte carries the
@@ -60,30 +58,6 @@ TEST(CanvasView, PresentIsClippedToTheCanvasAndIgnoresBadPictures) {
   canvas.SetCanvasSize(0, 0);
   canvas.Present(picture.bytes.data(), 3, 2, SmallPicture::kStride);  // nothing to draw on, nothing happens
   EXPECT_EQ(canvas.CanvasWidth(), 0);
-}
-
-// A tall picture goes over in bands of rows on the workers: every row lands whole and in its place,
-// clipped to the canvas, whatever the worker count.
-TEST(CanvasView, TallPictureLandsRowForRowForAnyWorkerCount) {
-  constexpr int32_t kW = 7, kH = 203, kStride = kW * 4 + 12;
-  std::vector<uint8_t> bytes(size_t(kH) * kStride, 0xEE);
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
-      uint8_t* p = &bytes[size_t(y) * kStride + x * 4];
-      p[0] = uint8_t(x * 31 + y), p[1] = uint8_t(y), p[2] = uint8_t(y >> 8), p[3] = uint8_t(x);
-    }
-  const uint8_t saved = GlobalParam.WorkerThreadCount;
-  for (uint8_t workers : {1, 3, 8}) {
-    GlobalParam.WorkerThreadCount = workers;
-    TImgMain canvas;
-    canvas.SetCanvasSize(6, 190);
-    canvas.Present(bytes.data(), kW, kH, kStride);
-    int wrong = 0;
-    for (int y = 0; y < 190; ++y)
-      for (int x = 0; x < 6; ++x) wrong += canvas.Picture().pixel(x, y) != qRgba(y >> 8, y, uint8_t(x * 31 + y), 255);
-    EXPECT_EQ(wrong, 0) << int(workers);
-  }
-  GlobalParam.WorkerThreadCount = saved;
 }
 
 TEST(CanvasView, PaintAsksForTheLastRenderingFirst) {

@@ -152,29 +152,6 @@ TEST_F(ViewRenderTest, ViewIsCentredOnTheBackgroundAndShownOnTheCanvas) {
   EXPECT_EQ(Pixel(Composed(), 0, 0), PatternPixel(0, 1));
 }
 
-// The view copied row band by row band, from the image (rebuilt) or from the view copy (not
-// rebuilt), and placed on the canvas: the same picture for any number of workers.
-TEST_F(ViewRenderTest, ViewRowsCopiedInBandsGiveTheSamePictureForAnyWorkerCount) {
-  OpenPattern(37, 301);
-  for (int32_t workers : {1, 3, 8}) {
-    engine->GetOptions()->workerThreads = workers;
-    engine->ApplyEngineOptions();
-    engine->ZoomProject(0, 1.0);
-    for (int pass = 0; pass < 2; ++pass) {
-      RecordingCanvas canvas;
-      ASSERT_EQ(engine->ViewProject(&canvas, Size(37, 301), Size(37, 301), Size(45, 320), 0, 0), 1);
-      ASSERT_EQ(engine->IsViewRebuildPending(), 0);
-      int wrong = 0;
-      for (int y = 0; y < 320; ++y)
-        for (int x = 0; x < 45; ++x) {
-          const bool view = x >= 4 && x < 41 && y >= 9 && y < 310;
-          wrong += canvas.At(x, y) != (view ? PatternPixel(x - 4, y - 9) : 0xFF656565u);
-        }
-      EXPECT_EQ(wrong, 0) << workers << " workers, pass " << pass;
-    }
-  }
-}
-
 TEST_F(ViewRenderTest, ZoomForcesARebuildAndKeepsTheFactor) {
   OpenPattern(4, 2);
   Compose(Size(4, 2), Size(4, 2));
