@@ -59,7 +59,20 @@ void BM_FilterLabPreviewCommand(benchmark::State& state) {
 }
 BENCHMARK(BM_FilterLabPreviewCommand)->Unit(benchmark::kMillisecond);
 
-void BM_FilterLabSliderToView(benchmark::State& state) {
+// How a step ends on screen. `Screen`: the paint the screen gets, forced at once: `repaint()` paints
+// every pending dirty region of the window (the canvas after the present, the moved slider) into the
+// window's backing store and flushes it, which is what the event loop does after the handler returns.
+// `Grab`: the earlier stand-in, `QWidget::grab`, which also walks the widget tree for pending move and
+// resize events, paints the canvas into a new 8 MB pixmap and leaves the screen paint pending (it runs
+// when the next command pumps messages).
+enum class Finish { Screen, Grab };
+
+void FinishStep(TfrmMain& window, Finish finish) {
+  if (finish == Finish::Screen) window.imgMain->repaint();
+  else benchmark::DoNotOptimize(window.imgMain->grab());
+}
+
+void BM_FilterLabSliderToView(benchmark::State& state, Finish finish) {
   auto window = FilterLabWindow();
   TMyTrackBarMac* slider = window->frameMainRight->tbFilterLabOption[0];
   int value = 10;
@@ -67,23 +80,25 @@ void BM_FilterLabSliderToView(benchmark::State& state) {
     slider->SetPosition(value);
     value = -value;
     window->frameMainRight->tbFilterLabOption_Change(slider);
-    benchmark::DoNotOptimize(window->imgMain->grab());
+    FinishStep(*window, finish);
   }
   SetRate(state, 1920.0 * 1080);
 }
-BENCHMARK(BM_FilterLabSliderToView)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FilterLabSliderToView, Screen, Finish::Screen)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FilterLabSliderToView, Grab, Finish::Grab)->Unit(benchmark::kMillisecond);
 
-// The repaint alone that follows every change: the view from the lab preview surface, then the grab.
-void BM_FilterLabRepaintOnly(benchmark::State& state) {
+// The repaint alone that follows every change: the view from the lab preview surface, then the paint.
+void BM_FilterLabRepaintOnly(benchmark::State& state, Finish finish) {
   auto window = FilterLabWindow();
   window->ExecuteCommand(210);
   for (auto _ : state) {
     window->RefreshView(0, 1, 0);
-    benchmark::DoNotOptimize(window->imgMain->grab());
+    FinishStep(*window, finish);
   }
   SetRate(state, 1920.0 * 1080);
 }
-BENCHMARK(BM_FilterLabRepaintOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FilterLabRepaintOnly, Screen, Finish::Screen)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FilterLabRepaintOnly, Grab, Finish::Grab)->Unit(benchmark::kMillisecond);
 
 // Five spots of brightness and contrast spread over the photo; the first one's options shown.
 std::unique_ptr<TfrmMain> HelperLabWindow() {
@@ -113,7 +128,7 @@ void BM_HelperLabPreviewCommand(benchmark::State& state) {
 }
 BENCHMARK(BM_HelperLabPreviewCommand)->Unit(benchmark::kMillisecond);
 
-void BM_HelperLabSliderToView(benchmark::State& state) {
+void BM_HelperLabSliderToView(benchmark::State& state, Finish finish) {
   auto window = HelperLabWindow();
   TframeMainRight* frame = window->frameMainRight;
   TMyTrackBarMac* slider = frame->tbOpzione[0];
@@ -122,11 +137,12 @@ void BM_HelperLabSliderToView(benchmark::State& state) {
     slider->SetPosition(value);
     value = -value;
     frame->tbOpzioneChange(slider);
-    benchmark::DoNotOptimize(window->imgMain->grab());
+    FinishStep(*window, finish);
   }
   SetRate(state, 1920.0 * 1080);
 }
-BENCHMARK(BM_HelperLabSliderToView)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HelperLabSliderToView, Screen, Finish::Screen)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HelperLabSliderToView, Grab, Finish::Grab)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tvx::bench
