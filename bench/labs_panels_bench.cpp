@@ -5,7 +5,9 @@
 #include <QComboBox>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,6 +20,7 @@
 #include "bench_support.h"
 #include "controls/my_scroll_bar.h"
 #include "controls/my_track_bar_mac.h"
+#include "engine/tavrix_ozm.h"
 #include "formats/format_codes.h"
 #include "formats/jpg.h"
 #include "language/text_ids.h"
@@ -99,6 +102,37 @@ void BM_FilterLabRepaintOnly(benchmark::State& state, Finish finish) {
 }
 BENCHMARK_CAPTURE(BM_FilterLabRepaintOnly, Screen, Finish::Screen)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FilterLabRepaintOnly, Grab, Finish::Grab)->Unit(benchmark::kMillisecond);
+
+// The least a slider step's view can cost the window: the lab's preview pixels (view size, after
+// command 210) written once, opaque, into the canvas picture where the view sits, and the screen's
+// paint of that picture. The real step adds the composed view, the view bitmap (which command 13
+// presents again) and the present between the two.
+void BM_FilterLabViewFloor(benchmark::State& state) {
+  auto window = FilterLabWindow();
+  window->ExecuteCommand(210);
+  window->RefreshView(0, 1, 0);
+  window->imgMain->repaint();
+  window->imgMain->OnPaint = nullptr;  // paint the picture as it is, without asking the engine
+  const CSurfaceData* preview = gEngine->GetProject().imageLayer->viewSource;
+  QImage& picture = window->imgMain->Surface();
+  const int32_t w = std::min(preview->GetWidth(), picture.width());
+  const int32_t h = std::min(preview->GetHeight(), picture.height());
+  const int32_t ox = (picture.width() - w) / 2, oy = (picture.height() - h) / 2;
+  for (auto _ : state) {
+    for (int32_t y = 0; y < h; ++y) {
+      const uint8_t* from = preview->GetRowPtr(y);
+      auto* to = reinterpret_cast<uint32_t*>(picture.scanLine(y + oy)) + ox;
+      for (int32_t x = 0; x < w; ++x) {
+        uint32_t pixel;
+        std::memcpy(&pixel, from + static_cast<ptrdiff_t>(x) * 4, 4);
+        to[x] = pixel | 0xFF000000u;
+      }
+    }
+    window->imgMain->repaint();
+  }
+  SetRate(state, 1920.0 * 1080);
+}
+BENCHMARK(BM_FilterLabViewFloor)->Unit(benchmark::kMillisecond);
 
 // Five spots of brightness and contrast spread over the photo; the first one's options shown.
 std::unique_ptr<TfrmMain> HelperLabWindow() {
