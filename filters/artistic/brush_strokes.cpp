@@ -48,6 +48,9 @@ void PaintStrokes(const CFilterTemplate32& f, CFilterProgress& progress, const s
   const int yMin = std::max(g.Top + style.inset, region.Top), yEnd = std::min(g.Bottom - style.inset, region.Bottom);
   const int64_t w = region.Width(), h = region.Height();
   const int64_t strokes = w * h / 5;
+  // The destination rows a stroke may paint, looked up once.
+  std::vector<uint8_t*> rows(static_cast<size_t>(std::max(yEnd - yMin, 0)));
+  for (int y = yMin; y < yEnd; ++y) rows[y - yMin] = dst.GetPixelPtr(0, y);
   for (int64_t n = 0; n < strokes; ++n) {
     if ((n & 255) == 0 && progress.Stopped()) break;
     const int x = static_cast<int>((rand() % 1000) * w / 1000 + region.Left);
@@ -66,7 +69,7 @@ void PaintStrokes(const CFilterTemplate32& f, CFilterProgress& progress, const s
       for (int j = j0; j < band; ++j) {
         const int px = StrokeCoordinate(x + i * c + j * (1.0 - c));
         const int py = StrokeCoordinate(y + i * s + j * (1.0 - s));
-        if (px >= xMin && px < xEnd && py >= yMin && py < yEnd) colour.To(dst.GetPixelPtr(px, py));
+        if (px >= xMin && px < xEnd && py >= yMin && py < yEnd) colour.To(rows[py - yMin] + 4 * px);
       }
     }
     progress.Set(static_cast<float>(100.0 * double(n + 1) / double(strokes)));
