@@ -111,7 +111,9 @@ TEST(BrushStrokes, SameBytesAsPointByPoint) {
   auto src = Busy(83, 57, 2);
   const struct { FilterId id; int inset; float s, v; } cases[] = {{123, 1, 1.25f, 1.0f}, {124, 0, 1.15f, 1.15f}};
   for (const auto& c : cases)
-    for (s_FilterRegion whole : {s_FilterRegion{0, 0, 83, 57, 83, 57}, s_FilterRegion{5, 9, 70, 57, 83, 57}})
+    // Regions one pixel wide or high at the image's far edges leave the strokes nothing to paint.
+    for (s_FilterRegion whole : {s_FilterRegion{0, 0, 83, 57, 83, 57}, s_FilterRegion{5, 9, 70, 57, 83, 57},
+                                 s_FilterRegion{82, 0, 83, 57, 83, 57}, s_FilterRegion{0, 56, 83, 57, 83, 57}})
       for (int workers : {1, 8})
         for (auto [length, width] : {std::pair{8, 4}, {3, 2}, {20, 7}}) {
           SetFilterRunSeed(31);
