@@ -48,6 +48,10 @@ void PaintStrokes(const CFilterTemplate32& f, CFilterProgress& progress, const s
   const int yMin = std::max(g.Top + style.inset, region.Top), yEnd = std::min(g.Bottom - style.inset, region.Bottom);
   const int64_t w = region.Width(), h = region.Height();
   const int64_t strokes = w * h / 5;
+  // The destination rows a stroke may paint, looked up once.
+  std::vector<uint8_t*> rows(static_cast<size_t>(std::max(yEnd - yMin, 0)));
+  for (int y = yMin; y < yEnd; ++y) rows[y - yMin] = dst.GetPixelPtr(0, y);
+  std::vector<double> acrossX(static_cast<size_t>(std::max(width, 0))), acrossY(acrossX.size());
   for (int64_t n = 0; n < strokes; ++n) {
     if ((n & 255) == 0 && progress.Stopped()) break;
     const int x = static_cast<int>((rand() % 1000) * w / 1000 + region.Left);
@@ -60,13 +64,20 @@ void PaintStrokes(const CFilterTemplate32& f, CFilterProgress& progress, const s
     hsv.S = TruncClampByte(hsv.S * double(style.saturation));
     hsv.V = TruncClampByte(hsv.V * double(style.value));
     const s_Pixel32 colour = HsvToRgb(hsv);
+    // The offsets across the stroke, the same products for every step.
+    for (int j = 0; j < width; ++j) acrossX[j] = j * (1.0 - c), acrossY[j] = j * (1.0 - s);
+    // One unsigned test per side; a side with nothing to paint has span 0.
+    const auto spanX = static_cast<unsigned>(std::max(xEnd - xMin, 0));
+    const auto spanY = static_cast<unsigned>(std::max(yEnd - yMin, 0));
     for (int64_t i = 0; i <= len; ++i) {
       const int j0 = i > len / 2 ? 1 : 0;
       const int band = width - j0;
+      const double bx = x + i * c, by = y + i * s;
       for (int j = j0; j < band; ++j) {
-        const int px = StrokeCoordinate(x + i * c + j * (1.0 - c));
-        const int py = StrokeCoordinate(y + i * s + j * (1.0 - s));
-        if (px >= xMin && px < xEnd && py >= yMin && py < yEnd) colour.To(dst.GetPixelPtr(px, py));
+        const int px = StrokeCoordinate(bx + acrossX[j]);
+        const int py = StrokeCoordinate(by + acrossY[j]);
+        if (static_cast<unsigned>(px - xMin) < spanX && static_cast<unsigned>(py - yMin) < spanY)
+          colour.To(rows[py - yMin] + 4 * px);
       }
     }
     progress.Set(static_cast<float>(100.0 * double(n + 1) / double(strokes)));

@@ -52,14 +52,30 @@ void CFilter_Carboncino32::Apply(CFilterProgress* progress, s_FilterRegion* regi
   CSurfaceData& dst = **Destination;
   if (region->IsEmpty()) return progress->Finish();
   const s_ThresholdLadder ladder(5, Work.Value[0]);
+  // The Laplacian 4C - TC - ML - MR - BC lies in -1020..1020; its tone is looked up, not measured.
+  uint8_t toneOf[2041];
+  for (int v = -1020; v <= 1020; ++v)
+    toneOf[v + 1020] = kCharcoalTones[ladder.ToneOf(EdgeLaplacian({0, -v, 0, 0, 0, 0, 0, 0, 0}))];
   const s_FilterRegion g = GrowBounds(*region, 1, src.GetWidth(), src.GetHeight());
   // Grown by one and stepped in by one: exactly the region, less the image's outer ring.
   Hatching hatching;
   ForRowsOf(*progress, *region, g.Top + 1, g.Bottom - 1, [&](int y) {
+    const uint8_t* above = src.GetPixelPtr(0, y - 1);
+    const uint8_t* row = src.GetPixelPtr(0, y);
+    const uint8_t* below = src.GetPixelPtr(0, y + 1);
+    uint8_t* d = dst.GetPixelPtr(0, y);
     for (int x = g.Left + 1; x < g.Right - 1; ++x) {
-      uint8_t* d = dst.GetPixelPtr(x, y);
-      d[0] = d[1] = d[2] = CharcoalTone(src, ladder, hatching, x, y);
-      d[3] = src.GetPixelPtr(x, y)[3];
+      const uint8_t* p = row + 4 * x;
+      uint8_t tone;
+      if (p[0] + p[1] + p[2] < 150) {
+        tone = hatching.Next();
+      } else {
+        const int v = 4 * p[2] - above[4 * x + 2] - p[-2] - p[6] - below[4 * x + 2];
+        tone = toneOf[v + 1020];
+      }
+      uint8_t* q = d + 4 * x;
+      q[0] = q[1] = q[2] = tone;
+      q[3] = p[3];
     }
   });
   progress->Finish();

@@ -25,6 +25,11 @@ void CFilter_AcquarelloGrigio32_2008::CFilter_AcquarelloGrigio32_2008_Punto::Mak
     for (int j = 0; j < d; ++j)
       if (static_cast<int>(std::sqrt(double((j - b) * (j - b) + (i - b) * (i - b)))) < b && (rand() & 1))
         mask_[i * d + j] = 0xFFFFFFFFu;
+  cells_.clear();
+  for (int i = 0; i < d; ++i)
+    for (int j = 0; j < d; ++j)
+      if (mask_[i * d + j]) cells_.push_back({j, i});
+  patch_.assign(cells_.size(), 0);
 }
 
 void CFilter_AcquarelloGrigio32_2008::CFilter_AcquarelloGrigio32_2008_Punto::Drag(CSketchCanvas& destination, int x,
@@ -34,22 +39,30 @@ void CFilter_AcquarelloGrigio32_2008::CFilter_AcquarelloGrigio32_2008_Punto::Dra
   const double theta = double(a) * 180.0 / kPi;
   const float s = static_cast<float>(std::sin(theta)), c = static_cast<float>(std::cos(theta));
   const int w = destination.ImageWidth(), h = destination.ImageHeight();
-  std::vector<uint32_t> patch(static_cast<size_t>(d + 4) * (d + 4));
+  const s_FilterRegion& b = destination.Bounds();
+  // Only the mask's set cells are copied: the patch holds their pixels, in the order of cells_.
+  const size_t n = cells_.size();
+  uint32_t* patch = patch_.data();
   for (int i = 0; i < length; i += 2) {
     const int col = static_cast<int>(double(i) * s + x);
     const int row = static_cast<int>(double(i) * c + y);
     if (col + d > w || col - d < 0 || row + d > h || row - d < 0) return;
-    if (i == 0)
-      for (int j = 0; j < d; ++j)
-        for (int k = 0; k < d; ++k) {
-          uint32_t pixel = 0;
-          if (destination.Holds(col + k, row + j)) std::memcpy(&pixel, destination.At(col + k, row + j), 4);
-          patch[j * d + k] = mask_[j * d + k] & pixel;
-        }
-    for (int j = 0; j < d; ++j)
-      for (int k = 0; k < d; ++k)
-        if (mask_[j * d + k] && destination.Holds(col + k, row + j))
-          std::memcpy(destination.At(col + k, row + j), &patch[j * d + k], 4);
+    // Mostly the whole brush lies on the canvas, and no pixel needs its own test.
+    if (col >= b.Left && col + d <= b.Right && row >= b.Top && row + d <= b.Bottom) {
+      if (i == 0)
+        for (size_t k = 0; k < n; ++k) std::memcpy(&patch[k], destination.At(col + cells_[k].X, row + cells_[k].Y), 4);
+      for (size_t k = 0; k < n; ++k) std::memcpy(destination.At(col + cells_[k].X, row + cells_[k].Y), &patch[k], 4);
+      continue;
+    }
+    for (size_t k = 0; k < n; ++k) {
+      const int px = col + cells_[k].X, py = row + cells_[k].Y;
+      const bool held = destination.Holds(px, py);
+      if (i == 0) {
+        patch[k] = 0;
+        if (held) std::memcpy(&patch[k], destination.At(px, py), 4);
+      }
+      if (held) std::memcpy(destination.At(px, py), &patch[k], 4);
+    }
   }
 }
 
@@ -77,16 +90,20 @@ void CFilter_AcquarelloGrigio32_2008::Apply(CFilterProgress* progress, s_FilterR
   const int x0 = std::max(region->Left - 2, 0), x1 = std::min(region->Right + 2, w - 1);
   const int y0 = std::max(region->Top - 2, 0), y1 = std::min(region->Bottom + 2, h - 1);
   auto inRange = [&](int x, int y) { return x >= x0 && x < x1 && y >= y0 && y < y1; };
-  auto tone = [&](int x, int y) {
-    const uint8_t* s = src.GetPixelPtr(x, y);
-    const int t = std::clamp(kBaseTones[ladder.ToneOf(GreyOf(s[2], s[1], s[0]))] + 20 - rand() % 40, 0, 255);
-    const auto v = static_cast<uint8_t>(t);
-    s_Pixel32{v, v, v, 0}.To(canvas.At(x, y));
+  uint8_t base[256];
+  for (int g = 0; g < 256; ++g) base[g] = kBaseTones[ladder.ToneOf(g)];
+  auto washed = [&](const uint8_t* s, uint8_t* d) {
+    const auto v = static_cast<uint8_t>(std::clamp(base[GreyOf(s[2], s[1], s[0])] + 20 - rand() % 40, 0, 255));
+    s_Pixel32{v, v, v, 0}.To(d);
   };
+  auto tone = [&](int x, int y) { washed(src.GetPixelPtr(x, y), canvas.At(x, y)); };
   const float third = 100.0f / 3.0f;
 
   if (!SketchPass(*progress, y0, y1, third / static_cast<float>(std::max(y1 - y0, 1)), [&](int y) {
-        for (int x = x0; x < x1; ++x) tone(x, y);
+        if (x0 >= x1) return;
+        const uint8_t* s = src.GetPixelPtr(x0, y);
+        uint8_t* d = canvas.At(x0, y);
+        for (int x = x0; x < x1; ++x, s += 4, d += 4) washed(s, d);
       }))
     return progress->Finish();
   // The margin past the work range: the worker's own pixels there keep the destination's content (the

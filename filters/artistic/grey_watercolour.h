@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "filters/artistic/sketch_primitives.h"
 #include "filters/filter_template.h"
@@ -28,6 +29,12 @@ class CFilter_AcquarelloGrigio32_2008 : public CFilterTemplate32 {
 
    private:
     std::unique_ptr<uint32_t[]> mask_;
+    // The mask's set cells (column, row) in row order, and the patch a drag lays over them.
+    struct s_Cell {
+      int X, Y;
+    };
+    std::vector<s_Cell> cells_;
+    mutable std::vector<uint32_t> patch_;
     uint8_t side_ = 0;
   };
 

@@ -132,12 +132,15 @@ void CFilter_Carboncino32_2009::Apply(CFilterProgress* progress, s_FilterRegion*
         if (canvas.At(x, y)[2] <= 230) continue;
         const int tone = kTones[SumBgr(row + 4 * x) / 3 / 16];
         const uint8_t* stamp = &stamps[c * cells];
-        for (int j = 0; j < size; ++j) {
-          const int py = y + j - half;
-          for (int k = 0; k < size; ++k) {
-            const int px = x + k - half;
-            if (stamp[j * size + k] == 255 || !canvas.Holds(px, py)) continue;
-            uint8_t* p = canvas.At(px, py);
+        // The stamp's rows and columns that fall on the canvas.
+        const s_FilterRegion& b = canvas.Bounds();
+        const int j0 = std::max(0, b.Top - (y - half)), j1 = std::min(size, b.Bottom - (y - half));
+        const int k0 = std::max(0, b.Left - (x - half)), k1 = std::min(size, b.Right - (x - half));
+        for (int j = j0; j < j1; ++j) {
+          const uint8_t* s = stamp + j * size;
+          uint8_t* p = k0 < k1 ? canvas.At(x - half + k0, y + j - half) : nullptr;
+          for (int k = k0; k < k1; ++k, p += 4) {
+            if (s[k] == 255) continue;
             for (int ch = 0; ch < 3; ++ch) p[ch] = static_cast<uint8_t>((p[ch] + tone) / 2);
           }
         }

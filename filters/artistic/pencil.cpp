@@ -55,23 +55,39 @@ void CFilter_DisegnoMatitaSoft32::Apply(CFilterProgress* progress, s_FilterRegio
   CSurfaceData& dst = **Destination;
   const s_ThresholdLadder ladder(10, Work.Value[0]);
   const s_FilterRegion& r = *region;
-  if (!r.IsEmpty() && ForRowsOf(*progress, r, r.Top, r.Bottom, [&](int y) {
+  if (r.IsEmpty()) return progress->Finish();
+  uint8_t grain[256];
+  for (int g = 0; g < 256; ++g) grain[g] = kGrain[ladder.ToneOf(g)];
+  if (!ForRowsOf(*progress, r, r.Top, r.Bottom, [&](int y) {
         const uint8_t* s = src.GetPixelPtr(r.Left, y);
         uint8_t* d = dst.GetPixelPtr(r.Left, y);
         for (int x = r.Left; x < r.Right; ++x, s += 4, d += 4) {
-          const int v = kGrain[ladder.ToneOf(GreyOf(s[2], s[1], s[0]))] + 15 - Rand(threadIndex) % 30;
+          const int v = grain[GreyOf(s[2], s[1], s[0])] + 15 - Rand(threadIndex) % 30;
           d[0] = d[1] = d[2] = ClampByte(v);
           d[3] = 0;
         }
-      }, 50.0f)) {
-    ForEdgePixels(src, *progress, r, 50.0f, [&](int x, int y) {
-      const int tone = ladder.ToneOf(EdgeFreiChen(s_Red3x3::Read(src, x, y)));
-      if (tone > 2) return;
-      uint8_t* d = dst.GetPixelPtr(x, y);
-      for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((d[c] >> 1) + (kDarken[tone] >> 1));
-      d[3] >>= 1;
-    });
-  }
+      }, 50.0f))
+    return progress->Finish();
+  // The edge pixels as ForEdgePixels visits them, a row at a time.
+  const s_FilterRegion g = GrowBounds(r, 2, src.GetWidth(), src.GetHeight());
+  const int x0 = std::max(g.Left + 1, r.Left), x1 = std::min(g.Right - 1, r.Right);
+  ForRowsOf(
+      *progress, r, std::max(g.Top + 1, r.Top), std::min(g.Bottom - 1, r.Bottom),
+      [&](int y) {
+        const uint8_t* above = src.GetPixelPtr(0, y - 1) + 2;
+        const uint8_t* row = src.GetPixelPtr(0, y) + 2;
+        const uint8_t* below = src.GetPixelPtr(0, y + 1) + 2;
+        uint8_t* drow = dst.GetPixelPtr(0, y);
+        for (int x = x0; x < x1; ++x) {
+          const uint8_t *t = above + 4 * x, *m = row + 4 * x, *b = below + 4 * x;
+          const int tone = ladder.ToneOf(EdgeFreiChen({t[-4], t[0], t[4], m[-4], m[0], m[4], b[-4], b[0], b[4]}));
+          if (tone > 2) continue;
+          uint8_t* d = drow + 4 * x;
+          for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((d[c] >> 1) + (kDarken[tone] >> 1));
+          d[3] >>= 1;
+        }
+      },
+      50.0f);
   progress->Finish();
 }
 

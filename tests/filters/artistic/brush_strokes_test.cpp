@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <vector>
 
 #include "filters/colour_models.h"
+#include "filters/edge_operators.h"
+#include "filters/filter_region.h"
+#include "filters/pixel_loop.h"
 #include "paint_test_support.h"
 #include "platform/os/random.h"
 
@@ -59,6 +63,66 @@ TEST(BrushStrokes, PaperStrokeColoursAndUnpaintedEdges) {
           EXPECT_TRUE(stroke[0] == stroke[1] && stroke[1] == stroke[2] && stroke[0] >= 100) << c.id;
         }
       }
+}
+
+// The strokes, read literally: per part, its own random stream; each stroke's points written pixel by
+// pixel where they fall inside the part, stepped in by the style's inset from the bounds grown by 2.
+std::vector<uint8_t> ReferenceStrokes(const CSurfaceData& src, const s_FilterRegion& whole, int parts, uint32_t seed,
+                                      int length, int width, int inset, float saturation, float value) {
+  const int W = src.GetWidth(), H = src.GetHeight();
+  CSurfaceData d(W, H, 4, CMemManager::ModeRam);
+  SetAll(d, 0x5A, 0x5A, 0x5A, 0x5A);
+  for (int part = 0; part < parts; ++part) {
+    s_FilterRegion r = whole;
+    SplitRegionGrid(parts, whole, part, r);
+    if (r.IsEmpty()) continue;
+    tvx::os::RandomStream random(seed + 0x9E3779B9u * uint32_t(part));
+    const s_FilterRegion g = GrowBounds(r, 2, W, H);
+    for (int y = r.Top; y < r.Bottom; ++y)
+      for (int x = r.Left; x < r.Right; ++x) std::fill_n(d.GetPixelPtr(x, y), 4, 255);
+    const int xMin = std::max(g.Left + inset, r.Left), xEnd = std::min(g.Right - inset, r.Right);
+    const int yMin = std::max(g.Top + inset, r.Top), yEnd = std::min(g.Bottom - inset, r.Bottom);
+    const int64_t w = r.Width(), h = r.Height();
+    for (int64_t n = 0; n < w * h / 5; ++n) {
+      const int x = static_cast<int>((random.Next() % 1000) * w / 1000 + r.Left);
+      const int y = static_cast<int>((random.Next() % 1000) * h / 1000 + r.Top);
+      const int64_t len = random.Next() % (2 * length) + length;
+      const int angle = random.Next() % 180;
+      const double c = static_cast<float>(std::cos(angle * M_PI * (1.0 / 180.0)));
+      const double s = static_cast<float>(std::sin(angle * M_PI * (1.0 / 180.0)));
+      const bool inside = x >= g.Left + 1 && x < g.Right - 1 && y >= g.Top + 1 && y < g.Bottom - 1;
+      const uint8_t* p = inside ? src.GetPixelPtr(x, y) : src.GetPixelPtr(g.Left, g.Top);
+      s_Hsv8 hsv = RgbToHsv({p[0], p[1], p[2], p[3]});
+      hsv.S = TruncClampByte(hsv.S * double(saturation));
+      hsv.V = TruncClampByte(hsv.V * double(value));
+      const s_Pixel32 colour = HsvToRgb(hsv);
+      for (int64_t i = 0; i <= len; ++i)
+        for (int j = i > len / 2 ? 1 : 0; j < width - (i > len / 2 ? 1 : 0); ++j) {
+          const int px = static_cast<int>(std::clamp(x + i * c + j * (1.0 - c), -2.0, 1e9));
+          const int py = static_cast<int>(std::clamp(y + i * s + j * (1.0 - s), -2.0, 1e9));
+          if (px >= xMin && px < xEnd && py >= yMin && py < yEnd) colour.To(d.GetPixelPtr(px, py));
+        }
+    }
+  }
+  return Bytes(d);
+}
+
+TEST(BrushStrokes, SameBytesAsPointByPoint) {
+  auto src = Busy(83, 57, 2);
+  const struct { FilterId id; int inset; float s, v; } cases[] = {{123, 1, 1.25f, 1.0f}, {124, 0, 1.15f, 1.15f}};
+  for (const auto& c : cases)
+    // Regions one pixel wide or high at the image's far edges leave the strokes nothing to paint.
+    for (s_FilterRegion whole : {s_FilterRegion{0, 0, 83, 57, 83, 57}, s_FilterRegion{5, 9, 70, 57, 83, 57},
+                                 s_FilterRegion{82, 0, 83, 57, 83, 57}, s_FilterRegion{0, 56, 83, 57, 83, 57}})
+      for (int workers : {1, 8})
+        for (auto [length, width] : {std::pair{8, 4}, {3, 2}, {20, 7}}) {
+          SetFilterRunSeed(31);
+          s_FilterRegion region = whole;
+          auto dst = RunPaint(c.id, *src, ValuesOf(c.id, {length, width}), workers, &region);
+          SetFilterRunSeed(-1);
+          EXPECT_EQ(Bytes(*dst), ReferenceStrokes(*src, whole, workers, 31, length, width, c.inset, c.s, c.v))
+              << c.id << " on " << workers << " workers, " << length << "x" << width << ", left " << whole.Left;
+        }
 }
 
 // The drops, read literally: paper, then every drop of the sequence seeded with 1 blended in turn.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
+
+#include "filters/edge_operators.h"
 
 #include "paint_test_support.h"
 
@@ -63,6 +66,37 @@ TEST(Charcoal, DarkAreasAreHatched) {
       const uint8_t c = static_cast<uint8_t>((colouredHatch[(y - 1) * 28 + (x - 1)] + 10) >> 1);
       EXPECT_EQ(PixelAt(*coloured, x, y), (Px{c, c, c, 9})) << x << "," << y;
     }
+}
+
+// The charcoal against its per-pixel formulas (the Laplacian measured through s_Red3x3, the ladder,
+// the hatching in scan order over the part), on a busy image with dark patches, for several ladders
+// (one wrapping), over the whole image and over regions touching and missing its border.
+TEST(Charcoal, SameBytesAsPixelByPixel) {
+  static constexpr uint8_t kTones[6] = {50, 100, 120, 150, 180, 255};
+  auto src = Busy(61, 37, 3);
+  for (int y = 0; y < 37; ++y)
+    for (int x = 0; x < 61; ++x)
+      if ((x / 9 + y / 7) % 3 == 0)
+        for (int c = 0; c < 3; ++c) src->GetPixelPtr(x, y)[c] &= 0x3F;  // dark, with edges inside
+  const s_FilterRegion regions[] = {{0, 0, 61, 37}, {5, 3, 40, 30}, {0, 10, 61, 37}, {59, 0, 61, 37}};
+  size_t darkSeen = 0;
+  for (int step : {2, 32, 77, 128})
+    for (s_FilterRegion r : regions) {
+      const s_ThresholdLadder ladder(5, step);
+      auto dst = RunPaint(118, *src, ValuesOf(118, {step}), 1, &r);
+      const std::vector<uint8_t> hatch = HatchSequence(61 * 37);
+      size_t dark = 0;
+      for (int y = std::max(r.Top, 1); y < std::min(r.Bottom, 35); ++y)
+        for (int x = std::max(r.Left, 1); x < std::min(r.Right, 59); ++x) {
+          const uint8_t* p = src->GetPixelPtr(x, y);
+          const uint8_t t = p[0] + p[1] + p[2] < 150 ? hatch[dark++]
+                                                      : kTones[ladder.ToneOf(EdgeLaplacian(s_Red3x3::Read(*src, x, y)))];
+          EXPECT_EQ(PixelAt(*dst, x, y), (Px{t, t, t, p[3]})) << step << " at " << x << "," << y;
+        }
+      darkSeen += dark;
+      EXPECT_TRUE(OnlyRegionWritten(*dst, r));
+    }
+  EXPECT_GT(darkSeen, 1000u);
 }
 
 // The coloured charcoal averages the tone with the source and copies its border pixels from their

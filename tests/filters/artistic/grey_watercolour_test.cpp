@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -62,6 +63,69 @@ TEST(GreyWatercolourBrush, DragRepeatsThePatchAndStopsAtTheBorder) {
   brush.Drag(canvas, 1, 7, 0, 20);
   brush.Drag(canvas, 7, 15, 0, 20);
   EXPECT_EQ(tvx::test::Bytes(*img), edge);
+}
+
+// The drag as a plain loop: every brush pixel tested against the canvas on its own.
+void PlainDrag(const Punto& brush, CSketchCanvas& canvas, int x, int y, int a, uint8_t length) {
+  const int d = brush.Side();
+  const double theta = double(a) * 180.0 / 3.14159265358979323846;
+  const float s = static_cast<float>(std::sin(theta)), c = static_cast<float>(std::cos(theta));
+  std::vector<uint32_t> patch(static_cast<size_t>(d) * d);
+  for (int i = 0; i < length; i += 2) {
+    const int col = static_cast<int>(double(i) * s + x), row = static_cast<int>(double(i) * c + y);
+    if (col + d > canvas.ImageWidth() || col - d < 0 || row + d > canvas.ImageHeight() || row - d < 0) return;
+    for (int j = 0; j < d; ++j)
+      for (int k = 0; k < d; ++k) {
+        const bool held = canvas.Holds(col + k, row + j);
+        if (i == 0) {
+          uint32_t pixel = 0;
+          if (held) std::memcpy(&pixel, canvas.At(col + k, row + j), 4);
+          patch[j * d + k] = brush.Mask()[j * d + k] & pixel;
+        }
+        if (brush.Mask()[j * d + k] && held) std::memcpy(canvas.At(col + k, row + j), &patch[j * d + k], 4);
+      }
+  }
+}
+
+// Drags wholly on the canvas, across its edges and off the image, on a canvas over the whole image,
+// one over a region, and a private one with a margin, against the plain loop.
+TEST(GreyWatercolourBrush, DragSameBytesAsPlainLoop) {
+  const s_FilterRegion region{9, 6, 41, 30, 50, 37};
+  for (int side : {1, 2, 5, 9})
+    for (int kind = 0; kind < 3; ++kind) {
+      std::unique_ptr<CSurfaceData> fast(PatternSurface(50, 37, 4)), plain(PatternSurface(50, 37, 4));
+      std::vector<uint8_t> fastBuffer, plainBuffer;
+      auto canvasOf = [&](CSurfaceData& img, std::vector<uint8_t>& buffer) {
+        if (kind == 0) return CSketchCanvas(img, {0, 0, 50, 37, 50, 37});
+        if (kind == 1) return CSketchCanvas(img, region);
+        return CSketchCanvas(img, region, 4, buffer);
+      };
+      CSketchCanvas fastCanvas = canvasOf(*fast, fastBuffer), plainCanvas = canvasOf(*plain, plainBuffer);
+      if (kind == 2) {
+        ASSERT_TRUE(fastCanvas.IsPrivate());
+        fastCanvas.Fill({1, 2, 3, 4}), plainCanvas.Fill({1, 2, 3, 4});
+        for (int y = 0; y < 37; y += 3)
+          for (int x = 0; x < 50; x += 2)
+            if (fastCanvas.Holds(x, y)) {
+              fastCanvas.At(x, y)[0] = plainCanvas.At(x, y)[0] = uint8_t(x * 5 + y);
+            }
+      }
+      Punto brush;
+      uint32_t state = 17;
+      auto next = [&state] { return int((state = state * 1103515245u + 12345u) >> 16) & 0x7FFF; };
+      brush.MakeBrush(static_cast<uint8_t>(side), next);
+      for (int n = 0; n < 400; ++n) {
+        const int x = next() % 50, y = next() % 37, a = next() % 180;
+        const auto length = static_cast<uint8_t>(next() % 21);
+        brush.Drag(fastCanvas, x, y, a, length);
+        PlainDrag(brush, plainCanvas, x, y, a, length);
+      }
+      fastCanvas.Commit(), plainCanvas.Commit();
+      ASSERT_EQ(tvx::test::Bytes(*fast), tvx::test::Bytes(*plain)) << "side " << side << ", canvas " << kind;
+      if (kind == 2) {
+        ASSERT_EQ(fastBuffer, plainBuffer) << "side " << side;
+      }
+    }
 }
 
 TEST_F(GreyWatercolour, FlatPhotoGivesTheToneOfItsLadderStep) {

@@ -1,10 +1,13 @@
 // India ink, scratched chalk, charcoal and sketch through the registry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
 #include "artistic_test_support.h"
+#include "paint_test_support.h"
+#include "platform/os/random.h"
 
 namespace {
 
@@ -95,6 +98,58 @@ TEST_F(InkSketches, CharcoalSizeBelowOneIsTakenAsOne) {
       }
     EXPECT_GT(marked, 0);
   }
+}
+
+// The charcoal against a plain loop over its stamps, each stamp pixel tested against the canvas (the
+// region grown by half a stamp, cut to the image) on its own: one worker over the whole image and over
+// regions, so that stamps reach past the canvas on every side; stamp sizes odd, even and large.
+TEST_F(InkSketches, CharcoalSameBytesAsPlainStamps) {
+  static constexpr uint8_t kStampValues[8] = {255, 200, 255, 220, 255, 230, 255, 210};
+  static constexpr uint8_t kTones[16] = {8, 16, 16, 32, 48, 64, 128, 150, 180, 200, 220, 240, 255, 255, 255, 255};
+  constexpr int W = 67, H = 45;
+  std::unique_ptr<CSurfaceData> src(tvx::test::PatternSurface(W, H, 4));
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x)
+      for (int c = 0; c < 3; ++c) src->GetPixelPtr(x, y)[c] = static_cast<uint8_t>((x * 7 + y * 3 + c * 50) % 256);
+  const s_FilterRegion regions[] = {{0, 0, W, H, W, H}, {11, 5, 50, 33, W, H}, {0, 20, 30, H, W, H}};
+  for (int size : {5, 6, 17})
+    for (s_FilterRegion r : regions) {
+      SetFilterRunSeed(77);
+      auto dst = tvx::test::RunPaint(170, *src, tvx::test::ValuesOf(170, {size}), 1, &r);
+      SetFilterRunSeed(20261217);
+      const int half = size / 2;
+      const int left = std::max(r.Left - half, 0), top = std::max(r.Top - half, 0);
+      const int right = std::min(r.Right + half, W), bottom = std::min(r.Bottom + half, H);
+      std::vector<uint8_t> canvas(size_t(W) * H * 4, 255);
+      auto held = [&](int x, int y) { return x >= left && x < right && y >= top && y < bottom; };
+      tvx::os::RandomStream random(77);
+      std::vector<uint8_t> stamps(8 * size_t(size) * size);
+      for (uint8_t& cell : stamps) cell = kStampValues[random.Next() % 8];
+      int c = 0;
+      for (int y = std::max(r.Top - half, half); y < std::min(r.Bottom + half, H - half - 1); ++y)
+        for (int x = std::max(r.Left - half, half); x < std::min(r.Right + half, W - half - 1); ++x) {
+          if (canvas[(size_t(y) * W + x) * 4 + 2] <= 230) continue;
+          const uint8_t* s = src->GetPixelPtr(x, y);
+          const int tone = kTones[(s[0] + s[1] + s[2]) / 3 / 16];
+          for (int j = 0; j < size; ++j)
+            for (int k = 0; k < size; ++k) {
+              const int px = x + k - half, py = y + j - half;
+              if (stamps[size_t(c) * size * size + j * size + k] == 255 || !held(px, py)) continue;
+              for (int ch = 0; ch < 3; ++ch) {
+                uint8_t& v = canvas[(size_t(py) * W + px) * 4 + ch];
+                v = static_cast<uint8_t>((v + tone) / 2);
+              }
+            }
+          c = (c + 1) % 8;
+        }
+      for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+          const bool inside = x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+          const uint8_t* e = &canvas[(size_t(y) * W + x) * 4];
+          const Bgra want = inside ? Bgra{e[0], e[1], e[2], e[3]} : Bgra{0x5A, 0x5A, 0x5A, 0x5A};
+          ASSERT_EQ(At(*dst, x, y), want) << size << " at " << x << "," << y << ", region left " << r.Left;
+        }
+    }
 }
 
 TEST_F(InkSketches, SketchOfAFlatPhotoIsBlankPaper) {

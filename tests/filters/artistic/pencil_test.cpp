@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
+#include "filters/edge_operators.h"
+#include "filters/filter_region.h"
 #include "paint_test_support.h"
+#include "platform/os/random.h"
+#include "surface/surface_math.h"
 
 namespace {
 
@@ -68,6 +73,48 @@ TEST(SoftPencil, GrainOnWhite) {
       levels.insert(p[0]);
     }
   EXPECT_GT(levels.size(), 5u);
+}
+
+// The soft pencil against its per-pixel formulas: per part, the grain of each pixel's grey with the
+// part's own random stream drawn in scan order, then the Frei-Chen edges measured through s_Red3x3
+// darkening the grain; 1 and 8 workers, the whole busy image and a region, three ladders.
+TEST(SoftPencil, SameBytesAsPixelByPixel) {
+  static constexpr uint8_t kGrain[6] = {255, 180, 150, 120, 100, 50};
+  static constexpr uint8_t kDarken[3] = {10, 30, 60};
+  auto src = Busy(53, 41, 5);
+  constexpr uint32_t kSeed = 7;
+  for (int detail : {8, 20, 50})
+    for (s_FilterRegion whole : {s_FilterRegion{0, 0, 53, 41, 53, 41}, s_FilterRegion{3, 2, 51, 40, 53, 41}})
+      for (int workers : {1, 8}) {
+        const s_ThresholdLadder ladder(10, detail);
+        SetFilterRunSeed(kSeed);
+        s_FilterRegion region = whole;
+        auto dst = RunPaint(138, *src, ValuesOf(138, {detail}), workers, &region);
+        SetFilterRunSeed(-1);
+        auto expected = MakeSurface(53, 41, std::vector<Px>(53 * 41, Px{kFill, kFill, kFill, kFill}));
+        for (int part = 0; part < workers; ++part) {
+          s_FilterRegion r = whole;
+          SplitRegionGrid(workers, whole, part, r);
+          tvx::os::RandomStream random(kSeed + 0x9E3779B9u * uint32_t(part));
+          for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x) {
+              const uint8_t* s = src->GetPixelPtr(x, y);
+              const int v = kGrain[ladder.ToneOf(GreyOf(s[2], s[1], s[0]))] + 15 - random.Next() % 30;
+              uint8_t* d = expected->GetPixelPtr(x, y);
+              d[0] = d[1] = d[2] = static_cast<uint8_t>(std::clamp(v, 0, 255));
+              d[3] = 0;
+            }
+          for (int y = std::max(r.Top, 1); y < std::min(r.Bottom, 39); ++y)  // not the last two rows and columns
+            for (int x = std::max(r.Left, 1); x < std::min(r.Right, 51); ++x) {
+              const int tone = ladder.ToneOf(EdgeFreiChen(s_Red3x3::Read(*src, x, y)));
+              if (tone > 2) continue;
+              uint8_t* d = expected->GetPixelPtr(x, y);
+              for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((d[c] >> 1) + (kDarken[tone] >> 1));
+              d[3] >>= 1;
+            }
+        }
+        EXPECT_EQ(Bytes(*dst), Bytes(*expected)) << detail << " on " << workers << " workers, left " << whole.Left;
+      }
 }
 
 // Hatching pencil: flat pictures stay white paper; on a busy one the strokes are grey, halve the
