@@ -302,6 +302,11 @@ TEST(BrushEngine, RandomStrokesOfEveryKindStayInsideTheirBuffers) {
 
 namespace {
 
+// Flips a byte on every third row of a buffer, in a diagonal pattern.
+void Scribble(CSurfaceData& s) {
+  for (int y = 0; y < s.GetHeight(); y += 3) s.GetPixelPtr((7 * y) % s.GetWidth(), y)[1] ^= 0x5A;
+}
+
 // A preview stroke restores only the pixels under its coverage before each segment. Whatever
 // happens between two segments, the view must show what a whole copy of the pre-stroke pixels
 // would: the reference engine is told before every segment that its copy is stale.
@@ -315,17 +320,19 @@ TEST(BrushEngine, PreviewSegmentsShowWhatAWholeCopyWould) {
       {"nothing", [](Layer&, CSurfaceBrush&) {}},
       {"the current buffer written, owner's stamp raised",
        [](Layer& layer, CSurfaceBrush& engine) {
-         CSurfaceData& s = layer.Image();
-         for (int y = 0; y < s.GetHeight(); y += 3) s.GetPixelPtr((7 * y) % s.GetWidth(), y)[1] ^= 0x5A;
+         Scribble(layer.Image());
          engine.SetWriteStamp(2);
        }},
       {"the pre-stroke buffer written, owner's stamp raised",
        [](Layer& layer, CSurfaceBrush& engine) {
-         CSurfaceData& s = **layer.undo.GetPrevious();
-         for (int y = 0; y < s.GetHeight(); y += 3) s.GetPixelPtr((7 * y) % s.GetWidth(), y)[1] ^= 0x5A;
+         Scribble(**layer.undo.GetPrevious());
          engine.SetWriteStamp(2);
        }},
-      {"undo and redo", [](Layer& layer, CSurfaceBrush&) { layer.undo.Undo(), layer.undo.Redo(); }},
+      {"undo and redo",
+       [](Layer& layer, CSurfaceBrush&) {
+         layer.undo.Undo();
+         layer.undo.Redo();
+       }},
       {"a new state pushed",
        [](Layer& layer, CSurfaceBrush&) {
          auto copy = std::make_unique<CSurfaceData>(64, 48, 4, CMemManager::ModeRam);
