@@ -40,9 +40,10 @@ bool TipAllowed(int64_t size) {
 // Starts a stroke on one surface of a layer. A mask or cut-out brush that follows the photograph's
 // edges samples the photograph's current pixels, whatever states came since SetBrush.
 void BeginOn(CSurface* surface, CSurface* photo, CSurfaceBrushEdgePreRenderClass* edge, int32_t tag,
-             int32_t renderAtEnd, int32_t fromCopy) {
+             int32_t renderAtEnd, int32_t fromCopy, uint64_t viewWriteStamp) {
   if (!surface) return;
   if (edge->GetSampleSource() && photo && surface->GetBytesPerPixel() == 1) edge->SetSampleSource(photo->GetDataRef());
+  surface->GetBrush()->SetWriteStamp(viewWriteStamp);
   surface->GetBrush()->BeginStroke(tag, 0, renderAtEnd, fromCopy);
 }
 
@@ -160,14 +161,14 @@ void CTavrixOzm::BeginViewStroke(s_TavrixLayer* layer) {
   MarkImageWritten();
   if (!layer) return;
   BeginOn(layer->viewSurface, project.imageLayer ? project.imageLayer->viewSurface : nullptr,
-          viewBrushes.edgePreRender, 0, 0, 1);
+          viewBrushes.edgePreRender, 0, 0, 1, viewWriteStamp);
 }
 
 void CTavrixOzm::BeginImageStroke(s_TavrixLayer* layer) {
   MarkImageWritten();
   if (!layer) return;
   BeginOn(layer->imageSurface, project.imageLayer ? project.imageLayer->imageSurface : nullptr,
-          imageBrushes.edgePreRender, 1, 1, 0);
+          imageBrushes.edgePreRender, 1, 1, 0, viewWriteStamp);
 }
 
 void CTavrixOzm::DrawStroke(CSurface* surface, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
@@ -178,6 +179,7 @@ void CTavrixOzm::DrawStroke(CSurface* surface, int32_t x0, int32_t y0, int32_t x
   from.y = y0;
   to.x = x1;
   to.y = y1;
+  surface->GetBrush()->SetWriteStamp(viewWriteStamp);
   surface->GetBrush()->DrawSegment(from, to);
 }
 

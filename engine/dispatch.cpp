@@ -119,6 +119,25 @@ struct ImageWriteScope {
   CTavrixOzm* engine;
 };
 
+// The commands of a stroke's step (the cursor, the segment, the view) leave every view copy as the
+// stroke left it: a rebuilding view loads a new history, which the stroke sees for itself. Any other
+// command may write a view copy, so the next stroke segment starts from a whole copy.
+bool KeepsViewStrokeCopy(int32_t id) {
+  switch (id) {
+    case 13:   // refresh
+    case 14:   // view
+    case 161:  // brush cursor
+    case 162:  // clone cursor
+    case 171:  // brush, mask brush, cut-out brush and line segments
+    case 174:
+    case 177:
+    case 188:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Clears the busy flag however the command ends.
 struct BusyScope {
   BusyScope() { g_busy = 1; }
@@ -159,6 +178,7 @@ CommandResult CTavrixOzm::ExecuteCommand(s_CommandParams* params) {
   }
 
   BusyScope busy;
+  if (!KeepsViewStrokeCopy(id)) MarkViewWritten();
   const uint32_t albumModifiedBefore = albumModified;
   cell = nullptr;
   if (eraserManager && eraserManager->CopiesOwed() && !KeepsEraserCopiesOwed(*params, sourceCacheMode)) {

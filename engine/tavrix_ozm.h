@@ -301,6 +301,10 @@ class CTavrixOzm {
   CTavrix_Scontorno* GetCutout() const { return cutout; }
   CTavrix_Paper* GetPaper() const { return paper; }
   CTavrix_HelperLab* GetHelperLab() const { return helperLab; }
+  // View stroke copies: the count of commands that may have written a layer's view copy other than
+  // by a stroke. A view stroke takes a whole copy of its pre-stroke pixels again after any of them.
+  void MarkViewWritten() { ++viewWriteStamp; }
+  uint64_t GetViewWriteStamp() const { return viewWriteStamp; }
 
  private:
   // The four layers of a new project and its new photo history.
@@ -371,4 +375,6 @@ class CTavrixOzm {
   // Reuse of the scaled view image.
   uint64_t imageWriteStamp = 1;
   CScaledViewCache scaledViewCache;
+  // View stroke copies.
+  uint64_t viewWriteStamp = 1;
 };

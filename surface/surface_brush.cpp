@@ -26,13 +26,18 @@ int32_t CSurfaceBrush::BeginStroke(int32_t tag, int32_t, int32_t renderAtEnd, in
   if (!cur || !*cur) return 0;  // no pixels to paint: the stroke never starts
   // A stroke begun over an unfinished one starts from a clean coverage all the same.
   if (active_) ClearCoverage();
+  copy_.valid = false;
 
   if (fromCopy) {
     CSurfaceData* copy = new CSurfaceData((*cur)->GetWidth(), (*cur)->GetHeight(), (*cur)->GetBytesPerPixel(),
                                           CMemManager::ModeAuto);
     copy->CopyPixels(**cur);
+    const CSurfaceData* source = *cur;
     undo_->PushSurface(copy);
     cur = undo_->GetCurrent();
+    // The pushed copy holds the pre-stroke pixels everywhere.
+    CSurfaceData** before = undo_->GetPrevious();
+    if (before && *before == source && *cur == copy) NoteCopy(*source, *copy);
   }
 
   const int w = (*cur)->GetWidth(), h = (*cur)->GetHeight();
@@ -61,6 +66,39 @@ int32_t CSurfaceBrush::BeginStroke(int32_t tag, int32_t, int32_t renderAtEnd, in
   return 0;
 }
 
+void CSurfaceBrush::NoteCopy(const CSurfaceData& before, const CSurfaceData& current) {
+  copy_ = {true, &before, &current, undo_->GetChangeCount(), writeStamp_};
+}
+
+void CSurfaceBrush::RestoreUnderSpans(const CSurfaceData& before, CSurfaceData& current) const {
+  const CViewSurfaceData* spans = coverage_->GetViewSurfaceData();
+  const int w = std::min(current.GetWidth(), coverage_->GetWidth());
+  const int last = std::min({spans->GetMaxRow(), current.GetHeight() - 1, coverage_->GetHeight() - 1});
+  const size_t bpp = current.GetBytesPerPixel();
+  current.MapPixels();
+  before.MapPixels();
+  for (int y = std::max(spans->GetMinRow(), 0); y <= last; ++y) {
+    int32_t x0, x1;
+    spans->GetSpan(y, x0, x1);
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, w);
+    if (x1 - x0 > 0)
+      std::memcpy(current.GetRowPtr(y) + bpp * x0, before.GetRowPtr(y) + bpp * x0, bpp * size_t(x1 - x0));
+  }
+  current.UnmapPixels();
+  before.UnmapPixels();
+}
+
+void CSurfaceBrush::RestorePreStroke(const CSurfaceData& before, CSurfaceData& current) {
+  const bool unchanged = copy_.valid && copy_.before == &before && copy_.current == &current &&
+                         copy_.history == undo_->GetChangeCount() && copy_.stamp == writeStamp_ &&
+                         before.GetWidth() == current.GetWidth() && before.GetHeight() == current.GetHeight() &&
+                         before.GetBytesPerPixel() == current.GetBytesPerPixel() && before.GetDpi() == current.GetDpi();
+  if (unchanged) RestoreUnderSpans(before, current);
+  else current.CopyPixels(before, GlobalParam.WorkerThreadCount);
+  NoteCopy(before, current);
+}
+
 void CSurfaceBrush::PreRenderAndRender(CSurfaceData** target) {
   if (preRender_) {
     preRender_->SetStartPoint(firstPoint_.x, firstPoint_.y, firstPoint_.value[0], firstPoint_.value[1],
@@ -83,7 +121,7 @@ void CSurfaceBrush::DrawSegment(s_BrushPressure from, s_BrushPressure to) {
   if (fromCopy_) {
     // Every segment shows the whole stroke rendered once onto the pre-stroke pixels.
     CSurfaceData** before = undo_->GetPrevious();
-    if (before && *before && *cur) (*cur)->CopyPixels(**before, GlobalParam.WorkerThreadCount);
+    if (before && *before && *cur) RestorePreStroke(**before, **cur);
     PreRenderAndRender(cur);
     return;
   }

@@ -6,6 +6,11 @@
 // Preview mode (from copy) pushes a copy of the surface at the start and re-renders the whole
 // stroke onto a fresh copy of the pre-stroke pixels after every segment; deferred mode (render at
 // end) only gathers coverage and, at the end, records a rectangle undo patch and renders once.
+//
+// The render classes write only inside the coverage's row spans, which grow with the stroke. So
+// while nothing else has touched the two buffers since the last segment, the fresh copy needs only
+// the pre-stroke pixels under the spans: the rest still holds them. Any doubt (another buffer, a
+// change of the history, a new write stamp from the owner) takes a whole copy again.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +41,11 @@ class CSurfaceBrush {
   // The engine passes (0, 0, 0, 1) for the view copy and (1, 0, 1, 0) for the image. Always 0.
   int32_t BeginStroke(int32_t tag, int32_t reserved, int32_t renderAtEnd, int32_t fromCopy);
   void DrawSegment(s_BrushPressure from, s_BrushPressure to);
+  // The owner's count of writes to this layer's pixels made other than by this brush. A preview
+  // segment seeing another value than the last one did starts from a whole copy.
+  void SetWriteStamp(uint64_t stamp) { writeStamp_ = stamp; }
+  // The next preview segment starts from a whole copy of the pre-stroke pixels.
+  void InvalidateCopy() { copy_.valid = false; }
   void EndStroke();
   // Pushes the pre-stroke pixels under the stroke's bounding box as a rectangle patch state.
   void SaveUndoPatch();
@@ -53,6 +63,20 @@ class CSurfaceBrush {
 
  private:
   void PreRenderAndRender(CSurfaceData** target);
+  // Puts the pre-stroke pixels back into the current buffer before a preview segment renders.
+  void RestorePreStroke(const CSurfaceData& before, CSurfaceData& current);
+  // Copies `before` into `current` under the coverage's row spans only.
+  void RestoreUnderSpans(const CSurfaceData& before, CSurfaceData& current) const;
+  void NoteCopy(const CSurfaceData& before, const CSurfaceData& current);
+
+  // What held when `current` last matched `before` outside the coverage's spans.
+  struct s_CopyState {
+    bool valid = false;
+    const CSurfaceData* before = nullptr;
+    const CSurfaceData* current = nullptr;
+    uint64_t history = 0;
+    uint64_t stamp = 0;
+  };
 
   CSurfaceUndoRedo* undo_;
   CSurfaceBrushLayer* owner_;
@@ -68,4 +92,6 @@ class CSurfaceBrush {
   int32_t fromCopy_ = 0;
   int32_t active_ = 0;
   int32_t painted_ = 0;
+  uint64_t writeStamp_ = 0;
+  s_CopyState copy_;
 };

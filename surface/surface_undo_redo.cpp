@@ -41,6 +41,7 @@ int CSurfaceUndoRedo::IsSurfaceUnshared(CSurfaceData** slot) const {
 // Frees one state: its surface unless kept or still held by another state, its patch, its element.
 // The state is unlinked only afterwards, so a buffer two deleted states share goes with the second.
 void CSurfaceUndoRedo::DeleteElement(StateList::cListElement* element, CSurfaceData* keep) {
+  ++changes_;
   tagSurfaceList* s = element->item;
   if (s->surface && s->surface != keep && IsSurfaceUnshared(&s->surface)) delete s->surface;
   delete s->patch;
@@ -76,6 +77,7 @@ void CSurfaceUndoRedo::ClearOthers() {
 
 void CSurfaceUndoRedo::DeleteDetached() {
   if (!detached_) return;
+  ++changes_;
   tagSurfaceList* s = detached_;
   detached_ = nullptr;
   // Any list state that still holds its buffer has been deleted before this runs.
@@ -86,6 +88,7 @@ void CSurfaceUndoRedo::DeleteDetached() {
 }
 
 CSurfaceData** CSurfaceUndoRedo::Reset(uint16_t type, const char* name, const s_ViewRect* rect) {
+  ++changes_;
   if (states_->GetHead()) DeleteFrom(states_->GetHead()->item, detached_ ? detached_->surface : nullptr);
   DeleteDetached();
   tagSurfaceList* s = NewState(type, name ? name : "Init");
@@ -96,6 +99,7 @@ CSurfaceData** CSurfaceUndoRedo::Reset(uint16_t type, const char* name, const s_
 }
 
 CSurfaceData** CSurfaceUndoRedo::PushState() {
+  ++changes_;
   if (maxLevels_ != 0 && static_cast<uint32_t>(GetCount()) > maxLevels_)
     DeleteOldest(current_ ? current_->surface : nullptr);
   if (!current_) {
@@ -155,6 +159,7 @@ CSurfaceData** CSurfaceUndoRedo::GetPrevious() {
 }
 
 int CSurfaceUndoRedo::Undo() {
+  ++changes_;
   StateList::cListElement* e = FindElement(current_);
   if (!e) return 0;
   // At the first state nothing is undone, so its patch must not be swapped either: a swap here
@@ -176,6 +181,7 @@ int CSurfaceUndoRedo::Undo() {
 }
 
 int CSurfaceUndoRedo::Redo() {
+  ++changes_;
   StateList::cListElement* e = FindElement(current_);
   if (!e) return 0;
   if (e->next) {
@@ -199,6 +205,7 @@ int CSurfaceUndoRedo::Redo() {
 
 void CSurfaceUndoRedo::SwapPatch(CSurfaceData** stateSurface, const s_ViewRect& stateRect, CSurfaceData** patch,
                                  const s_ViewRect& patchRect) {
+  ++changes_;
   if (!stateSurface || !*stateSurface || !patch || !*patch) return;
   CSurfaceData* surface = *stateSurface;
   CSurfaceData* p = *patch;

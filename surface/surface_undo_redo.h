@@ -61,6 +61,9 @@ class CSurfaceUndoRedo {
   const tagSurfaceList* GetCurrentState() const { return current_; }
   int IsAtOldest() const { return atOldest_; }
   int IsAtNewest() const { return atNewest_; }
+  // Raised by every change of the states (push, reset, undo, redo, patch exchange, deletion), so a
+  // caller can tell that the buffers it noted may hold other pixels since.
+  uint64_t GetChangeCount() const { return changes_; }
 
  private:
   static tagSurfaceList* NewState(uint16_t flags, const char* name);
@@ -77,4 +80,5 @@ class CSurfaceUndoRedo {
   // A state pushed before any Reset is current without joining the list; it is still ours to free.
   tagSurfaceList* detached_ = nullptr;
   CSurfaceData* noSurface_ = nullptr;  // the slot GetCurrent hands out before any Reset
+  uint64_t changes_ = 0;
 };

@@ -2,10 +2,14 @@
 // state, and strokes through the commands with one undo record each.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/tavrix_undo_redo.h"
 #include "engine_fixtures.h"
+#include "filters/filtri.h"
+#include "surface/surface_brush.h"
 #include "surface/surface_brush_prerender.h"
 #include "surface/surface_brush_stroke.h"
 #include "surface/surface_undo_redo.h"
@@ -53,6 +57,26 @@ class BrushOpsTest : public tvx::test::EngineTest {
     auto copy = std::make_unique<CSurfaceData>(s.GetWidth(), s.GetHeight(), s.GetBytesPerPixel(), CMemManager::ModeRam);
     copy->CopyPixels(s);
     return copy;
+  }
+  // Things that write the view copy in the middle of a stroke.
+  void ZoomAndRebuild() {
+    int32_t cacheMode = 0;
+    double zoom = 1.0;
+    Run(1, &cacheMode, &zoom);
+    s_ViewRect part = s_ViewRect::FromSize(0, 0, 60, 40), view = part, canvas = part;
+    int32_t preview = 0;
+    const auto* cell = static_cast<const int32_t*>(Run(14, nullptr, &part, &view, &canvas, &preview));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(*cell, 1);
+  }
+  void FilterPreview() {
+    FilterId id = tvx::test::InvertFilter::kId;
+    Run(17, &id);
+    ASSERT_NE(Layer()->viewSource, nullptr);
+  }
+  void FilterApplied() {
+    FilterId id = tvx::test::InvertFilter::kId;
+    Run(15, &id);
   }
   // A source buffer of the given size, every byte 255.
   static CSurfaceData* White(int w, int h) {
@@ -283,6 +307,53 @@ TEST_F(BrushOpsTest, MaskBrushFollowsThePhotographsCurrentPixels) {
   // On the image layer itself the edges come from the painted surface.
   Run(164, &s);
   EXPECT_EQ(imageEdge->GetSampleSource(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A view stroke repaints only what it covers on the view copy between segments. With a view
+// written in between (a rebuild after a zoom, a filter preview or a filter, an undo), every view
+// byte after every segment, and the painted image, are those of the whole-copy path.
+TEST_F(BrushOpsTest, ViewStrokeAcrossOtherViewWritesShowsWhatAWholeCopyWould) {
+  struct Case {
+    const char* name;
+    std::function<void()> between;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}},
+      {"zoom and view rebuild", [this] { ZoomAndRebuild(); }},
+      {"filter preview", [this] { FilterPreview(); }},
+      {"filter applied", [this] { FilterApplied(); }},
+      {"undo", [this] { Run(35); }},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::unique_ptr<CSurfaceData>> shown[2];
+    std::unique_ptr<CSurfaceData> painted[2];
+    for (int whole = 0; whole < 2; ++whole) {
+      Open(60, 40, 60, 40, 1.0, 0, 0);
+      View()->GetFilters()->ReplaceFilter32(std::make_unique<tvx::test::InvertFilter>());
+      Image()->GetFilters()->ReplaceFilter32(std::make_unique<tvx::test::InvertFilter>());
+      s_BrushSettings s = Settings(0, 6);
+      Run(164, &s);
+      int32_t colour = static_cast<int32_t>(0xFF3060A0u);
+      Run(167, &colour);
+      Run(170);
+      const int32_t path[][2] = {{4, 6}, {20, 9}, {33, 25}, {12, 30}, {50, 18}, {57, 37}};
+      for (int k = 0; k + 1 < 6; ++k) {
+        if (k == 2) c.between();
+        if (whole) View()->GetBrush()->InvalidateCopy();
+        Stroke(171, path[k][0], path[k][1], path[k + 1][0], path[k + 1][1]);
+        shown[whole].push_back(Snapshot(*View()->GetData()));
+      }
+      Run(172);
+      painted[whole] = Snapshot(*Image()->GetData());
+    }
+    for (size_t k = 0; k < shown[0].size(); ++k)
+      EXPECT_TRUE(tvx::test::SamePixels(*shown[0][k], *shown[1][k])) << c.name << ", segment " << k;
+    EXPECT_TRUE(tvx::test::SamePixels(*painted[0], *painted[1])) << c.name;
+  }
 }
 
 }  // namespace

@@ -299,3 +299,85 @@ TEST(BrushEngine, RandomStrokesOfEveryKindStayInsideTheirBuffers) {
 }
 
 }  // namespace
+
+namespace {
+
+// Flips a byte on every third row of a buffer, in a diagonal pattern.
+void Scribble(CSurfaceData& s) {
+  for (int y = 0; y < s.GetHeight(); y += 3) s.GetPixelPtr((7 * y) % s.GetWidth(), y)[1] ^= 0x5A;
+}
+
+// A preview stroke restores only the pixels under its coverage before each segment. Whatever
+// happens between two segments, the view must show what a whole copy of the pre-stroke pixels
+// would: the reference engine is told before every segment that its copy is stale.
+TEST(BrushEngine, PreviewSegmentsShowWhatAWholeCopyWould) {
+  struct Case {
+    const char* name;
+    // Acts on a layer and its engine between the second and the third segment.
+    void (*between)(Layer& layer, CSurfaceBrush& engine);
+  };
+  const Case cases[] = {
+      {"nothing", [](Layer&, CSurfaceBrush&) {}},
+      {"the current buffer written, owner's stamp raised",
+       [](Layer& layer, CSurfaceBrush& engine) {
+         Scribble(layer.Image());
+         engine.SetWriteStamp(2);
+       }},
+      {"the pre-stroke buffer written, owner's stamp raised",
+       [](Layer& layer, CSurfaceBrush& engine) {
+         Scribble(**layer.undo.GetPrevious());
+         engine.SetWriteStamp(2);
+       }},
+      {"undo and redo",
+       [](Layer& layer, CSurfaceBrush&) {
+         layer.undo.Undo();
+         layer.undo.Redo();
+       }},
+      {"a new state pushed",
+       [](Layer& layer, CSurfaceBrush&) {
+         auto copy = std::make_unique<CSurfaceData>(64, 48, 4, CMemManager::ModeRam);
+         copy->CopyPixels(layer.Image());
+         copy->GetPixelPtr(1, 1)[0] ^= 0xFF;
+         layer.undo.PushSurface(copy.release());
+       }},
+      {"a new history (a view rebuild)",
+       [](Layer& layer, CSurfaceBrush&) { *layer.undo.Reset(0, nullptr, nullptr) = Photo(64, 48).release(); }},
+  };
+  tvx::os::RandomStream rng(33);
+  auto range = [&](int lo, int hi) { return lo + static_cast<int>(rng.Next() % uint32_t(hi - lo + 1)); };
+  for (const Case& c : cases) {
+    for (int run = 0; run < 6; ++run) {
+      Layer layer(Photo(64, 48)), reference(Photo(64, 48));
+      Strategies s, r;
+      const int tip = range(1, 14);
+      s.brush.SetTip(0, tip, 255, 100);
+      r.brush.SetTip(0, tip, 255, 100);
+      CSurfaceBrush engine(&layer.undo, &layer), whole(&reference.undo, &reference);
+      engine.SetBrushClass(&s.brush);
+      engine.SetRenderClass(&s.render);
+      whole.SetBrushClass(&r.brush);
+      whole.SetRenderClass(&r.render);
+      engine.BeginStroke(0, 0, 0, 1);
+      whole.BeginStroke(0, 0, 0, 1);
+      s_BrushPressure at = P(range(-10, 74), range(-10, 58));
+      for (int k = 0; k < 6; ++k) {
+        if (k == 2) {
+          c.between(layer, engine);
+          c.between(reference, whole);
+        }
+        const s_BrushPressure to = P(range(-20, 84), range(-20, 68));
+        engine.DrawSegment(at, to);
+        whole.InvalidateCopy();
+        whole.DrawSegment(at, to);
+        at = to;
+        ASSERT_EQ(AllPixels(layer.Image()), AllPixels(reference.Image()))
+            << c.name << ", run " << run << ", segment " << k;
+      }
+      engine.EndStroke();
+      whole.EndStroke();
+      ASSERT_EQ(AllPixels(layer.Image()), AllPixels(reference.Image())) << c.name << ", run " << run;
+    }
+  }
+}
+
+}  // namespace
