@@ -66,6 +66,12 @@ TEST(ColourRows, EveryColourGivesTheBytesOfRgbToHsv) {
   CompareEveryRecord(RgbToHsvRow, [](const uint8_t* p) { return Word(RgbToHsv(s_Pixel32::From(p))); }, 7);
 }
 
+// Where the processor has AVX-512, RgbToHsvRow above takes the vector kernel; this is the path of the others.
+TEST(ColourRows, EveryColourGivesTheBytesOfRgbToHsvWithoutTheKernel) {
+  CompareEveryRecord(colour_models_detail::RgbToHsvRowPlain,
+                     [](const uint8_t* p) { return Word(RgbToHsv(s_Pixel32::From(p))); }, 7);
+}
+
 // HsvToRgbRow divides by 255 where the per-pixel converter reads the unit table.
 TEST(ColourRows, UnitTableHoldsTheFloatQuotients) {
   for (int x = 0; x < 256; ++x)
