@@ -159,3 +159,52 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void HsvToRg
     std::memcpy(pixels + 4 * k, &out, 4);
   }
 }
+
+namespace {
+
+// The entries of a 256-byte table for the 64 bytes of v: two 128-byte halves by permutes, the half
+// chosen by each byte's top bit.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) inline __m512i LookUpBytes(const __m512i (&table)[4], __m512i v) {
+  const __m512i low = _mm512_permutex2var_epi8(table[0], v, table[1]);
+  const __m512i high = _mm512_permutex2var_epi8(table[2], v, table[3]);
+  return _mm512_mask_blend_epi8(_mm512_movepi8_mask(v), low, high);
+}
+
+// MapHsvRow sixteen records at a time.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void MapHsvRowVbmi(uint8_t* hsv, size_t n,
+                                                                             const uint8_t* sMap, const uint8_t* vMap) {
+  __m512i s[4], v[4];
+  for (int i = 0; i < 4; ++i) {
+    s[i] = _mm512_loadu_si512(sMap + 64 * i);
+    v[i] = _mm512_loadu_si512(vMap + 64 * i);
+  }
+  const __m512i hueByte = _mm512_set1_epi32(0x000000ff), sByte = _mm512_set1_epi32(0x0000ff00);
+  const __m512i vByte = _mm512_set1_epi32(0x00ff0000);
+  for (size_t k = 0; k + 16 <= n; k += 16) {
+    const __m512i w = _mm512_loadu_si512(hsv + 4 * k);
+    const __mmask16 grey = _mm512_testn_epi32_mask(w, sByte);
+    __m512i out = _mm512_ternarylogic_epi32(w, LookUpBytes(s, w), sByte, 0xd8);   // S from the saturation map
+    out = _mm512_ternarylogic_epi32(out, LookUpBytes(v, w), vByte, 0xd8);          // V from the value map
+    out = _mm512_mask_or_epi32(out, grey, out, hueByte);                            // no saturation: no hue
+    _mm512_storeu_si512(hsv + 4 * k, out);
+  }
+}
+
+bool HasVbmi() {
+  static const bool vbmi = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                           __builtin_cpu_supports("avx512vbmi");
+  return vbmi;
+}
+
+}  // namespace
+
+void MapHsvRow(uint8_t* hsv, size_t n, const uint8_t* sMap, const uint8_t* vMap) {
+  const size_t vector = HasVbmi() ? n / 16 * 16 : 0;
+  if (vector != 0) MapHsvRowVbmi(hsv, vector, sMap, vMap);
+  for (size_t k = vector; k < n; ++k) {
+    uint8_t* record = hsv + 4 * k;  // H, S, V, A
+    if (record[1] == 0) record[0] = 255;
+    record[1] = sMap[record[1]];
+    record[2] = vMap[record[2]];
+  }
+}
