@@ -109,5 +109,14 @@ inline s_Hsv8 RgbToHsv(const s_Pixel32& pixel) {
 void RgbToHsvRow(const uint8_t* pixels, uint8_t* hsv, size_t n);
 void HsvToRgbRow(const uint8_t* hsv, uint8_t* pixels, size_t n);
 
+// Each of n HSV records through byte maps: S becomes sMap[S] and V vMap[V]; a record whose S was 0
+// gets the no-hue mark H = 255 (as RgbToHsv gives a grey). With AVX-512 VBMI sixteen records a step.
+void MapHsvRow(uint8_t* hsv, size_t n, const uint8_t* sMap, const uint8_t* vMap);
+
+namespace colour_models_detail {
+// RgbToHsvRow without the AVX-512 kernel (what runs on processors without it).
+void RgbToHsvRowPlain(const uint8_t* pixels, uint8_t* hsv, size_t n);
+}  // namespace colour_models_detail
+
 s_Hls8 RgbToHls(const s_Pixel32& pixel);
 s_Pixel32 HlsToRgb(const s_Hls8& hls);

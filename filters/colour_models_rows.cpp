@@ -1,5 +1,10 @@
 #include "filters/colour_models.h"
 
+// GCC 12 takes the deliberately undefined start value inside its own AVX-512 intrinsics for a fault.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -28,8 +33,10 @@ const colour_rows::ShiftWords& Shifts() {
 
 }  // namespace
 
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void RgbToHsvRow(const uint8_t* __restrict pixels,
-                                                                   uint8_t* __restrict hsv, size_t n) {
+namespace colour_models_detail {
+
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void RgbToHsvRowPlain(
+    const uint8_t* __restrict pixels, uint8_t* __restrict hsv, size_t n) {
   const colour_models_detail::HsvTables& t = colour_models_detail::kHsvTables;
   const float* unit = t.unit;
   const double* steps = &t.quotientStep[0][0];
@@ -58,6 +65,83 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void RgbToHs
   }
 }
 
+}  // namespace colour_models_detail
+
+namespace {
+
+#define TVX_AVX512 __attribute__((target("avx512f,avx512dq,avx512vl,avx512bw,fma")))
+
+// x / 255 rounded to a float (the unit table's value) for bytes x: the product by the rounded
+// reciprocal, then one correction by its residual, which is exact for all 256 bytes.
+TVX_AVX512 inline __m256 UnitOf(__m256i x) {
+  const __m256 fx = _mm256_cvtepi32_ps(x), r = _mm256_set1_ps(1.0f / 255.0f);
+  const __m256 u = _mm256_mul_ps(fx, r);
+  return _mm256_fmadd_ps(_mm256_fnmadd_ps(u, _mm256_set1_ps(255.0f), fx), r, u);
+}
+
+// The bytes of floats in 0..1 times 255 in double, truncated.
+TVX_AVX512 inline __m256i BytesOf(__m256 v) {
+  return _mm512_cvttpd_epi32(_mm512_mul_pd(_mm512_cvtps_pd(v), _mm512_set1_pd(255.0)));
+}
+
+// RgbToHsv eight pixels at a time by the plain hue formula, with no table: the hue's quotient by a
+// double division, its degrees in floats, then degrees x (1/360) x 255 in doubles, truncated. Where
+// the last product is not a whole number it lies at least 6e-10 from one (the degrees are floats of
+// at least 0.23 or exactly 0), far beyond the rounding of either way of computing it; at the whole
+// numbers (degrees 24 m) both give the same byte. Single-precision steps that the plain formula
+// rounds through a double (the difference of two floats, the saturation's quotient, the degrees
+// times 60 or plus 360) give the same float: the double holds the exact value or, for the quotient,
+// rounds it innocuously (53 >= 2 x 24 + 2 bits).
+TVX_AVX512 void RgbToHsvRowAvx512(const uint8_t* pixels, uint8_t* hsv, size_t n) {
+  const __m256i low = _mm256_set1_epi32(255);
+  const __m512d perDegree = _mm512_set1_pd(static_cast<double>(1.0L / 360.0L)), k255 = _mm512_set1_pd(255.0);
+  size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + 4 * k));
+    const __m256i B = _mm256_and_si256(p, low), G = _mm256_and_si256(_mm256_srli_epi32(p, 8), low);
+    const __m256i R = _mm256_and_si256(_mm256_srli_epi32(p, 16), low);
+    const __m256i mx = _mm256_max_epu32(R, _mm256_max_epu32(G, B)), mn = _mm256_min_epu32(R, _mm256_min_epu32(G, B));
+    const __mmask8 grey = _mm256_cmpeq_epi32_mask(mx, mn), rMax = _mm256_cmpeq_epi32_mask(R, mx);
+    const __mmask8 gMax = _mm256_mask_cmpeq_epi32_mask(static_cast<__mmask8>(~rMax), G, mx);
+    const __m256i from = _mm256_mask_blend_epi32(rMax, _mm256_mask_blend_epi32(gMax, R, B), G);
+    const __m256i less = _mm256_mask_blend_epi32(rMax, _mm256_mask_blend_epi32(gMax, G, R), B);
+    const __m256 fmx = UnitOf(mx), d = _mm256_sub_ps(fmx, UnitOf(mn));
+    // Black divides by 1 (its d is 0, so is its saturation).
+    const __mmask8 black = _mm256_cmpeq_epi32_mask(mx, _mm256_setzero_si256());
+    const __m256 sf = _mm256_div_ps(d, _mm256_mask_blend_ps(black, fmx, _mm256_set1_ps(1.0f)));
+    const __m512d numerator = _mm512_sub_pd(_mm512_cvtps_pd(UnitOf(from)), _mm512_cvtps_pd(UnitOf(less)));
+    const __m512d q = _mm512_div_pd(numerator, _mm512_mask_blend_pd(grey, _mm512_cvtps_pd(d), _mm512_set1_pd(1.0)));
+    const __m512d sector = _mm512_mask_blend_pd(rMax, _mm512_mask_blend_pd(gMax, _mm512_set1_pd(4.0), _mm512_set1_pd(2.0)),
+                                                _mm512_setzero_pd());
+    __m256 degrees = _mm256_mul_ps(_mm512_cvtpd_ps(_mm512_add_pd(sector, q)), _mm256_set1_ps(60.0f));
+    const __mmask8 below = _mm256_cmp_ps_mask(degrees, _mm256_setzero_ps(), _CMP_LT_OQ);
+    degrees = _mm256_mask_add_ps(degrees, below, degrees, _mm256_set1_ps(360.0f));
+    const __m256i hue = _mm512_cvttpd_epi32(_mm512_mul_pd(_mm512_mul_pd(_mm512_cvtps_pd(degrees), perDegree), k255));
+    const __m256i H = _mm256_mask_blend_epi32(grey, _mm256_and_si256(hue, low), low);
+    const __m256i word = _mm256_or_si256(_mm256_or_si256(H, _mm256_slli_epi32(BytesOf(sf), 8)),
+                                         _mm256_or_si256(_mm256_slli_epi32(BytesOf(fmx), 16),
+                                                         _mm256_andnot_si256(_mm256_set1_epi32(0x00ffffff), p)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(hsv + 4 * k), word);
+  }
+  colour_models_detail::RgbToHsvRowPlain(pixels + 4 * k, hsv + 4 * k, n - k);
+}
+
+bool HasAvx512() {
+  static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+                             __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw") &&
+                             __builtin_cpu_supports("fma");
+  return avx512;
+}
+
+}  // namespace
+
+void RgbToHsvRow(const uint8_t* pixels, uint8_t* hsv, size_t n) {
+  if (HasAvx512())
+    RgbToHsvRowAvx512(pixels, hsv, n);
+  else
+    colour_models_detail::RgbToHsvRowPlain(pixels, hsv, n);
+}
+
 __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void HsvToRgbRow(const uint8_t* __restrict hsv,
                                                                    uint8_t* __restrict pixels, size_t n) {
   const colour_models_detail::HsvTables& t = colour_models_detail::kHsvTables;
@@ -73,5 +157,54 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void HsvToRg
     const uint32_t word = S == 0 && H != 255 ? 0 : Byte(vf) | pb << 8 | qt << 16;
     const uint32_t out = colour_rows::ShiftWords::Pixel(word, shifts[H], A);
     std::memcpy(pixels + 4 * k, &out, 4);
+  }
+}
+
+namespace {
+
+// The entries of a 256-byte table for the 64 bytes of v: two 128-byte halves by permutes, the half
+// chosen by each byte's top bit.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) inline __m512i LookUpBytes(const __m512i (&table)[4], __m512i v) {
+  const __m512i low = _mm512_permutex2var_epi8(table[0], v, table[1]);
+  const __m512i high = _mm512_permutex2var_epi8(table[2], v, table[3]);
+  return _mm512_mask_blend_epi8(_mm512_movepi8_mask(v), low, high);
+}
+
+// MapHsvRow sixteen records at a time.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void MapHsvRowVbmi(uint8_t* hsv, size_t n,
+                                                                             const uint8_t* sMap, const uint8_t* vMap) {
+  __m512i s[4], v[4];
+  for (int i = 0; i < 4; ++i) {
+    s[i] = _mm512_loadu_si512(sMap + 64 * i);
+    v[i] = _mm512_loadu_si512(vMap + 64 * i);
+  }
+  const __m512i hueByte = _mm512_set1_epi32(0x000000ff), sByte = _mm512_set1_epi32(0x0000ff00);
+  const __m512i vByte = _mm512_set1_epi32(0x00ff0000);
+  for (size_t k = 0; k + 16 <= n; k += 16) {
+    const __m512i w = _mm512_loadu_si512(hsv + 4 * k);
+    const __mmask16 grey = _mm512_testn_epi32_mask(w, sByte);
+    __m512i out = _mm512_ternarylogic_epi32(w, LookUpBytes(s, w), sByte, 0xd8);   // S from the saturation map
+    out = _mm512_ternarylogic_epi32(out, LookUpBytes(v, w), vByte, 0xd8);          // V from the value map
+    out = _mm512_mask_or_epi32(out, grey, out, hueByte);                            // no saturation: no hue
+    _mm512_storeu_si512(hsv + 4 * k, out);
+  }
+}
+
+bool HasVbmi() {
+  static const bool vbmi = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                           __builtin_cpu_supports("avx512vbmi");
+  return vbmi;
+}
+
+}  // namespace
+
+void MapHsvRow(uint8_t* hsv, size_t n, const uint8_t* sMap, const uint8_t* vMap) {
+  const size_t vector = HasVbmi() ? n / 16 * 16 : 0;
+  if (vector != 0) MapHsvRowVbmi(hsv, vector, sMap, vMap);
+  for (size_t k = vector; k < n; ++k) {
+    uint8_t* record = hsv + 4 * k;  // H, S, V, A
+    if (record[1] == 0) record[0] = 255;
+    record[1] = sMap[record[1]];
+    record[2] = vMap[record[2]];
   }
 }

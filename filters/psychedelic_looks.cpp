@@ -14,7 +14,7 @@ namespace {
 // limited to 0..255 (a scale of 1 leaves the product as it is), alpha 0. Blue and
 // green take their gains by pixel, red one for the row. Without branches, so that the compiler keeps
 // several pixels in vector registers.
-__attribute__((target_clones("avx2", "default"))) void FieldRow(const uint8_t* s, uint8_t* d, const double* gainB,
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void FieldRow(const uint8_t* s, uint8_t* d, const double* gainB,
                                                                 const double* gainG, double gainR,
                                                                 const double (&scale)[3], int bias, size_t n) {
   auto byte = [](double v) { return static_cast<uint32_t>(static_cast<int>(std::min(std::max(v, 0.0), 255.0))); };

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "filters/colour_models.h"
 #include "filters/colour_rows_loop.h"
+#include "filters/pixel_loop.h"
 #include "surface/surface_data.h"
 
 namespace {
@@ -14,15 +17,42 @@ void AddSaturationSliders(s_FiltriOption& option) {
   option.AddSlider(1, 0, 255, 20, "__SOGLIA__");
 }
 
-// Every pixel of the region through HSV with its saturation multiplied by factor[distance(pixel)].
-template <class DistanceFn>
+// The saturation bytes of a row of HSV records scaled by factor[distance], the distance of each source
+// pixel's grey value from `reference` (its grey value itself for a reference below 0), truncated and
+// held to 0..255; a record left with no saturation gets the no-hue mark. One plain loop the compiler
+// keeps in vector registers.
+template <bool kFromReference>
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void ScaleSaturationRow(
+    const uint8_t* __restrict pixels, uint8_t* __restrict hsv, size_t n, const float* __restrict factor, int reference) {
+  for (size_t k = 0; k < n; ++k) {
+    uint32_t p, w;
+    std::memcpy(&p, pixels + 4 * k, 4);
+    std::memcpy(&w, hsv + 4 * k, 4);
+    const int grey = static_cast<int>((77 * ((p >> 16) & 255) + 150 * ((p >> 8) & 255) + 29 * (p & 255)) >> 8);
+    const int distance = kFromReference ? std::abs(grey - reference) : grey;
+    const double scaled = ((w >> 8) & 255) * static_cast<double>(factor[distance]);
+    // scaled >= 255 gives 255, scaled <= 0 gives 0 (a record whose S was 0 among them).
+    const uint32_t S = static_cast<uint32_t>(static_cast<int>(std::min(std::max(0.0, scaled), 255.0)));
+    const uint32_t H = S == 0 ? 255 : w & 255;
+    w = (w & 0xffff0000u) | H | S << 8;
+    std::memcpy(hsv + 4 * k, &w, 4);
+  }
+}
+
+// Every pixel of the region through HSV with its saturation multiplied by factor[distance(pixel)]:
+// a row at a time through the vectorised converters.
+template <bool kFromReference>
 void ScaleSaturation(const CFilterTemplate32& f, CFilterProgress& progress, const s_FilterRegion& region,
-                     const float (&factor)[256], DistanceFn&& distance) {
-  ForEachHsvPixel(**f.Source, **f.Destination, progress, region, [&](s_Hsv8& hsv, const s_Pixel32& pixel) {
-    if (hsv.S == 0) hsv.H = 255;  // as RgbToHsv255
-    const double scaled = hsv.S * static_cast<double>(factor[distance(pixel)]);
-    hsv.S = static_cast<uint8_t>(scaled >= 255.0 ? 255 : scaled > 0.0 ? static_cast<int>(scaled) : 0);
-    if (hsv.S == 0) hsv.H = 255;  // no hue left: the grey of V
+                     const float (&factor)[256], int reference) {
+  const CSurfaceData& src = **f.Source;
+  CSurfaceData& dst = **f.Destination;
+  const size_t n = static_cast<size_t>(std::max(region.Width(), 0));
+  std::vector<uint8_t> hsv(4 * n);
+  ForEachRow(progress, region, [&](int y) {
+    const uint8_t* s = src.GetPixelPtr(region.Left, y);
+    RgbToHsvRow(s, hsv.data(), n);
+    ScaleSaturationRow<kFromReference>(s, hsv.data(), n, factor, reference);
+    HsvToRgbRow(hsv.data(), dst.GetPixelPtr(region.Left, y), n);
   });
 }
 
@@ -54,8 +84,7 @@ void CFilter_RavvivaColoriSelective32::Setup(CSurfaceData** source, CSurfaceData
 void CFilter_RavvivaColoriSelective32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
   const s_FilterColor& c = Work.Color[0];
   const int reference = GreyOf(s_Pixel32{c.B, c.G, c.R, c.A});
-  ScaleSaturation(*this, *progress, *region, factor_,
-                  [&](const s_Pixel32& pixel) { return std::abs(GreyOf(pixel) - reference); });
+  ScaleSaturation<true>(*this, *progress, *region, factor_, reference);
 }
 
 CFilter_RavvivaColoriBezier32::CFilter_RavvivaColoriBezier32() {
@@ -70,7 +99,7 @@ void CFilter_RavvivaColoriBezier32::Setup(CSurfaceData** source, CSurfaceData** 
 }
 
 void CFilter_RavvivaColoriBezier32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
-  ScaleSaturation(*this, *progress, *region, factor_, [](const s_Pixel32& pixel) { return GreyOf(pixel); });
+  ScaleSaturation<false>(*this, *progress, *region, factor_, -1);
 }
 
 TVX_DEFINE_FILTER(CFilter_RavvivaColoriSelective32)

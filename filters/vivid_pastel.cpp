@@ -12,13 +12,16 @@
 
 namespace {
 
-// Each pixel through byte HSV: adjust(hsv) changes S and V, the hue and alpha stay.
-template <class Adjust>
+// Each pixel through byte HSV with S and V through byte maps (a record whose S was 0 gets the
+// no-hue mark, as RgbToHsv255 gives it); the hue and alpha stay. A row at a time.
 void HsvPass(const CSurfaceData& src, CSurfaceData& dst, CFilterProgress& progress, const s_FilterRegion& region,
-             Adjust&& adjust) {
-  ForEachHsvPixel(src, dst, progress, region, [&](s_Hsv8& hsv, const s_Pixel32&) {
-    if (hsv.S == 0) hsv.H = 255;  // as RgbToHsv255
-    adjust(hsv);
+             const uint8_t* sMap, const uint8_t* vMap) {
+  const size_t n = static_cast<size_t>(std::max(region.Width(), 0));
+  std::vector<uint8_t> hsv(4 * n);
+  ForEachRow(progress, region, [&](int y) {
+    RgbToHsvRow(src.GetPixelPtr(region.Left, y), hsv.data(), n);
+    MapHsvRow(hsv.data(), n, sMap, vMap);
+    HsvToRgbRow(hsv.data(), dst.GetPixelPtr(region.Left, y), n);
   });
 }
 
@@ -57,8 +60,11 @@ void CFilter_RavvivaColori32::Apply(CFilterProgress* progress, s_FilterRegion* r
   s_Pixel32 keptBytes{uint8_t(keep[0] ? 255 : 0), uint8_t(keep[1] ? 255 : 0), uint8_t(keep[2] ? 255 : 0), 0};
   uint32_t kept;
   std::memcpy(&kept, &keptBytes, 4);
-  uint8_t saturation[256];  // the scaled S by S
-  for (int i = 0; i < 256; ++i) saturation[i] = TruncClampByte(i * double(factor));
+  uint8_t saturation[256], value[256];  // the scaled S by S; V stays
+  for (int i = 0; i < 256; ++i) {
+    saturation[i] = TruncClampByte(i * double(factor));
+    value[i] = static_cast<uint8_t>(i);
+  }
   // A row at a time through the vectorised converters (the bytes of RgbToHsv255 and HsvToRgb); the
   // kept channels are put back from the source afterwards.
   const CSurfaceData& src = **Source;
@@ -69,11 +75,7 @@ void CFilter_RavvivaColori32::Apply(CFilterProgress* progress, s_FilterRegion* r
     const uint8_t* s = src.GetPixelPtr(region->Left, y);
     uint8_t* d = dst.GetPixelPtr(region->Left, y);
     RgbToHsvRow(s, hsv.data(), n);
-    for (size_t k = 0; k < n; ++k) {
-      uint8_t* record = &hsv[4 * k];  // H, S, V, A
-      if (record[1] == 0) record[0] = 255;  // the no-hue mark of RgbToHsv255
-      record[1] = saturation[record[1]];
-    }
+    MapHsvRow(hsv.data(), n, saturation, value);
     if (kept == 0) {
       HsvToRgbRow(hsv.data(), d, n);
       return;
@@ -92,21 +94,23 @@ void CFilter_RavvivaColori32::Apply(CFilterProgress* progress, s_FilterRegion* r
 CFilter_ColoriPastello32::CFilter_ColoriPastello32() { SetIdentity(23, "03.00.00"); }
 
 void CFilter_ColoriPastello32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
-  uint8_t value[256];  // the raised V by V
-  for (int i = 0; i < 256; ++i) value[i] = std::max<uint8_t>(TruncClampByte(i * double(1.33f)), 80);
-  HsvPass(**Source, **Destination, *progress, *region, [&](s_Hsv8& hsv) {
-    if (hsv.S > 52) hsv.S = 42;
-    hsv.V = value[hsv.V];
-  });
+  uint8_t saturation[256], value[256];  // S capped at 42 past 52; the raised V by V
+  for (int i = 0; i < 256; ++i) {
+    saturation[i] = static_cast<uint8_t>(i > 52 ? 42 : i);
+    value[i] = std::max<uint8_t>(TruncClampByte(i * double(1.33f)), 80);
+  }
+  HsvPass(**Source, **Destination, *progress, *region, saturation, value);
 }
 
 CFilter_ColoriPennarello32::CFilter_ColoriPennarello32() { SetIdentity(24, "03.00.00"); }
 
 void CFilter_ColoriPennarello32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
-  HsvPass(**Source, **Destination, *progress, *region, [](s_Hsv8& hsv) {
-    hsv.V = std::max<uint8_t>(hsv.V, 85);
-    hsv.S = static_cast<uint8_t>(std::min(hsv.S + hsv.S / 2, 255));
-  });
+  uint8_t saturation[256], value[256];  // S raised by half, V at least 85
+  for (int i = 0; i < 256; ++i) {
+    saturation[i] = static_cast<uint8_t>(std::min(i + i / 2, 255));
+    value[i] = static_cast<uint8_t>(std::max(i, 85));
+  }
+  HsvPass(**Source, **Destination, *progress, *region, saturation, value);
 }
 
 CFilter_ColoriPastelloFast32::CFilter_ColoriPastelloFast32() { SetIdentity(59, "03.00.00"); }

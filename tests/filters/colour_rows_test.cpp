@@ -66,6 +66,12 @@ TEST(ColourRows, EveryColourGivesTheBytesOfRgbToHsv) {
   CompareEveryRecord(RgbToHsvRow, [](const uint8_t* p) { return Word(RgbToHsv(s_Pixel32::From(p))); }, 7);
 }
 
+// Where the processor has AVX-512, RgbToHsvRow above takes the vector kernel; this is the path of the others.
+TEST(ColourRows, EveryColourGivesTheBytesOfRgbToHsvWithoutTheKernel) {
+  CompareEveryRecord(colour_models_detail::RgbToHsvRowPlain,
+                     [](const uint8_t* p) { return Word(RgbToHsv(s_Pixel32::From(p))); }, 7);
+}
+
 // HsvToRgbRow divides by 255 where the per-pixel converter reads the unit table.
 TEST(ColourRows, UnitTableHoldsTheFloatQuotients) {
   for (int x = 0; x < 256; ++x)
@@ -74,6 +80,33 @@ TEST(ColourRows, UnitTableHoldsTheFloatQuotients) {
 
 TEST(ColourRows, EveryRecordGivesTheBytesOfHsvToRgb) {
   CompareEveryRecord(HsvToRgbRow, [](const uint8_t* p) { return Word(HsvToRgb(Record<s_Hsv8>(p))); }, 1);
+}
+
+// MapHsvRow against mapping each record: maps drawn at random and maps that send bytes to 0 (so a
+// saturation mapped to 0 keeps its hue; only a saturation that was 0 marks it).
+TEST(ColourRows, EveryRecordThroughHsvMapsGivesTheBytesOfMappingEach) {
+  std::mt19937 random(17);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (int round = 0; round < 2; ++round) {
+    uint8_t sMap[256], vMap[256];
+    for (int i = 0; i < 256; ++i) {
+      sMap[i] = static_cast<uint8_t>(round == 0 ? byte(random) : i % 3 == 0 ? 0 : 255 - i);
+      vMap[i] = static_cast<uint8_t>(round == 0 ? byte(random) : i % 5 == 0 ? 0 : i);
+    }
+    CompareEveryRecord(
+        [&](const uint8_t* in, uint8_t* out, size_t n) {
+          std::memcpy(out, in, 4 * n);
+          MapHsvRow(out, n, sMap, vMap);
+        },
+        [&](const uint8_t* p) {
+          s_Hsv8 hsv = Record<s_Hsv8>(p);
+          if (hsv.S == 0) hsv.H = 255;
+          hsv.S = sMap[hsv.S];
+          hsv.V = vMap[hsv.V];
+          return Word(hsv);
+        },
+        15);
+  }
 }
 
 // The mapped conversion against mapping each record, then HslToRgb: identity maps, and maps drawn at

@@ -5,6 +5,7 @@
 #include "filters/colour_models.h"
 #include "filters/hsl255.h"
 #include "filters/hsv255.h"
+#include "filters/selective_saturation.h"
 #include "filter_test_support.h"
 #include "registry_run.h"
 
@@ -147,6 +148,40 @@ TEST(SelectiveSaturation, CurveFactorByGreyValue) {
     w.Color[0] = {30, 140, 200, 255};
     w.Value[1] = 120;
     EXPECT_EQ(Bytes(*RunRegistered(id, src.get(), &w, 1)), Bytes(*RunRegistered(id, src.get(), &w, 8))) << id;
+  }
+}
+
+// Over a busy picture (every grey distance, saturations that clamp and that truncate to 0), both
+// filters against the per-pixel formula, pixel by pixel, on 1 and 8 workers; odd widths reach the
+// row loops' tails.
+TEST(SelectiveSaturation, PictureAsPixelByPixel) {
+  for (int width : {613, 7}) {
+    std::unique_ptr<CSurfaceData> src(tvx::test::PatternSurface(width, 89, 4));
+    const struct { FilterId id; int level, threshold; } settings[] = {
+        {kSaturation, 50, 20}, {kSaturation, 200, 255}, {kSaturation, 1, 0}, {kSaturationCurve, 0, 0}};
+    for (const auto& c : settings) {
+      s_FiltriValues v = tvx::test::DefaultValues(c.id);
+      v.Value[0] = c.level;
+      v.Value[1] = c.threshold;
+      v.Color[0] = {30, 140, 200, 255};
+      for (int i = 0; i < 256; ++i) v.Curve[i] = int16_t((i * 37) % 300 - 90);
+      float factor[256];
+      if (c.id == kSaturation)
+        BuildSelectiveSaturationFactors(c.level, c.threshold, factor);
+      else
+        for (int i = 0; i < 256; ++i) factor[i] = static_cast<float>(v.Curve[i] * 0.01 + 1.0);
+      const int reference = GreyOf(200, 140, 30);  // R, G, B of Color[0]
+      for (int workers : {1, 8}) {
+        auto out = RunRegistered(c.id, src.get(), &v, workers);
+        for (int y = 0; y < src->GetHeight(); ++y)
+          for (int x = 0; x < width; ++x) {
+            const Px p = PixelAt(*src, x, y);
+            const int grey = GreyOf(p[2], p[1], p[0]);
+            const float f = factor[c.id == kSaturation ? std::abs(grey - reference) : grey];
+            ASSERT_EQ(PixelAt(*out, x, y), Saturated(p, f)) << c.id << " " << c.level << " " << x << "," << y;
+          }
+      }
+    }
   }
 }
 

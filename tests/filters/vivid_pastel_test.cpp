@@ -115,4 +115,31 @@ TEST(VividPastel, VividRowsGiveThePerPixelBytes) {
   }
 }
 
+// Pastel and felt pen over the mixed picture against their formulas pixel by pixel.
+TEST(VividPastel, PastelAndFeltPenRowsGiveThePerPixelBytes) {
+  const int w = 67, h = 23;
+  const std::vector<Px> pixels = MixedPicture(w, h, 23);
+  const auto pastel = [](s_Hsv8 hsv) {
+    if (hsv.S > 52) hsv.S = 42;
+    hsv.V = std::max<uint8_t>(TruncClampByte(hsv.V * double(1.33f)), 80);
+    return hsv;
+  };
+  const auto feltPen = [](s_Hsv8 hsv) {
+    hsv.V = std::max<uint8_t>(hsv.V, 85);
+    hsv.S = static_cast<uint8_t>(std::min(hsv.S + hsv.S / 2, 255));
+    return hsv;
+  };
+  for (FilterId id : {23, 24}) {
+    for (int workers : {1, 3}) {
+      const std::vector<Px> out = tvx::test::RunRegistered(id, w, h, pixels, DefaultsOf(id), workers);
+      int wrong = 0;
+      for (size_t i = 0; i < pixels.size(); ++i) {
+        const s_Hsv8 hsv = RgbToHsv255(pixels[i]);
+        wrong += !(out[i] == HsvToRgb(id == 23 ? pastel(hsv) : feltPen(hsv)));
+      }
+      EXPECT_EQ(wrong, 0) << id << " workers " << workers;
+    }
+  }
+}
+
 }  // namespace
