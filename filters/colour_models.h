@@ -108,6 +108,10 @@ inline s_Hsv8 RgbToHsv(const s_Pixel32& pixel) {
 // registers: the bytes of RgbToHsv and HsvToRgb for every pixel.
 void RgbToHsvRow(const uint8_t* pixels, uint8_t* hsv, size_t n);
 void HsvToRgbRow(const uint8_t* hsv, uint8_t* pixels, size_t n);
+namespace colour_models_detail {
+// The portable RgbToHsvRow, which the processors without AVX2 run (and the AVX2 one for its tail).
+void RgbToHsvRowPlain(const uint8_t* pixels, uint8_t* hsv, size_t n);
+}  // namespace colour_models_detail
 
 s_Hls8 RgbToHls(const s_Pixel32& pixel);
 s_Pixel32 HlsToRgb(const s_Hls8& hls);

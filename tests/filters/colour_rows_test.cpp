@@ -64,12 +64,17 @@ TEST(ColourRows, EveryRecordGivesTheBytesOfHslToRgb) {
 
 TEST(ColourRows, EveryColourGivesTheBytesOfRgbToHsv) {
   CompareEveryRecord(RgbToHsvRow, [](const uint8_t* p) { return Word(RgbToHsv(s_Pixel32::From(p))); }, 7);
+  CompareEveryRecord(colour_models_detail::RgbToHsvRowPlain,
+                     [](const uint8_t* p) { return Word(RgbToHsv(s_Pixel32::From(p))); }, 7);
 }
 
 // HsvToRgbRow divides by 255 where the per-pixel converter reads the unit table.
 TEST(ColourRows, UnitTableHoldsTheFloatQuotients) {
   for (int x = 0; x < 256; ++x)
     EXPECT_EQ(colour_models_detail::kHsvTables.unit[x], static_cast<float>(x) / 255.0f) << x;
+  // RgbToHsvRow's AVX2 path multiplies by 1 / 255 in double.
+  for (int x = 0; x < 256; ++x)
+    EXPECT_EQ(static_cast<float>(double(x) * (1.0 / 255.0)), static_cast<float>(x) / 255.0f) << x;
 }
 
 TEST(ColourRows, EveryRecordGivesTheBytesOfHsvToRgb) {
