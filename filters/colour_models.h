@@ -114,7 +114,9 @@ void HsvToRgbRow(const uint8_t* hsv, uint8_t* pixels, size_t n);
 void MapHsvRow(uint8_t* hsv, size_t n, const uint8_t* sMap, const uint8_t* vMap);
 
 namespace colour_models_detail {
-// RgbToHsvRow without the AVX-512 kernel (what runs on processors without it).
+// RgbToHsvRow's paths below the AVX-512 kernel: the AVX2 one (call it only where the processor has
+// AVX2) and the portable one, which runs elsewhere and finishes the kernels' tails.
+void RgbToHsvRowAvx2(const uint8_t* pixels, uint8_t* hsv, size_t n);
 void RgbToHsvRowPlain(const uint8_t* pixels, uint8_t* hsv, size_t n);
 }  // namespace colour_models_detail
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "filters/colour_models.h"
@@ -139,33 +140,56 @@ void CFilter_BrillantiniStarDust32::Apply(CFilterProgress* progress, s_FilterReg
     int counter = 0, threshold = 25;
     std::vector<uint8_t> hsv(4 * k.size()), square(4 * k.size());
     const s_FilterRegion& g = *region;
+    // A star drawn, with its other pixels raised by random gains (square index, gain).
+    struct Star {
+      int64_t x = 0, y = 0;
+      float f = 1.0f;
+      std::vector<std::pair<size_t, float>> raised;
+    };
+    Star stars[2];
+    int pending = -1;  // the star drawn but not yet painted, if any
+    auto paint = [&](const Star& star) {
+      // The star's square in one row of its own, in scan order: one conversion each way.
+      for (int64_t p = 0; p < n; ++p)
+        CopyPixels(&square[4 * n * p], dst.GetPixelPtr(static_cast<int>(star.x), static_cast<int>(star.y + p)), n);
+      RgbToHsvRow(square.data(), hsv.data(), k.size());
+      for (size_t i : arms) hsv[4 * i + 2] = Raised(hsv[4 * i + 2], star.f * k[i]);
+      for (const auto& [i, gain] : star.raised) hsv[4 * i + 2] = Raised(hsv[4 * i + 2], gain);
+      HsvToRgbRow(hsv.data(), square.data(), k.size());
+      for (int64_t p = 0; p < n; ++p)
+        CopyPixels(dst.GetPixelPtr(static_cast<int>(star.x), static_cast<int>(star.y + p)), &square[4 * n * p], n);
+    };
     ScatterStars(
         *progress, W, H, N, D, [&] { return Rand(threadIndex); },
         [&](int64_t x, int64_t y) { return g.Left < x && x < g.Right - n && g.Top < y && y < g.Bottom - n; },
         [&](int64_t x, int64_t y, float f) {
-          // The star's square in one row of its own, in scan order: one conversion each way.
-          for (int64_t p = 0; p < n; ++p)
-            CopyPixels(&square[4 * n * p], dst.GetPixelPtr(static_cast<int>(x), static_cast<int>(y + p)), n);
-          RgbToHsvRow(square.data(), hsv.data(), k.size());
-          for (size_t i : arms) hsv[4 * i + 2] = Raised(hsv[4 * i + 2], f * k[i]);
           // Each other pixel counts one; the one that takes the count past the threshold is raised by
-          // a random gain, and the count starts again under a new threshold. Only those pixels are visited.
+          // a random gain, and the count starts again under a new threshold. Only those pixels are
+          // visited. The draws follow the star's position, as they always did; they do not depend on
+          // the pixels, so the star is painted one star later, once the next star's rows are on
+          // their way to the cache.
+          Star& star = stars[pending == 0 ? 1 : 0];
+          star.x = x, star.y = y, star.f = f;
+          star.raised.clear();
           size_t at = 0;
           while (at + static_cast<size_t>(threshold - counter) < plain.size()) {
             at += static_cast<size_t>(threshold - counter);
             const int d = Rand(threadIndex) % 10 + 1;
-            const float gain = kLo + (hi - kLo) / static_cast<float>(d);
+            star.raised.emplace_back(plain[at], kLo + (hi - kLo) / static_cast<float>(d));
             counter = 0;
             threshold = Rand(threadIndex) % 50 + 5;
-            uint8_t& v = hsv[4 * plain[at] + 2];
-            v = Raised(v, gain);
             ++at;
           }
           counter += static_cast<int>(plain.size() - at);
-          HsvToRgbRow(hsv.data(), square.data(), k.size());
-          for (int64_t p = 0; p < n; ++p)
-            CopyPixels(dst.GetPixelPtr(static_cast<int>(x), static_cast<int>(y + p)), &square[4 * n * p], n);
+          for (int64_t p = 0; p < n; ++p) {
+            const uint8_t* row = dst.GetPixelPtr(static_cast<int>(x), static_cast<int>(y + p));
+            __builtin_prefetch(row, 1);
+            __builtin_prefetch(row + 4 * n - 1, 1);
+          }
+          if (pending >= 0) paint(stars[pending]);
+          pending = pending == 0 ? 1 : 0;
         });
+    if (pending >= 0) paint(stars[pending]);
   }
   progress->Finish();
 }

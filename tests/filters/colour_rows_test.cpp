@@ -66,9 +66,12 @@ TEST(ColourRows, EveryColourGivesTheBytesOfRgbToHsv) {
   CompareEveryRecord(RgbToHsvRow, [](const uint8_t* p) { return Word(RgbToHsv(s_Pixel32::From(p))); }, 7);
 }
 
-// Where the processor has AVX-512, RgbToHsvRow above takes the vector kernel; this is the path of the others.
+// Where the processor has AVX-512, RgbToHsvRow above takes that kernel; these are the paths of the others.
 TEST(ColourRows, EveryColourGivesTheBytesOfRgbToHsvWithoutTheKernel) {
   CompareEveryRecord(colour_models_detail::RgbToHsvRowPlain,
+                     [](const uint8_t* p) { return Word(RgbToHsv(s_Pixel32::From(p))); }, 7);
+  if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 on this processor";
+  CompareEveryRecord(colour_models_detail::RgbToHsvRowAvx2,
                      [](const uint8_t* p) { return Word(RgbToHsv(s_Pixel32::From(p))); }, 7);
 }
 
@@ -76,6 +79,9 @@ TEST(ColourRows, EveryColourGivesTheBytesOfRgbToHsvWithoutTheKernel) {
 TEST(ColourRows, UnitTableHoldsTheFloatQuotients) {
   for (int x = 0; x < 256; ++x)
     EXPECT_EQ(colour_models_detail::kHsvTables.unit[x], static_cast<float>(x) / 255.0f) << x;
+  // RgbToHsvRow's AVX2 path multiplies by 1 / 255 in double.
+  for (int x = 0; x < 256; ++x)
+    EXPECT_EQ(static_cast<float>(double(x) * (1.0 / 255.0)), static_cast<float>(x) / 255.0f) << x;
 }
 
 TEST(ColourRows, EveryRecordGivesTheBytesOfHsvToRgb) {
