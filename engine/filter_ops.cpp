@@ -2,6 +2,7 @@
 // the user tries them on the view copy, and write them into the image surface's set before a run
 // over the whole image. The filter brush paints from two filtered copies made here.
 #include <algorithm>
+#include <cstring>
 
 #include "engine/surface.h"
 #include "engine/tavrix_ozm.h"
@@ -42,6 +43,36 @@ bool FilterInto(CSurface* surface, FilterId id, s_FiltriValues values, CSurfaceD
   delete slot;
   slot = nullptr;
   return false;
+}
+
+// True when the 4-byte filter writes every pixel of its destination, so that a used buffer does
+// for a new one.
+bool WritesWholeDestination(const CSurface& view, FilterId id) {
+  const CSurfaceData* data = view.GetData();
+  const CFilterTemplate32* filter = view.GetFilters() ? view.GetFilters()->GetFilter32(id) : nullptr;
+  return data && data->GetBytesPerPixel() == 4 && filter && filter->WritesWholeRegion;
+}
+
+// The layer's spare preview buffer when it can stand for a new one of the view copy's geometry: the
+// parts no filter writes (the row ends past the width, the spare row under the image) are zeroed
+// and the resolution is the default, as in a new buffer. Otherwise the spare is freed and null
+// returned (a new buffer is made).
+CSurfaceData* TakePreviewSpare(s_TavrixLayer& layer, const CSurfaceData& like) {
+  CSurfaceData* spare = layer.spareSource;
+  layer.spareSource = nullptr;
+  if (!spare || spare->GetStorageMode() != CMemManager::ModeRam || spare->IsCancelled() ||
+      spare->GetWidth() != like.GetWidth() || spare->GetHeight() != like.GetHeight() ||
+      spare->GetBytesPerPixel() != 4 || spare->GetWidth() <= 0 || spare->GetHeight() <= 0) {
+    delete spare;
+    return nullptr;
+  }
+  const size_t used = static_cast<size_t>(spare->GetWidth()) * 4;
+  const size_t rowBytes = spare->GetRowBytes();
+  for (int y = 0; y < spare->GetHeight(); ++y) std::memset(spare->GetRowPtr(y) + used, 0, rowBytes - used);
+  std::memset(spare->GetRowPtr(spare->GetHeight()), 0, rowBytes);
+  spare->SetDpi(0, 0);
+  spare->SetFormatCode(0);
+  return spare;
 }
 
 }  // namespace
@@ -90,7 +121,9 @@ int32_t CTavrixOzm::FilterPrjPreview(FilterId id) {
   s_FiltriValues scaled;
   ScaleSizeParameters(&scaled, &saved, factor);
   ClampToSliders(option, &scaled);
-  CSurfaceData* result = nullptr;
+  // A filter that writes every pixel runs into the buffer of the preview before the last one.
+  const bool reuse = WritesWholeDestination(*view, id);
+  CSurfaceData* result = reuse ? TakePreviewSpare(*layer, *view->GetData()) : nullptr;
   view->ApplyFilterTo(id, &scaled, &result, 0, 0);
   if (option) option->Values = saved;
 
@@ -100,7 +133,10 @@ int32_t CTavrixOzm::FilterPrjPreview(FilterId id) {
   }
   if (result) {
     view->GetHistogram()->Compute(result, options.effectiveWorkers);
-    delete layer->viewSource;
+    // The preview shown until now is kept for the next step to write into.
+    delete layer->spareSource;
+    layer->spareSource = reuse ? layer->viewSource : nullptr;
+    if (!reuse) delete layer->viewSource;
     layer->viewSource = result;  // already of the view copy's size and depth
     previewValues = saved;
     previewFilterId = id;

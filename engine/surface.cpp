@@ -160,10 +160,16 @@ int CSurface::SaveFile(const char* path) {
 }
 
 CSurfaceData* CSurface::FilteredCopy(FilterId id, s_FiltriValues* values, int showProgress, int keepAlpha,
-                                     bool skipWhenCancelled) {
+                                     bool skipWhenCancelled, CSurfaceData* into) {
   CSurfaceData** current = GetDataRef();
   CSurfaceData* old = *current;
-  CSurfaceData* result = NewBuffer(old->GetWidth(), old->GetHeight(), old->GetBytesPerPixel());
+  CSurfaceData* result = into;
+  if (result && (result == old || result->GetWidth() != old->GetWidth() || result->GetHeight() != old->GetHeight() ||
+                 result->GetBytesPerPixel() != old->GetBytesPerPixel())) {
+    if (result != old) delete result;
+    result = nullptr;
+  }
+  if (!result) result = NewBuffer(old->GetWidth(), old->GetHeight(), old->GetBytesPerPixel());
   if (!result) return nullptr;
   try {
     filters->Apply(id, current, &result, values, showProgress);
@@ -188,7 +194,7 @@ void CSurface::ApplyFilter(FilterId id, s_FiltriValues* values, int showProgress
 void CSurface::ApplyFilterTo(FilterId id, s_FiltriValues* values, CSurfaceData** out, int showProgress,
                              int keepAlpha) {
   if (!GetData() || !out) return;
-  *out = FilteredCopy(id, values, showProgress, keepAlpha, false);
+  *out = FilteredCopy(id, values, showProgress, keepAlpha, false, *out);
 }
 
 template <class Turn>

@@ -72,7 +72,8 @@ class CSurface : public CSurfaceBrushLayer {
 
   void ApplyFilter(FilterId id, s_FiltriValues* values, int showProgress, int keepAlpha);
   // The same filtering into a new buffer for the caller (also when cancelled: the caller tests the
-  // flag and deletes it); the history is not touched.
+  // flag and deletes it); the history is not touched. A buffer already in *out is taken over: it is
+  // written when it has the current buffer's size and depth, else freed for a new one.
   void ApplyFilterTo(FilterId id, s_FiltriValues* values, CSurfaceData** out, int showProgress, int keepAlpha);
   void Flip();
   void Mirror();
@@ -91,10 +92,11 @@ class CSurface : public CSurfaceBrushLayer {
   CSurfaceText* GetText() const { return text; }
 
  private:
-  // Runs the filter from the current buffer into a new one of its size and depth, with the old
-  // alpha put back and the mask blend applied; null when the buffer cannot be made.
+  // Runs the filter from the current buffer into a new one of its size and depth (or into `into`,
+  // owned from here on, when it has them), with the old alpha put back and the mask blend applied;
+  // null when the buffer cannot be made.
   CSurfaceData* FilteredCopy(FilterId id, s_FiltriValues* values, int showProgress, int keepAlpha,
-                             bool skipWhenCancelled);
+                             bool skipWhenCancelled, CSurfaceData* into = nullptr);
   // Pushes a transformed copy of the current buffer.
   template <class Turn>
   void PushTurnedCopy(Turn turn);

@@ -243,7 +243,10 @@ class CTavrixOzm {
   static void DrawCursor(CSurfaceData& view, const CSurfaceData* cursor, uint32_t colour, const s_ViewRect& source,
                          const s_ViewRect& target, const s_ViewRect& visible);
   // Every pixel over the colour 0x00RRGGBB by its alpha; alpha unchanged. Rows go to `workers` threads.
-  static void ComposeOverColour(CSurfaceData& surface, uint32_t colour, int workers = 1);
+  // With `from` (of the surface's size, 4 bytes a pixel) each row is first copied from it in the same
+  // pass: the bytes of a copy followed by the composition.
+  static void ComposeOverColour(CSurfaceData& surface, uint32_t colour, int workers = 1,
+                                const CSurfaceData* from = nullptr);
   void ComposeAlbumPage(int32_t w, int32_t h, const s_ViewRect& visible);
   CSurfaceData* GetComposedView() const { return composedView; }
   // The photo's write stamp, which keys the scaled image a view rebuild may reuse. Every command but

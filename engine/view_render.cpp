@@ -274,14 +274,16 @@ void CTavrixOzm::RenderScaledImage(s_TavrixLayer* layer, int32_t cacheMode, uint
   }
 }
 
-void CTavrixOzm::ComposeOverColour(CSurfaceData& surface, uint32_t colour, int workers) {
+void CTavrixOzm::ComposeOverColour(CSurfaceData& surface, uint32_t colour, int workers, const CSurfaceData* from) {
   const int k[3] = {int(colour & 0xFF), int(colour >> 8 & 0xFF), int(colour >> 16 & 0xFF)};  // B, G, R
   const int32_t w = surface.GetWidth();
+  if (from && !SurfaceFits(from, w, surface.GetHeight(), 4)) from = nullptr;
   // An opaque pixel keeps its colour and a clear one takes the background's, as the formula gives;
   // only the pixels between need it.
   ViewRows(0, surface.GetHeight(), workers, [&](int first, int last) {
     for (int32_t y = first; y < last; ++y) {
       uint8_t* p = surface.GetRowPtr(y);
+      if (from) std::memcpy(p, from->GetRowPtr(y), size_t(w) * 4);
       for (int32_t x = 0; x < w; ++x, p += 4) {
         const int a = p[3];
         if (a == 255) continue;
@@ -576,6 +578,7 @@ int32_t CTavrixOzm::RenderProjectView(CSurfaceData*& bitmap, const s_ViewRect& v
 
   const bool rebuilt = viewRebuild == 1;
   const bool overWhite = (viewFlags & 0x10) != 0;
+  const CSurfaceData* composeFrom = nullptr;
   if (rebuilt) {
     // The view copy keeps the layer's own pixels (with their alpha) for the brushes; the white
     // background of the transparency view is laid under the composed view only.
@@ -586,10 +589,12 @@ int32_t CTavrixOzm::RenderProjectView(CSurfaceData*& bitmap, const s_ViewRect& v
     viewRebuild = 0;
   } else if (w > 0 && h > 0 && EnsureSurface(composedView, w, h, 4)) {
     const CSurfaceData* from = preview == 1 ? layer->viewSource : layer->viewSurface->GetData();
-    if (from && from->GetBytesPerPixel() == 4) CopyOverlap(*from, *composedView);
+    // Over white, a source of the view's size is copied row by row in the composition's own pass.
+    if (overWhite && SurfaceFits(from, w, h, 4)) composeFrom = from;
+    else if (from && from->GetBytesPerPixel() == 4) CopyOverlap(*from, *composedView);
   }
   if (!composedView) return 0;
-  if (overWhite) ComposeOverColour(*composedView, kWhite, options.effectiveWorkers);
+  if (overWhite) ComposeOverColour(*composedView, kWhite, options.effectiveWorkers, composeFrom);
   // The tables may have served another drawing (the project thumbnail) since the last rebuild.
   if (visible.w != 0 && visible.h != 0 && w > 0 && h > 0)
     BuildStepTables(w, h, static_cast<float>(visible.w) / static_cast<float>(w),

@@ -9,6 +9,7 @@ CFilter_ScontornoSimple32::CFilter_ScontornoSimple32() {
   SetIdentity(950, "03.00.00");
   option.AddSlider(0, 1, 255, 40, "__LIVELLO__");
   option.AddSlider(1, 0, 100, 50, "__SMOOTH__");
+  WritesWholeRegion = true;
 }
 
 void CFilter_ScontornoSimple32::Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) {

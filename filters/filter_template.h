@@ -79,6 +79,9 @@ class CFilterTemplateBase {
   CSurfaceData* Temp = nullptr;
   s_FiltriValues Work;
   int Multithread = 1;
+  // Set by a filter whose Apply writes every destination pixel of its region and reads none: a
+  // preview may then run it into a used buffer of the right size instead of a new zeroed one.
+  bool WritesWholeRegion = false;
 
  protected:
   void SetIdentity(FilterId id, const char* version);

@@ -2,7 +2,9 @@
 // recorded whole-image run and the two sources of the filter brush.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "engine/tavrix_undo_redo.h"
 #include "engine_fixtures.h"
@@ -223,6 +225,98 @@ TEST_F(FilterOpsTest, CancelledFilterBrushFreesItsPartialSource) {
   EXPECT_EQ(Pixel(*Layer()->viewSource, 3, 2), ~PatternPixel(3, 2) & 0x00FFFFFFu);
   EXPECT_EQ(Layer()->fullSource, nullptr);
   EXPECT_EQ(engine->HasFilterPreview(), 0);
+}
+
+// Every byte of two buffers: the rows with their ends past the width, the spare row under the
+// image, the resolution and the flags.
+void ExpectSameBytes(const CSurfaceData& a, const CSurfaceData& b, const char* what) {
+  ASSERT_EQ(a.GetWidth(), b.GetWidth()) << what;
+  ASSERT_EQ(a.GetHeight(), b.GetHeight()) << what;
+  ASSERT_EQ(a.GetRowBytes(), b.GetRowBytes()) << what;
+  for (int y = 0; y <= a.GetHeight(); ++y)
+    EXPECT_EQ(std::memcmp(a.GetRowPtr(y), b.GetRowPtr(y), a.GetRowBytes()), 0) << what << ", row " << y;
+  EXPECT_EQ(a.GetDpi(), b.GetDpi()) << what;
+  EXPECT_EQ(a.GetFormatCode(), b.GetFormatCode()) << what;
+  EXPECT_EQ(a.IsCancelled(), b.IsCancelled()) << what;
+}
+
+// The cut-out filter writes every pixel, so its preview steps write into the buffer of the preview
+// before the last one: each step must give the bytes of a run into a new buffer, whatever the used
+// buffer held, and a cancelled step must leave the shown preview as it was.
+TEST_F(FilterOpsTest, WholeWriterPreviewStepsReuseTheEarlierBufferWithTheBytesOfNewRuns) {
+  EscDuringFullRun ui;
+  OpenWithView();
+  FilterId id = 950;  // the cut-out
+  s_FiltriOption* option = engine->GetFilterParams(id);
+  ASSERT_NE(option, nullptr);
+  // A trimap over the view copy: certain background, undecided and certain foreground.
+  std::unique_ptr<CSurfaceData> trimap(tvx::test::PatternBuffer(10, 5, 1));
+  option->Values.Mask = trimap.get();
+
+  const auto plainRun = [&](CSurface* view) {
+    s_FiltriValues values = option->Values;
+    CSurfaceData* fresh = nullptr;
+    view->ApplyFilterTo(id, &values, &fresh, 0, 0);
+    return std::unique_ptr<CSurfaceData>(fresh);
+  };
+  CSurfaceData* shown[4] = {};
+  const int32_t levels[] = {80, 1, 40, 2};
+  for (int step = 0; step < 4; ++step) {
+    option->Values.Value[0] = levels[step];
+    if (step == 2) {
+      // The buffer about to be reused carries leftovers a new buffer would not have.
+      CSurfaceData* used = Layer()->spareSource;
+      ASSERT_EQ(used, shown[0]);
+      for (int y = 0; y <= used->GetHeight(); ++y) std::memset(used->GetRowPtr(y), 0x5A, used->GetRowBytes());
+      used->SetDpi(300, 300);
+      used->SetFormatCode(7);
+    }
+    Run(17, &id);
+    shown[step] = Layer()->viewSource;
+    ASSERT_NE(shown[step], nullptr);
+    const std::string what = "step " + std::to_string(step);
+    ExpectSameBytes(*shown[step], *plainRun(Layer()->viewSurface), what.c_str());
+    EXPECT_EQ(engine->GetPreviewFilterId(), id);
+  }
+  // Two buffers take turns.
+  EXPECT_EQ(shown[2], shown[0]);
+  EXPECT_EQ(shown[3], shown[1]);
+  EXPECT_EQ(Layer()->spareSource, shown[2]);
+
+  // A cancelled step leaves the shown preview's bytes and drops the written buffer.
+  std::unique_ptr<CSurfaceData> before(tvx::test::PatternBuffer(10, 5));
+  before->CopyPixels(*Layer()->viewSource);
+  option->Values.Value[0] = 90;
+  ui.pumps = 0;
+  ui.escAtPump = 1;
+  Run(17, &id);
+  ui.escAtPump = 0;
+  EXPECT_EQ(Layer()->viewSource, shown[3]);
+  EXPECT_TRUE(tvx::test::SamePixels(*Layer()->viewSource, *before));
+  EXPECT_EQ(Layer()->spareSource, nullptr);
+  EXPECT_EQ(engine->GetPreviewFilterId(), CTavrixOzm::kNoPreviewFilter);
+
+  // A view copy of another size: the buffers of the old size are not used.
+  std::unique_ptr<CSurfaceData> larger(tvx::test::PatternBuffer(12, 6));
+  CSurfaceData* slot = larger.get();
+  ASSERT_EQ(Layer()->viewSurface->LoadData(&slot), 1);
+  std::unique_ptr<CSurfaceData> largerTrimap(tvx::test::PatternBuffer(12, 6, 1));
+  option->Values.Mask = largerTrimap.get();
+  for (int step = 0; step < 3; ++step) {
+    option->Values.Value[0] = levels[step];
+    Run(17, &id);
+    ASSERT_NE(Layer()->viewSource, nullptr);
+    EXPECT_EQ(Layer()->viewSource->GetWidth(), 12);
+    const std::string what = "larger view, step " + std::to_string(step);
+    ExpectSameBytes(*Layer()->viewSource, *plainRun(Layer()->viewSurface), what.c_str());
+  }
+
+  // A filter that may leave pixels unwritten keeps to new buffers and holds no spare.
+  FilterId probe = ProbeFilter::kId;
+  Run(17, &probe);
+  EXPECT_EQ(engine->GetPreviewFilterId(), probe);
+  EXPECT_EQ(Layer()->spareSource, nullptr);
+  option->Values.Mask = nullptr;
 }
 
 }  // namespace

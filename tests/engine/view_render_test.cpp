@@ -505,4 +505,35 @@ TEST(ComposeOverColour, EveryAlphaAndValueAsTheFormulaOnAnyWorkerCount) {
     }
 }
 
+// With a source the rows are copied and composed in one pass: the bytes of the copy followed by the
+// composition, on any worker count; a source of another size is not used.
+TEST(ComposeOverColour, FromASourceGivesTheBytesOfACopyThenTheComposition) {
+  CSurfaceData source(256, 256, 4, CMemManager::ModeRam);
+  for (int a = 0; a < 256; ++a)
+    for (int v = 0; v < 256; ++v) {
+      uint8_t* p = source.GetPixelPtr(v, a);
+      p[0] = uint8_t(v);
+      p[1] = uint8_t(255 - v);
+      p[2] = uint8_t(v * 7);
+      p[3] = uint8_t(a);
+    }
+  CSurfaceData twoPasses(256, 256, 4, CMemManager::ModeRam);
+  twoPasses.Fill(9, 8, 7, 6);
+  for (int y = 0; y < 256; ++y) std::memcpy(twoPasses.GetRowPtr(y), source.GetRowPtr(y), 256 * 4);
+  CTavrixOzm::ComposeOverColour(twoPasses, 0xFFFFFFu, 1);
+  for (const int workers : {1, 3, 8}) {
+    SCOPED_TRACE(workers);
+    CSurfaceData target(256, 256, 4, CMemManager::ModeRam);
+    target.Fill(9, 8, 7, 6);
+    CTavrixOzm::ComposeOverColour(target, 0xFFFFFFu, workers, &source);
+    for (int y = 0; y <= 256; ++y)
+      ASSERT_EQ(std::memcmp(target.GetRowPtr(y), twoPasses.GetRowPtr(y), target.GetRowBytes()), 0) << y;
+  }
+  // Another size: the surface is composed as it is.
+  CSurfaceData small(4, 4, 4, CMemManager::ModeRam);
+  small.Fill(10, 20, 30, 0);
+  CTavrixOzm::ComposeOverColour(small, 0xFFFFFFu, 1, &source);
+  EXPECT_EQ(Pixel(small, 3, 3), 0x00FFFFFFu);
+}
+
 }  // namespace tvx::test
