@@ -101,8 +101,14 @@ void CFilter_GaussianSimple32::Apply(CFilterProgress* progress, s_FilterRegion* 
     uint8_t* d = dst.GetPixelPtr(x0, y);
     for (int x = x0; x < x1; ++x, s += 4, d += 4) d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = 0;
   };
+  auto finish = [&](int y) {
+    if (FinishRow) FinishRow(y, reg.Left, reg.Right);
+  };
   if (r == 0 || w < 2 || h < 2 || reg.IsEmpty()) {
-    ForEachRow(*progress, reg, [&](int y) { own(y, reg.Left, reg.Right); });
+    ForEachRow(*progress, reg, [&](int y) {
+      own(y, reg.Left, reg.Right);
+      finish(y);
+    });
     return;
   }
   const RunningColumns cols(r, reg.Left, w);
@@ -128,6 +134,7 @@ void CFilter_GaussianSimple32::Apply(CFilterProgress* progress, s_FilterRegion* 
       d[2] = static_cast<uint8_t>(div(sums.Sum(lo, hi, 2)));
       d[3] = 0;
     }
+    finish(y);
   });
 }
 

@@ -20,11 +20,13 @@ CFilter_FotografiaUnSharpen32::CFilter_FotografiaUnSharpen32() {
 void CFilter_FotografiaUnSharpen32::Apply(CFilterProgress* progress, s_FilterRegion*, int) {
   CSurfaceData* src = *Source;
   CSurfaceData* dst = *Destination;
+  // The mean is per pixel: it finishes each blurred row while the row is in the cache, in place of a
+  // stage of its own (the composite's pass).
   CFilter_GaussianSimple32 blur;
-  CFilter_FotografiaUnSharpenComposite32 composite;
-  const int threads = PipelineStageThreads(true);
-  if (RunStage(this, threads, &blur, src, dst, Work, progress))
-    RunStage(this, threads, &composite, src, dst, Work, progress);
+  blur.FinishRow = [src, dst](int y, int x0, int x1) {
+    CFilter_FotografiaUnSharpenComposite32::MeanRow(src->GetPixelPtr(x0, y), dst->GetPixelPtr(x0, y), x1 - x0);
+  };
+  RunStage(this, PipelineStageThreads(true), &blur, src, dst, Work, progress);
   progress->Finish();
 }
 
@@ -33,9 +35,16 @@ CFilter_FotografiaUnSharpenComposite32::CFilter_FotografiaUnSharpenComposite32()
   option.AddSlider(0, 5, 500, 250, "__RAGGIO__");
 }
 
+void CFilter_FotografiaUnSharpenComposite32::MeanRow(const uint8_t* s, uint8_t* d, int n) {
+  for (int i = 0; i < 4 * n; i += 4)
+    for (int c = 0; c < 3; ++c) d[i + c] = static_cast<uint8_t>((d[i + c] + s[i + c]) >> 1);
+}
+
 void CFilter_FotografiaUnSharpenComposite32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
-  ForEachPixel(**Source, **Destination, *progress, *region, [](const uint8_t* s, uint8_t* d, int, int) {
-    for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((d[c] + s[c]) >> 1);
+  const CSurfaceData& src = **Source;
+  CSurfaceData& dst = **Destination;
+  ForEachRow(*progress, *region, [&](int y) {
+    MeanRow(src.GetPixelPtr(region->Left, y), dst.GetPixelPtr(region->Left, y), region->Width());
   });
 }
 

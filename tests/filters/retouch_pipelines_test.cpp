@@ -100,13 +100,16 @@ TEST(SoftFocus, MeanOfTheBlurAndTheInput) {
   auto src = Portrait(320, 12);
   for (int radius : {5, 200, 300}) {
     auto blur = RunFilter(614, *src, DefaultsOf(614, {radius}));
-    auto dst = RunFilter(706, *src, DefaultsOf(706, {radius}), 8);
-    for (int y = 0; y < 12; ++y)
-      for (int x = 0; x < 320; ++x) {
-        const Bgra b = At(*blur, x, y), o = At(*src, x, y);
-        ASSERT_EQ(At(*dst, x, y), (Bgra{uint8_t((b.B + o.B) >> 1), uint8_t((b.G + o.G) >> 1), uint8_t((b.R + o.R) >> 1), 0}))
-            << radius;
-      }
+    for (int workers : {1, 8}) {
+      auto dst = RunFilter(706, *src, DefaultsOf(706, {radius}), workers);
+      for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 320; ++x) {
+          const Bgra b = At(*blur, x, y), o = At(*src, x, y);
+          ASSERT_EQ(At(*dst, x, y),
+                    (Bgra{uint8_t((b.B + o.B) >> 1), uint8_t((b.G + o.G) >> 1), uint8_t((b.R + o.R) >> 1), 0}))
+              << radius << " on " << workers;
+        }
+    }
   }
 }
 
