@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "filters/pixel_loop.h"
@@ -287,7 +288,7 @@ void CFilter_GaussianBox32::Apply(CFilterProgress* progress, s_FilterRegion* reg
     const uint8_t* upLeft = x > 0 && y > 0 ? up - 4 : p;
     for (int c = 0; c < 4; ++c) out[c] = (p[c] + left[c] + up[c] + upLeft[c]) >> 2;
   };
-  ForEachPixel(src, dst, *progress, *region, [&](const uint8_t*, uint8_t* d, int x, int y) {
+  auto pixel = [&](int x, int y, uint8_t* d) {
     int total[4] = {0, 0, 0, 0};
     for (int dist : distances) {
       int level[4] = {0, 0, 0, 0}, s[4];
@@ -300,6 +301,52 @@ void CFilter_GaussianBox32::Apply(CFilterProgress* progress, s_FilterRegion* reg
       for (int k = 0; k < 4; ++k) total[k] += level[k] >> 2;
     }
     for (int k = 0; k < 4; ++k) d[k] = static_cast<uint8_t>(total[k] / 3);
+  };
+  // Where every sample and its 2x2 block lie inside (x and y at least reach + 1 from the first column
+  // and row, reach from the last), nothing is clamped: the same sums run a row at a time over the
+  // bytes (all four channels alike), which the compiler vectorises. The rest takes the pixel above.
+  const int reach = std::max({std::abs(distances[0]), std::abs(distances[1]), std::abs(distances[2])});
+  const s_FilterRegion r = *region;
+  const int xa = std::clamp(reach + 1, r.Left, std::max(r.Left, r.Right)),
+            xb = std::clamp(w - reach, xa, std::max(xa, r.Right));
+  ForEachRow(*progress, r, [&](int y) {
+    uint8_t* row = dst.GetPixelPtr(0, y);
+    if (y - reach < 1 || y + reach > h - 1 || xa >= xb) {
+      for (int x = r.Left; x < r.Right; ++x) pixel(x, y, row + 4 * x);
+      return;
+    }
+    for (int x = r.Left; x < xa; ++x) pixel(x, y, row + 4 * x);
+    // Sample k = 4 i + c: distance i, corner c, at column offset ox[k] and row y + oy[k].
+    const uint8_t* at[12];
+    const uint8_t* above[12];
+    int ox[12];
+    for (int i = 0; i < 3; ++i) {
+      const int dist = distances[i];
+      const int corners[4][2] = {{dist, dist}, {-dist, -dist}, {-dist, dist}, {dist, -dist}};
+      for (int c = 0; c < 4; ++c) {
+        const int k = 4 * i + c;
+        ox[k] = 4 * corners[c][0];
+        at[k] = src.GetPixelPtr(0, y + corners[c][1]);
+        above[k] = src.GetPixelPtr(0, y + corners[c][1] - 1);
+      }
+    }
+    constexpr int kChunk = 64;  // bytes
+    for (int j0 = 4 * xa; j0 < 4 * xb; j0 += kChunk) {
+      const int n = std::min(kChunk, 4 * xb - j0);
+      uint16_t total[kChunk] = {};
+      for (int i = 0; i < 3; ++i) {
+        uint16_t level[kChunk] = {};
+        for (int c = 0; c < 4; ++c) {
+          const int k = 4 * i + c;
+          const uint8_t* p = at[k] + j0 + ox[k];
+          const uint8_t* u = above[k] + j0 + ox[k];
+          for (int t = 0; t < n; ++t) level[t] = uint16_t(level[t] + ((p[t] + p[t - 4] + u[t] + u[t - 4]) >> 2));
+        }
+        for (int t = 0; t < n; ++t) total[t] = uint16_t(total[t] + (level[t] >> 2));
+      }
+      for (int t = 0; t < n; ++t) row[j0 + t] = static_cast<uint8_t>(total[t] / 3);
+    }
+    for (int x = xb; x < r.Right; ++x) pixel(x, y, row + 4 * x);
   });
 }
 
