@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -42,15 +43,6 @@ void ForEachInnerRow(const CSurfaceData& src, CSurfaceData& dst, CFilterProgress
     const uint8_t* rows[2 * Border + 1];
     for (int i = 0; i <= 2 * Border; ++i) rows[i] = src.GetRowPtr(y - Border + i);
     fn(rows, x0, x1, dst.GetPixelPtr(x0, y));
-  });
-}
-
-// The same, one pixel at a time: fn(rows, x, d).
-template <int Border, class Fn>
-void ForEachInnerPixel(const CSurfaceData& src, CSurfaceData& dst, CFilterProgress& progress,
-                       const s_FilterRegion& region, Fn&& fn) {
-  ForEachInnerRow<Border>(src, dst, progress, region, [&](const uint8_t* const* rows, int x0, int x1, uint8_t* d) {
-    for (int x = x0; x < x1; ++x, d += 4) fn(rows, x, d);
   });
 }
 
@@ -133,36 +125,45 @@ constexpr Offset kNagaoRegions[8][7] = {
 CFilter_Nagao32::CFilter_Nagao32() { SetIdentity(605, "03.00.00"); }
 
 void CFilter_Nagao32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
-  ForEachInnerPixel<2>(**Source, **Destination, *progress, *region, [](const uint8_t* const* rows, int x, uint8_t* d) {
-    auto at = [&](int dx, int dy) { return rows[dy + 2] + 4 * (x + dx); };
-    const uint8_t* c = at(0, 0);
-    // The first region strictly nearer than every earlier one wins (a stable sort's first entry).
-    int best[3] = {0, 0, 0}, bestDistance = -1;
-    auto consider = [&](const int sum[3], int count) {
-      const int mean[3] = {sum[0] / count, sum[1] / count, sum[2] / count};
-      const int distance = std::abs(mean[0] - c[0]) + std::abs(mean[1] - c[1]) + std::abs(mean[2] - c[2]);
-      if (bestDistance < 0 || distance < bestDistance) {
-        bestDistance = distance;
-        std::copy_n(mean, 3, best);
+  // A piece of a row at a time: the nine regions' means for every byte (the alpha bytes too, unused)
+  // in loops the compiler vectorises, then per pixel the distances to the centre and the winner: the
+  // first region strictly nearer than every earlier one (a stable sort's first entry).
+  constexpr int kPiece = 64;  // pixels
+  ForEachInnerRow<2>(**Source, **Destination, *progress, *region, [&](const uint8_t* const* rows, int x0, int x1,
+                                                                      uint8_t* d) {
+    uint16_t mean[9][4 * kPiece];
+    for (int xs = x0; xs < x1; xs += kPiece, d += 4 * kPiece) {
+      const int np = std::min(kPiece, x1 - xs), nb = 4 * np;
+      auto add = [&](uint16_t* m, int dx, int dy) {
+        const uint8_t* p = rows[dy + 2] + 4 * (xs + dx);
+        for (int b = 0; b < nb; ++b) m[b] = static_cast<uint16_t>(m[b] + p[b]);
+      };
+      for (int r = 0; r < 8; ++r) {
+        uint16_t* m = mean[r];
+        std::fill_n(m, nb, uint16_t(0));
+        for (const Offset& o : kNagaoRegions[r]) add(m, o.dx, o.dy);
+        for (int b = 0; b < nb; ++b) m[b] = static_cast<uint16_t>(m[b] / 7);
       }
-    };
-    for (const auto& region7 : kNagaoRegions) {
-      int sum[3] = {0, 0, 0};
-      for (const Offset& o : region7) {
-        const uint8_t* p = at(o.dx, o.dy);
-        sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
+      uint16_t* m9 = mean[8];
+      std::fill_n(m9, nb, uint16_t(0));
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) add(m9, dx, dy);
+      for (int b = 0; b < nb; ++b) m9[b] = static_cast<uint16_t>(m9[b] / 9);
+
+      const uint8_t* c = rows[2] + 4 * xs;
+      for (int i = 0; i < np; ++i, c += 4) {
+        const int b = 4 * i;
+        int best = 0, bestDistance = -1;
+        for (int r = 0; r < 9; ++r) {
+          const uint16_t* m = mean[r] + b;
+          const int distance = std::abs(m[0] - c[0]) + std::abs(m[1] - c[1]) + std::abs(m[2] - c[2]);
+          if (bestDistance < 0 || distance < bestDistance) bestDistance = distance, best = r;
+        }
+        const uint16_t* m = mean[best] + b;
+        d[b] = static_cast<uint8_t>(m[0]), d[b + 1] = static_cast<uint8_t>(m[1]), d[b + 2] = static_cast<uint8_t>(m[2]);
+        d[b + 3] = c[3];
       }
-      consider(sum, 7);
     }
-    int sum[3] = {0, 0, 0};
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx) {
-        const uint8_t* p = at(dx, dy);
-        sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
-      }
-    consider(sum, 9);
-    d[0] = static_cast<uint8_t>(best[0]), d[1] = static_cast<uint8_t>(best[1]), d[2] = static_cast<uint8_t>(best[2]);
-    d[3] = c[3];
   });
 }
 

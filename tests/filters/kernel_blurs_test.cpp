@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "filter_test_support.h"
@@ -74,6 +76,69 @@ TEST(Nagao32, PicksTheMostUniformRegionFirstOnTies) {
   // Left region: six 0s and the centre 14 -> mean 2, distance 12; centre 3x3: 3 x 210 + 14 -> 71.
   const Bgra c = At(*RunFilter(605, *split, {}), 2, 2);
   EXPECT_EQ(c, (Bgra{0, 2, 0, 255}));
+}
+
+// Every inner pixel as the plain loops over the nine regions (eight of seven pixels, then the 3x3),
+// on a busy picture, a region, and 1 and 8 workers: the piecewise row loops must give these bytes.
+TEST(Nagao32, SameBytesAsRegionByRegion) {
+  static const int kRegions[8][7][2] = {
+      {{-2, -1}, {-2, 0}, {-2, 1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 0}}, {{2, -1}, {2, 0}, {2, 1}, {1, -1}, {1, 0}, {1, 1}, {0, 0}},
+      {{-1, 2}, {0, 2}, {1, 2}, {-1, 1}, {0, 1}, {1, 1}, {0, 0}},       {{-1, -2}, {0, -2}, {1, -2}, {-1, -1}, {0, -1}, {1, -1}, {0, 0}},
+      {{-2, -2}, {-2, -1}, {-1, -2}, {-1, -1}, {-1, 0}, {0, -1}, {0, 0}}, {{-2, 1}, {-2, 2}, {-1, 2}, {-1, 1}, {-1, 0}, {0, 1}, {0, 0}},
+      {{2, -2}, {2, -1}, {1, -2}, {1, -1}, {1, 0}, {0, -1}, {0, 0}},    {{2, 2}, {2, 1}, {1, 2}, {1, 1}, {1, 0}, {0, 1}, {0, 0}}};
+  for (auto [w, h] : {std::pair{150, 37}, {69, 9}, {5, 5}, {133, 6}}) {
+    auto src = Uniform(w, h, {0, 0, 0, 0});
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        // Blocks of near-flat colour with noise, so that the regions' distances tie now and then.
+        const uint32_t v = (uint32_t(x) * 2654435761u) ^ (uint32_t(y) * 2246822519u);
+        uint8_t* p = src->GetPixelPtr(x, y);
+        for (int c = 0; c < 4; ++c) p[c] = uint8_t(((x / 7 + y / 5 + c) % 3) * 90 + ((v >> (8 * c)) & 7));
+      }
+    auto want = Uniform(w, h, {0, 0, 0, 0});
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        uint8_t* d = want->GetPixelPtr(x, y);
+        const uint8_t* c = src->GetPixelPtr(x, y);
+        if (x < 2 || y < 2 || x >= w - 2 || y >= h - 2) {
+          std::copy_n(c, 4, d);
+          continue;
+        }
+        int best[3] = {0, 0, 0}, bestDistance = -1;
+        auto consider = [&](const int sum[3], int count) {
+          int distance = 0;
+          for (int k = 0; k < 3; ++k) distance += std::abs(sum[k] / count - c[k]);
+          if (bestDistance < 0 || distance < bestDistance) {
+            bestDistance = distance;
+            for (int k = 0; k < 3; ++k) best[k] = sum[k] / count;
+          }
+        };
+        for (const auto& region : kRegions) {
+          int sum[3] = {0, 0, 0};
+          for (const auto& o : region)
+            for (int k = 0; k < 3; ++k) sum[k] += src->GetPixelPtr(x + o[0], y + o[1])[k];
+          consider(sum, 7);
+        }
+        int sum[3] = {0, 0, 0};
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx)
+            for (int k = 0; k < 3; ++k) sum[k] += src->GetPixelPtr(x + dx, y + dy)[k];
+        consider(sum, 9);
+        d[0] = uint8_t(best[0]), d[1] = uint8_t(best[1]), d[2] = uint8_t(best[2]), d[3] = c[3];
+      }
+    for (int workers : {1, 8}) {
+      EXPECT_EQ(Bytes(*RunFilter(605, *src, {}, workers)), Bytes(*want)) << w << "x" << h << " on " << workers;
+      s_FilterRegion part{3, 1, w - 1, h - 2, w, h};
+      s_FiltriValues v{};
+      auto sub = tvx::test::RunRegistered(605, src.get(), &v, workers, &part, 0x5A);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const bool in = x >= part.Left && x < part.Right && y >= part.Top && y < part.Bottom;
+          const Bgra expected = in ? At(*want, x, y) : Bgra{0x5A, 0x5A, 0x5A, 0x5A};
+          ASSERT_EQ(At(*sub, x, y), expected) << w << "x" << h << " on " << workers << " at " << x << "," << y;
+        }
+    }
+  }
 }
 
 // The sampled kernel's sizes and a hand-made impulse response.
