@@ -91,6 +91,15 @@ void CFilter_FotografiaAdRiparaScattoComposite32::Apply(CFilterProgress* progres
   const int t = std::max(Work.Value[1], 1);
   std::vector<uint32_t> count(256, 0);
   const float step = 100.0f / static_cast<float>(reg.Height());
+  // The window never leaves the part: the part's greys are worked out once, not once per window.
+  const int pw = reg.Width();
+  std::vector<uint8_t> greys(static_cast<size_t>(pw) * reg.Height());
+  for (int y = reg.Top; y < reg.Bottom; ++y) {
+    const uint8_t* p = input->GetPixelPtr(reg.Left, y);
+    uint8_t* g = &greys[static_cast<size_t>(y - reg.Top) * pw];
+    for (int x = 0; x < pw; ++x, p += 4) g[x] = static_cast<uint8_t>(GreyOf(p[2], p[1], p[0]));
+  }
+  auto greyRow = [&](int y) { return &greys[static_cast<size_t>(y - reg.Top) * pw]; };  // column reg.Left first
 
   // The most frequent grey near the pixel's own; the first to reach the top count wins ties.
   for (int y = reg.Top; y < reg.Bottom; ++y) {
@@ -100,23 +109,21 @@ void CFilter_FotografiaAdRiparaScattoComposite32::Apply(CFilterProgress* progres
     uint8_t* d = dst.GetPixelPtr(reg.Left, y);
     for (int x = reg.Left; x < reg.Right; ++x, d += 4) {
       const int x0 = std::max(x - r, reg.Left), x1 = std::min(x + r, reg.Right);
-      const uint8_t* own = input->GetPixelPtr(x, y);
-      const int g0 = GreyOf(own[2], own[1], own[0]);
+      const int g0 = greyRow(y)[x - reg.Left];
       uint32_t best = 0;
-      const uint8_t* chosen = own;
+      int chosenX = x, chosenY = y;
       for (int wy = y0; wy < y1; ++wy) {
-        const uint8_t* p = input->GetPixelPtr(x0, wy);
-        for (int wx = x0; wx < x1; ++wx, p += 4) {
-          const int g = GreyOf(p[2], p[1], p[0]);
-          const uint32_t n = ++count[g];
-          if (n > best && std::abs(g0 - g) < t) best = n, chosen = p;
+        const uint8_t* g = greyRow(wy) - reg.Left + x0;
+        for (int wx = x0; wx < x1; ++wx, ++g) {
+          const uint32_t n = ++count[*g];
+          if (n > best && std::abs(g0 - *g) < t) best = n, chosenX = wx, chosenY = wy;
         }
       }
       for (int wy = y0; wy < y1; ++wy) {
-        const uint8_t* p = input->GetPixelPtr(x0, wy);
-        for (int wx = x0; wx < x1; ++wx, p += 4) count[GreyOf(p[2], p[1], p[0])] = 0;
+        const uint8_t* g = greyRow(wy) - reg.Left + x0;
+        for (int wx = x0; wx < x1; ++wx) count[g[wx - x0]] = 0;
       }
-      std::copy_n(chosen, 4, d);
+      std::copy_n(input->GetPixelPtr(chosenX, chosenY), 4, d);
     }
   }
   // Edges bring the input back: weight = the edge map's red byte / 255.
