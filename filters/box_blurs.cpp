@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "filters/pixel_loop.h"
 #include "surface/surface_data.h"
 
@@ -304,7 +308,7 @@ void CFilter_GaussianBox32::Apply(CFilterProgress* progress, s_FilterRegion* reg
   };
   // Where every sample and its 2x2 block lie inside (x and y at least reach + 1 from the first column
   // and row, reach from the last), nothing is clamped: the same sums run a row at a time over the
-  // bytes (all four channels alike), which the compiler vectorises. The rest takes the pixel above.
+  // bytes (all four channels alike), two pixels per step. The rest takes the pixel above.
   const int reach = std::max({std::abs(distances[0]), std::abs(distances[1]), std::abs(distances[2])});
   const s_FilterRegion r = *region;
   const int xa = std::clamp(reach + 1, r.Left, std::max(r.Left, r.Right)),
@@ -330,21 +334,45 @@ void CFilter_GaussianBox32::Apply(CFilterProgress* progress, s_FilterRegion* reg
         above[k] = src.GetPixelPtr(0, y + corners[c][1] - 1);
       }
     }
-    constexpr int kChunk = 64;  // bytes
-    for (int j0 = 4 * xa; j0 < 4 * xb; j0 += kChunk) {
-      const int n = std::min(kChunk, 4 * xb - j0);
-      uint16_t total[kChunk] = {};
+    const int j1 = 4 * xb;
+    int j = 4 * xa;
+#if defined(__SSE2__)
+    // Eight bytes (two pixels) at a time in 16-bit lanes; total / 3 as (total x 0xAAAB) >> 17, which
+    // is exact below 2^16 (totals stay under 766).
+    const __m128i zero = _mm_setzero_si128(), third = _mm_set1_epi16(static_cast<int16_t>(0xAAAB));
+    auto bytes = [zero](const uint8_t* q) {
+      return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)), zero);
+    };
+    for (; j + 8 <= j1; j += 8) {
+      __m128i total = zero;
       for (int i = 0; i < 3; ++i) {
-        uint16_t level[kChunk] = {};
+        __m128i level = zero;
         for (int c = 0; c < 4; ++c) {
           const int k = 4 * i + c;
-          const uint8_t* p = at[k] + j0 + ox[k];
-          const uint8_t* u = above[k] + j0 + ox[k];
-          for (int t = 0; t < n; ++t) level[t] = uint16_t(level[t] + ((p[t] + p[t - 4] + u[t] + u[t - 4]) >> 2));
+          const uint8_t* p = at[k] + j + ox[k];
+          const uint8_t* u = above[k] + j + ox[k];
+          const __m128i block = _mm_add_epi16(_mm_add_epi16(bytes(p), bytes(p - 4)), _mm_add_epi16(bytes(u), bytes(u - 4)));
+          level = _mm_add_epi16(level, _mm_srli_epi16(block, 2));
         }
-        for (int t = 0; t < n; ++t) total[t] = uint16_t(total[t] + (level[t] >> 2));
+        total = _mm_add_epi16(total, _mm_srli_epi16(level, 2));
       }
-      for (int t = 0; t < n; ++t) row[j0 + t] = static_cast<uint8_t>(total[t] / 3);
+      const __m128i third_of = _mm_srli_epi16(_mm_mulhi_epu16(total, third), 1);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(row + j), _mm_packus_epi16(third_of, zero));
+    }
+#endif
+    for (; j < j1; ++j) {
+      int total = 0;
+      for (int i = 0; i < 3; ++i) {
+        int level = 0;
+        for (int c = 0; c < 4; ++c) {
+          const int k = 4 * i + c;
+          const uint8_t* p = at[k] + j + ox[k];
+          const uint8_t* u = above[k] + j + ox[k];
+          level += (p[0] + p[-4] + u[0] + u[-4]) >> 2;
+        }
+        total += level >> 2;
+      }
+      row[j] = static_cast<uint8_t>(total / 3);
     }
     for (int x = xb; x < r.Right; ++x) pixel(x, y, row + 4 * x);
   });
