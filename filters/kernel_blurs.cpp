@@ -243,17 +243,29 @@ void GaussianLensKernel::BlurInterleaved(const uint8_t* in, int lines, int len, 
     }
     return;
   }
-  // One output position of every line at a time: sums over j in kernel order per value.
-  std::vector<double> acc(static_cast<size_t>(lines));
+  // One output position of every line at a time: sums over j in kernel order per value, eight lines
+  // at a time with their sums kept in registers, the lines left over through memory.
+  const int grouped = lines / 8 * 8;
+  std::vector<double> acc(static_cast<size_t>(lines - grouped));
   for (int p = m; p < len - m; ++p) {
+    const uint8_t* first = in + static_cast<size_t>(p - m) * lines;
+    uint8_t* o = out + static_cast<size_t>(p) * lines;
+    for (int c0 = 0; c0 < grouped; c0 += 8) {
+      double a[8] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+      const uint8_t* row = first + c0;
+      const double* t = table.data();
+      for (int j = 0; j < n; ++j, row += lines, t += 256)
+        for (int c = 0; c < 8; ++c) a[c] += t[row[c]];
+      for (int c = 0; c < 8; ++c) o[c0 + c] = RoundByte(a[c]);
+    }
+    if (grouped == lines) continue;
     std::fill(acc.begin(), acc.end(), 0.0);
-    const uint8_t* row = in + static_cast<size_t>(p - m) * lines;
+    const uint8_t* row = first + grouped;
     for (int j = 0; j < n; ++j, row += lines) {
       const double* t = &table[static_cast<size_t>(j) * 256];
-      for (int c = 0; c < lines; ++c) acc[c] += t[row[c]];
+      for (int c = 0; c < lines - grouped; ++c) acc[c] += t[row[c]];
     }
-    uint8_t* o = out + static_cast<size_t>(p) * lines;
-    for (int c = 0; c < lines; ++c) o[c] = RoundByte(acc[c]);
+    for (int c = 0; c < lines - grouped; ++c) o[grouped + c] = RoundByte(acc[c]);
   }
 }
 

@@ -162,6 +162,28 @@ TEST(GaussianLens32, KernelSizes) {
   EXPECT_FLOAT_EQ(k.k[1], static_cast<float>(centre / (2 * side + centre)));
 }
 
+// Interleaved lines (the column pass: 256 of them, eight at a time in registers, and odd counts with
+// lines left over) give each line's bytes as the line blurred alone.
+TEST(GaussianLens32, InterleavedLinesAsEachLineAlone) {
+  for (int value : {10, 37, 120}) {
+    GaussianLensKernel k(value);
+    k.BuildTable();
+    for (auto [lines, len] : {std::pair{256, 97}, {13, 40}, {8, 29}, {5, 64}, {3, k.n}}) {
+      std::vector<uint8_t> in(size_t(lines) * len), out(in.size(), 7), alone(size_t(len), 7);
+      std::vector<uint8_t> line(static_cast<size_t>(len));
+      for (size_t i = 0; i < in.size(); ++i) in[i] = uint8_t((i * 2654435761u) >> 13);
+      k.BlurInterleaved(in.data(), lines, len, out.data());
+      for (int c = 0; c < lines; ++c) {
+        for (int i = 0; i < len; ++i) line[size_t(i)] = in[size_t(i) * lines + c];
+        std::fill(alone.begin(), alone.end(), 7);
+        k.BlurInterleaved(line.data(), 1, len, alone.data());
+        for (int i = 0; i < len; ++i)
+          ASSERT_EQ(out[size_t(i) * lines + c], alone[size_t(i)]) << value << " lines " << lines << " line " << c << " at " << i;
+      }
+    }
+  }
+}
+
 TEST(GaussianLens32, LinesRowsColumnsAndEnds) {
   // A 9x9 image with one pixel of 200 in all four channels: the result is the product of the two
   // line blurs, rounded after each pass.
