@@ -8,6 +8,10 @@
 #include <functional>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "filters/pixel_loop.h"
 #include "filters/stage_runner.h"
 #include "surface/surface_data.h"
@@ -126,7 +130,7 @@ CFilter_Nagao32::CFilter_Nagao32() { SetIdentity(605, "03.00.00"); }
 
 void CFilter_Nagao32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
   // A piece of a row at a time: the nine regions' means for every byte (the alpha bytes too, unused)
-  // in loops the compiler vectorises, then per pixel the distances to the centre and the winner: the
+  // eight bytes per SSE2 step, then per pixel the distances to the centre and the winner: the
   // first region strictly nearer than every earlier one (a stable sort's first entry).
   constexpr int kPiece = 64;  // pixels
   ForEachInnerRow<2>(**Source, **Destination, *progress, *region, [&](const uint8_t* const* rows, int x0, int x1,
@@ -134,21 +138,30 @@ void CFilter_Nagao32::Apply(CFilterProgress* progress, s_FilterRegion* region, i
     uint16_t mean[9][4 * kPiece];
     for (int xs = x0; xs < x1; xs += kPiece, d += 4 * kPiece) {
       const int np = std::min(kPiece, x1 - xs), nb = 4 * np;
-      auto add = [&](uint16_t* m, int dx, int dy) {
-        const uint8_t* p = rows[dy + 2] + 4 * (xs + dx);
-        for (int b = 0; b < nb; ++b) m[b] = static_cast<uint16_t>(m[b] + p[b]);
+      // mean[r][b]: the sum of the region's bytes at b divided by its count; x / 7 and x / 9 as
+      // (x * 9363) >> 16 and (x * 7282) >> 16, exact for every sum of 7 or 9 bytes.
+      auto regionMean = [&](uint16_t* m, const Offset* offsets, int count, uint16_t magic) {
+        const uint8_t* from[9];
+        for (int i = 0; i < count; ++i) from[i] = rows[offsets[i].dy + 2] + 4 * (xs + offsets[i].dx);
+        int b = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128(), factor = _mm_set1_epi16(static_cast<int16_t>(magic));
+        for (; b + 8 <= nb; b += 8) {
+          __m128i sum = zero;
+          for (int i = 0; i < count; ++i)
+            sum = _mm_add_epi16(sum, _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from[i] + b)), zero));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(m + b), _mm_mulhi_epu16(sum, factor));
+        }
+#endif
+        for (; b < nb; ++b) {
+          unsigned sum = 0;
+          for (int i = 0; i < count; ++i) sum += from[i][b];
+          m[b] = static_cast<uint16_t>((sum * magic) >> 16);
+        }
       };
-      for (int r = 0; r < 8; ++r) {
-        uint16_t* m = mean[r];
-        std::fill_n(m, nb, uint16_t(0));
-        for (const Offset& o : kNagaoRegions[r]) add(m, o.dx, o.dy);
-        for (int b = 0; b < nb; ++b) m[b] = static_cast<uint16_t>(m[b] / 7);
-      }
-      uint16_t* m9 = mean[8];
-      std::fill_n(m9, nb, uint16_t(0));
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) add(m9, dx, dy);
-      for (int b = 0; b < nb; ++b) m9[b] = static_cast<uint16_t>(m9[b] / 9);
+      for (int r = 0; r < 8; ++r) regionMean(mean[r], kNagaoRegions[r], 7, 9363);
+      static constexpr Offset kCentre[9] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {0, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+      regionMean(mean[8], kCentre, 9, 7282);
 
       const uint8_t* c = rows[2] + 4 * xs;
       for (int i = 0; i < np; ++i, c += 4) {
