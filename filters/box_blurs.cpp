@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "filters/pixel_loop.h"
 #include "surface/surface_data.h"
@@ -101,8 +106,14 @@ void CFilter_GaussianSimple32::Apply(CFilterProgress* progress, s_FilterRegion* 
     uint8_t* d = dst.GetPixelPtr(x0, y);
     for (int x = x0; x < x1; ++x, s += 4, d += 4) d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = 0;
   };
+  auto finish = [&](int y) {
+    if (FinishRow) FinishRow(y, reg.Left, reg.Right);
+  };
   if (r == 0 || w < 2 || h < 2 || reg.IsEmpty()) {
-    ForEachRow(*progress, reg, [&](int y) { own(y, reg.Left, reg.Right); });
+    ForEachRow(*progress, reg, [&](int y) {
+      own(y, reg.Left, reg.Right);
+      finish(y);
+    });
     return;
   }
   const RunningColumns cols(r, reg.Left, w);
@@ -128,6 +139,7 @@ void CFilter_GaussianSimple32::Apply(CFilterProgress* progress, s_FilterRegion* 
       d[2] = static_cast<uint8_t>(div(sums.Sum(lo, hi, 2)));
       d[3] = 0;
     }
+    finish(y);
   });
 }
 
@@ -280,7 +292,7 @@ void CFilter_GaussianBox32::Apply(CFilterProgress* progress, s_FilterRegion* reg
     const uint8_t* upLeft = x > 0 && y > 0 ? up - 4 : p;
     for (int c = 0; c < 4; ++c) out[c] = (p[c] + left[c] + up[c] + upLeft[c]) >> 2;
   };
-  ForEachPixel(src, dst, *progress, *region, [&](const uint8_t*, uint8_t* d, int x, int y) {
+  auto pixel = [&](int x, int y, uint8_t* d) {
     int total[4] = {0, 0, 0, 0};
     for (int dist : distances) {
       int level[4] = {0, 0, 0, 0}, s[4];
@@ -293,6 +305,76 @@ void CFilter_GaussianBox32::Apply(CFilterProgress* progress, s_FilterRegion* reg
       for (int k = 0; k < 4; ++k) total[k] += level[k] >> 2;
     }
     for (int k = 0; k < 4; ++k) d[k] = static_cast<uint8_t>(total[k] / 3);
+  };
+  // Where every sample and its 2x2 block lie inside (x and y at least reach + 1 from the first column
+  // and row, reach from the last), nothing is clamped: the same sums run a row at a time over the
+  // bytes (all four channels alike), two pixels per step. The rest takes the pixel above.
+  const int reach = std::max({std::abs(distances[0]), std::abs(distances[1]), std::abs(distances[2])});
+  const s_FilterRegion r = *region;
+  const int xa = std::clamp(reach + 1, r.Left, std::max(r.Left, r.Right)),
+            xb = std::clamp(w - reach, xa, std::max(xa, r.Right));
+  ForEachRow(*progress, r, [&](int y) {
+    uint8_t* row = dst.GetPixelPtr(0, y);
+    if (y - reach < 1 || y + reach > h - 1 || xa >= xb) {
+      for (int x = r.Left; x < r.Right; ++x) pixel(x, y, row + 4 * x);
+      return;
+    }
+    for (int x = r.Left; x < xa; ++x) pixel(x, y, row + 4 * x);
+    // Sample k = 4 i + c: distance i, corner c, at column offset ox[k] and row y + oy[k].
+    const uint8_t* at[12];
+    const uint8_t* above[12];
+    int ox[12];
+    for (int i = 0; i < 3; ++i) {
+      const int dist = distances[i];
+      const int corners[4][2] = {{dist, dist}, {-dist, -dist}, {-dist, dist}, {dist, -dist}};
+      for (int c = 0; c < 4; ++c) {
+        const int k = 4 * i + c;
+        ox[k] = 4 * corners[c][0];
+        at[k] = src.GetPixelPtr(0, y + corners[c][1]);
+        above[k] = src.GetPixelPtr(0, y + corners[c][1] - 1);
+      }
+    }
+    const int j1 = 4 * xb;
+    int j = 4 * xa;
+#if defined(__SSE2__)
+    // Eight bytes (two pixels) at a time in 16-bit lanes; total / 3 as (total x 0xAAAB) >> 17, which
+    // is exact below 2^16 (totals stay under 766).
+    const __m128i zero = _mm_setzero_si128(), third = _mm_set1_epi16(static_cast<int16_t>(0xAAAB));
+    auto bytes = [zero](const uint8_t* q) {
+      return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)), zero);
+    };
+    for (; j + 8 <= j1; j += 8) {
+      __m128i total = zero;
+      for (int i = 0; i < 3; ++i) {
+        __m128i level = zero;
+        for (int c = 0; c < 4; ++c) {
+          const int k = 4 * i + c;
+          const uint8_t* p = at[k] + j + ox[k];
+          const uint8_t* u = above[k] + j + ox[k];
+          const __m128i block = _mm_add_epi16(_mm_add_epi16(bytes(p), bytes(p - 4)), _mm_add_epi16(bytes(u), bytes(u - 4)));
+          level = _mm_add_epi16(level, _mm_srli_epi16(block, 2));
+        }
+        total = _mm_add_epi16(total, _mm_srli_epi16(level, 2));
+      }
+      const __m128i third_of = _mm_srli_epi16(_mm_mulhi_epu16(total, third), 1);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(row + j), _mm_packus_epi16(third_of, zero));
+    }
+#endif
+    for (; j < j1; ++j) {
+      int total = 0;
+      for (int i = 0; i < 3; ++i) {
+        int level = 0;
+        for (int c = 0; c < 4; ++c) {
+          const int k = 4 * i + c;
+          const uint8_t* p = at[k] + j + ox[k];
+          const uint8_t* u = above[k] + j + ox[k];
+          level += (p[0] + p[-4] + u[0] + u[-4]) >> 2;
+        }
+        total += level >> 2;
+      }
+      row[j] = static_cast<uint8_t>(total / 3);
+    }
+    for (int x = xb; x < r.Right; ++x) pixel(x, y, row + 4 * x);
   });
 }
 

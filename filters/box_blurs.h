@@ -8,12 +8,19 @@
 // An empty window (radius 0, a one-pixel-high or -wide image) keeps the pixel's own colour.
 #pragma once
 
+#include <functional>
+
 #include "filters/filter_template.h"
 
 class CFilter_GaussianSimple32 : public CFilterTemplate32 {
  public:
   CFilter_GaussianSimple32();
   void Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) override;
+
+  // When set, called for each row of a part once its pixels x0..x1-1 of row y are written, while they
+  // are still in the cache: a pipeline's per-pixel stage after the blur runs there instead of a pass
+  // of its own. It may change only those destination pixels.
+  std::function<void(int y, int x0, int x1)> FinishRow;
 };
 
 class CFilter_GaussianSimple8 : public CFilterTemplate8 {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -223,9 +224,11 @@ void CFilter_LensBaby32::Apply(CFilterProgress* progress, s_FilterRegion*, int) 
     }
     const int qy = HoldIndex(std::trunc(oy + y * inv), h - 1);
     uint8_t* d = dst.GetPixelPtr(0, y);
-    for (int x = 0; x < w; ++x, d += 4) {
-      const uint8_t* q = P.GetPixelPtr(qx[x], qy);
-      const uint8_t* p = P.GetPixelPtr(x, y);
+    // Row addresses once per row; each pixel is still read just before its own write.
+    const uint8_t* qRow = P.GetPixelPtr(0, qy);
+    const uint8_t* p = P.GetPixelPtr(0, y);
+    for (int x = 0; x < w; ++x, d += 4, p += 4) {
+      const uint8_t* q = qRow + 4 * static_cast<ptrdiff_t>(qx[x]);
       uint8_t out[4];
       for (int c = 0; c < 4; ++c) out[c] = static_cast<uint8_t>((q[c] + p[c]) >> 1);
       std::memcpy(d, out, 4);

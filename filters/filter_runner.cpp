@@ -18,6 +18,12 @@ constexpr auto kPollInterval = std::chrono::milliseconds(20);
 // could wake up for them: their parts run on the calling thread, one after another.
 constexpr int64_t kInlinePixels = 1024;
 
+// A run of one part over at most this many pixels (a preview) works on the calling thread: handing
+// it to a pool thread only adds the hand-off. The slowest such run (a serial look on a 1 MP preview)
+// lasts about 0.1 s, the longest the caller's window then goes without a pump, but for the stages of a
+// composite, whose waits pump it (see InlineRun).
+constexpr int64_t kInlineOnePartPixels = int64_t(1) << 20;
+
 // Pool threads a run wakes: one per this many pixels of work, at least one, at most one per part. A
 // thread woken for less work costs more than it saves, and small runs are common (previews, brushes).
 constexpr int64_t kPixelsPerHelper = 8192;
@@ -31,10 +37,26 @@ int HelpersFor(const CFilterTemplateBase& filter, const s_FilterRegion& whole, i
   return static_cast<int>(std::clamp<int64_t>(std::max(region, source) / kPixelsPerHelper, 1, count));
 }
 
-bool RunsInline(const CFilterTemplateBase& filter, const s_FilterRegion& whole) {
+bool RunsInline(const CFilterTemplateBase& filter, const s_FilterRegion& whole, int count) {
+  const int64_t limit = count == 1 ? kInlineOnePartPixels : kInlinePixels;
   const int64_t region = int64_t(std::max(whole.Width(), 0)) * std::max(whole.Height(), 0);
-  const bool smallSource = !filter.Source || !*filter.Source || Pixels(**filter.Source) <= kInlinePixels;
-  return region <= kInlinePixels && smallSource;
+  const bool smallSource = !filter.Source || !*filter.Source || Pixels(**filter.Source) <= limit;
+  return region <= limit && smallSource;
+}
+
+// A run working on the calling thread; runs nested in its parts (the stages of a composite) call its
+// poll while they wait, so the caller's window keeps pumping and its Esc reaches them.
+struct InlineRun {
+  const std::function<bool(float)>* poll;
+  const CFilterProgress* progress;
+  std::atomic<bool>* stop;
+  const InlineRun* outer;
+};
+thread_local const InlineRun* t_inlineRun = nullptr;
+
+void PollInlineRuns() {
+  for (const InlineRun* run = t_inlineRun; run; run = run->outer)
+    if ((*run->poll)(run->progress->Get())) run->stop->store(true, std::memory_order_relaxed);
 }
 
 void MapForWorkers(const CFilterTemplateBase& filter) {
@@ -60,6 +82,7 @@ void RunFilterWorkers(CFilterTemplateBase* filter, int count, const s_FilterRegi
                       std::atomic<bool>& stop, const std::function<bool(float)>& poll) {
   if (count < 1) count = 1;
   if (count > kMaxFilterWorkers) count = kMaxFilterWorkers;
+  count = std::clamp(filter->PartsFor(count), 1, count);
   MapForWorkers(*filter);
 
   s_FilterWorker workers[kMaxFilterWorkers];
@@ -77,7 +100,9 @@ void RunFilterWorkers(CFilterTemplateBase* filter, int count, const s_FilterRegi
   auto apply = [&workers](int i) {
     workers[i].Filter->Apply(&workers[i].Progress, &workers[i].Region, workers[i].ThreadIndex);
   };
-  if (RunsInline(*filter, whole)) {
+  if (RunsInline(*filter, whole, count)) {
+    const InlineRun run{&poll, &workers[0].Progress, &stop, t_inlineRun};
+    t_inlineRun = &run;
     std::exception_ptr error;
     for (int i = 0; i < count; ++i) {
       try {
@@ -86,6 +111,7 @@ void RunFilterWorkers(CFilterTemplateBase* filter, int count, const s_FilterRegi
         if (!error) error = std::current_exception();
       }
     }
+    t_inlineRun = run.outer;
     if (poll(workers[0].Progress.Get())) stop.store(true, std::memory_order_relaxed);
     if (error) std::rethrow_exception(error);
     return;
@@ -95,6 +121,7 @@ void RunFilterWorkers(CFilterTemplateBase* filter, int count, const s_FilterRegi
   tvx::os::WorkBatch batch(count, apply, HelpersFor(*filter, whole, count));
   for (;;) {
     const bool done = batch.WaitFor(kPollInterval);
+    PollInlineRuns();
     if (poll(workers[0].Progress.Get())) stop.store(true, std::memory_order_relaxed);
     if (done) break;
   }

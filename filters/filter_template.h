@@ -70,6 +70,9 @@ class CFilterTemplateBase {
 
   // 4 for CFilterTemplate32, 1 for CFilterTemplate8.
   virtual int PixelBytes() const = 0;
+  // The parts a run of `workers` workers takes (1..workers), asked after Setup. A filter whose
+  // result does not depend on how its region is split may ask for fewer when its work is small.
+  virtual int PartsFor(int workers) const { return workers; }
 
   s_FiltriOption option;
   uint8_t PartitionMode = kPartitionGrid;

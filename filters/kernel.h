@@ -17,6 +17,8 @@ class CFilter_Kernel32 : public CFilterTemplate32 {
   void SetKernel(const std::vector<int>& weights, int size, int divisor, int bias);
 
   void Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) override;
+  // Without a kernel nothing is written, whatever the parts: one part then.
+  int PartsFor(int workers) const override { return kernel_.empty() ? 1 : workers; }
 
  private:
   std::vector<int> kernel_;

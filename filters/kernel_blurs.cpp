@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "filters/pixel_loop.h"
 #include "filters/stage_runner.h"
@@ -42,15 +47,6 @@ void ForEachInnerRow(const CSurfaceData& src, CSurfaceData& dst, CFilterProgress
     const uint8_t* rows[2 * Border + 1];
     for (int i = 0; i <= 2 * Border; ++i) rows[i] = src.GetRowPtr(y - Border + i);
     fn(rows, x0, x1, dst.GetPixelPtr(x0, y));
-  });
-}
-
-// The same, one pixel at a time: fn(rows, x, d).
-template <int Border, class Fn>
-void ForEachInnerPixel(const CSurfaceData& src, CSurfaceData& dst, CFilterProgress& progress,
-                       const s_FilterRegion& region, Fn&& fn) {
-  ForEachInnerRow<Border>(src, dst, progress, region, [&](const uint8_t* const* rows, int x0, int x1, uint8_t* d) {
-    for (int x = x0; x < x1; ++x, d += 4) fn(rows, x, d);
   });
 }
 
@@ -133,36 +129,54 @@ constexpr Offset kNagaoRegions[8][7] = {
 CFilter_Nagao32::CFilter_Nagao32() { SetIdentity(605, "03.00.00"); }
 
 void CFilter_Nagao32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
-  ForEachInnerPixel<2>(**Source, **Destination, *progress, *region, [](const uint8_t* const* rows, int x, uint8_t* d) {
-    auto at = [&](int dx, int dy) { return rows[dy + 2] + 4 * (x + dx); };
-    const uint8_t* c = at(0, 0);
-    // The first region strictly nearer than every earlier one wins (a stable sort's first entry).
-    int best[3] = {0, 0, 0}, bestDistance = -1;
-    auto consider = [&](const int sum[3], int count) {
-      const int mean[3] = {sum[0] / count, sum[1] / count, sum[2] / count};
-      const int distance = std::abs(mean[0] - c[0]) + std::abs(mean[1] - c[1]) + std::abs(mean[2] - c[2]);
-      if (bestDistance < 0 || distance < bestDistance) {
-        bestDistance = distance;
-        std::copy_n(mean, 3, best);
+  // A piece of a row at a time: the nine regions' means for every byte (the alpha bytes too, unused)
+  // eight bytes per SSE2 step, then per pixel the distances to the centre and the winner: the
+  // first region strictly nearer than every earlier one (a stable sort's first entry).
+  constexpr int kPiece = 64;  // pixels
+  ForEachInnerRow<2>(**Source, **Destination, *progress, *region, [&](const uint8_t* const* rows, int x0, int x1,
+                                                                      uint8_t* d) {
+    uint16_t mean[9][4 * kPiece];
+    for (int xs = x0; xs < x1; xs += kPiece, d += 4 * kPiece) {
+      const int np = std::min(kPiece, x1 - xs), nb = 4 * np;
+      // mean[r][b]: the sum of the region's bytes at b divided by its count; x / 7 and x / 9 as
+      // (x * 9363) >> 16 and (x * 7282) >> 16, exact for every sum of 7 or 9 bytes.
+      auto regionMean = [&](uint16_t* m, const Offset* offsets, int count, uint16_t magic) {
+        const uint8_t* from[9];
+        for (int i = 0; i < count; ++i) from[i] = rows[offsets[i].dy + 2] + 4 * (xs + offsets[i].dx);
+        int b = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128(), factor = _mm_set1_epi16(static_cast<int16_t>(magic));
+        for (; b + 8 <= nb; b += 8) {
+          __m128i sum = zero;
+          for (int i = 0; i < count; ++i)
+            sum = _mm_add_epi16(sum, _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from[i] + b)), zero));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(m + b), _mm_mulhi_epu16(sum, factor));
+        }
+#endif
+        for (; b < nb; ++b) {
+          unsigned sum = 0;
+          for (int i = 0; i < count; ++i) sum += from[i][b];
+          m[b] = static_cast<uint16_t>((sum * magic) >> 16);
+        }
+      };
+      for (int r = 0; r < 8; ++r) regionMean(mean[r], kNagaoRegions[r], 7, 9363);
+      static constexpr Offset kCentre[9] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {0, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+      regionMean(mean[8], kCentre, 9, 7282);
+
+      const uint8_t* c = rows[2] + 4 * xs;
+      for (int i = 0; i < np; ++i, c += 4) {
+        const int b = 4 * i;
+        int best = 0, bestDistance = -1;
+        for (int r = 0; r < 9; ++r) {
+          const uint16_t* m = mean[r] + b;
+          const int distance = std::abs(m[0] - c[0]) + std::abs(m[1] - c[1]) + std::abs(m[2] - c[2]);
+          if (bestDistance < 0 || distance < bestDistance) bestDistance = distance, best = r;
+        }
+        const uint16_t* m = mean[best] + b;
+        d[b] = static_cast<uint8_t>(m[0]), d[b + 1] = static_cast<uint8_t>(m[1]), d[b + 2] = static_cast<uint8_t>(m[2]);
+        d[b + 3] = c[3];
       }
-    };
-    for (const auto& region7 : kNagaoRegions) {
-      int sum[3] = {0, 0, 0};
-      for (const Offset& o : region7) {
-        const uint8_t* p = at(o.dx, o.dy);
-        sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
-      }
-      consider(sum, 7);
     }
-    int sum[3] = {0, 0, 0};
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx) {
-        const uint8_t* p = at(dx, dy);
-        sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
-      }
-    consider(sum, 9);
-    d[0] = static_cast<uint8_t>(best[0]), d[1] = static_cast<uint8_t>(best[1]), d[2] = static_cast<uint8_t>(best[2]);
-    d[3] = c[3];
   });
 }
 
@@ -242,17 +256,29 @@ void GaussianLensKernel::BlurInterleaved(const uint8_t* in, int lines, int len, 
     }
     return;
   }
-  // One output position of every line at a time: sums over j in kernel order per value.
-  std::vector<double> acc(static_cast<size_t>(lines));
+  // One output position of every line at a time: sums over j in kernel order per value, eight lines
+  // at a time with their sums kept in registers, the lines left over through memory.
+  const int grouped = lines / 8 * 8;
+  std::vector<double> acc(static_cast<size_t>(lines - grouped));
   for (int p = m; p < len - m; ++p) {
+    const uint8_t* first = in + static_cast<size_t>(p - m) * lines;
+    uint8_t* o = out + static_cast<size_t>(p) * lines;
+    for (int c0 = 0; c0 < grouped; c0 += 8) {
+      double a[8] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+      const uint8_t* row = first + c0;
+      const double* t = table.data();
+      for (int j = 0; j < n; ++j, row += lines, t += 256)
+        for (int c = 0; c < 8; ++c) a[c] += t[row[c]];
+      for (int c = 0; c < 8; ++c) o[c0 + c] = RoundByte(a[c]);
+    }
+    if (grouped == lines) continue;
     std::fill(acc.begin(), acc.end(), 0.0);
-    const uint8_t* row = in + static_cast<size_t>(p - m) * lines;
+    const uint8_t* row = first + grouped;
     for (int j = 0; j < n; ++j, row += lines) {
       const double* t = &table[static_cast<size_t>(j) * 256];
-      for (int c = 0; c < lines; ++c) acc[c] += t[row[c]];
+      for (int c = 0; c < lines - grouped; ++c) acc[c] += t[row[c]];
     }
-    uint8_t* o = out + static_cast<size_t>(p) * lines;
-    for (int c = 0; c < lines; ++c) o[c] = RoundByte(acc[c]);
+    for (int c = 0; c < lines - grouped; ++c) o[grouped + c] = RoundByte(acc[c]);
   }
 }
 

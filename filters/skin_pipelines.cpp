@@ -41,17 +41,19 @@ void RunSkinPipeline(CFilterTemplate32& f, CFilterProgress* progress, int blurRa
   CSurfaceData* dst = *f.Destination;
   auto edges = EdgeDirectionStage(f, progress);
   if (!edges) return;
+  // The composite is per pixel: it finishes each blurred row while the row is in the cache, in place
+  // of a stage of its own.
   CFilter_GaussianSimple32 blur;
-  CFilter_FotografiaAdSkinComposite32 composite;
+  const CSurfaceData* edgeMap = edges.get();
+  const int threshold = CFilter_FotografiaAdSkinComposite32::Threshold(f.Work.Value[1]);
+  blur.FinishRow = [&](int y, int x0, int x1) {
+    CFilter_FotografiaAdSkinComposite32::MixRow(edgeMap->GetPixelPtr(x0, y), src->GetPixelPtr(x0, y),
+                                                dst->GetPixelPtr(x0, y), x1 - x0, threshold);
+  };
   progress->Set(0);
   s_FiltriValues v = f.Work;
   v.Value[0] = blurRadius;
   if (!RunStage(&f, PipelineStageThreads(true), &blur, src, dst, v, progress)) return;
-  progress->Set(0);
-  v = f.Work;
-  v.Value[0] = f.Work.Value[1];
-  v.Mask = src;
-  if (!RunStage(&f, PipelineStageThreads(true), &composite, edges.get(), dst, v, progress)) return;
   progress->Finish();
 }
 
@@ -93,12 +95,21 @@ void CFilter_FotografiaAdSkinComposite32::Apply(CFilterProgress* progress, s_Fil
     progress->Finish();
     return;
   }
-  const int threshold = 2 * static_cast<int16_t>(Work.Value[0]);
-  ForEachPixel(**Source, **Destination, *progress, *region, [&](const uint8_t* e, uint8_t* d, int x, int y) {
-    const uint8_t* o = input->GetPixelPtr(x, y);
+  const int threshold = Threshold(Work.Value[0]);
+  const CSurfaceData& edges = **Source;
+  CSurfaceData& dst = **Destination;
+  const int x0 = region->Left, n = region->Width();
+  ForEachRow(*progress, *region, [&](int y) {
+    MixRow(edges.GetPixelPtr(x0, y), input->GetPixelPtr(x0, y), dst.GetPixelPtr(x0, y), n, threshold);
+  });
+}
+
+void CFilter_FotografiaAdSkinComposite32::MixRow(const uint8_t* e, const uint8_t* o, uint8_t* d, int n,
+                                                   int threshold) {
+  for (int i = 0; i < n; ++i, e += 4, o += 4, d += 4) {
     const bool noEdge = (e[0] == 0 && e[1] == 0 && e[2] == 0 && e[3] == 255) || e[0] <= threshold;
     for (int c = 0; c < 4; ++c) d[c] = noEdge ? static_cast<uint8_t>((d[c] >> 1) + (o[c] >> 1)) : o[c];
-  });
+  }
 }
 
 CFilter_FotografiaAdSkinModel32::CFilter_FotografiaAdSkinModel32() {

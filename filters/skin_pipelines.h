@@ -7,6 +7,7 @@
 // The composites read the input image through the values' mask pointer.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "filters/filter_template.h"
@@ -29,6 +30,10 @@ class CFilter_FotografiaAdSkinComposite32 : public CFilterTemplate32 {
  public:
   CFilter_FotografiaAdSkinComposite32();
   void Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) override;
+  // The edge threshold of a detail value: 2 x its low 16 bits, signed.
+  static int Threshold(int32_t detail) { return 2 * static_cast<int16_t>(detail); }
+  // The composite over n pixels: edge map e, input o, blur in d (changed in place).
+  static void MixRow(const uint8_t* e, const uint8_t* o, uint8_t* d, int n, int threshold);
 };
 
 class CFilter_FotografiaAdSkinModel32 : public CFilterTemplate32 {

@@ -20,11 +20,13 @@ CFilter_FotografiaUnSharpen32::CFilter_FotografiaUnSharpen32() {
 void CFilter_FotografiaUnSharpen32::Apply(CFilterProgress* progress, s_FilterRegion*, int) {
   CSurfaceData* src = *Source;
   CSurfaceData* dst = *Destination;
+  // The mean is per pixel: it finishes each blurred row while the row is in the cache, in place of a
+  // stage of its own (the composite's pass).
   CFilter_GaussianSimple32 blur;
-  CFilter_FotografiaUnSharpenComposite32 composite;
-  const int threads = PipelineStageThreads(true);
-  if (RunStage(this, threads, &blur, src, dst, Work, progress))
-    RunStage(this, threads, &composite, src, dst, Work, progress);
+  blur.FinishRow = [src, dst](int y, int x0, int x1) {
+    CFilter_FotografiaUnSharpenComposite32::MeanRow(src->GetPixelPtr(x0, y), dst->GetPixelPtr(x0, y), x1 - x0);
+  };
+  RunStage(this, PipelineStageThreads(true), &blur, src, dst, Work, progress);
   progress->Finish();
 }
 
@@ -33,9 +35,16 @@ CFilter_FotografiaUnSharpenComposite32::CFilter_FotografiaUnSharpenComposite32()
   option.AddSlider(0, 5, 500, 250, "__RAGGIO__");
 }
 
+void CFilter_FotografiaUnSharpenComposite32::MeanRow(const uint8_t* s, uint8_t* d, int n) {
+  for (int i = 0; i < 4 * n; i += 4)
+    for (int c = 0; c < 3; ++c) d[i + c] = static_cast<uint8_t>((d[i + c] + s[i + c]) >> 1);
+}
+
 void CFilter_FotografiaUnSharpenComposite32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
-  ForEachPixel(**Source, **Destination, *progress, *region, [](const uint8_t* s, uint8_t* d, int, int) {
-    for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((d[c] + s[c]) >> 1);
+  const CSurfaceData& src = **Source;
+  CSurfaceData& dst = **Destination;
+  ForEachRow(*progress, *region, [&](int y) {
+    MeanRow(src.GetPixelPtr(region->Left, y), dst.GetPixelPtr(region->Left, y), region->Width());
   });
 }
 
@@ -82,6 +91,15 @@ void CFilter_FotografiaAdRiparaScattoComposite32::Apply(CFilterProgress* progres
   const int t = std::max(Work.Value[1], 1);
   std::vector<uint32_t> count(256, 0);
   const float step = 100.0f / static_cast<float>(reg.Height());
+  // The window never leaves the part: the part's greys are worked out once, not once per window.
+  const int pw = reg.Width();
+  std::vector<uint8_t> greys(static_cast<size_t>(pw) * reg.Height());
+  for (int y = reg.Top; y < reg.Bottom; ++y) {
+    const uint8_t* p = input->GetPixelPtr(reg.Left, y);
+    uint8_t* g = &greys[static_cast<size_t>(y - reg.Top) * pw];
+    for (int x = 0; x < pw; ++x, p += 4) g[x] = static_cast<uint8_t>(GreyOf(p[2], p[1], p[0]));
+  }
+  auto greyRow = [&](int y) { return &greys[static_cast<size_t>(y - reg.Top) * pw]; };  // column reg.Left first
 
   // The most frequent grey near the pixel's own; the first to reach the top count wins ties.
   for (int y = reg.Top; y < reg.Bottom; ++y) {
@@ -91,23 +109,21 @@ void CFilter_FotografiaAdRiparaScattoComposite32::Apply(CFilterProgress* progres
     uint8_t* d = dst.GetPixelPtr(reg.Left, y);
     for (int x = reg.Left; x < reg.Right; ++x, d += 4) {
       const int x0 = std::max(x - r, reg.Left), x1 = std::min(x + r, reg.Right);
-      const uint8_t* own = input->GetPixelPtr(x, y);
-      const int g0 = GreyOf(own[2], own[1], own[0]);
+      const int g0 = greyRow(y)[x - reg.Left];
       uint32_t best = 0;
-      const uint8_t* chosen = own;
+      int chosenX = x, chosenY = y;
       for (int wy = y0; wy < y1; ++wy) {
-        const uint8_t* p = input->GetPixelPtr(x0, wy);
-        for (int wx = x0; wx < x1; ++wx, p += 4) {
-          const int g = GreyOf(p[2], p[1], p[0]);
-          const uint32_t n = ++count[g];
-          if (n > best && std::abs(g0 - g) < t) best = n, chosen = p;
+        const uint8_t* g = greyRow(wy) - reg.Left + x0;
+        for (int wx = x0; wx < x1; ++wx, ++g) {
+          const uint32_t n = ++count[*g];
+          if (n > best && std::abs(g0 - *g) < t) best = n, chosenX = wx, chosenY = wy;
         }
       }
       for (int wy = y0; wy < y1; ++wy) {
-        const uint8_t* p = input->GetPixelPtr(x0, wy);
-        for (int wx = x0; wx < x1; ++wx, p += 4) count[GreyOf(p[2], p[1], p[0])] = 0;
+        const uint8_t* g = greyRow(wy) - reg.Left + x0;
+        for (int wx = x0; wx < x1; ++wx) count[g[wx - x0]] = 0;
       }
-      std::copy_n(chosen, 4, d);
+      std::copy_n(input->GetPixelPtr(chosenX, chosenY), 4, d);
     }
   }
   // Edges bring the input back: weight = the edge map's red byte / 255.

@@ -7,6 +7,8 @@
 //       input back in proportion to the edge map.
 #pragma once
 
+#include <cstdint>
+
 #include "filters/filter_template.h"
 
 class CFilter_FotografiaUnSharpen32 : public CFilterTemplate32 {
@@ -19,6 +21,8 @@ class CFilter_FotografiaUnSharpenComposite32 : public CFilterTemplate32 {
  public:
   CFilter_FotografiaUnSharpenComposite32();
   void Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) override;
+  // Colour bytes of n pixels of d become the truncated mean of d and s; alpha stays.
+  static void MeanRow(const uint8_t* s, uint8_t* d, int n);
 };
 
 class CFilter_FotografiaAdRiparaScatto32 : public CFilterTemplate32 {

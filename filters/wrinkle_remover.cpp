@@ -29,7 +29,6 @@ void CFilter_FotografiaAdWrinkelsRemover32::Apply(CFilterProgress* progress, s_F
   CFilter_GaussianSimple32 blur;
   CFilter_Emboss32 emboss;
   CFilter_FotografiaAdWrinkelsRemoverNoise32 noise;
-  CFilter_FotografiaAdWrinkelsRemoverComposite32 overlay;
   const int threads = PipelineStageThreads(true);
   s_FiltriValues v = Work;
   auto stage = [&](CFilterTemplate32* f, int value, CSurfaceData* from, CSurfaceData* to, int count, bool last) {
@@ -39,11 +38,17 @@ void CFilter_FotografiaAdWrinkelsRemover32::Apply(CFilterProgress* progress, s_F
     return true;
   };
   // The noise draws from each worker's own stream: its pixels depend on the split, so two workers.
+  // The overlay is per pixel: it finishes each row of the last blur while the row is in the cache.
+  CFilter_GaussianSimple32 lastBlur;
+  const CSurfaceData* base = blurred.get();
+  lastBlur.FinishRow = [base, dst](int y, int x0, int x1) {
+    CFilter_FotografiaAdWrinkelsRemoverComposite32::OverlayRow(base->GetPixelPtr(x0, y), dst->GetPixelPtr(x0, y),
+                                                               x1 - x0);
+  };
   stage(&blur, Work.Value[1], src, blurred.get(), threads, false) &&
       stage(&emboss, Work.Value[0], src, relief.get(), threads, false) &&
       stage(&noise, 10, relief.get(), relief.get(), 2, false) &&
-      stage(&blur, Work.Value[1], relief.get(), dst, threads, false) &&
-      stage(&overlay, Work.Value[2], blurred.get(), dst, threads, true);
+      stage(&lastBlur, Work.Value[1], relief.get(), dst, threads, true);
   progress->Finish();
 }
 
@@ -72,10 +77,17 @@ CFilter_FotografiaAdWrinkelsRemoverComposite32::CFilter_FotografiaAdWrinkelsRemo
 
 void CFilter_FotografiaAdWrinkelsRemoverComposite32::Apply(CFilterProgress* progress, s_FilterRegion* region,
                                                            int) {
-  ForEachPixel(**Source, **Destination, *progress, *region, [](const uint8_t* s, uint8_t* d, int, int) {
+  const CSurfaceData& src = **Source;
+  CSurfaceData& dst = **Destination;
+  ForEachRow(*progress, *region, [&](int y) {
+    OverlayRow(src.GetPixelPtr(region->Left, y), dst.GetPixelPtr(region->Left, y), region->Width());
+  });
+}
+
+void CFilter_FotografiaAdWrinkelsRemoverComposite32::OverlayRow(const uint8_t* s, uint8_t* d, int n) {
+  for (int i = 0; i < n; ++i, s += 4, d += 4)
     for (int c = 0; c < 3; ++c)
       d[c] = static_cast<uint8_t>(d[c] < 128 ? (d[c] * s[c]) >> 7 : 255 - (((255 - d[c]) * (255 - s[c])) >> 7));
-  });
 }
 
 TVX_DEFINE_FILTER(CFilter_FotografiaAdWrinkelsRemover32)

@@ -4,6 +4,8 @@
 // place into the stage source) and CFilter_FotografiaAdWrinkelsRemoverComposite32 (the overlay).
 #pragma once
 
+#include <cstdint>
+
 #include "filters/filter_template.h"
 
 class CFilter_FotografiaAdWrinkelsRemover32 : public CFilterTemplate32 {
@@ -24,4 +26,6 @@ class CFilter_FotografiaAdWrinkelsRemoverComposite32 : public CFilterTemplate32 
  public:
   CFilter_FotografiaAdWrinkelsRemoverComposite32();
   void Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) override;
+  // The overlay of n pixels: d over the base s, colour bytes only.
+  static void OverlayRow(const uint8_t* s, uint8_t* d, int n);
 };

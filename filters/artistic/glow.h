@@ -13,9 +13,9 @@ class CFilter_GlowComposite32 : public CFilterTemplate32 {
   void Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) override;
 };
 
-// Three stages over the whole image, each on 2 threads of its own: the box blur 614 with radius RAGGIO
-// from the source into the destination, brightness and contrast (LUMINOSITA, CONTRASTO) in place, and
-// the screen stage from the source. Runs on one worker; a stop ends it after the running stage.
+// The box blur 614 with radius RAGGIO from the source into the destination, then per pixel
+// brightness and contrast (LUMINOSITA, CONTRASTO, as filter 28) and the screen stage's formula over
+// the source, each blurred row finished as it is written. Runs on one worker; the blur on all.
 class CFilter_Glow32 : public CFilterTemplate32 {
  public:
   CFilter_Glow32();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "filter_test_support.h"
@@ -288,6 +289,54 @@ TEST(GaussianBox32, DiagonalSamplesWithAlpha) {
   // Only d1 lies past this 17x11 image: d2 and d3 still reach inside it.
   EXPECT_NE(Bytes(*RunFilter(611, *pattern, DefaultsOf(611, {40}))), Bytes(*RunFilter(611, *pattern, DefaultsOf(611, {17}))));
   EXPECT_EQ(Bytes(*RunFilter(611, *pattern, DefaultsOf(611, {40}))), Bytes(*RunFilter(611, *pattern, DefaultsOf(611, {41}))));
+}
+
+// The twelve 2x2 samples of every pixel with their positions clamped, as plain loops: the row loop
+// that takes the pixels whose samples all lie inside must give these bytes.
+TEST(GaussianBox32, SameBytesAsClampedSamplesEverywhere) {
+  const int w = 93, h = 71;
+  auto src = Uniform(w, h, {0, 0, 0, 0});
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t v = (uint32_t(x) * 2654435761u) ^ (uint32_t(y) * 40503u * 977u);
+      uint8_t* p = src->GetPixelPtr(x, y);
+      p[0] = uint8_t(v), p[1] = uint8_t(v >> 8), p[2] = uint8_t(v >> 16), p[3] = uint8_t(v >> 24);
+    }
+  auto at = [&](int64_t x, int64_t y) {
+    return src->GetPixelPtr(int(std::clamp<int64_t>(x, 0, w - 1)), int(std::clamp<int64_t>(y, 0, h - 1)));
+  };
+  for (int d1 : {10, 5, 7, 3, 1, 0, -6, 30, 46, 47}) {
+    std::vector<uint8_t> want(size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int k = 0; k < 4; ++k) {
+          int total = 0;
+          for (int d : {d1, d1 / 2, d1 / 4}) {
+            int level = 0;
+            for (auto [sx, sy] : {std::pair{x + d, y + d}, {x - d, y - d}, {x - d, y + d}, {x + d, y - d}}) {
+              const int cx = std::clamp(sx, 0, w - 1), cy = std::clamp(sy, 0, h - 1);
+              level += (at(cx, cy)[k] + at(cx > 0 ? cx - 1 : cx, cy)[k] + at(cx, cy > 0 ? cy - 1 : cy)[k] +
+                        at(cx > 0 && cy > 0 ? cx - 1 : cx, cx > 0 && cy > 0 ? cy - 1 : cy)[k]) >> 2;
+            }
+            total += level >> 2;
+          }
+          want[(size_t(y) * w + x) * 4 + k] = uint8_t(total / 3);
+        }
+    for (int workers : {1, 8}) {
+      EXPECT_EQ(Bytes(*RunFilter(611, *src, DefaultsOf(611, {d1}), workers)), want) << d1 << " on " << workers;
+      s_FilterRegion part{9, 4, w - 13, h - 2, w, h};
+      s_FiltriValues v = DefaultsOf(611, {d1});
+      auto sub = RunRegistered(611, src.get(), &v, workers, &part, 0x5A);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const bool in = x >= part.Left && x < part.Right && y >= part.Top && y < part.Bottom;
+          const uint8_t* q = &want[(size_t(y) * w + x) * 4];
+          const Bgra expected = in ? Bgra{q[0], q[1], q[2], q[3]} : Bgra{0x5A, 0x5A, 0x5A, 0x5A};
+          ASSERT_EQ(At(*sub, x, y), expected)
+              << d1 << " on " << workers << " at " << x << "," << y;
+        }
+    }
+  }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "filter_test_support.h"
@@ -76,6 +78,69 @@ TEST(Nagao32, PicksTheMostUniformRegionFirstOnTies) {
   EXPECT_EQ(c, (Bgra{0, 2, 0, 255}));
 }
 
+// Every inner pixel as the plain loops over the nine regions (eight of seven pixels, then the 3x3),
+// on a busy picture, a region, and 1 and 8 workers: the piecewise row loops must give these bytes.
+TEST(Nagao32, SameBytesAsRegionByRegion) {
+  static const int kRegions[8][7][2] = {
+      {{-2, -1}, {-2, 0}, {-2, 1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 0}}, {{2, -1}, {2, 0}, {2, 1}, {1, -1}, {1, 0}, {1, 1}, {0, 0}},
+      {{-1, 2}, {0, 2}, {1, 2}, {-1, 1}, {0, 1}, {1, 1}, {0, 0}},       {{-1, -2}, {0, -2}, {1, -2}, {-1, -1}, {0, -1}, {1, -1}, {0, 0}},
+      {{-2, -2}, {-2, -1}, {-1, -2}, {-1, -1}, {-1, 0}, {0, -1}, {0, 0}}, {{-2, 1}, {-2, 2}, {-1, 2}, {-1, 1}, {-1, 0}, {0, 1}, {0, 0}},
+      {{2, -2}, {2, -1}, {1, -2}, {1, -1}, {1, 0}, {0, -1}, {0, 0}},    {{2, 2}, {2, 1}, {1, 2}, {1, 1}, {1, 0}, {0, 1}, {0, 0}}};
+  for (auto [w, h] : {std::pair{150, 37}, {69, 9}, {5, 5}, {133, 6}}) {
+    auto src = Uniform(w, h, {0, 0, 0, 0});
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        // Blocks of near-flat colour with noise, so that the regions' distances tie now and then.
+        const uint32_t v = (uint32_t(x) * 2654435761u) ^ (uint32_t(y) * 2246822519u);
+        uint8_t* p = src->GetPixelPtr(x, y);
+        for (int c = 0; c < 4; ++c) p[c] = uint8_t(((x / 7 + y / 5 + c) % 3) * 90 + ((v >> (8 * c)) & 7));
+      }
+    auto want = Uniform(w, h, {0, 0, 0, 0});
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        uint8_t* d = want->GetPixelPtr(x, y);
+        const uint8_t* c = src->GetPixelPtr(x, y);
+        if (x < 2 || y < 2 || x >= w - 2 || y >= h - 2) {
+          std::copy_n(c, 4, d);
+          continue;
+        }
+        int best[3] = {0, 0, 0}, bestDistance = -1;
+        auto consider = [&](const int sum[3], int count) {
+          int distance = 0;
+          for (int k = 0; k < 3; ++k) distance += std::abs(sum[k] / count - c[k]);
+          if (bestDistance < 0 || distance < bestDistance) {
+            bestDistance = distance;
+            for (int k = 0; k < 3; ++k) best[k] = sum[k] / count;
+          }
+        };
+        for (const auto& region : kRegions) {
+          int sum[3] = {0, 0, 0};
+          for (const auto& o : region)
+            for (int k = 0; k < 3; ++k) sum[k] += src->GetPixelPtr(x + o[0], y + o[1])[k];
+          consider(sum, 7);
+        }
+        int sum[3] = {0, 0, 0};
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx)
+            for (int k = 0; k < 3; ++k) sum[k] += src->GetPixelPtr(x + dx, y + dy)[k];
+        consider(sum, 9);
+        d[0] = uint8_t(best[0]), d[1] = uint8_t(best[1]), d[2] = uint8_t(best[2]), d[3] = c[3];
+      }
+    for (int workers : {1, 8}) {
+      EXPECT_EQ(Bytes(*RunFilter(605, *src, {}, workers)), Bytes(*want)) << w << "x" << h << " on " << workers;
+      s_FilterRegion part{3, 1, w - 1, h - 2, w, h};
+      s_FiltriValues v{};
+      auto sub = tvx::test::RunRegistered(605, src.get(), &v, workers, &part, 0x5A);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const bool in = x >= part.Left && x < part.Right && y >= part.Top && y < part.Bottom;
+          const Bgra expected = in ? At(*want, x, y) : Bgra{0x5A, 0x5A, 0x5A, 0x5A};
+          ASSERT_EQ(At(*sub, x, y), expected) << w << "x" << h << " on " << workers << " at " << x << "," << y;
+        }
+    }
+  }
+}
+
 // The sampled kernel's sizes and a hand-made impulse response.
 TEST(GaussianLens32, KernelSizes) {
   const struct { int value, n, m; } cases[] = {{10, 3, 1}, {5, 3, 1}, {500, 101, 50}, {-10, 3, 1}, {0, 1, 0}};
@@ -95,6 +160,28 @@ TEST(GaussianLens32, KernelSizes) {
   GaussianLensKernel k(10);
   EXPECT_FLOAT_EQ(k.k[0], static_cast<float>(side / (2 * side + centre)));
   EXPECT_FLOAT_EQ(k.k[1], static_cast<float>(centre / (2 * side + centre)));
+}
+
+// Interleaved lines (the column pass: 256 of them, eight at a time in registers, and odd counts with
+// lines left over) give each line's bytes as the line blurred alone.
+TEST(GaussianLens32, InterleavedLinesAsEachLineAlone) {
+  for (int value : {10, 37, 120}) {
+    GaussianLensKernel k(value);
+    k.BuildTable();
+    for (auto [lines, len] : {std::pair{256, 97}, {13, 40}, {8, 29}, {5, 64}, {3, k.n}}) {
+      std::vector<uint8_t> in(size_t(lines) * len), out(in.size(), 7), alone(size_t(len), 7);
+      std::vector<uint8_t> line(static_cast<size_t>(len));
+      for (size_t i = 0; i < in.size(); ++i) in[i] = uint8_t((i * 2654435761u) >> 13);
+      k.BlurInterleaved(in.data(), lines, len, out.data());
+      for (int c = 0; c < lines; ++c) {
+        for (int i = 0; i < len; ++i) line[size_t(i)] = in[size_t(i) * lines + c];
+        std::fill(alone.begin(), alone.end(), 7);
+        k.BlurInterleaved(line.data(), 1, len, alone.data());
+        for (int i = 0; i < len; ++i)
+          ASSERT_EQ(out[size_t(i) * lines + c], alone[size_t(i)]) << value << " lines " << lines << " line " << c << " at " << i;
+      }
+    }
+  }
 }
 
 TEST(GaussianLens32, LinesRowsColumnsAndEnds) {

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "filter_test_support.h"
+#include "filters/artistic/emboss_snow.h"
+#include "filters/box_blurs.h"
 #include "filters/edge_sobel.h"
 #include "filters/filter_runner.h"
 #include "filters/wrinkle_remover.h"
@@ -100,13 +103,16 @@ TEST(SoftFocus, MeanOfTheBlurAndTheInput) {
   auto src = Portrait(320, 12);
   for (int radius : {5, 200, 300}) {
     auto blur = RunFilter(614, *src, DefaultsOf(614, {radius}));
-    auto dst = RunFilter(706, *src, DefaultsOf(706, {radius}), 8);
-    for (int y = 0; y < 12; ++y)
-      for (int x = 0; x < 320; ++x) {
-        const Bgra b = At(*blur, x, y), o = At(*src, x, y);
-        ASSERT_EQ(At(*dst, x, y), (Bgra{uint8_t((b.B + o.B) >> 1), uint8_t((b.G + o.G) >> 1), uint8_t((b.R + o.R) >> 1), 0}))
-            << radius;
-      }
+    for (int workers : {1, 8}) {
+      auto dst = RunFilter(706, *src, DefaultsOf(706, {radius}), workers);
+      for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 320; ++x) {
+          const Bgra b = At(*blur, x, y), o = At(*src, x, y);
+          ASSERT_EQ(At(*dst, x, y),
+                    (Bgra{uint8_t((b.B + o.B) >> 1), uint8_t((b.G + o.G) >> 1), uint8_t((b.R + o.R) >> 1), 0}))
+              << radius << " on " << workers;
+        }
+    }
   }
 }
 
@@ -155,6 +161,11 @@ TEST(ShotRepair, ModeOfSimilarTonesThenEdgesFromTheInput) {
       EXPECT_EQ(Bytes(*RunFilter(754, *src, DefaultsOf(754, {c.level, c.r, c.t}), workers)), want)
           << c.level << "/" << c.r << "/" << c.t << " workers " << workers;
   }
+  // A wider picture, windows over the parts' borders (the greys are worked out per part).
+  auto wide = Portrait(131, 47);
+  for (int workers : {1, 8})
+    EXPECT_EQ(Bytes(*RunFilter(754, *wide, DefaultsOf(754, {3, 5, 25}), workers)), ShotRepairReference(*wide, 3, 5, 25))
+        << "workers " << workers;
   // Radius or tolerance below 1 from a hand-made record pick like 1.
   EXPECT_EQ(Bytes(*RunFilter(754, *src, DefaultsOf(754, {2, 0, -3}))), ShotRepairReference(*src, 2, 1, 1));
 }
@@ -198,6 +209,35 @@ TEST(WrinkleRemover, RepeatsUnderOneSeedAndIgnoresDetail) {
   EXPECT_EQ(Bytes(*RunFilter(752, *src, DefaultsOf(752, {27, 12, 100}), 8)), one);
   EXPECT_EQ(Bytes(*RunFilter(752, *src, DefaultsOf(752, {27, 12, 400}), 1)), one);
   EXPECT_NE(Bytes(*RunFilter(752, *src, DefaultsOf(752, {60, 12, 100}), 1)), one);
+}
+
+// The remover equals its stages run one after another (the overlay now finishes the last blur's rows).
+TEST(WrinkleRemover, EqualsItsStagesInTurn) {
+  tvx::test::FixedSeed seed(5);
+  auto src = Portrait(61, 37);
+  const int w = 61, h = 37;
+  s_FilterRegion whole{0, 0, w, h, w, h};
+  for (auto [level, radius] : {std::pair{27, 12}, {90, 40}}) {
+    s_FiltriValues v = DefaultsOf(752, {level, radius, 100});
+    auto blurred = Uniform(w, h, {0, 0, 0, 0}), relief = Uniform(w, h, {0, 0, 0, 0}), want = Uniform(w, h, {0, 0, 0, 0});
+    CFilter_GaussianSimple32 blur;
+    CFilter_Emboss32 emboss;
+    CFilter_FotografiaAdWrinkelsRemoverNoise32 noise;
+    CFilter_FotografiaAdWrinkelsRemoverComposite32 overlay;
+    v.Value[0] = radius;
+    RunFilterThreaded(nullptr, 1, &blur, src.get(), blurred.get(), &whole, &v, nullptr);
+    v.Value[0] = level;
+    RunFilterThreaded(nullptr, 1, &emboss, src.get(), relief.get(), &whole, &v, nullptr);
+    v.Value[0] = 10;
+    RunFilterThreaded(nullptr, 2, &noise, relief.get(), relief.get(), &whole, &v, nullptr);
+    v.Value[0] = radius;
+    RunFilterThreaded(nullptr, 1, &blur, relief.get(), want.get(), &whole, &v, nullptr);
+    v.Value[0] = 100;
+    RunFilterThreaded(nullptr, 1, &overlay, blurred.get(), want.get(), &whole, &v, nullptr);
+    for (int workers : {1, 8})
+      EXPECT_EQ(Bytes(*RunFilter(752, *src, DefaultsOf(752, {level, radius, 100}), workers)), Bytes(*want))
+          << level << "/" << radius << " on " << workers;
+  }
 }
 
 // The chains equal their filters run one after another, whatever the worker count and region.

@@ -100,8 +100,10 @@ class PartProbe : public CFilterTemplate32 {
     calls.push_back({threadIndex, *region, std::this_thread::get_id()});
     progress->Finish();
   }
+  int PartsFor(int workers) const override { return parts != 0 ? parts : workers; }
   std::mutex mutex;
   std::vector<Call> calls;
+  int parts = 0;  // the parts the filter asks for; 0 keeps the workers' count
 };
 
 // Tiny runs (a thumbnail, the empty run) skip the pool: the same parts, one after another on the
@@ -127,6 +129,40 @@ TEST(Runner, TinyRunsKeepTheirPartsOnTheCallingThread) {
       if (inlined) {
         EXPECT_EQ(f.calls[i].thread, std::this_thread::get_id()) << w << "x" << h;
       }
+    }
+  }
+}
+
+// A run of one part up to a 1 MP preview works on the calling thread, a larger one on the pool; a
+// filter that asks for fewer parts gets them, split as for that many workers.
+TEST(Runner, OnePartPreviewsRunOnTheCallingThreadAndPartsFollowTheFilter) {
+  const struct { int w, h, workers, parts, calls; bool inlined; } cases[] = {
+      {1024, 1024, 1, 0, 1, true}, {1025, 1024, 1, 0, 1, false}, {640, 480, 8, 1, 1, true},
+      {640, 480, 8, 3, 3, false},  {640, 480, 3, 8, 3, false},   {640, 480, 8, -2, 1, true}};
+  for (const auto& c : cases) {
+    std::unique_ptr<CSurfaceData> src(PatternSurface(c.w, c.h, 4)),
+        dst(new CSurfaceData(c.w, c.h, 4, CMemManager::ModeRam));
+    PartProbe f;
+    f.parts = c.parts;
+    s_FilterRegion whole{0, 0, c.w, c.h, c.w, c.h};
+    CFilterProgress progress;
+    RunFilterThreaded(nullptr, c.workers, &f, src.get(), dst.get(), &whole, nullptr, &progress);
+    EXPECT_EQ(progress.Get(), 100.0f);
+    ASSERT_EQ(f.calls.size(), size_t(c.calls)) << c.w << "x" << c.h << " parts " << c.parts;
+    std::sort(f.calls.begin(), f.calls.end(), [](const auto& a, const auto& b) { return a.index < b.index; });
+    for (int i = 0; i < c.calls; ++i) {
+      s_FilterRegion want, all = whole;
+      SplitRegionGrid(c.calls, all, i, want);
+      EXPECT_EQ(std::tie(f.calls[i].region.Left, f.calls[i].region.Top, f.calls[i].region.Right, f.calls[i].region.Bottom),
+                std::tie(want.Left, want.Top, want.Right, want.Bottom)) << c.w << "x" << c.h << " part " << i;
+      if (c.inlined) {
+        EXPECT_EQ(f.calls[i].thread, std::this_thread::get_id()) << c.w << "x" << c.h;
+      }
+    }
+    if (!c.inlined) {
+      const bool anyOther = std::any_of(f.calls.begin(), f.calls.end(),
+                                        [](const auto& call) { return call.thread != std::this_thread::get_id(); });
+      EXPECT_TRUE(anyOther) << c.w << "x" << c.h;
     }
   }
 }

@@ -44,9 +44,13 @@ TEST(GlowComposite, ScreenBlend) {
 // slider) still reaches the blur; its stages run on every worker, and any worker count gives these bytes.
 TEST(Glow, EqualsItsStagesInTurn) {
   auto src = Busy(64, 45);
-  for (auto [lum, con, radius] : {std::tuple{0, 0, 15}, {30, -20, 3}, {-50, 60, 1}}) {
+  for (auto [lum, con, radius, mask] : {std::tuple{0, 0, 15, int(kChannelAll)}, {30, -20, 3, int(kChannelAll)},
+                                       {-50, 60, 1, int(kChannelAll)}, {40, 30, 6, kChannelRed | kChannelBlue},
+                                       {-30, 50, 2, int(kChannelGreen)}}) {
     auto blurred = RunPaint(614, *src, ValuesOf(614, {radius}), 2);
-    auto toned = RunPaint(28, *blurred, ValuesOf(28, {lum, con}), 2);
+    s_FiltriValues toneValues = ValuesOf(28, {lum, con});
+    toneValues.ChannelMask = mask;
+    auto toned = RunPaint(28, *blurred, toneValues, 2);
     for (int y = 0; y < 45; ++y)
       for (int x = 0; x < 64; ++x) {
         const Px s = PixelAt(*src, x, y);
@@ -57,9 +61,11 @@ TEST(Glow, EqualsItsStagesInTurn) {
         }
         d[3] = s[3];
       }
+    s_FiltriValues glowValues = ValuesOf(902, {lum, con, radius});
+    glowValues.ChannelMask = mask;
     for (int workers : {1, 3, 8}) {
-      auto glow = RunPaint(902, *src, ValuesOf(902, {lum, con, radius}), workers);
-      EXPECT_EQ(Bytes(*glow), Bytes(*toned)) << lum << " " << con << " " << radius << " on " << workers;
+      auto glow = RunPaint(902, *src, glowValues, workers);
+      EXPECT_EQ(Bytes(*glow), Bytes(*toned)) << lum << " " << con << " " << radius << " mask " << mask << " on " << workers;
     }
   }
   // A black picture at brightness and contrast 0 stays black.
