@@ -102,10 +102,10 @@ class CSurface : public CSurfaceBrushLayer {
   // alpha put back and the mask blend applied; null when the buffer cannot be made.
   CSurfaceData* FilteredCopy(FilterId id, s_FiltriValues* values, int showProgress, int keepAlpha,
                              bool skipWhenCancelled);
-  // Pushes a transformed copy of the current buffer.
   // The current state's slot when its buffer (not the source) is of this size and the layer's depth
   // and no other state holds it, so a load may rewrite it in place; else null.
   CSurfaceData** RewritableSlot(int width, int height, const CSurfaceData* source) const;
+  // Pushes a transformed copy of the current buffer.
   template <class Turn>
   void PushTurnedCopy(Turn turn);
   template <class Make>
