@@ -8,11 +8,17 @@
 
 namespace {
 
-// The area's rows of one surface into the other (both of the key's target size, 4 bytes a pixel).
-void CopyArea(const CSurfaceData& from, CSurfaceData& to, const s_DrawnArea& area, int workers) {
+// The area's rows of one surface into the other, and into a second one when given (all of the key's
+// target size, 4 bytes a pixel).
+void CopyArea(const CSurfaceData& from, CSurfaceData& to, const s_DrawnArea& area, int workers,
+              CSurfaceData* also = nullptr) {
   const size_t bytes = size_t(area.c1 - area.c0) * 4;
   tvx::os::ParallelRows(area.r0, area.r1, workers <= 1 ? 1 : workers, [&](int first, int last) {
-    for (int y = first; y < last; ++y) std::memcpy(to.GetPixelPtr(area.c0, y), from.GetPixelPtr(area.c0, y), bytes);
+    for (int y = first; y < last; ++y) {
+      const uint8_t* row = from.GetPixelPtr(area.c0, y);
+      std::memcpy(to.GetPixelPtr(area.c0, y), row, bytes);
+      if (also) std::memcpy(also->GetPixelPtr(area.c0, y), row, bytes);
+    }
   });
 }
 
@@ -27,9 +33,11 @@ bool IsEmpty(const s_DrawnArea& a) { return a.c1 <= a.c0 || a.r1 <= a.r0; }
 CScaledViewCache::CScaledViewCache() = default;
 CScaledViewCache::~CScaledViewCache() = default;
 
-bool CScaledViewCache::Restore(const s_ScaledViewKey& key, CSurfaceData& target, int workers) const {
+bool CScaledViewCache::Restore(const s_ScaledViewKey& key, CSurfaceData& target, int workers,
+                               CSurfaceData* copy) const {
   if (!pixels || !Fits(&target, key) || !(key == kept)) return false;
-  if (!IsEmpty(key.area)) CopyArea(*pixels, target, key.area, workers);
+  if (copy && !Fits(copy, key)) copy = nullptr;
+  if (!IsEmpty(key.area)) CopyArea(*pixels, target, key.area, workers, copy);
   return true;
 }
 

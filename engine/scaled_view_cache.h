@@ -40,8 +40,9 @@ class CScaledViewCache {
   CScaledViewCache& operator=(const CScaledViewCache&) = delete;
 
   // True when the pixels of the key are kept; they are then copied into the key's area of the target
-  // (and nothing else of it is touched), as the sampling would have written them.
-  bool Restore(const s_ScaledViewKey& key, CSurfaceData& target, int workers) const;
+  // (and nothing else of it is touched), as the sampling would have written them; into the same area
+  // of the copy too, when one is given (of the target's size).
+  bool Restore(const s_ScaledViewKey& key, CSurfaceData& target, int workers, CSurfaceData* copy = nullptr) const;
   // After a sampling with the key: the target's area is kept when the rebuild before sampled the same
   // key, so a view that moves at every rebuild (scrolling) never pays for the extra copy.
   void Keep(s_ScaledViewKey key, const CSurfaceData& target);

@@ -133,22 +133,48 @@ int CSurface::LoadPixels(const uint8_t* pixels, int width, int height) {
   return 1;
 }
 
+CSurfaceData** CSurface::RewritableSlot(int width, int height, const CSurfaceData* source) const {
+  const CSurfaceUndoRedo::tagSurfaceList* state = history->GetCurrentState();
+  CSurfaceData** slot = state && state->surface ? history->GetCurrent() : nullptr;
+  const CSurfaceData* data = slot ? *slot : nullptr;
+  if (!data || data == source || data->GetWidth() != width || data->GetHeight() != height ||
+      data->GetBytesPerPixel() != bytesPerPixel || !history->IsSurfaceUnshared(slot))
+    return nullptr;
+  return slot;
+}
+
+CSurfaceData* CSurface::LoadTarget(int width, int height) const {
+  CSurfaceData** slot = RewritableSlot(width, height, nullptr);
+  return slot ? *slot : nullptr;
+}
+
 int32_t CSurface::LoadData(CSurfaceData** source) {
   if (!source || !*source || (*source)->GetBytesPerPixel() != bytesPerPixel) return 0;
   const CSurfaceData& from = **source;
   // A current buffer of the same geometry that no other state holds is rewritten instead of a new
   // one being made: the view is loaded this way on every rebuild.
-  const CSurfaceUndoRedo::tagSurfaceList* state = history->GetCurrentState();
-  CSurfaceData** slot = state && state->surface ? history->GetCurrent() : nullptr;
+  CSurfaceData** slot = RewritableSlot(from.GetWidth(), from.GetHeight(), &from);
   CSurfaceData* data = slot ? *slot : nullptr;
-  if (data && data != &from && data->GetWidth() == from.GetWidth() && data->GetHeight() == from.GetHeight() &&
-      data->GetBytesPerPixel() == from.GetBytesPerPixel() && history->IsSurfaceUnshared(slot)) {
+  if (slot) {
     *slot = nullptr;  // kept out of the reset below
   } else {
     data = NewBuffer(from.GetWidth(), from.GetHeight(), from.GetBytesPerPixel());
     if (!data) return 0;
   }
   data->CopyPixels(from);
+  *NewHistory() = data;
+  return 1;
+}
+
+int32_t CSurface::LoadWritten(CSurfaceData** source) {
+  if (!source || !*source || (*source)->GetBytesPerPixel() != bytesPerPixel) return 0;
+  const CSurfaceData& from = **source;
+  CSurfaceData** slot = RewritableSlot(from.GetWidth(), from.GetHeight(), &from);
+  if (!slot) return LoadData(source);
+  CSurfaceData* data = *slot;
+  *slot = nullptr;  // kept out of the reset below
+  const auto [dpiX, dpiY] = from.GetDpi();
+  data->AssignDpi(dpiX, dpiY);
   *NewHistory() = data;
   return 1;
 }

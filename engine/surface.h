@@ -68,6 +68,13 @@ class CSurface : public CSurfaceBrushLayer {
   // A new history holding a copy of the buffer when its depth is the layer's: 1; else 0 and nothing
   // changes. The caller keeps its buffer.
   int32_t LoadData(CSurfaceData** source);
+  // The buffer LoadData would rewrite for a source of this size (the current one, when no other state
+  // holds it); null when it would make a new one. Filling it with the source's pixels and then calling
+  // LoadWritten gives what LoadData gives, without the copy.
+  CSurfaceData* LoadTarget(int width, int height) const;
+  // LoadData for a source whose pixels are already in LoadTarget's buffer (copies them when that
+  // buffer can no longer be rewritten).
+  int32_t LoadWritten(CSurfaceData** source);
   int SaveFile(const char* path);
 
   void ApplyFilter(FilterId id, s_FiltriValues* values, int showProgress, int keepAlpha);
@@ -97,6 +104,9 @@ class CSurface : public CSurfaceBrushLayer {
   // null when the buffer cannot be made.
   CSurfaceData* FilteredCopy(FilterId id, s_FiltriValues* values, int showProgress, int keepAlpha,
                              bool skipWhenCancelled, CSurfaceData* into = nullptr);
+  // The current state's slot when its buffer (not the source) is of this size and the layer's depth
+  // and no other state holds it, so a load may rewrite it in place; else null.
+  CSurfaceData** RewritableSlot(int width, int height, const CSurfaceData* source) const;
   // Pushes a transformed copy of the current buffer.
   template <class Turn>
   void PushTurnedCopy(Turn turn);

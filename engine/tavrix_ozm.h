@@ -229,9 +229,11 @@ class CTavrixOzm {
   // The steps. Column and row step tables of a w x h view over a visible part of srcW x srcH.
   void BuildStepTables(int32_t w, int32_t h, float sx, float sy, int32_t srcW, int32_t srcH);
   // Draws the visible part of the layer's image (or, with preview 1, its full-size source) into the
-  // target at w x h, nearest neighbour, with the transform and frame quads over it.
+  // target at w x h, nearest neighbour, with the transform and frame quads over it. A copy of the
+  // target's size and depth (4) ends holding every byte of the target; the sampling writes it in the
+  // same pass.
   void RenderScaledImage(s_TavrixLayer* layer, int32_t cacheMode, uint16_t flags, CSurfaceData*& target, int32_t w,
-                         int32_t h, const s_ViewRect& visible, int32_t preview);
+                         int32_t h, const s_ViewRect& visible, int32_t preview, CSurfaceData* copy = nullptr);
   void DrawPaper(const CSurfaceData& texture, int32_t w, int32_t h, CSurfaceData& target, int32_t opacity,
                  float ratio) const;
   // The mask (cut-out) layer over the composed view; `rebuilt` reads the full-size layer through the

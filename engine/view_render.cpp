@@ -127,9 +127,10 @@ s_ScaledViewKey ScaledViewKey(const CSurfaceData& source, const CSurfaceData& ta
 }
 
 // Scales the source through the columns and the span's rows into the target, 4 bytes a pixel; only
-// pixels inside both are written.
+// pixels inside both are written. A copy of the target's size gets the same pixels, each group of rows
+// copied while it is still in the cache.
 void CopyScaled(const CSurfaceData& source, CSurfaceData& target, const s_ViewSpan& span,
-                const std::vector<int32_t>& columns, int workers) {
+                const std::vector<int32_t>& columns, int workers, CSurfaceData* copy = nullptr) {
   const s_DrawnArea area = DrawnArea(source, target, span, columns);
   if (area.c1 <= area.c0) return;
   const int32_t* column = columns.data();
@@ -155,14 +156,64 @@ void CopyScaled(const CSurfaceData& source, CSurfaceData& target, const s_ViewSp
         for (int k = 0; k < n; ++k)
           for (int32_t j = c0; j < end; ++j) dst[k][j] = src[k][column[j - c0]];
       }
+      if (copy)
+        for (int k = 0; k < n; ++k)
+          std::memcpy(copy->GetPixelPtr(c0, i - n + k), dst[k] + c0, size_t(end - c0) * 4);
     }
   });
 }
 
-// The quad of an overlay at view scale, moved by the negative visible origin.
-void DrawOverlayQuad(CSurfaceTransform2D* renderer, CTavrix_Transform* overlay, CSurfaceData*& target,
+// The pixels of the target outside the area into the copy (both of one size, 4 bytes a pixel): all
+// of them when the area is empty.
+void CopyOutside(const CSurfaceData& target, CSurfaceData& copy, const s_DrawnArea& area) {
+  const int32_t w = target.GetWidth(), h = target.GetHeight();
+  const auto part = [&](int32_t y, int32_t x0, int32_t x1) {
+    if (x1 > x0) std::memcpy(copy.GetPixelPtr(x0, y), target.GetPixelPtr(x0, y), size_t(x1 - x0) * 4);
+  };
+  const bool empty = area.c1 <= area.c0 || area.r1 <= area.r0;
+  for (int32_t y = 0; y < h; ++y) {
+    if (empty || y < area.r0 || y >= area.r1) {
+      part(y, 0, w);
+    } else {
+      part(y, 0, area.c0);
+      part(y, area.c1, w);
+    }
+  }
+}
+
+// Makes the copy of a scaled drawing whole when it is left (on every return): the pixels outside
+// the area written into both.
+class CopyCompletion {
+ public:
+  // A copy kept in a file is mapped once, before the workers write its rows.
+  CopyCompletion(CSurfaceData*& target, CSurfaceData* copy) : target_(target), copy_(copy) {
+    if (copy_) copy_->MapPixels();
+  }
+  CopyCompletion(const CopyCompletion&) = delete;
+  CopyCompletion& operator=(const CopyCompletion&) = delete;
+  ~CopyCompletion() {
+    if (Usable()) CopyOutside(*target_, *copy_, written_);
+    if (copy_) copy_->UnmapPixels();
+  }
+  // The copy to write beside the target, or null.
+  CSurfaceData* Usable() const {
+    return copy_ && target_ && copy_ != target_ && SurfaceFits(copy_, target_->GetWidth(), target_->GetHeight(), 4) &&
+                   target_->GetBytesPerPixel() == 4
+               ? copy_
+               : nullptr;
+  }
+  void Written(const s_DrawnArea& area) { written_ = area; }
+
+ private:
+  CSurfaceData*& target_;
+  CSurfaceData* copy_;
+  s_DrawnArea written_;
+};
+
+// The quad of an overlay at view scale, moved by the negative visible origin; false when none is drawn.
+bool DrawOverlayQuad(CSurfaceTransform2D* renderer, CTavrix_Transform* overlay, CSurfaceData*& target,
                      const s_ViewRect& visible, float sx, int workers) {
-  if (!renderer || !overlay || !overlay->IsShown()) return;
+  if (!renderer || !overlay || !overlay->IsShown()) return false;
   renderer->SetWorkers(workers);
   const s_TavrixPoint* p = overlay->GetPoints();
   s_Point corners[4];
@@ -170,6 +221,7 @@ void DrawOverlayQuad(CSurfaceTransform2D* renderer, CTavrix_Transform* overlay, 
   CSurfaceData* image = overlay->GetImage();
   renderer->RenderQuad(&image, corners, &overlay->GetUVs()[0][0], -visible.x0, -visible.y0,
                        static_cast<int8_t>(overlay->GetCompositeMode()), 100, &target, 1.0 / sx);
+  return true;
 }
 
 // The pixels of a surface of another size that exist in both, row by row.
@@ -220,7 +272,9 @@ void CTavrixOzm::BuildStepTables(int32_t w, int32_t h, float sx, float sy, int32
 }
 
 void CTavrixOzm::RenderScaledImage(s_TavrixLayer* layer, int32_t cacheMode, uint16_t flags, CSurfaceData*& target,
-                                   int32_t w, int32_t h, const s_ViewRect& visible, int32_t preview) {
+                                   int32_t w, int32_t h, const s_ViewRect& visible, int32_t preview,
+                                   CSurfaceData* copy) {
+  CopyCompletion completion(target, copy);
   if (visible.w == 0 || visible.h == 0 || w <= 0 || h <= 0 || !layer) return;
   const float sx = static_cast<float>(visible.w) / static_cast<float>(w);
   const float sy = static_cast<float>(visible.h) / static_cast<float>(h);
@@ -243,9 +297,10 @@ void CTavrixOzm::RenderScaledImage(s_TavrixLayer* layer, int32_t cacheMode, uint
   const bool reusable = &target == &composedView;
   s_ScaledViewKey key;
   if (reusable) key = ScaledViewKey(*source, *target, span, columns, overWhite, imageWriteStamp);
-  if (!reusable || !scaledViewCache.Restore(key, *target, options.effectiveWorkers)) {
+  CSurfaceData* also = completion.Usable();
+  const s_DrawnArea area = DrawnArea(*source, *target, span, columns);
+  if (!reusable || !scaledViewCache.Restore(key, *target, options.effectiveWorkers, also)) {
     if (overWhite) {
-      const s_DrawnArea area = DrawnArea(*source, *target, span, columns);
       ViewRows(area.r0, area.r1, options.effectiveWorkers, [&](int first, int last) {
         for (int32_t i = first; i < last; ++i) {
           const uint8_t* src = source->GetRowPtr(span.SourceRow(i));
@@ -256,16 +311,21 @@ void CTavrixOzm::RenderScaledImage(s_TavrixLayer* layer, int32_t cacheMode, uint
             const int a = s[3];
             for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(255 + (s[c] - 255) * a / 255);
           }
+          if (also && area.c1 > area.c0)
+            std::memcpy(also->GetPixelPtr(area.c0, i), dst + 4 * area.c0, size_t(area.c1 - area.c0) * 4);
         }
       });
     } else {
-      CopyScaled(*source, *target, span, columns, options.effectiveWorkers);
+      CopyScaled(*source, *target, span, columns, options.effectiveWorkers, also);
     }
     if (reusable) scaledViewCache.Keep(std::move(key), *target);
   }
+  if (also) completion.Written(area);
 
-  DrawOverlayQuad(quadRenderer, transform, target, visible, sx, options.effectiveWorkers);
-  DrawOverlayQuad(quadRenderer, frame, target, visible, sx, options.effectiveWorkers);
+  // A quad drawn over the sampled pixels: the whole target goes into the copy afterwards.
+  const bool quad = DrawOverlayQuad(quadRenderer, transform, target, visible, sx, options.effectiveWorkers);
+  if (DrawOverlayQuad(quadRenderer, frame, target, visible, sx, options.effectiveWorkers) || quad)
+    completion.Written(s_DrawnArea());
 
   if (cacheMode) {
     if (layer->fullSource && layer->viewSource) CopyScaled(*layer->fullSource, *layer->viewSource, span, columns, options.effectiveWorkers);
@@ -582,9 +642,14 @@ int32_t CTavrixOzm::RenderProjectView(CSurfaceData*& bitmap, const s_ViewRect& v
   if (rebuilt) {
     // The view copy keeps the layer's own pixels (with their alpha) for the brushes; the white
     // background of the transparency view is laid under the composed view only.
+    // The view copy's own buffer, when it can be rewritten, is written by the sampling pass itself.
+    CSurfaceData* viewCopyBuffer = layer->viewSurface->LoadTarget(w, h);
     RenderScaledImage(layer, sourceCacheMode, static_cast<uint16_t>(viewFlags & ~0x10), composedView, w, h, visible,
-                      preview);
-    if (composedView) layer->viewSurface->LoadData(&composedView);
+                      preview, viewCopyBuffer);
+    if (composedView && viewCopyBuffer && SurfaceFits(composedView, w, h, 4))
+      layer->viewSurface->LoadWritten(&composedView);
+    else if (composedView)
+      layer->viewSurface->LoadData(&composedView);
     if (visible.w != 0 && w != 0) project.viewCopyScale = 1.0 / (static_cast<float>(visible.w) / static_cast<float>(w));
     viewRebuild = 0;
   } else if (w > 0 && h > 0 && EnsureSurface(composedView, w, h, 4)) {

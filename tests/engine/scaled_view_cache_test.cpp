@@ -9,12 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/mask_manager.h"
 #include "engine/paper.h"
 #include "engine/transform.h"
 #include "engine_fixtures.h"
 #include "filters/filtri.h"
 #include "formats/file_format.h"
 #include "formats/format_codes.h"
+#include "surface/surface_undo_redo.h"
 
 namespace tvx::test {
 namespace {
@@ -271,6 +273,111 @@ TEST_F(ScaledViewCacheTest, BrushSettingsKeepTheScaledImage) {
   EXPECT_TRUE(SamePixels(*engine->GetComposedView(), *Image()->GetData()));
   Run(170);  // a stroke begins: the photo may be written from here on
   EXPECT_NE(engine->GetImageWriteStamp(), stamp);
+}
+
+// The view copy is written by the sampling pass itself (and by the restore of a kept image) instead
+// of being copied from the composed view afterwards. At every rebuild it must hold exactly what that
+// copy held: the composed view's pixels as the scaled drawing left them, the ones it does not write
+// (a view overhanging the image) included. The reference draws with the same call into a copy of the
+// composed view taken before the rebuild (filled with a colour of its own), as a fresh sampling.
+// Zoomed in and out, overhanging, with an overlay quad, with the mask and paper drawn over the composed
+// view or not; the rebuilds sample (first, then after a write) and restore the kept image.
+TEST_F(ScaledViewCacheTest, ViewCopyWrittenBySamplingHoldsTheScaledDrawing) {
+  struct Case {
+    const char* name;
+    s_ViewRect view, visible;
+    bool overlay;
+  } cases[] = {
+      {"zoomed out", s_ViewRect::FromSize(0, 0, 12, 8), s_ViewRect::FromSize(0, 0, 24, 16), false},
+      {"zoomed in on a part", s_ViewRect::FromSize(0, 0, 16, 12), s_ViewRect::FromSize(3, 2, 8, 6), false},
+      {"view overhanging the image", s_ViewRect::FromSize(0, 0, 30, 21), s_ViewRect::FromSize(-3, -2, 30, 21), false},
+      {"zoomed in, overhanging", s_ViewRect::FromSize(0, 0, 40, 30), s_ViewRect::FromSize(14, 9, 20, 15), false},
+      {"overlay quad", s_ViewRect::FromSize(0, 0, 24, 16), s_ViewRect::FromSize(0, 0, 24, 16), true},
+  };
+  const std::string paperPath = folder.Path() + "paper.png";
+  {
+    CSurfaceData* paper = PatternBuffer(5, 4);
+    EXPECT_EQ(CFileFormat().Save(paper, paperPath.c_str()), FMT_OK);
+    delete paper;
+  }
+  for (const Case& c : cases) {
+    for (const bool overlays : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (overlays ? ", mask and paper" : ""));
+      OpenPattern(24, 16);
+      if (overlays) {
+        engine->GetMaskManager()->NewMask(nullptr, nullptr);
+        engine->GetMaskManager()->SetEnabled(1);
+        engine->GetMaskManager()->SetOverlay(1);
+        s_CommandParams command;
+        command.id = 138;
+        command.p1 = const_cast<char*>(paperPath.c_str());
+        engine->ExecuteCommand(&command);
+        ASSERT_TRUE(engine->GetPaper()->IsLoaded());
+      }
+      if (c.overlay) {
+        CTavrix_Transform& t = *engine->GetTransform();
+        t.SetImage(PatternBuffer(6, 5));
+        t.scaleX = t.scaleY = 1.0;
+        t.angle = 0;
+        t.enabled = 1;
+        t.positionX = 4;
+        t.positionY = 3;
+        t.GetPoints();
+      }
+      const double zoom = double(c.view.w) / c.visible.w;
+      for (int step = 0; step < 5; ++step) {
+        if (step == 3) engine->MarkImageWritten();
+        CSurfaceData* before = engine->GetComposedView();
+        // What the composed view held last (a cursor, the mask drawn over it) differs from the view copy.
+        if (before) before->Fill(static_cast<uint8_t>(30 * step), 200, 7, static_cast<uint8_t>(255 - step));
+        CSurfaceData* reference = before ? Snapshot(*before).release() : nullptr;
+        engine->RenderScaledImage(Layer(), 0, 0, reference, c.view.w, c.view.h, c.visible, 0);
+        const std::unique_ptr<CSurfaceData> expected(reference);
+        Rebuild(c.view, c.visible, zoom);
+        SCOPED_TRACE("rebuild " + std::to_string(step));
+        ExpectSameBytes(Layer()->viewSurface->GetData(), expected.get(), "view copy");
+        EXPECT_EQ(Layer()->viewSurface->GetHistory()->GetCount(), 1);
+      }
+    }
+  }
+}
+
+// LoadTarget hands out the buffer a load would rewrite; LoadWritten then gives what LoadData gives
+// (one state, the source's resolution) without copying, and copies when the buffer cannot be
+// rewritten any more.
+TEST(LayerSurfaceLoad, LoadWrittenKeepsWhatWasWrittenIntoLoadTarget) {
+  CSurface layer(4);
+  EXPECT_EQ(layer.LoadTarget(5, 3), nullptr);  // no buffer yet
+  std::unique_ptr<CSurfaceData> first(PatternBuffer(5, 3, 4));
+  CSurfaceData* source = first.get();
+  ASSERT_EQ(layer.LoadData(&source), 1);
+  EXPECT_EQ(layer.LoadTarget(6, 3), nullptr);  // another size
+  CSurfaceData* target = layer.LoadTarget(5, 3);
+  ASSERT_EQ(target, layer.GetData());
+
+  std::unique_ptr<CSurfaceData> next(PatternBuffer(5, 3, 4));
+  next->Fill(7, 8, 9, 10);
+  next->SetDpi(150.0f, 75.0f);
+  target->CopyPixels(*next);
+  target->SetDpi(72.0f, 72.0f);
+  source = next.get();
+  ASSERT_EQ(layer.LoadWritten(&source), 1);
+  EXPECT_EQ(layer.GetData(), target);
+  EXPECT_EQ(layer.GetHistory()->GetCount(), 1);
+  EXPECT_TRUE(SamePixels(*layer.GetData(), *next));
+  EXPECT_EQ(layer.GetData()->GetDpi(), std::make_pair(150.0f, 75.0f));
+
+  // A second state holding the buffer: nothing is handed out, and LoadWritten copies.
+  layer.GetHistory()->PushSurface(layer.GetData());
+  ASSERT_EQ(layer.LoadTarget(5, 3), nullptr);
+  source = first.get();
+  ASSERT_EQ(layer.LoadWritten(&source), 1);
+  EXPECT_TRUE(SamePixels(*layer.GetData(), *first));
+  EXPECT_EQ(layer.GetHistory()->GetCount(), 1);
+  // A source of another depth is refused, as by LoadData.
+  std::unique_ptr<CSurfaceData> grey(PatternBuffer(5, 3, 1));
+  source = grey.get();
+  EXPECT_EQ(layer.LoadWritten(&source), 0);
 }
 
 }  // namespace
