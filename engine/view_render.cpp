@@ -210,10 +210,14 @@ class CopyCompletion {
   s_DrawnArea written_;
 };
 
+bool OverlayQuadShown(const CSurfaceTransform2D* renderer, CTavrix_Transform* overlay) {
+  return renderer && overlay && overlay->IsShown();
+}
+
 // The quad of an overlay at view scale, moved by the negative visible origin; false when none is drawn.
 bool DrawOverlayQuad(CSurfaceTransform2D* renderer, CTavrix_Transform* overlay, CSurfaceData*& target,
                      const s_ViewRect& visible, float sx, int workers) {
-  if (!renderer || !overlay || !overlay->IsShown()) return false;
+  if (!OverlayQuadShown(renderer, overlay)) return false;
   renderer->SetWorkers(workers);
   const s_TavrixPoint* p = overlay->GetPoints();
   s_Point corners[4];
@@ -297,7 +301,10 @@ void CTavrixOzm::RenderScaledImage(s_TavrixLayer* layer, int32_t cacheMode, uint
   const bool reusable = &target == &composedView;
   s_ScaledViewKey key;
   if (reusable) key = ScaledViewKey(*source, *target, span, columns, overWhite, imageWriteStamp);
-  CSurfaceData* also = completion.Usable();
+  // With a quad to draw over the sampled pixels the whole target goes into the copy afterwards, so the
+  // sampling writes the target alone (one pass over the view less on every handle drag).
+  const bool quads = OverlayQuadShown(quadRenderer, transform) || OverlayQuadShown(quadRenderer, frame);
+  CSurfaceData* also = quads ? nullptr : completion.Usable();
   const s_DrawnArea area = DrawnArea(*source, *target, span, columns);
   if (!reusable || !scaledViewCache.Restore(key, *target, options.effectiveWorkers, also)) {
     if (overWhite) {
