@@ -28,6 +28,17 @@ void ExpectSameBytes(const CSurfaceData* a, const CSurfaceData* b, const char* w
   EXPECT_TRUE(SamePixels(*a, *b)) << what;
 }
 
+// A 6x5 pattern shown as the transform overlay at (4, 3), unscaled and unturned.
+void ShowPatternOverlay(CTavrix_Transform& t) {
+  t.SetImage(PatternBuffer(6, 5));
+  t.scaleX = t.scaleY = 1.0;
+  t.angle = 0;
+  t.enabled = 1;
+  t.positionX = 4;
+  t.positionY = 3;
+  t.GetPoints();
+}
+
 class ScaledViewCacheTest : public EngineTest {
  protected:
   // A view rebuild as the window asks for it: the zoom command, then the view command.
@@ -117,16 +128,7 @@ TEST_F(ScaledViewCacheTest, ReusedRebuildGivesTheBytesOfAFreshSampling) {
       CTavrixOzm e(s_TavrixFont{"Sans", 12, 0});
       OpenPatternIn(e, 24, 16);
       e.SetViewProjectFlags(c.flags);
-      if (c.overlay) {
-        CTavrix_Transform& t = *e.GetTransform();
-        t.SetImage(PatternBuffer(6, 5));
-        t.scaleX = t.scaleY = 1.0;
-        t.angle = 0;
-        t.enabled = 1;
-        t.positionX = 4;
-        t.positionY = 3;
-        t.GetPoints();
-      }
+      if (c.overlay) ShowPatternOverlay(*e.GetTransform());
       const double zoom = double(c.view.w) / c.visible.w;
       for (int step = 0; step < 3; ++step) {
         if (c.overlay) {
@@ -314,16 +316,7 @@ TEST_F(ScaledViewCacheTest, ViewCopyWrittenBySamplingHoldsTheScaledDrawing) {
         engine->ExecuteCommand(&command);
         ASSERT_TRUE(engine->GetPaper()->IsLoaded());
       }
-      if (c.overlay) {
-        CTavrix_Transform& t = *engine->GetTransform();
-        t.SetImage(PatternBuffer(6, 5));
-        t.scaleX = t.scaleY = 1.0;
-        t.angle = 0;
-        t.enabled = 1;
-        t.positionX = 4;
-        t.positionY = 3;
-        t.GetPoints();
-      }
+      if (c.overlay) ShowPatternOverlay(*engine->GetTransform());
       const double zoom = double(c.view.w) / c.visible.w;
       for (int step = 0; step < 5; ++step) {
         if (step == 3) engine->MarkImageWritten();
