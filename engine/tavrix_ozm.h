@@ -309,7 +309,6 @@ class CTavrixOzm {
   // View stroke copies: the count of commands that may have written a layer's view copy other than
   // by a stroke. A view stroke takes a whole copy of its pre-stroke pixels again after any of them.
   void MarkViewWritten() { ++viewWriteStamp; }
-  uint64_t GetViewWriteStamp() const { return viewWriteStamp; }
 
  private:
   // The four layers of a new project and its new photo history.
