@@ -138,8 +138,15 @@ void CFilter_BrillantiniStarDust32::Apply(CFilterProgress* progress, s_FilterReg
     std::vector<size_t> arms, plain;
     for (size_t i = 0; i < k.size(); ++i) (k[i] > 1.0f ? arms : plain).push_back(i);
     int counter = 0, threshold = 25;
-    std::vector<uint8_t> hsv(4 * k.size()), square(4 * k.size());
+    // The square's row is padded to whole vectors of the converters: the padding's records are
+    // converted with the rest and never written back, and no row call ends in a short tail.
+    const size_t cells = (k.size() + 15) / 16 * 16;
+    std::vector<uint8_t> hsv(4 * cells), square(4 * cells);
     const s_FilterRegion& g = *region;
+    // Stars lie inside the region: its row addresses, once.
+    std::vector<uint8_t*> rows(static_cast<size_t>(g.Height()));
+    for (int y = g.Top; y < g.Bottom; ++y) rows[static_cast<size_t>(y - g.Top)] = dst.GetRowPtr(y);
+    auto pixel = [&](int64_t x, int64_t y) { return rows[static_cast<size_t>(y - g.Top)] + 4 * x; };
     // A star drawn, with its other pixels raised by random gains (square index, gain).
     struct Star {
       int64_t x = 0, y = 0;
@@ -150,14 +157,12 @@ void CFilter_BrillantiniStarDust32::Apply(CFilterProgress* progress, s_FilterReg
     int pending = -1;  // the star drawn but not yet painted, if any
     auto paint = [&](const Star& star) {
       // The star's square in one row of its own, in scan order: one conversion each way.
-      for (int64_t p = 0; p < n; ++p)
-        CopyPixels(&square[4 * n * p], dst.GetPixelPtr(static_cast<int>(star.x), static_cast<int>(star.y + p)), n);
-      RgbToHsvRow(square.data(), hsv.data(), k.size());
+      for (int64_t p = 0; p < n; ++p) CopyPixels(&square[4 * n * p], pixel(star.x, star.y + p), n);
+      RgbToHsvRow(square.data(), hsv.data(), cells);
       for (size_t i : arms) hsv[4 * i + 2] = Raised(hsv[4 * i + 2], star.f * k[i]);
       for (const auto& [i, gain] : star.raised) hsv[4 * i + 2] = Raised(hsv[4 * i + 2], gain);
-      HsvToRgbRow(hsv.data(), square.data(), k.size());
-      for (int64_t p = 0; p < n; ++p)
-        CopyPixels(dst.GetPixelPtr(static_cast<int>(star.x), static_cast<int>(star.y + p)), &square[4 * n * p], n);
+      HsvToRgbRow(hsv.data(), square.data(), cells);
+      for (int64_t p = 0; p < n; ++p) CopyPixels(pixel(star.x, star.y + p), &square[4 * n * p], n);
     };
     ScatterStars(
         *progress, W, H, N, D, [&] { return Rand(threadIndex); },
@@ -182,7 +187,7 @@ void CFilter_BrillantiniStarDust32::Apply(CFilterProgress* progress, s_FilterReg
           }
           counter += static_cast<int>(plain.size() - at);
           for (int64_t p = 0; p < n; ++p) {
-            const uint8_t* row = dst.GetPixelPtr(static_cast<int>(x), static_cast<int>(y + p));
+            const uint8_t* row = pixel(x, y + p);
             __builtin_prefetch(row, 1);
             __builtin_prefetch(row + 4 * n - 1, 1);
           }
