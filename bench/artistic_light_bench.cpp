@@ -8,7 +8,10 @@
 #include "filter_bench.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "filters/filter_progress.h"
+#include "filters/stage_runner.h"
 #include "platform/os/system_info.h"
 #include "surface/global_param.h"
 
@@ -47,7 +50,64 @@ void LightArgs(benchmark::internal::Benchmark* b) {
     for (int id : kSplit) b->Args({id, side, 1});
 }
 
+// The machine's own 8-vs-1 yardsticks for the split filters, through the same runner and pool.
+// args: side, workers. A copy of the picture's bytes split by rows: memory-bound work of the same bytes.
+void BM_SplitCopy(benchmark::State& state) {
+  const int w = int(state.range(0)), h = Height(w), workers = int(state.range(1));
+  auto src = tvx::bench::SmoothPhoto(w, h);
+  CSurfaceData dst(w, h, 4, CMemManager::ModeRam);
+  for (int y = 0; y < h; ++y) std::memset(dst.GetRowPtr(y), 0, 4 * size_t(w));
+  for (auto _ : state) {
+    CopySurfaceThreaded(workers, *src, dst, nullptr);
+    benchmark::ClobberMemory();
+  }
+  tvx::bench::SetRate(state, double(w) * h);
+}
+
+// args: side, steps, workers. The picture split as the filters split it (grid), each part running
+// `steps` chained integer steps per pixel and touching no memory but its own sum: evenly split pure
+// compute of a chosen length per part. Steps 0: the parts do nothing, which leaves the cost of
+// handing out the parts and waking the workers.
+void BM_SplitCompute(benchmark::State& state) {
+  const int w = int(state.range(0)), h = Height(w), steps = int(state.range(1)), workers = int(state.range(2));
+  struct alignas(64) Sum {
+    uint32_t value = 0;
+  };
+  Sum sums[kMaxFilterWorkers];
+  const s_FilterRegion whole{0, 0, w, h, w, h};
+  for (auto _ : state) {
+    RunPartsThreaded(workers, kPartitionGrid, whole, nullptr,
+                     [&](const s_FilterRegion& part, CFilterProgress& progress, int threadIndex) {
+                       if (steps == 0) return;
+                       uint32_t sum = 0;
+                       ForEachRow(progress, part, [&](int y) {
+                         for (int x = part.Left; x < part.Right; ++x) {
+                           uint32_t v = uint32_t(x) * 2654435761u ^ uint32_t(y);
+                           for (int i = 0; i < steps; ++i) v = v * 1664525u + 1013904223u;
+                           sum ^= v;
+                         }
+                       });
+                       sums[threadIndex].value ^= sum;
+                     });
+    benchmark::DoNotOptimize(sums);
+  }
+  tvx::bench::SetRate(state, double(w) * h);
+}
+
+void SplitArgs(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"side", "workers"});
+  for (int workers : {1, AllWorkers()}) b->Args({1000, workers});
+}
+
+void ComputeArgs(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"side", "steps", "workers"});
+  for (int steps : {0, 2, 4, 16})
+    for (int workers : {1, AllWorkers()}) b->Args({1000, steps, workers});
+}
+
 }  // namespace
 
 BENCHMARK(BM_Memcpy)->ArgName("side")->Arg(1000)->Arg(6000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Light)->Apply(LightArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SplitCopy)->Apply(SplitArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SplitCompute)->Apply(ComputeArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
