@@ -1,5 +1,10 @@
 #include "filters/selective_saturation.h"
 
+// GCC 12 takes the deliberately undefined start value inside its own AVX-512 intrinsics for a fault.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +44,62 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void ScaleSa
   }
 }
 
+#define TVX_AVX512 __attribute__((target("avx512f,avx512dq,avx512vl,avx512bw")))
+
+bool HasAvx512() {
+  static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+                             __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw");
+  return avx512;
+}
+
+// True when factor[31 ..] are all the same float, bit for bit: the factor of any distance is then
+// factor[min(distance, 31)], which a two-register permute finds (the selective filter's table is 1
+// past its threshold, 20 by default).
+bool FactorsFitOnePermute(const float (&factor)[256]) {
+  for (int i = 32; i < 256; ++i)
+    if (std::memcmp(&factor[i], &factor[31], sizeof(float)) != 0) return false;
+  return true;
+}
+
+// ScaleSaturationRow sixteen records at a time, the factor by a permute of the table's first 32
+// entries (FactorsFitOnePermute) instead of a gather; the tail by the plain row. The same operations
+// as the plain row: the product of the saturation byte and the factor in double (exact), clamped to
+// 0..255 and truncated.
+template <bool kFromReference>
+TVX_AVX512 void ScaleSaturationRowAvx512(const uint8_t* __restrict pixels, uint8_t* __restrict hsv, size_t n,
+                                         const float* __restrict factor, int reference) {
+  const __m512 low = _mm512_loadu_ps(factor), high = _mm512_loadu_ps(factor + 16);
+  const __m512i m255 = _mm512_set1_epi32(255), last = _mm512_set1_epi32(31), ref = _mm512_set1_epi32(reference);
+  const __m512d zero = _mm512_setzero_pd(), top = _mm512_set1_pd(255.0);
+  size_t k = 0;
+  for (; k + 16 <= n; k += 16) {
+    const __m512i p = _mm512_loadu_si512(pixels + 4 * k), w = _mm512_loadu_si512(hsv + 4 * k);
+    const __m512i B = _mm512_and_si512(p, m255), G = _mm512_and_si512(_mm512_srli_epi32(p, 8), m255);
+    const __m512i R = _mm512_and_si512(_mm512_srli_epi32(p, 16), m255);
+    const __m512i grey = _mm512_srli_epi32(
+        _mm512_add_epi32(_mm512_add_epi32(_mm512_mullo_epi32(R, _mm512_set1_epi32(77)),
+                                          _mm512_mullo_epi32(G, _mm512_set1_epi32(150))),
+                         _mm512_mullo_epi32(B, _mm512_set1_epi32(29))),
+        8);
+    const __m512i distance = kFromReference ? _mm512_abs_epi32(_mm512_sub_epi32(grey, ref)) : grey;
+    const __m512 f = _mm512_permutex2var_ps(low, _mm512_min_epu32(distance, last), high);
+    const __m512i S0 = _mm512_and_si512(_mm512_srli_epi32(w, 8), m255);
+    const __m512d lo = _mm512_mul_pd(_mm512_cvtepi32_pd(_mm512_castsi512_si256(S0)),
+                                     _mm512_cvtps_pd(_mm512_castps512_ps256(f)));
+    const __m512d hi = _mm512_mul_pd(_mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(S0, 1)),
+                                     _mm512_cvtps_pd(_mm512_extractf32x8_ps(f, 1)));
+    const __m256i slo = _mm512_cvttpd_epi32(_mm512_min_pd(_mm512_max_pd(lo, zero), top));
+    const __m256i shi = _mm512_cvttpd_epi32(_mm512_min_pd(_mm512_max_pd(hi, zero), top));
+    const __m512i S = _mm512_inserti64x4(_mm512_castsi256_si512(slo), shi, 1);
+    const __mmask16 none = _mm512_cmpeq_epi32_mask(S, _mm512_setzero_si512());
+    const __m512i H = _mm512_mask_blend_epi32(none, _mm512_and_si512(w, m255), m255);
+    const __m512i out = _mm512_or_si512(_mm512_and_si512(w, _mm512_set1_epi32(int(0xffff0000u))),
+                                        _mm512_or_si512(H, _mm512_slli_epi32(S, 8)));
+    _mm512_storeu_si512(hsv + 4 * k, out);
+  }
+  ScaleSaturationRow<kFromReference>(pixels + 4 * k, hsv + 4 * k, n - k, factor, reference);
+}
+
 // Every pixel of the region through HSV with its saturation multiplied by factor[distance(pixel)]:
 // a row at a time through the vectorised converters.
 template <bool kFromReference>
@@ -48,10 +109,14 @@ void ScaleSaturation(const CFilterTemplate32& f, CFilterProgress& progress, cons
   CSurfaceData& dst = **f.Destination;
   const size_t n = static_cast<size_t>(std::max(region.Width(), 0));
   std::vector<uint8_t> hsv(4 * n);
+  const bool permute = HasAvx512() && FactorsFitOnePermute(factor);
   ForEachRow(progress, region, [&](int y) {
     const uint8_t* s = src.GetPixelPtr(region.Left, y);
     RgbToHsvRow(s, hsv.data(), n);
-    ScaleSaturationRow<kFromReference>(s, hsv.data(), n, factor, reference);
+    if (permute)
+      ScaleSaturationRowAvx512<kFromReference>(s, hsv.data(), n, factor, reference);
+    else
+      ScaleSaturationRow<kFromReference>(s, hsv.data(), n, factor, reference);
     HsvToRgbRow(hsv.data(), dst.GetPixelPtr(region.Left, y), n);
   });
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 #include "filters/colour_models.h"
 #include "filters/hsl255.h"
@@ -158,7 +160,8 @@ TEST(SelectiveSaturation, PictureAsPixelByPixel) {
   for (int width : {613, 7}) {
     std::unique_ptr<CSurfaceData> src(tvx::test::PatternSurface(width, 89, 4));
     const struct { FilterId id; int level, threshold; } settings[] = {
-        {kSaturation, 50, 20}, {kSaturation, 200, 255}, {kSaturation, 1, 0}, {kSaturationCurve, 0, 0}};
+        {kSaturation, 50, 20}, {kSaturation, 200, 255}, {kSaturation, 1, 0}, {kSaturationCurve, 0, 0},
+        {kSaturation, 120, 31}, {kSaturation, 120, 32}};  // the table fits one permute up to threshold 31
     for (const auto& c : settings) {
       s_FiltriValues v = tvx::test::DefaultValues(c.id);
       v.Value[0] = c.level;
@@ -182,6 +185,32 @@ TEST(SelectiveSaturation, PictureAsPixelByPixel) {
           }
       }
     }
+  }
+}
+
+// Every colour (alpha riding along) through the selective filter at its default settings and two
+// references, against the per-pixel formula: the factor then comes from a short table, every grey
+// distance and saturation byte is met.
+TEST(SelectiveSaturation, EveryColourAsPixelByPixel) {
+  constexpr int kSide = 4096;
+  auto src = std::make_unique<CSurfaceData>(kSide, kSide, 4, CMemManager::ModeRam);
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const uint32_t c = uint32_t(y) * kSide + uint32_t(x), word = c | (c * 7u) << 24;
+      std::memcpy(src->GetPixelPtr(x, y), &word, 4);
+    }
+  for (uint8_t ref : {0, 140}) {
+    s_FiltriValues v = tvx::test::DefaultValues(kSaturation);
+    v.Color[0] = Grey(ref);
+    float factor[256];
+    BuildSelectiveSaturationFactors(v.Value[0], v.Value[1], factor);
+    auto out = RunRegistered(kSaturation, src.get(), &v, 1);
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) {
+        const Px p = PixelAt(*src, x, y);
+        const float f = factor[std::abs(GreyOf(p[2], p[1], p[0]) - ref)];
+        ASSERT_EQ(PixelAt(*out, x, y), Saturated(p, f)) << int(ref) << " " << x << "," << y;
+      }
   }
 }
 
