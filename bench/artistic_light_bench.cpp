@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "filters/colour_models.h"
 #include "filters/filter_progress.h"
 #include "filters/stage_runner.h"
 #include "platform/os/system_info.h"
@@ -94,6 +96,31 @@ void BM_SplitCompute(benchmark::State& state) {
   tvx::bench::SetRate(state, double(w) * h);
 }
 
+// args: side, workers. The picture split as the filters split it, each part sending six times its
+// pixels through RgbToHsvRow and HsvToRgbRow in rows of 128 held in the cache: star dust's own
+// conversions (a star's square of 121 pixels padded to 128, about six conversions per pixel of the
+// picture at the default size) without its memory traffic or its draws.
+void BM_SplitConverters(benchmark::State& state) {
+  const int w = int(state.range(0)), h = Height(w), workers = int(state.range(1));
+  const s_FilterRegion whole{0, 0, w, h, w, h};
+  constexpr size_t kRow = 128;
+  for (auto _ : state) {
+    RunPartsThreaded(workers, kPartitionGrid, whole, nullptr,
+                     [&](const s_FilterRegion& part, CFilterProgress& progress, int) {
+                       std::vector<uint8_t> pixels(4 * kRow), hsv(4 * kRow);
+                       for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 37 + 11);
+                       const int64_t rows = int64_t(part.Width()) * part.Height() * 6 / int64_t(kRow);
+                       for (int64_t r = 0; r < rows; ++r) {
+                         RgbToHsvRow(pixels.data(), hsv.data(), kRow);
+                         HsvToRgbRow(hsv.data(), pixels.data(), kRow);
+                       }
+                       benchmark::DoNotOptimize(pixels.data());
+                       progress.Finish();
+                     });
+  }
+  tvx::bench::SetRate(state, double(w) * h);
+}
+
 void SplitArgs(benchmark::internal::Benchmark* b) {
   b->ArgNames({"side", "workers"});
   for (int workers : {1, AllWorkers()}) b->Args({1000, workers});
@@ -111,3 +138,4 @@ BENCHMARK(BM_Memcpy)->ArgName("side")->Arg(1000)->Arg(6000)->Unit(benchmark::kMi
 BENCHMARK(BM_Light)->Apply(LightArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SplitCopy)->Apply(SplitArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SplitCompute)->Apply(ComputeArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SplitConverters)->Apply(SplitArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
