@@ -1,5 +1,7 @@
 #include "filters/artistic/sparkles.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -39,6 +41,20 @@ inline void CopyPixels(uint8_t* to, const uint8_t* from, int64_t count) {
     std::memcpy(&w, from + 4 * i, 4);
     std::memcpy(to + 4 * i, &w, 4);
   }
+}
+
+// A star's rows of n <= 16 pixels from row addresses rows[0 .. n - 1] (column x) into its square and
+// back, a row by one masked vector move each way (masked lanes are neither read nor written).
+__attribute__((target("avx512f"))) void SquareIn(uint8_t* square, uint8_t* const* rows, int64_t x, int64_t n) {
+  const __mmask16 m = static_cast<__mmask16>((1u << n) - 1);
+  for (int64_t p = 0; p < n; ++p)
+    _mm512_mask_storeu_epi32(square + 4 * n * p, m, _mm512_maskz_loadu_epi32(m, rows[p] + 4 * x));
+}
+
+__attribute__((target("avx512f"))) void SquareOut(const uint8_t* square, uint8_t* const* rows, int64_t x, int64_t n) {
+  const __mmask16 m = static_cast<__mmask16>((1u << n) - 1);
+  for (int64_t p = 0; p < n; ++p)
+    _mm512_mask_storeu_epi32(rows[p] + 4 * x, m, _mm512_maskz_loadu_epi32(m, square + 4 * n * p));
 }
 
 inline uint8_t Raised(uint8_t v, float m) { return static_cast<uint8_t>(std::min(255, static_cast<int>(v * m))); }
@@ -147,6 +163,8 @@ void CFilter_BrillantiniStarDust32::Apply(CFilterProgress* progress, s_FilterReg
     std::vector<uint8_t*> rows(static_cast<size_t>(g.Height()));
     for (int y = g.Top; y < g.Bottom; ++y) rows[static_cast<size_t>(y - g.Top)] = dst.GetRowPtr(y);
     auto pixel = [&](int64_t x, int64_t y) { return rows[static_cast<size_t>(y - g.Top)] + 4 * x; };
+    static const bool avx512 = __builtin_cpu_supports("avx512f");
+    const bool masked = avx512 && n <= 16;
     // A star drawn, with its other pixels raised by random gains (square index, gain).
     struct Star {
       int64_t x = 0, y = 0;
@@ -157,12 +175,19 @@ void CFilter_BrillantiniStarDust32::Apply(CFilterProgress* progress, s_FilterReg
     int pending = -1;  // the star drawn but not yet painted, if any
     auto paint = [&](const Star& star) {
       // The star's square in one row of its own, in scan order: one conversion each way.
-      for (int64_t p = 0; p < n; ++p) CopyPixels(&square[4 * n * p], pixel(star.x, star.y + p), n);
+      uint8_t* const* starRows = &rows[static_cast<size_t>(star.y - g.Top)];
+      if (masked)
+        SquareIn(square.data(), starRows, star.x, n);
+      else
+        for (int64_t p = 0; p < n; ++p) CopyPixels(&square[4 * n * p], pixel(star.x, star.y + p), n);
       RgbToHsvRow(square.data(), hsv.data(), cells);
       for (size_t i : arms) hsv[4 * i + 2] = Raised(hsv[4 * i + 2], star.f * k[i]);
       for (const auto& [i, gain] : star.raised) hsv[4 * i + 2] = Raised(hsv[4 * i + 2], gain);
       HsvToRgbRow(hsv.data(), square.data(), cells);
-      for (int64_t p = 0; p < n; ++p) CopyPixels(pixel(star.x, star.y + p), &square[4 * n * p], n);
+      if (masked)
+        SquareOut(square.data(), starRows, star.x, n);
+      else
+        for (int64_t p = 0; p < n; ++p) CopyPixels(pixel(star.x, star.y + p), &square[4 * n * p], n);
     };
     ScatterStars(
         *progress, W, H, N, D, [&] { return Rand(threadIndex); },
