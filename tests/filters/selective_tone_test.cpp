@@ -161,13 +161,14 @@ TEST(SelectiveSaturation, PictureAsPixelByPixel) {
     std::unique_ptr<CSurfaceData> src(tvx::test::PatternSurface(width, 89, 4));
     const struct { FilterId id; int level, threshold; } settings[] = {
         {kSaturation, 50, 20}, {kSaturation, 200, 255}, {kSaturation, 1, 0}, {kSaturationCurve, 0, 0},
-        {kSaturation, 120, 31}, {kSaturation, 120, 32}};  // the table fits one permute up to threshold 31
+        {kSaturation, 120, 31}, {kSaturation, 120, 32},  // the table fits one permute up to threshold 31
+        {kSaturationCurve, 1, 0}};                          // level 1 here: a curve flat from entry 31
     for (const auto& c : settings) {
       s_FiltriValues v = tvx::test::DefaultValues(c.id);
       v.Value[0] = c.level;
       v.Value[1] = c.threshold;
       v.Color[0] = {30, 140, 200, 255};
-      for (int i = 0; i < 256; ++i) v.Curve[i] = int16_t((i * 37) % 300 - 90);
+      for (int i = 0; i < 256; ++i) v.Curve[i] = int16_t(c.level == 1 && i >= 31 ? 40 : (i * 37) % 300 - 90);
       float factor[256];
       if (c.id == kSaturation)
         BuildSelectiveSaturationFactors(c.level, c.threshold, factor);
