@@ -107,18 +107,20 @@ BENCHMARK_CAPTURE(BM_FilterLabRepaintOnly, Grab, Finish::Grab)->Unit(benchmark::
 // command 210) written once, opaque, into the canvas picture where the view sits, and the screen's
 // paint of that picture. The real step adds the composed view, the view bitmap (which command 13
 // presents again) and the present between the two.
-void BM_FilterLabViewFloor(benchmark::State& state) {
-  auto window = FilterLabWindow();
-  window->ExecuteCommand(210);
-  window->RefreshView(0, 1, 0);
-  window->imgMain->repaint();
-  window->imgMain->OnPaint = nullptr;  // paint the picture as it is, without asking the engine
-  const CSurfaceData* preview = gEngine->GetProject().imageLayer->viewSource;
-  QImage& picture = window->imgMain->Surface();
-  const int32_t w = std::min(preview->GetWidth(), picture.width());
-  const int32_t h = std::min(preview->GetHeight(), picture.height());
-  const int32_t ox = (picture.width() - w) / 2, oy = (picture.height() - h) / 2;
-  for (auto _ : state) {
+class ViewFloor {
+ public:
+  explicit ViewFloor(TfrmMain& window) : window_(window) {
+    window.RefreshView(0, 1, 0);
+    window.imgMain->repaint();
+    window.imgMain->OnPaint = nullptr;  // paint the picture as it is, without asking the engine
+  }
+
+  void Step() {
+    const CSurfaceData* preview = gEngine->GetProject().imageLayer->viewSource;
+    QImage& picture = window_.imgMain->Surface();
+    const int32_t w = std::min(preview->GetWidth(), picture.width());
+    const int32_t h = std::min(preview->GetHeight(), picture.height());
+    const int32_t ox = (picture.width() - w) / 2, oy = (picture.height() - h) / 2;
     for (int32_t y = 0; y < h; ++y) {
       const uint8_t* from = preview->GetRowPtr(y);
       auto* to = reinterpret_cast<uint32_t*>(picture.scanLine(y + oy)) + ox;
@@ -128,11 +130,35 @@ void BM_FilterLabViewFloor(benchmark::State& state) {
         to[x] = pixel | 0xFF000000u;
       }
     }
-    window->imgMain->repaint();
+    window_.imgMain->repaint();
   }
+
+ private:
+  TfrmMain& window_;
+};
+
+void BM_FilterLabViewFloor(benchmark::State& state) {
+  auto window = FilterLabWindow();
+  window->ExecuteCommand(210);
+  ViewFloor floor(*window);
+  for (auto _ : state) floor.Step();
   SetRate(state, 1920.0 * 1080);
 }
 BENCHMARK(BM_FilterLabViewFloor)->Unit(benchmark::kMillisecond);
+
+// The moved slider's own paint, which every step owes the screen wherever it runs (in the command's
+// message pump or in the window's paint after the handler).
+void BM_FilterLabSliderPaint(benchmark::State& state) {
+  auto window = FilterLabWindow();
+  TMyTrackBarMac* slider = window->frameMainRight->tbFilterLabOption[0];
+  int value = 10;
+  for (auto _ : state) {
+    slider->SetPosition(value);
+    value = -value;
+    slider->repaint();
+  }
+}
+BENCHMARK(BM_FilterLabSliderPaint)->Unit(benchmark::kMillisecond);
 
 // Five spots of brightness and contrast spread over the photo; the first one's options shown.
 std::unique_ptr<TfrmMain> HelperLabWindow() {
@@ -177,6 +203,77 @@ void BM_HelperLabSliderToView(benchmark::State& state, Finish finish) {
 }
 BENCHMARK_CAPTURE(BM_HelperLabSliderToView, Screen, Finish::Screen)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HelperLabSliderToView, Grab, Finish::Grab)->Unit(benchmark::kMillisecond);
+
+// Where a slider step's time goes beyond the command alone and the repaint alone. Repeated on their
+// own, the command and the view each find their buffers still in the processor's caches; in a step each
+// meets caches that the other has just filled with its own buffers. Each case times one half of a step
+// with the other half run untimed before it, as the previous step leaves things: the command after the
+// view (or after the floor's one pass and paint), the view (or the floor) after the command. A step is
+// then about command-after-view + view-after-command + the moved slider's paint; the least any design
+// can do is command-after-floor + floor-after-command + the slider's paint.
+enum class Lab { Filter, Helper };
+enum class Part { CommandAfterView, CommandAfterFloor, ViewAfterCommand, FloorAfterCommand };
+
+void BM_StepPart(benchmark::State& state, Lab lab, Part part) {
+  auto window = lab == Lab::Filter ? FilterLabWindow() : HelperLabWindow();
+  s_ViewRect visible = window->GetVisiblePart();
+  double zoom = window->GetZoom();
+  const auto command = [&] {
+    if (lab == Lab::Filter) window->ExecuteCommand(210);
+    else window->ExecuteCommand(93, &visible, &zoom);
+  };
+  command();
+  std::unique_ptr<ViewFloor> floor;
+  if (part == Part::CommandAfterFloor || part == Part::FloorAfterCommand) floor = std::make_unique<ViewFloor>(*window);
+  const auto view = [&] {
+    if (floor) {
+      floor->Step();
+    } else {
+      window->RefreshView(0, 1, 0);
+      window->imgMain->repaint();
+    }
+  };
+  const bool commandTimed = part == Part::CommandAfterView || part == Part::CommandAfterFloor;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (commandTimed) view();
+    else command();
+    state.ResumeTiming();
+    if (commandTimed) command();
+    else view();
+  }
+  SetRate(state, 1920.0 * 1080);
+}
+BENCHMARK_CAPTURE(BM_StepPart, FilterLabCommandAfterView, Lab::Filter, Part::CommandAfterView)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StepPart, FilterLabCommandAfterFloor, Lab::Filter, Part::CommandAfterFloor)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StepPart, FilterLabViewAfterCommand, Lab::Filter, Part::ViewAfterCommand)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StepPart, FilterLabFloorAfterCommand, Lab::Filter, Part::FloorAfterCommand)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StepPart, HelperLabCommandAfterView, Lab::Helper, Part::CommandAfterView)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StepPart, HelperLabCommandAfterFloor, Lab::Helper, Part::CommandAfterFloor)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StepPart, HelperLabViewAfterCommand, Lab::Helper, Part::ViewAfterCommand)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StepPart, HelperLabFloorAfterCommand, Lab::Helper, Part::FloorAfterCommand)
+    ->Unit(benchmark::kMillisecond);
+
+// The repaint alone that follows every helper-lab change: the view with the spots' overlay, the paint.
+void BM_HelperLabRepaintOnly(benchmark::State& state) {
+  auto window = HelperLabWindow();
+  s_ViewRect visible = window->GetVisiblePart();
+  double zoom = window->GetZoom();
+  window->ExecuteCommand(93, &visible, &zoom);
+  for (auto _ : state) {
+    window->RefreshView(0, 1, 0);
+    window->imgMain->repaint();
+  }
+  SetRate(state, 1920.0 * 1080);
+}
+BENCHMARK(BM_HelperLabRepaintOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tvx::bench
