@@ -112,18 +112,17 @@ void CLensShapes::BuildTables(int workers) {
   else tvx::os::RunOnWorkers(parts, build);
 }
 
-void MarkLens(CLensShapes& shapes, int64_t s, std::vector<uint8_t>& taken, int W, int H, int64_t x, int64_t y) {
+void MarkLens(CLensShapes& shapes, int64_t s, std::vector<uint8_t>& taken, int W, int H, int64_t x, int64_t y,
+              bool exact) {
   const int64_t half = s / 2;
   const int64_t ya = std::max<int64_t>(-half, -y), yb = std::min<int64_t>(s - half, H - y);
-  if (s <= CLensShapes::kMaxTabled && x - half >= 0 && x + half < W && y - half >= 0 && y + half < H) {
-    // Every source offset lies within the lens's half-width, so every lens pixel's source is on the
-    // image: the rows alone say what the lens writes.
+  if (!exact && s <= CLensShapes::kMaxTabled) {
     const s_LensShape& rows = shapes.Rows(s);
     for (int64_t dy = ya; dy < yb; ++dy) {
       const int64_t a = rows.reach[static_cast<size_t>(dy + half)];
-      if (a < 0) continue;
-      std::memset(&taken[static_cast<size_t>(y + dy) * W + static_cast<size_t>(x - a)], 1,
-                  static_cast<size_t>(a + std::min(a, s - half - 1) + 1));
+      const int64_t u0 = std::max<int64_t>(x - a, 0), u1 = std::min<int64_t>(x + std::min(a, s - half - 1), W - 1);
+      if (u0 <= u1)
+        std::memset(&taken[static_cast<size_t>(y + dy) * W + static_cast<size_t>(u0)], 1, static_cast<size_t>(u1 - u0 + 1));
     }
     return;
   }
@@ -133,4 +132,17 @@ void MarkLens(CLensShapes& shapes, int64_t s, std::vector<uint8_t>& taken, int W
       const s_LensShape::Cell c = shapes.At(s, dx, dy);
       if (c.in && inside(x + c.ox, y + c.oy)) taken[static_cast<size_t>(y + dy) * W + static_cast<size_t>(x + dx)] = 1;
     }
+}
+
+bool LensSourcesInside(CLensShapes& shapes, int64_t s, int W, int H, int64_t x, int64_t y) {
+  const int64_t half = s / 2;
+  // A lens that the image holds whole takes its sources within its half-width: nothing to check.
+  if (x - half >= 0 && x + half < W && y - half >= 0 && y + half < H) return true;
+  auto inside = [&](int64_t u, int64_t v) { return u >= 0 && v >= 0 && u < W && v < H; };
+  for (int64_t dy = std::max<int64_t>(-half, -y); dy < std::min<int64_t>(s - half, H - y); ++dy)
+    for (int64_t dx = std::max<int64_t>(-half, -x); dx < std::min<int64_t>(s - half, W - x); ++dx) {
+      const s_LensShape::Cell c = shapes.At(s, dx, dy);
+      if (c.in && !inside(x + c.ox, y + c.oy)) return false;
+    }
+  return true;
 }

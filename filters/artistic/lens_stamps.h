@@ -83,9 +83,37 @@ class CLensShapes {
   std::vector<s_LensShape> shapes_;  // by size
 };
 
-// Marks in `taken` (W wide) the pixels a lens of `shape` centred on (x, y) writes: lens offsets whose
-// pixel and source pixel are both on the image.
-void MarkLens(CLensShapes& shapes, int64_t s, std::vector<uint8_t>& taken, int W, int H, int64_t x, int64_t y);
+// Marks in `taken` (W wide) the pixels a lens of size s centred on (x, y) writes: lens offsets whose
+// pixel and source pixel are both on the image. Exact looks every source up (building the size's
+// table here); otherwise every lens pixel on the image is marked, which is the same whenever
+// LensSourcesInside holds for the lens.
+void MarkLens(CLensShapes& shapes, int64_t s, std::vector<uint8_t>& taken, int W, int H, int64_t x, int64_t y,
+              bool exact);
+// True when every lens pixel of the lens of size s centred on (x, y) that is on the image takes its
+// source from the image. Sources lie between the centre and the pixel, so this holds for the lenses
+// here; checked all the same, since a stamp's place depends on it.
+bool LensSourcesInside(CLensShapes& shapes, int64_t s, int W, int H, int64_t x, int64_t y);
+
+// Draws from a stream, kept so that the same draws can be taken again: after Replay the kept draws
+// come first, then the stream goes on where it stopped.
+template <class Next>
+class CDrawLog {
+ public:
+  explicit CDrawLog(Next next) : next_(next) {}
+  int operator()() {
+    if (replaying_ && at_ < kept_.size()) return kept_[at_++];
+    const int v = next_();
+    if (!replaying_) kept_.push_back(v);
+    return v;
+  }
+  void Replay() { replaying_ = true, at_ = 0; }
+
+ private:
+  Next next_;
+  std::vector<int> kept_;
+  size_t at_ = 0;
+  bool replaying_ = false;
+};
 
 // The in-place box mean over the rows [top, bottom) and columns [left, right) (on the image) of
 // `dst`: the pixels picked by pick(x, y), in rows top to bottom and left to right, each get

@@ -100,36 +100,50 @@ void CFilter_RainDrop32::Apply(CFilterProgress* progress, s_FilterRegion*, int t
                        return cell;
                      });
   // The drops' sizes and places, in order: where each lands depends only on where the lenses before
-  // it wrote, which the shapes tell without painting.
+  // it wrote, which the shapes tell without painting. The places are first found with every lens
+  // pixel on the image taken as written, and found again, from the same draws, looking every source
+  // up, should a lens take a source from off the image.
   struct Drop {
     int64_t x0, y0, s;
   };
   std::vector<Drop> drops;
   std::vector<s_StampBox> boxes;
-  std::vector<uint8_t> taken(static_cast<size_t>(W) * H, 0);
-  const float step = 100.0f / static_cast<float>(N);
-  for (int64_t drop = 0; drop <= N; ++drop) {
-    if (progress->Stopped()) break;
-    progress->Add(step);
-    const int64_t s = static_cast<int64_t>(Rand(threadIndex) * double(D - 5) / 32767.0 + 5.0);
-    const int64_t rhoMax = s / 2;
-    if (rhoMax < 1) continue;  // no lens: the drop draws nothing
-    int64_t x0 = 0, y0 = 0;
-    bool placed = false;
-    for (int attempt = 0; attempt < 10000 && !placed; ++attempt) {
-      x0 = static_cast<int64_t>((Rand(threadIndex) % 10000) * double(W - 1) * 0.0001);
-      y0 = static_cast<int64_t>((Rand(threadIndex) % 10000) * double(H - 1) * 0.0001);
-      placed = !SquareTaken(taken, W, H, x0, y0, rhoMax);
+  std::vector<uint8_t> taken;
+  CDrawLog draw([&] { return Rand(threadIndex); });
+  auto place = [&](bool exact) {
+    drops.clear(), boxes.clear();
+    taken.assign(static_cast<size_t>(W) * H, 0);
+    const float step = 100.0f / static_cast<float>(N);
+    for (int64_t drop = 0; drop <= N; ++drop) {
+      if (progress->Stopped()) break;
+      progress->Set(std::min(100.0f, step * static_cast<float>(drop + 1)));
+      const int64_t s = static_cast<int64_t>(draw() * double(D - 5) / 32767.0 + 5.0);
+      const int64_t rhoMax = s / 2;
+      if (rhoMax < 1) continue;  // no lens: the drop draws nothing
+      int64_t x0 = 0, y0 = 0;
+      bool placed = false;
+      for (int attempt = 0; attempt < 10000 && !placed; ++attempt) {
+        x0 = static_cast<int64_t>((draw() % 10000) * double(W - 1) * 0.0001);
+        y0 = static_cast<int64_t>((draw() % 10000) * double(H - 1) * 0.0001);
+        placed = !SquareTaken(taken, W, H, x0, y0, rhoMax);
+      }
+      if (!placed) break;
+      MarkLens(shapes, s, taken, W, H, x0, y0, exact);
+      // The lens, then the blur of box (2e + 1)^2 around it.
+      const int64_t e = s / 25 + 1;
+      boxes.push_back({std::max<int64_t>(x0 - rhoMax - e, 0), std::max<int64_t>(y0 - rhoMax - e, 0),
+                       std::min<int64_t>(x0 + s - rhoMax + e, W), std::min<int64_t>(y0 + s - rhoMax + e, H), e});
+      drops.push_back({x0, y0, s});
     }
-    if (!placed) break;
-    MarkLens(shapes, s, taken, W, H, x0, y0);
-    // The lens, then the blur of box (2e + 1)^2 around it.
-    const int64_t e = s / 25 + 1;
-    boxes.push_back({std::max<int64_t>(x0 - rhoMax - e, 0), std::max<int64_t>(y0 - rhoMax - e, 0),
-                     std::min<int64_t>(x0 + s - rhoMax + e, W), std::min<int64_t>(y0 + s - rhoMax + e, H), e});
-    drops.push_back({x0, y0, s});
-  }
+  };
+  place(false);
   shapes.BuildTables(workers);
+  if (!std::all_of(drops.begin(), drops.end(),
+                   [&](const Drop& d) { return LensSourcesInside(shapes, d.s, W, H, d.x0, d.y0); })) {
+    draw.Replay();
+    place(true);
+    shapes.BuildTables(workers);
+  }
   PaintStampLevels(StampLevels(boxes, W, H), workers, *progress, [&](int i) {
     const int64_t x0 = drops[i].x0, y0 = drops[i].y0, s = drops[i].s, rhoMax = s / 2;
     const s_LensShape* shape = s <= CLensShapes::kMaxTabled ? &shapes.Table(s) : nullptr;
