@@ -58,7 +58,7 @@ void CFilter_Bolle32::Apply(CFilterProgress* progress, s_FilterRegion*, int thre
   };
   std::vector<Bubble> bubbles;
   std::vector<s_StampBox> boxes;
-  std::vector<uint8_t> taken;
+  std::vector<uint8_t>& taken = ThreadBuffer[threadIndex];  // kept between runs: no fresh pages
   CDrawLog draw([&] { return Rand(threadIndex); });
   auto place = [&](bool exact) {
     bubbles.clear(), boxes.clear();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -83,6 +84,25 @@ class CLensShapes {
   std::vector<s_LensShape> shapes_;  // by size
 };
 
+// Values worked out once per process for every offset (dx, dy) of a tabled lens, |dx|, |dy| at most
+// kMaxTabled / 2: what depends on the offset alone (distance, angle and its cosine and sine).
+template <class T>
+class COffsetTable {
+ public:
+  static constexpr int64_t kReach = CLensShapes::kMaxTabled / 2;
+  template <class Fn>
+  explicit COffsetTable(Fn&& fn) : values_(static_cast<size_t>((2 * kReach + 1) * (2 * kReach + 1))) {
+    for (int64_t dy = -kReach; dy <= kReach; ++dy)
+      for (int64_t dx = -kReach; dx <= kReach; ++dx) values_[Index(dx, dy)] = fn(dx, dy);
+  }
+  static bool Holds(int64_t dx, int64_t dy) { return std::max(std::abs(dx), std::abs(dy)) <= kReach; }
+  const T& At(int64_t dx, int64_t dy) const { return values_[Index(dx, dy)]; }
+
+ private:
+  static size_t Index(int64_t dx, int64_t dy) { return static_cast<size_t>((dy + kReach) * (2 * kReach + 1) + dx + kReach); }
+  std::vector<T> values_;
+};
+
 // Marks in `taken` (W wide) the pixels a lens of size s centred on (x, y) writes: lens offsets whose
 // pixel and source pixel are both on the image. Exact looks every source up (building the size's
 // table here); otherwise every lens pixel on the image is marked, which is the same whenever
@@ -116,7 +136,8 @@ class CDrawLog {
 };
 
 // The in-place box mean over the rows [top, bottom) and columns [left, right) (on the image) of
-// `dst`: the pixels picked by pick(x, y), in rows top to bottom and left to right, each get
+// `dst`: the pixels picked by pick(x, y) (in each row one run of columns, as in a disc), in rows top
+// to bottom and left to right, each get
 // write(pixel, x, y, sums, count) from the sums of channels 0..2 over the box of radius e around it
 // cut to the image, as the pixels are at that moment (earlier pixels of the pass already written).
 // Column sums kept up to date as pixels change make each pixel cost the same whatever e. `columns`
@@ -143,11 +164,14 @@ void InPlaceBoxMean(CSurfaceData& dst, int64_t left, int64_t top, int64_t right,
     }
     const int64_t rows = std::min<int64_t>(y + e, H - 1) - std::max<int64_t>(y - e, 0) + 1;
     uint8_t* row = dst.GetPixelPtr(0, static_cast<int>(y));
+    // The picked pixels of the row: one run of columns.
+    int64_t from = left, to = right;
+    while (from < to && !pick(from, y)) ++from;
+    while (to > from && !pick(to - 1, y)) --to;
     // The box sums of the pixel at x, slid along the row from the first pixel picked.
     int64_t sum[3] = {0, 0, 0};
     int64_t at = -1;  // the column the sums are for; -1 before the first
-    for (int64_t x = left; x < right; ++x) {
-      if (!pick(x, y)) continue;
+    for (int64_t x = from; x < to; ++x) {
       if (at < 0 || x - at > 2 * e) {
         sum[0] = sum[1] = sum[2] = 0;
         for (int64_t u = std::max<int64_t>(x - e, 0); u <= std::min<int64_t>(x + e, W - 1); ++u)

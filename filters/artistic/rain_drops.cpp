@@ -86,17 +86,29 @@ void CFilter_RainDrop32::Apply(CFilterProgress* progress, s_FilterRegion*, int t
   const int workers = std::clamp<int>(GlobalParam.WorkerThreadCount, 1, kMaxFilterWorkers);
   CopyWithClearAlphaRows(src, dst, workers);
   auto distance = [](int64_t dx, int64_t dy) { return std::sqrt(double(dx) * double(dx) + double(dy) * double(dy)); };
+  // The lens of a drop of radius rhoMax maps distance r to rho = (e^(r / c) - 1) / k, c = rhoMax / ln(rhoMax k + 1).
+  struct Angle {
+    double r, theta, cos, sin;
+  };
+  auto angle = [&](int64_t dx, int64_t dy) {
+    const double theta = dx == 0 ? 0.0 : std::atan2(double(dy), double(dx));
+    return Angle{distance(dx, dy), theta, std::cos(theta), std::sin(theta)};
+  };
+  static const COffsetTable<Angle> angles(angle);
+  std::vector<double> scale(COffsetTable<Angle>::kReach + 1);
+  auto scaleOf = [&](int64_t rhoMax) { return double(rhoMax) / std::log(double(rhoMax) * k + 1.0); };
+  for (size_t rhoMax = 1; rhoMax < scale.size(); ++rhoMax) scale[rhoMax] = scaleOf(int64_t(rhoMax));
   CLensShapes shapes([&](int64_t dx, int64_t dy, int64_t rhoMax) { return !(distance(dx, dy) > double(rhoMax)); },
                      [&](int64_t dx, int64_t dy, int64_t rhoMax) {
-                       const double c = double(rhoMax) / std::log(double(rhoMax) * k + 1.0);
-                       const double r = distance(dx, dy);
-                       const double theta = dx == 0 ? 0.0 : std::atan2(double(dy), double(dx));
-                       const double rho = (std::exp(r / c) - 1.0) / k;
+                       const bool tabled = COffsetTable<Angle>::Holds(dx, dy) && size_t(rhoMax) < scale.size();
+                       const Angle a = tabled ? angles.At(dx, dy) : angle(dx, dy);
+                       const double c = tabled ? scale[size_t(rhoMax)] : scaleOf(rhoMax);
+                       const double rho = (std::exp(a.r / c) - 1.0) / k;
                        // rho never exceeds rhoMax, so the offsets fit.
                        s_LensShape::Cell cell;
-                       cell.ox = static_cast<int32_t>(static_cast<int64_t>(rho * std::cos(theta)));
-                       cell.oy = static_cast<int32_t>(static_cast<int64_t>(rho * std::sin(theta)));
-                       cell.shade = static_cast<int8_t>(RainDropRimShade(r, static_cast<int>(rhoMax), theta));
+                       cell.ox = static_cast<int32_t>(static_cast<int64_t>(rho * a.cos));
+                       cell.oy = static_cast<int32_t>(static_cast<int64_t>(rho * a.sin));
+                       cell.shade = static_cast<int8_t>(RainDropRimShade(a.r, static_cast<int>(rhoMax), a.theta));
                        return cell;
                      });
   // The drops' sizes and places, in order: where each lands depends only on where the lenses before
@@ -108,7 +120,7 @@ void CFilter_RainDrop32::Apply(CFilterProgress* progress, s_FilterRegion*, int t
   };
   std::vector<Drop> drops;
   std::vector<s_StampBox> boxes;
-  std::vector<uint8_t> taken;
+  std::vector<uint8_t>& taken = ThreadBuffer[threadIndex];  // kept between runs: no fresh pages
   CDrawLog draw([&] { return Rand(threadIndex); });
   auto place = [&](bool exact) {
     drops.clear(), boxes.clear();
