@@ -1,7 +1,8 @@
 // The distortions, rain drops, textures and light effects through the registry on a 1000x1000 and a
 // 6000x4000 photo with every worker, the filters that split the picture among workers also on one,
 // beside a memcpy of the same bytes. The whole-image passes (rain, sparkles, water drops, bubbles,
-// glow) run on one worker whatever the setting: they are timed only.
+// glow) are one part whatever the setting: they are timed only; rain, sparkles and bubbles paint on
+// the workers inside that part, so they are timed on one worker too.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
@@ -45,6 +46,9 @@ void LightArgs(benchmark::internal::Benchmark* b) {
   }
   for (int side : {1000, 6000})
     for (int id : kSplit) b->Args({id, side, 1});
+  // Rain drops, sparkles and bubbles paint on the workers inside their one pass: on one too.
+  for (int side : {1000, 6000})
+    for (int id : {210, 900, 906}) b->Args({id, side, 1});
 }
 
 }  // namespace

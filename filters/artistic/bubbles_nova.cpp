@@ -38,17 +38,30 @@ void CFilter_Bolle32::Apply(CFilterProgress* progress, s_FilterRegion*, int thre
   auto distance = [](int64_t dx, int64_t dy) {
     return std::sqrt(static_cast<float>(double(dx) * double(dx) + double(dy) * double(dy)));
   };
+  // The lens of a bubble of radius r maps distance dist to (e^(dist / K) - 1) / detail, K = r / ln(r detail + 1).
+  struct Angle {
+    float dist, a;
+    double cos, sin;
+  };
+  auto angle = [&](int64_t dx, int64_t dy) {
+    const float a = dx != 0 ? static_cast<float>(std::atan2(double(dy), double(dx))) : 0.0f;
+    return Angle{distance(dx, dy), a, std::cos(double(a)), std::sin(double(a))};
+  };
+  static const COffsetTable<Angle> angles(angle);
+  auto scaleOf = [&](int64_t r) { return static_cast<float>(double(r) / std::log(double(r) * detail + 1.0)); };
+  std::vector<float> scale(COffsetTable<Angle>::kReach + 1);
+  for (size_t r = 1; r < scale.size(); ++r) scale[r] = scaleOf(int64_t(r));
   CLensShapes shapes([&](int64_t dx, int64_t dy, int64_t r) { return !(distance(dx, dy) > float(r)); },
                      [&](int64_t dx, int64_t dy, int64_t r) {
-                       const float K = static_cast<float>(double(r) / std::log(double(r) * detail + 1.0));
-                       const float dist = distance(dx, dy);
-                       const float a = dx != 0 ? static_cast<float>(std::atan2(double(dy), double(dx))) : 0.0f;
-                       const double s = (std::exp(double(dist / K)) - 1.0) / double(detail);  // at most r
+                       const bool tabled = COffsetTable<Angle>::Holds(dx, dy) && size_t(r) < scale.size();
+                       const Angle o = tabled ? angles.At(dx, dy) : angle(dx, dy);
+                       const float K = tabled ? scale[size_t(r)] : scaleOf(r);
+                       const double s = (std::exp(double(o.dist / K)) - 1.0) / double(detail);  // at most r
                        s_LensShape::Cell cell;
-                       cell.ox = static_cast<int32_t>(static_cast<int64_t>(std::cos(double(a)) * s));
-                       cell.oy = static_cast<int32_t>(static_cast<int64_t>(std::sin(double(a)) * s));
+                       cell.ox = static_cast<int32_t>(static_cast<int64_t>(o.cos * s));
+                       cell.oy = static_cast<int32_t>(static_cast<int64_t>(o.sin * s));
                        // The rain drop's rim shades, halved.
-                       cell.shade = static_cast<int8_t>(RainDropRimShade(dist, static_cast<int>(r), a) / 2);
+                       cell.shade = static_cast<int8_t>(RainDropRimShade(o.dist, static_cast<int>(r), o.a) / 2);
                        return cell;
                      });
   // The bubbles' sizes and places first, in order, as the rain drops' (a bubble of radius 0 has a
@@ -95,6 +108,7 @@ void CFilter_Bolle32::Apply(CFilterProgress* progress, s_FilterRegion*, int thre
     place(true);
     shapes.BuildTables(workers);
   }
+  const std::vector<uint8_t*> srcRows = RowPointers(src), dstRows = RowPointers(dst);
   PaintStampLevels(StampLevels(boxes, W, H), workers, *progress, [&](int i) {
     const int64_t X = bubbles[i].X, Y = bubbles[i].Y, d = bubbles[i].d, r = d / 2;
     // Lens (none for a radius of 0); offsets whose pixel is off the image write nothing.
@@ -105,8 +119,8 @@ void CFilter_Bolle32::Apply(CFilterProgress* progress, s_FilterRegion*, int thre
             shape ? shape->cells[static_cast<size_t>((dy + r) * d + dx + r)] : shapes.At(d, dx, dy);
         const int64_t sx = X + cell.ox, sy = Y + cell.oy;
         if (!cell.in || sx < 0 || sy < 0 || sx >= W || sy >= H) continue;
-        uint8_t* p = dst.GetPixelPtr(static_cast<int>(X + dx), static_cast<int>(Y + dy));
-        std::memcpy(p, src.GetPixelPtr(static_cast<int>(sx), static_cast<int>(sy)), 4);
+        uint8_t* p = dstRows[static_cast<size_t>(Y + dy)] + 4 * (X + dx);
+        std::memcpy(p, srcRows[static_cast<size_t>(sy)] + 4 * sx, 4);
         for (int ch = 0; ch < 3; ++ch) p[ch] = Clamp255(p[ch] + cell.shade);
       }
     // Rim: the local average laid over the source in overlay, in place. Float sums of whole bytes
@@ -128,7 +142,7 @@ void CFilter_Bolle32::Apply(CFilterProgress* progress, s_FilterRegion*, int thre
                 sum[0] += o[0], sum[1] += o[1], sum[2] += o[2];
               }
           }
-          const uint8_t* base = src.GetPixelPtr(static_cast<int>(x), static_cast<int>(y));
+          const uint8_t* base = srcRows[static_cast<size_t>(y)] + 4 * x;
           for (int ch = 0; ch < 3; ++ch) {
             const int avg = static_cast<int>(sum[ch] / static_cast<float>(n));
             const int c = base[ch];

@@ -48,6 +48,12 @@ void PaintStampLevels(const std::vector<std::vector<int>>& levels, int workers, 
   }
 }
 
+std::vector<uint8_t*> RowPointers(const CSurfaceData& s) {
+  std::vector<uint8_t*> rows(static_cast<size_t>(s.GetHeight()));
+  for (int y = 0; y < s.GetHeight(); ++y) rows[static_cast<size_t>(y)] = s.GetPixelPtr(0, y);
+  return rows;
+}
+
 void CopyWithClearAlphaRows(const CSurfaceData& src, CSurfaceData& dst, int workers) {
   const int W = src.GetWidth();
   tvx::os::ParallelRows(0, src.GetHeight(), workers, [&](int first, int last) {

@@ -29,6 +29,9 @@ std::vector<std::vector<int>> StampLevels(const std::vector<s_StampBox>& boxes, 
 void PaintStampLevels(const std::vector<std::vector<int>>& levels, int workers, const CFilterProgress& progress,
                       const std::function<void(int)>& paint);
 
+// The first pixel of every row of `s`, looked up once.
+std::vector<uint8_t*> RowPointers(const CSurfaceData& s);
+
 // The whole source copied with alpha 0, in bands of rows on `workers` workers.
 void CopyWithClearAlphaRows(const CSurfaceData& src, CSurfaceData& dst, int workers);
 

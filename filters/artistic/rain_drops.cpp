@@ -62,9 +62,10 @@ void CopyWithClearAlpha(const CSurfaceData& src, CSurfaceData& dst) {
 bool SquareTaken(const std::vector<uint8_t>& taken, int W, int H, int64_t x, int64_t y, int64_t r) {
   const int64_t ya = std::max<int64_t>(y - r, 0), yb = std::min<int64_t>(y + r, H - 1);
   const int64_t xa = std::max<int64_t>(x - r, 0), xb = std::min<int64_t>(x + r, W - 1);
-  for (int64_t v = ya; v <= yb; ++v)
-    for (int64_t u = xa; u <= xb; ++u)
-      if (taken[static_cast<size_t>(v) * W + u]) return true;
+  // The map holds only 0 and 1: a search for 1 finds any set cell, many cells at a time.
+  for (int64_t v = ya; v <= yb && xa <= xb; ++v)
+    if (std::memchr(&taken[static_cast<size_t>(v) * W + static_cast<size_t>(xa)], 1, static_cast<size_t>(xb - xa + 1)))
+      return true;
   return false;
 }
 
@@ -156,6 +157,7 @@ void CFilter_RainDrop32::Apply(CFilterProgress* progress, s_FilterRegion*, int t
     place(true);
     shapes.BuildTables(workers);
   }
+  const std::vector<uint8_t*> srcRows = RowPointers(src), dstRows = RowPointers(dst);
   PaintStampLevels(StampLevels(boxes, W, H), workers, *progress, [&](int i) {
     const int64_t x0 = drops[i].x0, y0 = drops[i].y0, s = drops[i].s, rhoMax = s / 2;
     const s_LensShape* shape = s <= CLensShapes::kMaxTabled ? &shapes.Table(s) : nullptr;
@@ -166,8 +168,8 @@ void CFilter_RainDrop32::Apply(CFilterProgress* progress, s_FilterRegion*, int t
             shape ? shape->cells[static_cast<size_t>((dy + rhoMax) * s + dx + rhoMax)] : shapes.At(s, dx, dy);
         const int64_t sx = x0 + cell.ox, sy = y0 + cell.oy;
         if (!cell.in || sx < 0 || sy < 0 || sx >= W || sy >= H) continue;
-        uint8_t* d = dst.GetPixelPtr(static_cast<int>(x0 + dx), static_cast<int>(y0 + dy));
-        std::memcpy(d, src.GetPixelPtr(static_cast<int>(sx), static_cast<int>(sy)), 4);
+        uint8_t* d = dstRows[static_cast<size_t>(y0 + dy)] + 4 * (x0 + dx);
+        std::memcpy(d, srcRows[static_cast<size_t>(sy)] + 4 * sx, 4);
         for (int ch = 0; ch < 3; ++ch) d[ch] = AddShade(d[ch], cell.shade);
       }
     // Blur in place, box of (2e + 1)^2 cut to the image, over the pixels within 1.1 rhoMax.
