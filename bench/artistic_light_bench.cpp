@@ -9,6 +9,9 @@
 #include "filter_bench.h"
 
 #include <algorithm>
+#include <vector>
+
+#include "filters/colour_models.h"
 
 #include "platform/os/system_info.h"
 #include "surface/global_param.h"
@@ -51,7 +54,28 @@ void LightArgs(benchmark::internal::Benchmark* b) {
     for (int id : {210, 900, 906}) b->Args({id, side, 1});
 }
 
+// The least work of a sparkles preview (1000x1000, default values) on one worker: every star's
+// square (11 x 11 at size 5) through RgbToHsvRow and HsvToRgbRow, 50 stars per 1000 pixels, the
+// squares taken in turn from the photo. Divided by the workers, the floor of the painting.
+void BM_SparklesRoundTrips(benchmark::State& state) {
+  auto src = tvx::bench::SmoothPhoto(1000, 1000);
+  constexpr int kSide = 11;
+  const int stars = 1000 * 1000 / 1000 * 50;
+  std::vector<uint8_t> square(4 * kSide * kSide), hsv(square.size());
+  for (auto _ : state) {
+    for (int i = 0; i < stars; ++i) {
+      const int x = (i * 37) % (1000 - kSide), y = (i * 11) % (1000 - kSide);
+      for (int p = 0; p < kSide; ++p)
+        std::copy_n(src->GetPixelPtr(x, y + p), 4 * kSide, &square[4 * kSide * p]);
+      RgbToHsvRow(square.data(), hsv.data(), kSide * kSide);
+      HsvToRgbRow(hsv.data(), square.data(), kSide * kSide);
+    }
+    benchmark::DoNotOptimize(square.data());
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_SparklesRoundTrips)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Memcpy)->ArgName("side")->Arg(1000)->Arg(6000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Light)->Apply(LightArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
