@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "filters/artistic/lens_stamps.h"
 #include "filters/colour_models.h"
 #include "platform/os/random.h"
 #include "platform/os/workers.h"
@@ -111,7 +112,7 @@ void CFilter_Brillantini32::Apply(CFilterProgress* progress, s_FilterRegion* reg
   // that pixel alone, in star order, so bands of rows can paint every star that crosses them
   // independently and give the same bytes as one pass.
   struct Star {
-    int64_t x, y;
+    int32_t x, y;  // inside the image
     float f;
   };
   std::vector<Star> stars;
@@ -119,9 +120,10 @@ void CFilter_Brillantini32::Apply(CFilterProgress* progress, s_FilterRegion* reg
   ScatterStars(
       drawing, W, H, N, D, [&] { return Rand(threadIndex); },
       [&](int64_t x, int64_t y) { return n < x && x < W - n && n < y && y < H - n; },
-      [&](int64_t x, int64_t y, float f) { stars.push_back({x, y, f}); });
+      [&](int64_t x, int64_t y, float f) { stars.push_back({static_cast<int32_t>(x), static_cast<int32_t>(y), f}); });
   const std::vector<float> k = StarKernel(static_cast<int>(D), 1.75f);
   const int64_t first = std::max<int64_t>(0, g.Left), last = g.Right;
+  const std::vector<uint8_t*> rows = RowPointers(dst);
   tvx::os::ParallelRows(g.Top, g.Bottom, workers, [&](int top, int bottom) {
     CopyRegion(src, dst, {g.Left, top, g.Right, bottom});
     const bool reports = top == g.Top;
@@ -131,6 +133,16 @@ void CFilter_Brillantini32::Apply(CFilterProgress* progress, s_FilterRegion* reg
         if (progress->Stopped()) break;
         if (reports) progress->Set(static_cast<float>(100.0 * double(i + 1) / double(stars.size())));
       }
+      // The rows of the star after next on their way to the cache meanwhile.
+      if (i + 2 < stars.size()) {
+        const Star& next = stars[i + 2];
+        const int64_t q0 = std::max<int64_t>(top, next.y), q1 = std::min<int64_t>(bottom, next.y + n);
+        const int64_t u0 = std::max<int64_t>(first, next.x), u1 = std::min<int64_t>(last, next.x + n);
+        for (int64_t y = q0; u0 < u1 && y < q1; ++y) {
+          __builtin_prefetch(rows[static_cast<size_t>(y)] + 4 * u0, 1);
+          __builtin_prefetch(rows[static_cast<size_t>(y)] + 4 * u1 - 1, 1);
+        }
+      }
       const Star& star = stars[i];
       // The star's rows and columns inside this band of the region, in one row of their own.
       const int64_t p0 = std::max<int64_t>(0, top - star.y), p1 = std::min<int64_t>(n, bottom - star.y);
@@ -139,7 +151,7 @@ void CFilter_Brillantini32::Apply(CFilterProgress* progress, s_FilterRegion* reg
       const int64_t w = c1 - c0, count = w * (p1 - p0);
       square.resize(4 * static_cast<size_t>(count));
       for (int64_t p = p0; p < p1; ++p)
-        CopyPixels(&square[4 * w * (p - p0)], dst.GetPixelPtr(static_cast<int>(star.x + c0), static_cast<int>(star.y + p)), w);
+        CopyPixels(&square[4 * w * (p - p0)], rows[static_cast<size_t>(star.y + p)] + 4 * (star.x + c0), w);
       hsv.resize(square.size());
       RgbToHsvRow(square.data(), hsv.data(), static_cast<size_t>(count));
       uint8_t* value = &hsv[2];
@@ -149,7 +161,7 @@ void CFilter_Brillantini32::Apply(CFilterProgress* progress, s_FilterRegion* reg
       }
       HsvToRgbRow(hsv.data(), square.data(), static_cast<size_t>(count));
       for (int64_t p = p0; p < p1; ++p)
-        CopyPixels(dst.GetPixelPtr(static_cast<int>(star.x + c0), static_cast<int>(star.y + p)), &square[4 * w * (p - p0)], w);
+        CopyPixels(rows[static_cast<size_t>(star.y + p)] + 4 * (star.x + c0), &square[4 * w * (p - p0)], w);
     }
   });
   progress->Finish();
