@@ -1,7 +1,8 @@
 // The distortions, rain drops, textures and light effects through the registry on a 1000x1000 and a
 // 6000x4000 photo with every worker, the filters that split the picture among workers also on one,
 // beside a memcpy of the same bytes. The whole-image passes (rain, sparkles, water drops, bubbles,
-// glow) run on one worker whatever the setting: they are timed only.
+// glow) are one part whatever the setting: they are timed only; rain, sparkles and bubbles paint on
+// the workers inside that part, so they are timed on one worker too.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
@@ -50,6 +51,29 @@ void LightArgs(benchmark::internal::Benchmark* b) {
   }
   for (int side : {1000, 6000})
     for (int id : kSplit) b->Args({id, side, 1});
+  // Rain drops, sparkles and bubbles paint on the workers inside their one pass: on one too.
+  for (int side : {1000, 6000})
+    for (int id : {210, 900, 906}) b->Args({id, side, 1});
+}
+
+// The least work of a sparkles preview (1000x1000, default values) on one worker: every star's
+// square (11 x 11 at size 5) through RgbToHsvRow and HsvToRgbRow, 50 stars per 1000 pixels, the
+// squares taken in turn from the photo. Divided by the workers, the floor of the painting.
+void BM_SparklesRoundTrips(benchmark::State& state) {
+  auto src = tvx::bench::SmoothPhoto(1000, 1000);
+  constexpr int kSide = 11;
+  const int stars = 1000 * 1000 / 1000 * 50;
+  std::vector<uint8_t> square(4 * kSide * kSide), hsv(square.size());
+  for (auto _ : state) {
+    for (int i = 0; i < stars; ++i) {
+      const int x = (i * 37) % (1000 - kSide), y = (i * 11) % (1000 - kSide);
+      for (int p = 0; p < kSide; ++p)
+        std::copy_n(src->GetPixelPtr(x, y + p), 4 * kSide, &square[4 * kSide * p]);
+      RgbToHsvRow(square.data(), hsv.data(), kSide * kSide);
+      HsvToRgbRow(hsv.data(), square.data(), kSide * kSide);
+    }
+    benchmark::DoNotOptimize(square.data());
+  }
 }
 
 // The machine's own 8-vs-1 yardsticks for the split filters, through the same runner and pool.
@@ -134,6 +158,7 @@ void ComputeArgs(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
+BENCHMARK(BM_SparklesRoundTrips)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Memcpy)->ArgName("side")->Arg(1000)->Arg(6000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Light)->Apply(LightArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SplitCopy)->Apply(SplitArgs)->Unit(benchmark::kMillisecond)->UseRealTime();

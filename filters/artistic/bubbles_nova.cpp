@@ -6,8 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#include "filters/artistic/lens_stamps.h"
 #include "filters/artistic/nova_row.h"
 #include "filters/artistic/rain_drops.h"
+#include "surface/global_param.h"
 #include "surface/surface_data.h"
 
 namespace {
@@ -31,67 +33,124 @@ void CFilter_Bolle32::Apply(CFilterProgress* progress, s_FilterRegion*, int thre
   const int64_t size = Work.Value[0];
   const int64_t count = std::max(Work.Value[1], 1);                        // hand-made 0 would divide by zero
   const float detail = static_cast<float>(std::max(Work.Value[2], 1) * 0.01);  // and strength 0 has no lens
-  CopyWithClearAlpha(src, dst);
-  std::vector<uint8_t> taken(static_cast<size_t>(W) * H, 0);
-  auto inside = [&](int64_t x, int64_t y) { return x >= 0 && y >= 0 && x < W && y < H; };
-  const float step = 100.0f / static_cast<float>(count);
-  for (int64_t bubble = 0; bubble <= count; ++bubble) {
-    if (progress->Stopped()) break;
-    progress->Add(step);
-    const int64_t d = static_cast<int64_t>(Rand(threadIndex) * (double(size - 5) * (1.0 / 32767)) + 5);
-    const int64_t r = d / 2;
-    const float K = r > 0 ? static_cast<float>(double(r) / std::log(double(r) * detail + 1.0)) : 1.0f;
-    int64_t X = 0, Y = 0;
-    int attempts = 0;
-    bool busy;
-    do {
-      X = static_cast<int64_t>(Rand(threadIndex) * ((W - 1) * (1.0 / 32767)));
-      Y = static_cast<int64_t>(Rand(threadIndex) * ((H - 1) * (1.0 / 32767)));
-      busy = SquareTaken(taken, W, H, X, Y, r);
-      ++attempts;
-    } while (busy && attempts < 10000);
-    if (attempts >= 10000) break;
+  const int workers = std::clamp<int>(GlobalParam.WorkerThreadCount, 1, kMaxFilterWorkers);
+  CopyWithClearAlphaRows(src, dst, workers);
+  auto distance = [](int64_t dx, int64_t dy) {
+    return std::sqrt(static_cast<float>(double(dx) * double(dx) + double(dy) * double(dy)));
+  };
+  // The lens of a bubble of radius r maps distance dist to (e^(dist / K) - 1) / detail, K = r / ln(r detail + 1).
+  struct Angle {
+    float dist, a;
+    double cos, sin;
+  };
+  auto angle = [&](int64_t dx, int64_t dy) {
+    const float a = dx != 0 ? static_cast<float>(std::atan2(double(dy), double(dx))) : 0.0f;
+    return Angle{distance(dx, dy), a, std::cos(double(a)), std::sin(double(a))};
+  };
+  static const COffsetTable<Angle> angles(angle);
+  auto scaleOf = [&](int64_t r) { return static_cast<float>(double(r) / std::log(double(r) * detail + 1.0)); };
+  std::vector<float> scale(COffsetTable<Angle>::kReach + 1);
+  for (size_t r = 1; r < scale.size(); ++r) scale[r] = scaleOf(int64_t(r));
+  CLensShapes shapes([&](int64_t dx, int64_t dy, int64_t r) { return !(distance(dx, dy) > float(r)); },
+                     [&](int64_t dx, int64_t dy, int64_t r) {
+                       const bool tabled = COffsetTable<Angle>::Holds(dx, dy) && size_t(r) < scale.size();
+                       const Angle o = tabled ? angles.At(dx, dy) : angle(dx, dy);
+                       const float K = tabled ? scale[size_t(r)] : scaleOf(r);
+                       const double s = (std::exp(double(o.dist / K)) - 1.0) / double(detail);  // at most r
+                       s_LensShape::Cell cell;
+                       cell.ox = static_cast<int32_t>(static_cast<int64_t>(o.cos * s));
+                       cell.oy = static_cast<int32_t>(static_cast<int64_t>(o.sin * s));
+                       // The rain drop's rim shades, halved.
+                       cell.shade = static_cast<int8_t>(RainDropRimShade(o.dist, static_cast<int>(r), o.a) / 2);
+                       return cell;
+                     });
+  // The bubbles' sizes and places first, in order, as the rain drops' (a bubble of radius 0 has a
+  // rim but no lens), then the bubbles painted level by level.
+  struct Bubble {
+    int64_t X, Y, d;
+  };
+  std::vector<Bubble> bubbles;
+  std::vector<s_StampBox> boxes;
+  std::vector<uint8_t>& taken = ThreadBuffer[threadIndex];  // kept between runs: no fresh pages
+  CDrawLog draw([&] { return Rand(threadIndex); });
+  auto place = [&](bool exact) {
+    bubbles.clear(), boxes.clear();
+    taken.assign(static_cast<size_t>(W) * H, 0);
+    const float step = 100.0f / static_cast<float>(count);
+    for (int64_t bubble = 0; bubble <= count; ++bubble) {
+      if (progress->Stopped()) break;
+      progress->Set(std::min(100.0f, step * static_cast<float>(bubble + 1)));
+      const int64_t d = static_cast<int64_t>(draw() * (double(size - 5) * (1.0 / 32767)) + 5);
+      const int64_t r = d / 2;
+      int64_t X = 0, Y = 0;
+      int attempts = 0;
+      bool busy;
+      do {
+        X = static_cast<int64_t>(draw() * ((W - 1) * (1.0 / 32767)));
+        Y = static_cast<int64_t>(draw() * ((H - 1) * (1.0 / 32767)));
+        busy = SquareTaken(taken, W, H, X, Y, r);
+        ++attempts;
+      } while (busy && attempts < 10000);
+      if (attempts >= 10000) break;
+      if (r > 0) MarkLens(shapes, d, taken, W, H, X, Y, exact);
+      const int64_t q = d / 25 + 1;
+      boxes.push_back({std::max<int64_t>(X - r - q, 0), std::max<int64_t>(Y - r - q, 0),
+                       std::min<int64_t>(X + d - r + q, W), std::min<int64_t>(Y + d - r + q, H), q});
+      bubbles.push_back({X, Y, d});
+    }
+  };
+  place(false);
+  shapes.BuildTables(workers);
+  if (!std::all_of(bubbles.begin(), bubbles.end(), [&](const Bubble& b) {
+        return b.d / 2 == 0 || LensSourcesInside(shapes, b.d, W, H, b.X, b.Y);
+      })) {
+    draw.Replay();
+    place(true);
+    shapes.BuildTables(workers);
+  }
+  const std::vector<uint8_t*> srcRows = RowPointers(src), dstRows = RowPointers(dst);
+  PaintStampLevels(StampLevels(boxes, W, H), workers, *progress, [&](int i) {
+    const int64_t X = bubbles[i].X, Y = bubbles[i].Y, d = bubbles[i].d, r = d / 2;
     // Lens (none for a radius of 0); offsets whose pixel is off the image write nothing.
+    const s_LensShape* shape = r > 0 && d <= CLensShapes::kMaxTabled ? &shapes.Table(d) : nullptr;
     for (int64_t dy = std::max(-r, -Y); r > 0 && dy < std::min(d - r, H - Y); ++dy)
       for (int64_t dx = std::max(-r, -X); dx < std::min(d - r, W - X); ++dx) {
-        const float dist = std::sqrt(static_cast<float>(double(dx) * double(dx) + double(dy) * double(dy)));
-        if (dist > float(r)) continue;
-        const float a = dx != 0 ? static_cast<float>(std::atan2(double(dy), double(dx))) : 0.0f;
-        const double s = (std::exp(double(dist / K)) - 1.0) / double(detail);  // at most r
-        const int64_t sx = X + static_cast<int64_t>(std::cos(double(a)) * s);
-        const int64_t sy = Y + static_cast<int64_t>(std::sin(double(a)) * s);
-        if (!inside(sx, sy)) continue;
-        uint8_t* p = dst.GetPixelPtr(static_cast<int>(X + dx), static_cast<int>(Y + dy));
-        std::memcpy(p, src.GetPixelPtr(static_cast<int>(sx), static_cast<int>(sy)), 4);
-        taken[static_cast<size_t>(Y + dy) * W + (X + dx)] = 1;
-        // The rain drop's rim shades, halved.
-        const int h = RainDropRimShade(dist, static_cast<int>(r), a) / 2;
-        for (int ch = 0; ch < 3; ++ch) p[ch] = Clamp255(p[ch] + h);
+        const s_LensShape::Cell cell =
+            shape ? shape->cells[static_cast<size_t>((dy + r) * d + dx + r)] : shapes.At(d, dx, dy);
+        const int64_t sx = X + cell.ox, sy = Y + cell.oy;
+        if (!cell.in || sx < 0 || sy < 0 || sx >= W || sy >= H) continue;
+        uint8_t* p = dstRows[static_cast<size_t>(Y + dy)] + 4 * (X + dx);
+        std::memcpy(p, srcRows[static_cast<size_t>(sy)] + 4 * sx, 4);
+        for (int ch = 0; ch < 3; ++ch) p[ch] = Clamp255(p[ch] + cell.shade);
       }
-    // Rim: the local average laid over the source in overlay, in place.
-    const int64_t q = d / 25 + 1;
-    for (int64_t dy = std::max(-r - q, -Y); dy < std::min(d - r + q, H - Y); ++dy)
-      for (int64_t dx = std::max(-r - q, -X); dx < std::min(d - r + q, W - X); ++dx) {
-        const float dist = std::sqrt(static_cast<float>(double(dx) * double(dx) + double(dy) * double(dy)));
-        if (dist > 1.1 * double(r)) continue;
-        const int64_t x = X + dx, y = Y + dy;
-        float sum[3] = {0, 0, 0};
-        int64_t n = 0;
-        for (int64_t v = std::max<int64_t>(y - q, 0); v <= std::min<int64_t>(y + q, H - 1); ++v)
-          for (int64_t u = std::max<int64_t>(x - q, 0); u <= std::min<int64_t>(x + q, W - 1); ++u) {
-            const uint8_t* p = dst.GetPixelPtr(static_cast<int>(u), static_cast<int>(v));
-            sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
-            ++n;
+    // Rim: the local average laid over the source in overlay, in place. Float sums of whole bytes
+    // are exact below 2^24; a box too large for that (hand-made sizes) sums in float as it goes.
+    const s_StampBox& b = boxes[i];
+    const int64_t q = b.reach;
+    const bool exactSums = (2 * q + 1) * (2 * q + 1) * 255 < (int64_t(1) << 24);
+    std::vector<int64_t> columns;
+    InPlaceBoxMean(
+        dst, b.left, b.top, b.right, b.bottom, q,
+        [&](int64_t x, int64_t y) { return !(distance(x - X, y - Y) > 1.1 * double(r)); },
+        [&](uint8_t* p, int64_t x, int64_t y, const int64_t* sums, int64_t n) {
+          float sum[3] = {float(sums[0]), float(sums[1]), float(sums[2])};
+          if (!exactSums) {
+            sum[0] = sum[1] = sum[2] = 0;
+            for (int64_t v = std::max<int64_t>(y - q, 0); v <= std::min<int64_t>(y + q, H - 1); ++v)
+              for (int64_t u = std::max<int64_t>(x - q, 0); u <= std::min<int64_t>(x + q, W - 1); ++u) {
+                const uint8_t* o = dst.GetPixelPtr(static_cast<int>(u), static_cast<int>(v));
+                sum[0] += o[0], sum[1] += o[1], sum[2] += o[2];
+              }
           }
-        uint8_t* p = dst.GetPixelPtr(static_cast<int>(x), static_cast<int>(y));
-        const uint8_t* base = src.GetPixelPtr(static_cast<int>(x), static_cast<int>(y));
-        for (int ch = 0; ch < 3; ++ch) {
-          const int avg = static_cast<int>(sum[ch] / static_cast<float>(n));
-          const int b = base[ch];
-          p[ch] = static_cast<uint8_t>(b < 128 ? (b * avg) >> 7 : 255 - (((255 - b) * (255 - avg)) >> 7));
-        }
-      }
-  }
+          const uint8_t* base = srcRows[static_cast<size_t>(y)] + 4 * x;
+          for (int ch = 0; ch < 3; ++ch) {
+            const int avg = static_cast<int>(sum[ch] / static_cast<float>(n));
+            const int c = base[ch];
+            p[ch] = static_cast<uint8_t>(c < 128 ? (c * avg) >> 7 : 255 - (((255 - c) * (255 - avg)) >> 7));
+          }
+        },
+        columns);
+  });
   progress->Finish();
 }
 

@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+#include "filters/artistic/lens_stamps.h"
+#include "surface/global_param.h"
 #include "surface/surface_data.h"
 
 namespace {
@@ -60,9 +62,10 @@ void CopyWithClearAlpha(const CSurfaceData& src, CSurfaceData& dst) {
 bool SquareTaken(const std::vector<uint8_t>& taken, int W, int H, int64_t x, int64_t y, int64_t r) {
   const int64_t ya = std::max<int64_t>(y - r, 0), yb = std::min<int64_t>(y + r, H - 1);
   const int64_t xa = std::max<int64_t>(x - r, 0), xb = std::min<int64_t>(x + r, W - 1);
-  for (int64_t v = ya; v <= yb; ++v)
-    for (int64_t u = xa; u <= xb; ++u)
-      if (taken[static_cast<size_t>(v) * W + u]) return true;
+  // The map holds only 0 and 1: a search for 1 finds any set cell, many cells at a time.
+  for (int64_t v = ya; v <= yb && xa <= xb; ++v)
+    if (std::memchr(&taken[static_cast<size_t>(v) * W + static_cast<size_t>(xa)], 1, static_cast<size_t>(xb - xa + 1)))
+      return true;
   return false;
 }
 
@@ -81,62 +84,105 @@ void CFilter_RainDrop32::Apply(CFilterProgress* progress, s_FilterRegion*, int t
   const int64_t D = Work.Value[0];
   const int64_t N = std::max(Work.Value[1], 1);              // a hand-made count of 0 would divide by zero
   const double k = std::max(Work.Value[2], 1) * 0.01;         // and a lens of strength 0 has no scale
-  CopyWithClearAlpha(src, dst);
-  std::vector<uint8_t> taken(static_cast<size_t>(W) * H, 0);
-  auto inside = [&](int64_t x, int64_t y) { return x >= 0 && y >= 0 && x < W && y < H; };
-  const float step = 100.0f / static_cast<float>(N);
-  for (int64_t drop = 0; drop <= N; ++drop) {
-    if (progress->Stopped()) break;
-    progress->Add(step);
-    const int64_t s = static_cast<int64_t>(Rand(threadIndex) * double(D - 5) / 32767.0 + 5.0);
-    const int64_t rhoMax = s / 2;
-    if (rhoMax < 1) continue;  // no lens: the drop draws nothing
-    const double c = double(rhoMax) / std::log(double(rhoMax) * k + 1.0);
-    int64_t x0 = 0, y0 = 0;
-    bool placed = false;
-    for (int attempt = 0; attempt < 10000 && !placed; ++attempt) {
-      x0 = static_cast<int64_t>((Rand(threadIndex) % 10000) * double(W - 1) * 0.0001);
-      y0 = static_cast<int64_t>((Rand(threadIndex) % 10000) * double(H - 1) * 0.0001);
-      placed = !SquareTaken(taken, W, H, x0, y0, rhoMax);
+  const int workers = std::clamp<int>(GlobalParam.WorkerThreadCount, 1, kMaxFilterWorkers);
+  CopyWithClearAlphaRows(src, dst, workers);
+  auto distance = [](int64_t dx, int64_t dy) { return std::sqrt(double(dx) * double(dx) + double(dy) * double(dy)); };
+  // The lens of a drop of radius rhoMax maps distance r to rho = (e^(r / c) - 1) / k, c = rhoMax / ln(rhoMax k + 1).
+  struct Angle {
+    double r, theta, cos, sin;
+  };
+  auto angle = [&](int64_t dx, int64_t dy) {
+    const double theta = dx == 0 ? 0.0 : std::atan2(double(dy), double(dx));
+    return Angle{distance(dx, dy), theta, std::cos(theta), std::sin(theta)};
+  };
+  static const COffsetTable<Angle> angles(angle);
+  std::vector<double> scale(COffsetTable<Angle>::kReach + 1);
+  auto scaleOf = [&](int64_t rhoMax) { return double(rhoMax) / std::log(double(rhoMax) * k + 1.0); };
+  for (size_t rhoMax = 1; rhoMax < scale.size(); ++rhoMax) scale[rhoMax] = scaleOf(int64_t(rhoMax));
+  CLensShapes shapes([&](int64_t dx, int64_t dy, int64_t rhoMax) { return !(distance(dx, dy) > double(rhoMax)); },
+                     [&](int64_t dx, int64_t dy, int64_t rhoMax) {
+                       const bool tabled = COffsetTable<Angle>::Holds(dx, dy) && size_t(rhoMax) < scale.size();
+                       const Angle a = tabled ? angles.At(dx, dy) : angle(dx, dy);
+                       const double c = tabled ? scale[size_t(rhoMax)] : scaleOf(rhoMax);
+                       const double rho = (std::exp(a.r / c) - 1.0) / k;
+                       // rho never exceeds rhoMax, so the offsets fit.
+                       s_LensShape::Cell cell;
+                       cell.ox = static_cast<int32_t>(static_cast<int64_t>(rho * a.cos));
+                       cell.oy = static_cast<int32_t>(static_cast<int64_t>(rho * a.sin));
+                       cell.shade = static_cast<int8_t>(RainDropRimShade(a.r, static_cast<int>(rhoMax), a.theta));
+                       return cell;
+                     });
+  // The drops' sizes and places, in order: where each lands depends only on where the lenses before
+  // it wrote, which the shapes tell without painting. The places are first found with every lens
+  // pixel on the image taken as written, and found again, from the same draws, looking every source
+  // up, should a lens take a source from off the image.
+  struct Drop {
+    int64_t x0, y0, s;
+  };
+  std::vector<Drop> drops;
+  std::vector<s_StampBox> boxes;
+  std::vector<uint8_t>& taken = ThreadBuffer[threadIndex];  // kept between runs: no fresh pages
+  CDrawLog draw([&] { return Rand(threadIndex); });
+  auto place = [&](bool exact) {
+    drops.clear(), boxes.clear();
+    taken.assign(static_cast<size_t>(W) * H, 0);
+    const float step = 100.0f / static_cast<float>(N);
+    for (int64_t drop = 0; drop <= N; ++drop) {
+      if (progress->Stopped()) break;
+      progress->Set(std::min(100.0f, step * static_cast<float>(drop + 1)));
+      const int64_t s = static_cast<int64_t>(draw() * double(D - 5) / 32767.0 + 5.0);
+      const int64_t rhoMax = s / 2;
+      if (rhoMax < 1) continue;  // no lens: the drop draws nothing
+      int64_t x0 = 0, y0 = 0;
+      bool placed = false;
+      for (int attempt = 0; attempt < 10000 && !placed; ++attempt) {
+        x0 = static_cast<int64_t>((draw() % 10000) * double(W - 1) * 0.0001);
+        y0 = static_cast<int64_t>((draw() % 10000) * double(H - 1) * 0.0001);
+        placed = !SquareTaken(taken, W, H, x0, y0, rhoMax);
+      }
+      if (!placed) break;
+      MarkLens(shapes, s, taken, W, H, x0, y0, exact);
+      // The lens, then the blur of box (2e + 1)^2 around it.
+      const int64_t e = s / 25 + 1;
+      boxes.push_back({std::max<int64_t>(x0 - rhoMax - e, 0), std::max<int64_t>(y0 - rhoMax - e, 0),
+                       std::min<int64_t>(x0 + s - rhoMax + e, W), std::min<int64_t>(y0 + s - rhoMax + e, H), e});
+      drops.push_back({x0, y0, s});
     }
-    if (!placed) break;
+  };
+  place(false);
+  shapes.BuildTables(workers);
+  if (!std::all_of(drops.begin(), drops.end(),
+                   [&](const Drop& d) { return LensSourcesInside(shapes, d.s, W, H, d.x0, d.y0); })) {
+    draw.Replay();
+    place(true);
+    shapes.BuildTables(workers);
+  }
+  const std::vector<uint8_t*> srcRows = RowPointers(src), dstRows = RowPointers(dst);
+  PaintStampLevels(StampLevels(boxes, W, H), workers, *progress, [&](int i) {
+    const int64_t x0 = drops[i].x0, y0 = drops[i].y0, s = drops[i].s, rhoMax = s / 2;
+    const s_LensShape* shape = s <= CLensShapes::kMaxTabled ? &shapes.Table(s) : nullptr;
     // Lens; rows and columns off the image are left out, as they write nothing.
     for (int64_t dy = std::max(-rhoMax, -y0); dy < std::min(s - rhoMax, H - y0); ++dy)
       for (int64_t dx = std::max(-rhoMax, -x0); dx < std::min(s - rhoMax, W - x0); ++dx) {
-        const double r = std::sqrt(double(dx) * double(dx) + double(dy) * double(dy));
-        if (r > double(rhoMax)) continue;
-        const double theta = dx == 0 ? 0.0 : std::atan2(double(dy), double(dx));
-        const double rho = (std::exp(r / c) - 1.0) / k;
-        // rho never exceeds rhoMax, so the offsets fit.
-        const int64_t sx = x0 + static_cast<int64_t>(rho * std::cos(theta));
-        const int64_t sy = y0 + static_cast<int64_t>(rho * std::sin(theta));
-        const int64_t X = x0 + dx, Y = y0 + dy;
-        if (!inside(sx, sy) || !inside(X, Y)) continue;
-        uint8_t* d = dst.GetPixelPtr(static_cast<int>(X), static_cast<int>(Y));
-        std::memcpy(d, src.GetPixelPtr(static_cast<int>(sx), static_cast<int>(sy)), 4);
-        taken[static_cast<size_t>(Y) * W + X] = 1;
-        const int shade = RainDropRimShade(r, static_cast<int>(rhoMax), theta);
-        for (int ch = 0; ch < 3; ++ch) d[ch] = AddShade(d[ch], shade);
+        const s_LensShape::Cell cell =
+            shape ? shape->cells[static_cast<size_t>((dy + rhoMax) * s + dx + rhoMax)] : shapes.At(s, dx, dy);
+        const int64_t sx = x0 + cell.ox, sy = y0 + cell.oy;
+        if (!cell.in || sx < 0 || sy < 0 || sx >= W || sy >= H) continue;
+        uint8_t* d = dstRows[static_cast<size_t>(y0 + dy)] + 4 * (x0 + dx);
+        std::memcpy(d, srcRows[static_cast<size_t>(sy)] + 4 * sx, 4);
+        for (int ch = 0; ch < 3; ++ch) d[ch] = AddShade(d[ch], cell.shade);
       }
-    // Blur in place, box of (2e + 1)^2 cut to the image.
-    const int64_t e = s / 25 + 1;
-    for (int64_t dy = std::max(-rhoMax - e, -y0); dy < std::min(s - rhoMax + e, H - y0); ++dy)
-      for (int64_t dx = std::max(-rhoMax - e, -x0); dx < std::min(s - rhoMax + e, W - x0); ++dx) {
-        if (std::sqrt(double(dx) * double(dx) + double(dy) * double(dy)) > 1.1 * double(rhoMax)) continue;
-        const int64_t X = x0 + dx, Y = y0 + dy;
-        if (!inside(X, Y)) continue;
-        double sum[3] = {0, 0, 0};
-        int64_t count = 0;
-        for (int64_t by = std::max<int64_t>(Y - e, 0); by <= std::min<int64_t>(Y + e, H - 1); ++by)
-          for (int64_t bx = std::max<int64_t>(X - e, 0); bx <= std::min<int64_t>(X + e, W - 1); ++bx) {
-            const uint8_t* p = dst.GetPixelPtr(static_cast<int>(bx), static_cast<int>(by));
-            sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
-            ++count;
-          }
-        uint8_t* d = dst.GetPixelPtr(static_cast<int>(X), static_cast<int>(Y));
-        for (int ch = 0; ch < 3; ++ch) d[ch] = static_cast<uint8_t>(sum[ch] / double(count));
-      }
-  }
+    // Blur in place, box of (2e + 1)^2 cut to the image, over the pixels within 1.1 rhoMax.
+    const s_StampBox& b = boxes[i];
+    std::vector<int64_t> columns;
+    InPlaceBoxMean(
+        dst, b.left, b.top, b.right, b.bottom, b.reach,
+        [&](int64_t X, int64_t Y) { return !(distance(X - x0, Y - y0) > 1.1 * double(rhoMax)); },
+        [](uint8_t* d, int64_t, int64_t, const int64_t* sum, int64_t count) {
+          for (int ch = 0; ch < 3; ++ch) d[ch] = static_cast<uint8_t>(double(sum[ch]) / double(count));
+        },
+        columns);
+  });
   progress->Finish();
 }
 

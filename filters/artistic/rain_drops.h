@@ -14,7 +14,7 @@
 int RainDropRimShade(double r, int rhoMax, double theta);
 
 // What the lens effects share: the whole source copied with alpha 0, and whether any cell of the
-// occupancy map (one byte per pixel, W wide) in the square of half-side r around (x, y) is set.
+// occupancy map (one byte per pixel, 0 or 1, W wide) in the square of half-side r around (x, y) is set.
 void CopyWithClearAlpha(const CSurfaceData& src, CSurfaceData& dst);
 bool SquareTaken(const std::vector<uint8_t>& taken, int W, int H, int64_t x, int64_t y, int64_t r);
 

@@ -9,8 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "filters/artistic/lens_stamps.h"
 #include "filters/colour_models.h"
 #include "platform/os/random.h"
+#include "platform/os/workers.h"
+#include "surface/global_param.h"
 #include "surface/surface_data.h"
 
 namespace {
@@ -110,26 +113,73 @@ void CFilter_Brillantini32::Apply(CFilterProgress* progress, s_FilterRegion* reg
   const int W = src.GetWidth(), H = src.GetHeight();
   const int64_t D = std::max(Work.Value[1], 1);  // a star needs a centre and an arm
   const int64_t n = 2 * D + 1;
-  CopyRegion(src, dst, *region);
   const int64_t N = FeatureCount(W, H, Work.Value[0]);
+  const s_FilterRegion g = *region;
+  const int workers = std::clamp<int>(GlobalParam.WorkerThreadCount, 1, kMaxFilterWorkers);
   // A star wider than half the image is never drawn: no kernel then.
-  if (N > 0 && 2 * n < std::min(W, H)) {
-    const std::vector<float> k = StarKernel(static_cast<int>(D), 1.75f);
-    std::vector<uint8_t> hsv;
-    ScatterStars(
-        *progress, W, H, N, D, [&] { return Rand(threadIndex); },
-        [&](int64_t x, int64_t y) { return n < x && x < W - n && n < y && y < H - n; },
-        [&](int64_t x, int64_t y, float f) {
-          // Each pixel's change depends on itself only: the region's pixels come out as on the whole image.
-          const int64_t first = std::max<int64_t>(0, region->Left - x), last = std::min<int64_t>(n, region->Right - x);
-          for (int64_t p = 0; p < n && first < last; ++p) {
-            if (y + p < region->Top || y + p >= region->Bottom) continue;
-            const float* kr = &k[p * n + first];
-            ChangeValues(dst.GetPixelPtr(static_cast<int>(x + first), static_cast<int>(y + p)), last - first, hsv,
-                         [&](int64_t s, uint8_t v) { return Raised(v, f * kr[s]); });
-          }
-        });
+  if (!(N > 0 && 2 * n < std::min(W, H))) {
+    tvx::os::ParallelRows(g.Top, g.Bottom, workers, [&](int first, int last) {
+      CopyRegion(src, dst, {g.Left, first, g.Right, last});
+    });
+    progress->Finish();
+    return;
   }
+  // The stars' places come from one stream, drawn first; each changes every pixel of its square by
+  // that pixel alone, in star order, so bands of rows can paint every star that crosses them
+  // independently and give the same bytes as one pass.
+  struct Star {
+    int32_t x, y;  // inside the image
+    float f;
+  };
+  std::vector<Star> stars;
+  CFilterProgress drawing(progress->StopFlag());
+  ScatterStars(
+      drawing, W, H, N, D, [&] { return Rand(threadIndex); },
+      [&](int64_t x, int64_t y) { return n < x && x < W - n && n < y && y < H - n; },
+      [&](int64_t x, int64_t y, float f) { stars.push_back({static_cast<int32_t>(x), static_cast<int32_t>(y), f}); });
+  const std::vector<float> k = StarKernel(static_cast<int>(D), 1.75f);
+  const int64_t first = std::max<int64_t>(0, g.Left), last = g.Right;
+  const std::vector<uint8_t*> rows = RowPointers(dst);
+  tvx::os::ParallelRows(g.Top, g.Bottom, workers, [&](int top, int bottom) {
+    CopyRegion(src, dst, {g.Left, top, g.Right, bottom});
+    const bool reports = top == g.Top;
+    std::vector<uint8_t> square, hsv;
+    for (size_t i = 0; i < stars.size(); ++i) {
+      if ((i & 63) == 0) {
+        if (progress->Stopped()) break;
+        if (reports) progress->Set(static_cast<float>(100.0 * double(i + 1) / double(stars.size())));
+      }
+      // The rows of the star after next on their way to the cache meanwhile.
+      if (i + 2 < stars.size()) {
+        const Star& next = stars[i + 2];
+        const int64_t q0 = std::max<int64_t>(top, next.y), q1 = std::min<int64_t>(bottom, next.y + n);
+        const int64_t u0 = std::max<int64_t>(first, next.x), u1 = std::min<int64_t>(last, next.x + n);
+        for (int64_t y = q0; u0 < u1 && y < q1; ++y) {
+          __builtin_prefetch(rows[static_cast<size_t>(y)] + 4 * u0, 1);
+          __builtin_prefetch(rows[static_cast<size_t>(y)] + 4 * u1 - 1, 1);
+        }
+      }
+      const Star& star = stars[i];
+      // The star's rows and columns inside this band of the region, in one row of their own.
+      const int64_t p0 = std::max<int64_t>(0, top - star.y), p1 = std::min<int64_t>(n, bottom - star.y);
+      const int64_t c0 = std::max<int64_t>(0, first - star.x), c1 = std::min<int64_t>(n, last - star.x);
+      if (p0 >= p1 || c0 >= c1) continue;
+      const int64_t w = c1 - c0, count = w * (p1 - p0);
+      square.resize(4 * static_cast<size_t>(count));
+      for (int64_t p = p0; p < p1; ++p)
+        CopyPixels(&square[4 * w * (p - p0)], rows[static_cast<size_t>(star.y + p)] + 4 * (star.x + c0), w);
+      hsv.resize(square.size());
+      RgbToHsvRow(square.data(), hsv.data(), static_cast<size_t>(count));
+      uint8_t* value = &hsv[2];
+      for (int64_t p = p0; p < p1; ++p) {
+        const float* kr = &k[p * n + c0];
+        for (int64_t s = 0; s < w; ++s, value += 4) *value = Raised(*value, star.f * kr[s]);
+      }
+      HsvToRgbRow(hsv.data(), square.data(), static_cast<size_t>(count));
+      for (int64_t p = p0; p < p1; ++p)
+        CopyPixels(rows[static_cast<size_t>(star.y + p)] + 4 * (star.x + c0), &square[4 * w * (p - p0)], w);
+    }
+  });
   progress->Finish();
 }
 
