@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -21,6 +23,10 @@ constexpr int64_t kOneWorkerPixels = int64_t(1) << 21;
 
 // Marks are drawn in batches of at most this many: their draws and start points stay a few MB.
 constexpr int64_t kMarkBatch = int64_t(1) << 17;
+
+// The memory of 700's colour changes per band: 2^14 entries of 8 bytes.
+constexpr int kScratchCacheBits = 14;
+constexpr size_t kScratchCacheSize = size_t(1) << kScratchCacheBits;
 
 int MarkWorkers() { return std::clamp<int>(GlobalParam.WorkerThreadCount, 1, kMaxFilterWorkers); }
 
@@ -64,8 +70,21 @@ void DrawScratch(const s_FilterRegion& region, int width, int height, int64_t x0
 // One scratch as its four draws give it. Angles are whole degrees in 0..179, so the sine is never
 // negative and the scratch's rows run from y0 down to yLast.
 struct Scratch {
-  int64_t x0, y0, yLast, length;
-  int angle;
+  int32_t x0, y0, yLast, length;  // length -1: no pixel
+  int32_t angle;
+};
+
+// The row addresses of a band of rows, looked up once per band.
+class BandRows {
+ public:
+  BandRows(CSurfaceData& surface, int first, int last) : first_(first), rows_(static_cast<size_t>(last - first)) {
+    for (int y = first; y < last; ++y) rows_[static_cast<size_t>(y - first)] = surface.GetRowPtr(y);
+  }
+  uint8_t* Pixel(int64_t x, int64_t y) const { return rows_[static_cast<size_t>(y - first_)] + 4 * x; }
+
+ private:
+  int first_;
+  std::vector<uint8_t*> rows_;
 };
 
 // A modulus from a slider: a hand-made 0 (or less) is held at 1.
@@ -121,9 +140,9 @@ CSepiaScratchLook::CSepiaScratchLook(FilterId id) {
   Multithread = 0;
 }
 
-template <class StartFn, class DrawFn>
+template <class StartFn, class MakeDrawFn>
 void CSepiaScratchLook::TintAndScratch(CFilterProgress* progress, s_FilterRegion* region, int threadIndex,
-                                       StartFn&& start, DrawFn&& draw) {
+                                       StartFn&& start, MakeDrawFn&& makeDraw) {
   ColorHelperFor(threadIndex);
   tint_.SetColour(Work.Value[1]);
   const int workers = MarkWorkers();
@@ -145,7 +164,7 @@ void CSepiaScratchLook::TintAndScratch(CFilterProgress* progress, s_FilterRegion
   // by nothing else: bands of rows draw the batch on the workers, each only its own rows.
   const size_t batch = static_cast<size_t>(std::min(count, kMarkBatch));
   std::vector<uint16_t> draws(4 * batch);
-  std::vector<Scratch> scratches(batch);
+  std::unique_ptr<Scratch[]> scratches(new Scratch[batch]);  // filled below on the workers
   for (int64_t k0 = 0; k0 < count && !marks.Stopped(); k0 += kMarkBatch) {
     const int n = static_cast<int>(std::min(count - k0, kMarkBatch));
     uint16_t* rows[4] = {draws.data(), draws.data() + n, draws.data() + 2 * n, draws.data() + 3 * n};
@@ -157,12 +176,16 @@ void CSepiaScratchLook::TintAndScratch(CFilterProgress* progress, s_FilterRegion
         const int64_t length =
             std::min<int64_t>(rows[2][k] % Modulus(2 * int64_t(usura)) + int64_t(usura), int64_t(W) + H + 2);
         const int a = rows[3][k] % 180;
+        // Start points lie in the picture and lengths are held to width + height + 2: int32 holds them.
         const int64_t yLast = length >= 0 ? y0 + static_cast<int64_t>(length * sine[a]) : y0 - 1;
-        scratches[static_cast<size_t>(k)] = {x0, y0, yLast, length, a};
+        scratches[static_cast<size_t>(k)] = {static_cast<int32_t>(x0), static_cast<int32_t>(y0),
+                                             static_cast<int32_t>(yLast), static_cast<int32_t>(std::max<int64_t>(length, -1)), a};
       }
     });
     tvx::os::ParallelRows(r.Top, r.Bottom, workers, [&](int first, int last) {
       const s_FilterRegion band{r.Left, first, r.Right, last, r.WholeWidth, r.WholeHeight};
+      const BandRows pixels(dst, first, last);
+      auto draw = makeDraw();
       for (int k = 0; k < n; ++k) {
         if ((k & 1023) == 0) {
           if (marks.Stopped()) return;
@@ -171,7 +194,7 @@ void CSepiaScratchLook::TintAndScratch(CFilterProgress* progress, s_FilterRegion
         const Scratch& s = scratches[static_cast<size_t>(k)];
         if (s.yLast < first || s.y0 >= last) continue;
         DrawScratch(band, W, H, s.x0, s.y0, s.length, cosine[s.angle], sine[s.angle],
-                    [&](int x, int y, int i) { draw(dst.GetPixelPtr(x, y), i); });
+                    [&](int x, int y, int i) { draw(pixels.Pixel(x, y), i); });
       }
     });
   }
@@ -191,11 +214,25 @@ void CFilter_FotografiaAntica32::Apply(CFilterProgress* progress, s_FilterRegion
         const int64_t y0 = (drawY % 1000) * int64_t(r.Bottom - r.Top) / 1000 + r.Top;
         return std::pair{x0, y0};
       },
-      [&](uint8_t* p, int i) {
-        s_Hsv8 hsv = RgbToHsv(s_Pixel32::From(p));
-        const double v = hsv.V * double(T[i]);
-        hsv.V = v >= 255.0 ? 255 : static_cast<uint8_t>(v);
-        HsvToRgb(hsv).To(p);
+      [&] {
+        // The HSV round trip of a colour and ramp index, remembered: scratches cross few colours
+        // (the tint leaves 256), so most pixels find theirs here. Alpha is not part of it.
+        return [&T, cache = std::vector<uint64_t>(kScratchCacheSize, 0)](uint8_t* p, int i) mutable {
+          uint32_t bgr;
+          std::memcpy(&bgr, p, 3);
+          bgr &= 0xFFFFFF;
+          const uint32_t key = bgr | uint32_t(i) << 24 | 1u << 29;
+          uint64_t& slot = cache[(key * 0x9E3779B1u) >> (32 - kScratchCacheBits)];
+          if (uint32_t(slot) != key) {
+            s_Hsv8 hsv = RgbToHsv(s_Pixel32::From(p));
+            const double v = hsv.V * double(T[i]);
+            hsv.V = v >= 255.0 ? 255 : static_cast<uint8_t>(v);
+            const s_Pixel32 out = HsvToRgb(hsv);
+            slot = key | uint64_t(out.B | out.G << 8 | out.R << 16) << 32;
+          }
+          const uint32_t value = static_cast<uint32_t>(slot >> 32);
+          std::memcpy(p, &value, 3);
+        };
       });
 }
 
@@ -216,8 +253,10 @@ void CFilter_FotografiaAntica32Fast::Apply(CFilterProgress* progress, s_FilterRe
         const int64_t y0 = int64_t(H) * (drawY % 10000) / 10000;
         return std::pair{x0, y0};
       },
-      [&](uint8_t* p, int i) {
-        for (int c = 0; c < 3; ++c) p[c] = L[J[i][p[c]]];
+      [&] {
+        return [&](uint8_t* p, int i) {
+          for (int c = 0; c < 3; ++c) p[c] = L[J[i][p[c]]];
+        };
       });
 }
 
@@ -308,6 +347,7 @@ void CFilter_FotografiaBruciata32::Apply(CFilterProgress* progress, s_FilterRegi
     RandRows(threadIndex, rows, 2, static_cast<size_t>(n));
     if (radius < 1) continue;
     tvx::os::ParallelRows(r.Top, r.Bottom, workers, [&](int first, int last) {
+      const BandRows pixels(dst, first, last);
       for (int k = 0; k < n; ++k) {
         if ((k & 255) == 0) {
           if (marks.Stopped()) return;
@@ -320,7 +360,7 @@ void CFilter_FotografiaBruciata32::Apply(CFilterProgress* progress, s_FilterRegi
         const int64_t x1 = std::max<int64_t>({x - radius, 0, r.Left}), x2 = std::min<int64_t>({x + radius, int64_t(dst.GetWidth()), r.Right});
         const int64_t y1 = std::max<int64_t>({y - radius, 0, first}), y2 = std::min<int64_t>({y + radius, int64_t(dst.GetHeight()), last});
         for (int64_t j = y1; j < y2; ++j) {
-          uint8_t* p = dst.GetPixelPtr(static_cast<int>(x1), static_cast<int>(j));
+          uint8_t* p = pixels.Pixel(x1, j);
           for (int64_t i = x1; i < x2; ++i, p += 4) {
             const int64_t d = static_cast<int64_t>(std::sqrt(double((i - x) * (i - x) + (j - y) * (j - y))));
             if (d >= radius) continue;

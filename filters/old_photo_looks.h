@@ -39,11 +39,11 @@ class CSepiaScratchLook : public COldPhotoLook {
  protected:
   explicit CSepiaScratchLook(FilterId id);
   // Tints the region, then draws the scratches: start(W, H, r, drawX, drawY) gives a scratch's start
-  // point from its first two draws of the stream, draw(pixel, i) marks one pixel with the scratch's
-  // running index i (0..31). Called on several workers at once, each for pixels of its own rows.
-  template <class StartFn, class DrawFn>
+  // point from its first two draws of the stream; makeDraw() gives each band of rows (on its own
+  // worker) the function draw(pixel, i) that marks one pixel with the scratch's running index i (0..31).
+  template <class StartFn, class MakeDrawFn>
   void TintAndScratch(CFilterProgress* progress, s_FilterRegion* region, int threadIndex, StartFn&& start,
-                      DrawFn&& draw);
+                      MakeDrawFn&& makeDraw);
 
   CFilter_SepiaTintStage tint_;
 };
