@@ -24,7 +24,7 @@ constexpr int64_t kOneWorkerPixels = int64_t(1) << 21;
 // Marks are drawn in batches of at most this many: their draws and start points stay a few MB.
 constexpr int64_t kMarkBatch = int64_t(1) << 17;
 
-// The memory of 700's colour changes per band: 2^14 entries of 8 bytes.
+// The memory of 700's colours' HSV per band: 2^14 entries of 8 bytes.
 constexpr int kScratchCacheBits = 14;
 constexpr size_t kScratchCacheSize = size_t(1) << kScratchCacheBits;
 
@@ -215,23 +215,24 @@ void CFilter_FotografiaAntica32::Apply(CFilterProgress* progress, s_FilterRegion
         return std::pair{x0, y0};
       },
       [&] {
-        // The HSV round trip of a colour and ramp index, remembered: scratches cross few colours
-        // (the tint leaves 256), so most pixels find theirs here. Alpha is not part of it.
+        // The HSV of a colour, remembered: scratches cross few colours (the tint leaves 256, and a
+        // scratch makes at most 32 of each), so most pixels find theirs here.
         return [&T, cache = std::vector<uint64_t>(kScratchCacheSize, 0)](uint8_t* p, int i) mutable {
-          uint32_t bgr;
-          std::memcpy(&bgr, p, 3);
-          bgr &= 0xFFFFFF;
-          const uint32_t key = bgr | uint32_t(i) << 24 | 1u << 29;
+          uint32_t bgra;
+          std::memcpy(&bgra, p, 4);
+          const uint32_t key = (bgra & 0xFFFFFFu) | 1u << 24;
           uint64_t& slot = cache[(key * 0x9E3779B1u) >> (32 - kScratchCacheBits)];
           if (uint32_t(slot) != key) {
-            s_Hsv8 hsv = RgbToHsv(s_Pixel32::From(p));
-            const double v = hsv.V * double(T[i]);
-            hsv.V = v >= 255.0 ? 255 : static_cast<uint8_t>(v);
-            const s_Pixel32 out = HsvToRgb(hsv);
-            slot = key | uint64_t(out.B | out.G << 8 | out.R << 16) << 32;
+            const s_Hsv8 hsv = RgbToHsv(s_Pixel32::From(p));
+            slot = key | uint64_t(hsv.H | hsv.S << 8 | hsv.V << 16) << 32;
           }
-          const uint32_t value = static_cast<uint32_t>(slot >> 32);
-          std::memcpy(p, &value, 3);
+          s_Hsv8 hsv;
+          hsv.H = static_cast<uint8_t>(slot >> 32);
+          hsv.S = static_cast<uint8_t>(slot >> 40);
+          hsv.A = p[3];
+          const double v = uint8_t(slot >> 48) * double(T[i]);
+          hsv.V = v >= 255.0 ? 255 : static_cast<uint8_t>(v);
+          HsvToRgb(hsv).To(p);
         };
       });
 }
