@@ -24,9 +24,11 @@ constexpr int64_t kOneWorkerPixels = int64_t(1) << 21;
 // Marks are drawn in batches of at most this many: their draws and start points stay a few MB.
 constexpr int64_t kMarkBatch = int64_t(1) << 17;
 
-// The memory of 700's colours' HSV per band: 2^14 entries of 8 bytes.
-constexpr int kScratchCacheBits = 14;
-constexpr size_t kScratchCacheSize = size_t(1) << kScratchCacheBits;
+// The memories of 700 per band: new colours (2^16 entries of 8 bytes) and HSV (2^14 entries).
+constexpr int kScratchDoneBits = 16;
+constexpr size_t kScratchDoneSize = size_t(1) << kScratchDoneBits;
+constexpr int kScratchHsvBits = 14;
+constexpr size_t kScratchHsvSize = size_t(1) << kScratchHsvBits;
 
 int MarkWorkers() { return std::clamp<int>(GlobalParam.WorkerThreadCount, 1, kMaxFilterWorkers); }
 
@@ -215,24 +217,33 @@ void CFilter_FotografiaAntica32::Apply(CFilterProgress* progress, s_FilterRegion
         return std::pair{x0, y0};
       },
       [&] {
-        // The HSV of a colour, remembered: scratches cross few colours (the tint leaves 256, and a
-        // scratch makes at most 32 of each), so most pixels find theirs here.
-        return [&T, cache = std::vector<uint64_t>(kScratchCacheSize, 0)](uint8_t* p, int i) mutable {
+        // Remembered per band: the new colour of a colour and ramp index, and the HSV of a colour.
+        // Scratches cross few colours (the tint leaves 256, and each scratch makes at most 32 of
+        // each), so most pixels find theirs in the first and most of the rest in the second.
+        return [&T, done = std::vector<uint64_t>(kScratchDoneSize, 0),
+                hsvOf = std::vector<uint64_t>(kScratchHsvSize, 0)](uint8_t* p, int i) mutable {
           uint32_t bgra;
           std::memcpy(&bgra, p, 4);
-          const uint32_t key = (bgra & 0xFFFFFFu) | 1u << 24;
-          uint64_t& slot = cache[(key * 0x9E3779B1u) >> (32 - kScratchCacheBits)];
-          if (uint32_t(slot) != key) {
-            const s_Hsv8 hsv = RgbToHsv(s_Pixel32::From(p));
-            slot = key | uint64_t(hsv.H | hsv.S << 8 | hsv.V << 16) << 32;
+          const uint32_t colour = bgra & 0xFFFFFFu;
+          const uint32_t key = colour | uint32_t(i) << 24 | 1u << 29;
+          uint64_t& out = done[(key * 0x9E3779B1u) >> (32 - kScratchDoneBits)];
+          if (uint32_t(out) != key) {
+            const uint32_t hsvKey = colour | 1u << 24;
+            uint64_t& slot = hsvOf[(hsvKey * 0x9E3779B1u) >> (32 - kScratchHsvBits)];
+            if (uint32_t(slot) != hsvKey) {
+              const s_Hsv8 hsv = RgbToHsv(s_Pixel32::From(p));
+              slot = hsvKey | uint64_t(hsv.H | hsv.S << 8 | hsv.V << 16) << 32;
+            }
+            s_Hsv8 hsv;
+            hsv.H = static_cast<uint8_t>(slot >> 32);
+            hsv.S = static_cast<uint8_t>(slot >> 40);
+            const double v = uint8_t(slot >> 48) * double(T[i]);
+            hsv.V = v >= 255.0 ? 255 : static_cast<uint8_t>(v);
+            const s_Pixel32 rgb = HsvToRgb(hsv);
+            out = key | uint64_t(rgb.B | rgb.G << 8 | rgb.R << 16) << 32;
           }
-          s_Hsv8 hsv;
-          hsv.H = static_cast<uint8_t>(slot >> 32);
-          hsv.S = static_cast<uint8_t>(slot >> 40);
-          hsv.A = p[3];
-          const double v = uint8_t(slot >> 48) * double(T[i]);
-          hsv.V = v >= 255.0 ? 255 : static_cast<uint8_t>(v);
-          HsvToRgb(hsv).To(p);
+          const uint32_t value = static_cast<uint32_t>(out >> 32) | (bgra & 0xFF000000u);
+          std::memcpy(p, &value, 4);
         };
       });
 }
