@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "filter_test_support.h"
 #include "filters/diffusion_blurs.h"
+#include "filters/filter_runner.h"
 #include "run_filter.h"
 #include "surface/surface_math.h"
 
@@ -201,6 +205,28 @@ TEST(LensBaby32, PassesAtOnceEqualThePassesInTurn) {
       ASSERT_EQ(out, expected) << c.w << "x" << c.h << ", " << c.passes << " passes on " << workers;
     }
   }
+}
+
+// Esc before or while the passes run at once: every pass leaves, whichever row it waits for.
+TEST(LensBaby32, EscStopsThePassesRunningAtOnce) {
+  std::unique_ptr<CSurfaceData> src(PatternSurface(600, 400, 4));
+  CSurfaceData dst(600, 400, 4, CMemManager::ModeRam);
+  s_FiltriValues v = DefaultsOf(613, {75});
+  s_FilterRegion whole{0, 0, 600, 400, 600, 400};
+  SetWorkerThreadCount(8);
+  for (int delayMs : {0, 1, 5}) {
+    CFilter_LensBaby32 lens;
+    std::atomic<bool> stop{delayMs == 0};
+    CFilterProgress progress(&stop);
+    std::thread esc([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+      stop = true;
+    });
+    RunFilterThreaded(nullptr, 1, &lens, src.get(), &dst, &whole, &v, &progress);
+    esc.join();
+    EXPECT_TRUE(stop.load()) << delayMs;
+  }
+  SetWorkerThreadCount(1);
 }
 
 }  // namespace
