@@ -337,6 +337,8 @@ TEST(OldPhotoLooks, BandedMarksEqualTheSerialDrawing) {
       {721, 1, 37, 10, 10, 10, {0, 0, 1, 37, 1, 37}},
       {721, 37, 1, 10, 10, 10, {0, 0, 37, 1, 37, 1}},
       {721, 1100, 800, 5, 10, 20, {0, 0, 1100, 800, 1100, 800}},  // 176000 scratches
+      {721, 700, 400, 400, 10, 1, {0, 0, 700, 400, 700, 400}},  // scratches cut at width + height + 2
+      {700, 700, 400, 400, 10, 1, {20, 10, 690, 380, 700, 400}},
       {702, 64, 48, 20, 30, 0, {0, 0, 64, 48, 64, 48}},
       {702, 97, 61, 20, 12, 0, {5, 7, 90, 55, 97, 61}},
       {702, 1, 1, 20, 12, 0, {0, 0, 1, 1, 1, 1}},
@@ -348,7 +350,7 @@ TEST(OldPhotoLooks, BandedMarksEqualTheSerialDrawing) {
     const std::vector<Px> in = Pattern(c.w, c.h);
     s_FiltriValues v = DefaultsOf(c.id);
     v.Value[0] = c.v0, v.Value[1] = c.v1, v.Value[2] = c.v2;
-    const bool big = c.w * c.h > 100000;
+    const bool big = c.w * c.h > 200000;
     for (uint32_t seedValue : {1u, 977u, 3141592653u}) {
       if (big && seedValue != 977u) continue;
       const std::vector<Px> expected = c.id == 702 ? BurnReference(c.w, c.h, in, v, seedValue, c.region)
