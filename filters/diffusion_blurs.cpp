@@ -98,6 +98,9 @@ void ZoomMeanRow(uint8_t* d, const uint8_t* p, const uint8_t* q, const int* qx, 
   }
 }
 
+// LensBaby's passes run at once in groups of at most this many.
+constexpr int64_t kPassGroup = 256;
+
 // The pass count: a hand-made record's negative count runs none.
 int Passes(const s_FiltriValues& v) { return std::max(v.Value[0], 0); }
 
@@ -234,56 +237,63 @@ void CFilter_LensBaby32::Apply(CFilterProgress* progress, s_FilterRegion*, int) 
     int reach;  // the largest |qy - y| of the pass
   };
   const double f = (w + 3.0) / (w - 1.0);
-  std::vector<Zoom> zoom(static_cast<size_t>(passes) + 1);
   auto rowOf = [h](const Zoom& q, int y) { return HoldIndex(std::trunc(q.oy + y * q.inv), h - 1); };
-  double z = 1.0;
-  for (int p = 1; p <= passes; ++p) {
-    z *= f;
-    Zoom& q = zoom[static_cast<size_t>(p)];
-    q.inv = w / (w * z);
-    // Offsets are reals: on small images the zoom grows past int. Positions stay in the image.
-    q.ox = std::trunc(std::trunc((w * z - w) * 0.5) * q.inv);
-    q.oy = std::trunc(std::trunc((h * z - h) * 0.5) * q.inv);
-    q.reach = 0;
-    for (int y = 0; y < h; ++y) q.reach = std::max(q.reach, std::abs(rowOf(q, y) - y));
-  }
   // The passes run at once, each on one worker in the order of the rows, pass p some rows behind
   // pass p - 1: far enough that every row it reads below holds pass p - 1's last values, and that it
   // overwrites no row pass p - 1 has still to read. A worker takes the earliest pass nobody has
   // taken, so a pass only ever waits for one that is running. Each row so sees the very values it
-  // saw with the passes one after another.
-  std::vector<std::atomic<int>> rowsDone(static_cast<size_t>(passes) + 1);
-  std::atomic<int> nextPass{1};
+  // saw with the passes one after another. A hand-made count of passes runs in groups, one group
+  // after the other, so that the passes' tables stay small.
+  const int64_t group = std::min<int64_t>(passes, kPassGroup);
+  std::vector<Zoom> zoom(static_cast<size_t>(group));
+  std::vector<std::atomic<int>> rowsDone(static_cast<size_t>(group));
   std::atomic<int64_t> rowsWritten{0};
   std::atomic<bool> stopped{false};
   const float step = 100.0f / (static_cast<float>(passes) * static_cast<float>(h));
-  const int workers = std::min(std::clamp<int>(GlobalParam.WorkerThreadCount, 1, kMaxFilterWorkers), passes);
-  tvx::os::RunOnWorkers(workers, [&](int) {
-    std::vector<int> qx(static_cast<size_t>(w));
-    for (int p; !stopped.load(std::memory_order_relaxed) && (p = nextPass.fetch_add(1)) <= passes;) {
-      const Zoom& q = zoom[static_cast<size_t>(p)];
-      for (int x = 0; x < w; ++x) qx[static_cast<size_t>(x)] = HoldIndex(q.ox + std::trunc(x * q.inv), w - 1);
-      const int lag = p > 1 ? std::max(q.reach, zoom[static_cast<size_t>(p) - 1].reach) + 1 : 0;
-      const std::atomic<int>* before = p > 1 ? &rowsDone[static_cast<size_t>(p) - 1] : nullptr;
-      const CSurfaceData& P = p == 1 ? src : dst;
-      for (int y = 0; y < h; ++y) {
-        if (before) {
-          const int need = std::min(h, y + lag);
-          for (int spins = 0; before->load(std::memory_order_acquire) < need; ++spins) {
-            if (stopped.load(std::memory_order_relaxed)) return;
-            if (spins > 64) std::this_thread::yield();
-          }
-        }
-        if (progress->Stopped()) {
-          stopped.store(true, std::memory_order_relaxed);
-          return;
-        }
-        ZoomMeanRow(dst.GetPixelPtr(0, y), P.GetPixelPtr(0, y), P.GetPixelPtr(0, rowOf(q, y)), qx.data(), w);
-        rowsDone[static_cast<size_t>(p)].store(y + 1, std::memory_order_release);
-        if ((y & 15) == 15) progress->Set(step * static_cast<float>(rowsWritten.fetch_add(16) + 16));
-      }
+  double z = 1.0;
+  for (int64_t first = 1; first <= passes && !stopped.load(); first += group) {
+    const int count = static_cast<int>(std::min<int64_t>(group, passes - first + 1));
+    for (int k = 0; k < count; ++k) {
+      z *= f;
+      Zoom& q = zoom[static_cast<size_t>(k)];
+      q.inv = w / (w * z);
+      // Offsets are reals: on small images the zoom grows past int. Positions stay in the image.
+      q.ox = std::trunc(std::trunc((w * z - w) * 0.5) * q.inv);
+      q.oy = std::trunc(std::trunc((h * z - h) * 0.5) * q.inv);
+      q.reach = 0;
+      for (int y = 0; y < h; ++y) q.reach = std::max(q.reach, std::abs(rowOf(q, y) - y));
+      rowsDone[static_cast<size_t>(k)].store(0, std::memory_order_relaxed);
     }
-  });
+    std::atomic<int> nextPass{0};
+    const int workers = std::min(std::clamp<int>(GlobalParam.WorkerThreadCount, 1, kMaxFilterWorkers), count);
+    tvx::os::RunOnWorkers(workers, [&](int) {
+      std::vector<int> qx(static_cast<size_t>(w));
+      for (int k; !stopped.load(std::memory_order_relaxed) && (k = nextPass.fetch_add(1)) < count;) {
+        const Zoom& q = zoom[static_cast<size_t>(k)];
+        for (int x = 0; x < w; ++x) qx[static_cast<size_t>(x)] = HoldIndex(q.ox + std::trunc(x * q.inv), w - 1);
+        // The group's first pass follows a pass that has ended.
+        const int lag = k > 0 ? std::max(q.reach, zoom[static_cast<size_t>(k) - 1].reach) + 1 : 0;
+        const std::atomic<int>* before = k > 0 ? &rowsDone[static_cast<size_t>(k) - 1] : nullptr;
+        const CSurfaceData& P = first + k == 1 ? src : dst;
+        for (int y = 0; y < h; ++y) {
+          if (before) {
+            const int need = std::min(h, y + lag);
+            for (int spins = 0; before->load(std::memory_order_acquire) < need; ++spins) {
+              if (stopped.load(std::memory_order_relaxed)) return;
+              if (spins > 64) std::this_thread::yield();
+            }
+          }
+          if (progress->Stopped()) {
+            stopped.store(true, std::memory_order_relaxed);
+            return;
+          }
+          ZoomMeanRow(dst.GetPixelPtr(0, y), P.GetPixelPtr(0, y), P.GetPixelPtr(0, rowOf(q, y)), qx.data(), w);
+          rowsDone[static_cast<size_t>(k)].store(y + 1, std::memory_order_release);
+          if ((y & 15) == 15) progress->Set(step * static_cast<float>(rowsWritten.fetch_add(16) + 16));
+        }
+      }
+    });
+  }
   progress->Finish();
 }
 

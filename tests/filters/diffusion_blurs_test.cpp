@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "filter_test_support.h"
@@ -186,7 +187,8 @@ std::vector<uint8_t> LensBabyReference(const std::vector<uint8_t>& src, int w, i
 // whose passes overlap a lot, thin ones and zooms far past the image.
 TEST(LensBaby32, PassesAtOnceEqualThePassesInTurn) {
   const struct { int w, h, passes; } cases[] = {{160, 120, 10}, {97, 301, 75}, {301, 23, 33}, {2, 9, 2000},
-                                                {3, 1, 75},     {2, 2, 75},    {1224, 40, 12}, {64, 48, 1}};
+                                                {3, 1, 75},     {2, 2, 75},    {1224, 40, 12}, {64, 48, 1},
+                                                {40, 30, 300}};
   uint32_t state = 12345;
   for (const auto& c : cases) {
     std::unique_ptr<CSurfaceData> src(new CSurfaceData(c.w, c.h, 4, CMemManager::ModeRam));
@@ -207,14 +209,15 @@ TEST(LensBaby32, PassesAtOnceEqualThePassesInTurn) {
   }
 }
 
-// Esc before or while the passes run at once: every pass leaves, whichever row it waits for.
+// Esc before or while the passes run at once: every pass leaves, whichever row it waits for. A
+// hand-made count of passes far past any use takes no more memory than a few hundred.
 TEST(LensBaby32, EscStopsThePassesRunningAtOnce) {
   std::unique_ptr<CSurfaceData> src(PatternSurface(600, 400, 4));
   CSurfaceData dst(600, 400, 4, CMemManager::ModeRam);
-  s_FiltriValues v = DefaultsOf(613, {75});
   s_FilterRegion whole{0, 0, 600, 400, 600, 400};
   SetWorkerThreadCount(8);
-  for (int delayMs : {0, 1, 5}) {
+  for (auto [passes, delayMs] : {std::pair{75, 0}, {75, 1}, {75, 5}, {2147483647, 20}}) {
+    const s_FiltriValues v = DefaultsOf(613, {passes});
     CFilter_LensBaby32 lens;
     std::atomic<bool> stop{delayMs == 0};
     CFilterProgress progress(&stop);
@@ -222,9 +225,10 @@ TEST(LensBaby32, EscStopsThePassesRunningAtOnce) {
       std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
       stop = true;
     });
-    RunFilterThreaded(nullptr, 1, &lens, src.get(), &dst, &whole, &v, &progress);
+    s_FiltriValues values = v;
+    RunFilterThreaded(nullptr, 1, &lens, src.get(), &dst, &whole, &values, &progress);
     esc.join();
-    EXPECT_TRUE(stop.load()) << delayMs;
+    EXPECT_TRUE(stop.load()) << passes << " passes, Esc after " << delayMs << " ms";
   }
   SetWorkerThreadCount(1);
 }
