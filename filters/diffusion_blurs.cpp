@@ -1,12 +1,17 @@
 #include "filters/diffusion_blurs.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "filters/pixel_loop.h"
+#include "platform/os/workers.h"
+#include "surface/global_param.h"
 #include "surface/surface_data.h"
 #include "surface/surface_math.h"
 
@@ -80,6 +85,21 @@ void CopyWhole(CFilterTemplate32& f) {
   for (int y = 0; y < src.GetHeight(); ++y)
     std::memmove((*f.Destination)->GetRowPtr(y), src.GetRowPtr(y), static_cast<size_t>(src.GetWidth()) * 4);
 }
+
+// d[x] = the mean of p[x] and q[qx[x]], byte by byte rounded down, x = 0..n-1 in turn: each pixel of
+// p and q is read just before d[x] is written, so rows that are one and the same read their new left part.
+void ZoomMeanRow(uint8_t* d, const uint8_t* p, const uint8_t* q, const int* qx, int n) {
+  for (int x = 0; x < n; ++x) {
+    uint32_t a, b;
+    std::memcpy(&a, q + 4 * static_cast<ptrdiff_t>(qx[x]), 4);
+    std::memcpy(&b, p + 4 * static_cast<ptrdiff_t>(x), 4);
+    const uint32_t mean = (a & b) + (((a ^ b) >> 1) & 0x7F7F7F7Fu);
+    std::memcpy(d + 4 * static_cast<ptrdiff_t>(x), &mean, 4);
+  }
+}
+
+// LensBaby's passes run at once in groups of at most this many.
+constexpr int64_t kPassGroup = 256;
 
 // The pass count: a hand-made record's negative count runs none.
 int Passes(const s_FiltriValues& v) { return std::max(v.Value[0], 0); }
@@ -200,6 +220,7 @@ CFilter_LensBaby32::CFilter_LensBaby32() {
 
 void CFilter_LensBaby32::Apply(CFilterProgress* progress, s_FilterRegion*, int) {
   CSurfaceData& dst = **Destination;
+  const CSurfaceData& src = **Source;
   const int w = dst.GetWidth(), h = dst.GetHeight();
   const int passes = Passes(Work);
   // One column has no zoom factor: the image is copied.
@@ -208,32 +229,72 @@ void CFilter_LensBaby32::Apply(CFilterProgress* progress, s_FilterRegion*, int) 
     progress->Finish();
     return;
   }
+  // Pass p (from 1) writes the mean of row y and row qy of its picture, the source in the first pass
+  // and the destination in place after: a row read above the one being written (or to its left)
+  // already holds this pass's values, one read below (or right) the last pass's.
+  struct Zoom {
+    double inv, ox, oy;
+    int reach;  // the largest |qy - y| of the pass
+  };
   const double f = (w + 3.0) / (w - 1.0);
-  double z = 1.0, inv = 1.0, ox = 0.0, oy = 0.0;
-  int lastPass = 0;
-  std::vector<int> qx(static_cast<size_t>(w));
-  RunPasses(*this, *progress, passes, [&](const CSurfaceData& P, int pass, int y) {
-    if (pass != lastPass) {
-      lastPass = pass;
+  auto rowOf = [h](const Zoom& q, int y) { return HoldIndex(std::trunc(q.oy + y * q.inv), h - 1); };
+  // The passes run at once, each on one worker in the order of the rows, pass p some rows behind
+  // pass p - 1: far enough that every row it reads below holds pass p - 1's last values, and that it
+  // overwrites no row pass p - 1 has still to read. A worker takes the earliest pass nobody has
+  // taken, so a pass only ever waits for one that is running. Each row so sees the very values it
+  // saw with the passes one after another. A hand-made count of passes runs in groups, one group
+  // after the other, so that the passes' tables stay small.
+  const int64_t group = std::min<int64_t>(passes, kPassGroup);
+  std::vector<Zoom> zoom(static_cast<size_t>(group));
+  std::vector<std::atomic<int>> rowsDone(static_cast<size_t>(group));
+  std::atomic<int64_t> rowsWritten{0};
+  std::atomic<bool> stopped{false};
+  const float step = 100.0f / (static_cast<float>(passes) * static_cast<float>(h));
+  double z = 1.0;
+  for (int64_t first = 1; first <= passes && !stopped.load(); first += group) {
+    const int count = static_cast<int>(std::min<int64_t>(group, passes - first + 1));
+    for (int k = 0; k < count; ++k) {
       z *= f;
-      inv = w / (w * z);
-      ox = std::trunc(std::trunc((w * z - w) * 0.5) * inv);
-      oy = std::trunc(std::trunc((h * z - h) * 0.5) * inv);
+      Zoom& q = zoom[static_cast<size_t>(k)];
+      q.inv = w / (w * z);
       // Offsets are reals: on small images the zoom grows past int. Positions stay in the image.
-      for (int x = 0; x < w; ++x) qx[x] = HoldIndex(ox + std::trunc(x * inv), w - 1);
+      q.ox = std::trunc(std::trunc((w * z - w) * 0.5) * q.inv);
+      q.oy = std::trunc(std::trunc((h * z - h) * 0.5) * q.inv);
+      q.reach = 0;
+      for (int y = 0; y < h; ++y) q.reach = std::max(q.reach, std::abs(rowOf(q, y) - y));
+      rowsDone[static_cast<size_t>(k)].store(0, std::memory_order_relaxed);
     }
-    const int qy = HoldIndex(std::trunc(oy + y * inv), h - 1);
-    uint8_t* d = dst.GetPixelPtr(0, y);
-    // Row addresses once per row; each pixel is still read just before its own write.
-    const uint8_t* qRow = P.GetPixelPtr(0, qy);
-    const uint8_t* p = P.GetPixelPtr(0, y);
-    for (int x = 0; x < w; ++x, d += 4, p += 4) {
-      const uint8_t* q = qRow + 4 * static_cast<ptrdiff_t>(qx[x]);
-      uint8_t out[4];
-      for (int c = 0; c < 4; ++c) out[c] = static_cast<uint8_t>((q[c] + p[c]) >> 1);
-      std::memcpy(d, out, 4);
-    }
-  });
+    std::atomic<int> nextPass{0};
+    const int workers = std::min(std::clamp<int>(GlobalParam.WorkerThreadCount, 1, kMaxFilterWorkers), count);
+    tvx::os::RunOnWorkers(workers, [&](int) {
+      std::vector<int> qx(static_cast<size_t>(w));
+      for (int k; !stopped.load(std::memory_order_relaxed) && (k = nextPass.fetch_add(1)) < count;) {
+        const Zoom& q = zoom[static_cast<size_t>(k)];
+        for (int x = 0; x < w; ++x) qx[static_cast<size_t>(x)] = HoldIndex(q.ox + std::trunc(x * q.inv), w - 1);
+        // The group's first pass follows a pass that has ended.
+        const int lag = k > 0 ? std::max(q.reach, zoom[static_cast<size_t>(k) - 1].reach) + 1 : 0;
+        const std::atomic<int>* before = k > 0 ? &rowsDone[static_cast<size_t>(k) - 1] : nullptr;
+        const CSurfaceData& P = first + k == 1 ? src : dst;
+        for (int y = 0; y < h; ++y) {
+          if (before) {
+            const int need = std::min(h, y + lag);
+            for (int spins = 0; before->load(std::memory_order_acquire) < need; ++spins) {
+              if (stopped.load(std::memory_order_relaxed)) return;
+              if (spins > 64) std::this_thread::yield();
+            }
+          }
+          if (progress->Stopped()) {
+            stopped.store(true, std::memory_order_relaxed);
+            return;
+          }
+          ZoomMeanRow(dst.GetPixelPtr(0, y), P.GetPixelPtr(0, y), P.GetPixelPtr(0, rowOf(q, y)), qx.data(), w);
+          rowsDone[static_cast<size_t>(k)].store(y + 1, std::memory_order_release);
+          if ((y & 15) == 15) progress->Set(step * static_cast<float>(rowsWritten.fetch_add(16) + 16));
+        }
+      }
+    });
+  }
+  progress->Finish();
 }
 
 TVX_DEFINE_FILTER(CFilter_Gaussian32)

@@ -2,8 +2,10 @@
 // with light cracks (701) and burnt photo with dark spots (702).
 //
 // Each is one logical run on one worker (Multithread 0): the tint or copy pass is spread over the
-// workers by the nested runner, then the marks are drawn on this worker from its own seeded stream,
-// in their fixed order, clipped to the run's region. The bytes therefore depend on the seed only,
+// workers by the nested runner, then the marks are drawn from this worker's own seeded stream, in
+// their fixed order, clipped to the run's region. 700, 721 and 702 draw their marks in bands of rows
+// on the workers, each band every mark in that same order but only on its own rows (a mark changes
+// each pixel on its own); 701 draws on this worker. The bytes therefore depend on the seed only,
 // never on the number of workers or on which worker ran first.
 #pragma once
 
@@ -26,20 +28,22 @@ class CFilter_SepiaTintStage : public CFilterTemplate32 {
 // Shared by the four looks: the first pass on the nested runner.
 class COldPhotoLook : public CFilterTemplate32 {
  protected:
-  // Runs `stage` over the region on the global worker count; false when the run was stopped (Esc),
-  // in which case the progress is already finished.
-  bool RunFirstPass(CFilterTemplate32& stage, CFilterProgress* progress, s_FilterRegion* region);
+  // Runs `stage` over the region on `workers` workers (0: the global worker count, one up to a
+  // preview's size); false when the run was stopped (Esc), in which case the progress is already
+  // finished.
+  bool RunFirstPass(CFilterTemplate32& stage, CFilterProgress* progress, s_FilterRegion* region, int workers = 0);
 };
 
 // The two sepia looks: the tint, then the scratches.
 class CSepiaScratchLook : public COldPhotoLook {
  protected:
   explicit CSepiaScratchLook(FilterId id);
-  // Tints the region, then draws the scratches: start(W, H, r) gives a scratch's start point from the
-  // stream, draw(pixel, i) marks one pixel with the scratch's running index i (0..31).
-  template <class StartFn, class DrawFn>
+  // Tints the region, then draws the scratches: start(W, H, r, drawX, drawY) gives a scratch's start
+  // point from its first two draws of the stream; makeDraw() gives each band of rows (on its own
+  // worker) the function draw(pixel, i) that marks one pixel with the scratch's running index i (0..31).
+  template <class StartFn, class MakeDrawFn>
   void TintAndScratch(CFilterProgress* progress, s_FilterRegion* region, int threadIndex, StartFn&& start,
-                      DrawFn&& draw);
+                      MakeDrawFn&& makeDraw);
 
   CFilter_SepiaTintStage tint_;
 };

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "filter_test_support.h"
 #include "filters/diffusion_blurs.h"
+#include "filters/filter_runner.h"
 #include "run_filter.h"
 #include "surface/surface_math.h"
 
@@ -149,6 +154,83 @@ TEST(LensBaby32, NarrowImages) {
       EXPECT_EQ(Bytes(*dst), Bytes(*src)) << w << "x" << h;
     }
   }
+}
+
+// The zoomed mean as one worker ran it: the passes one after another, each row in order, each pixel
+// of the destination read just before its own write.
+std::vector<uint8_t> LensBabyReference(const std::vector<uint8_t>& src, int w, int h, int passes) {
+  std::vector<uint8_t> dst(src.size());
+  const double f = (w + 3.0) / (w - 1.0);
+  double z = 1.0;
+  auto hold = [](double v, int last) { return !(v > 0.0) ? 0 : v >= last ? last : static_cast<int>(v); };
+  for (int p = 1; p <= passes; ++p) {
+    z *= f;
+    const double inv = w / (w * z);
+    const double ox = std::trunc(std::trunc((w * z - w) * 0.5) * inv);
+    const double oy = std::trunc(std::trunc((h * z - h) * 0.5) * inv);
+    const std::vector<uint8_t>& P = p == 1 ? src : dst;
+    for (int y = 0; y < h; ++y) {
+      const int qy = hold(std::trunc(oy + y * inv), h - 1);
+      for (int x = 0; x < w; ++x) {
+        const int qx = hold(ox + std::trunc(x * inv), w - 1);
+        for (int c = 0; c < 4; ++c)
+          dst[(size_t(y) * w + x) * 4 + c] =
+              static_cast<uint8_t>((P[(size_t(qy) * w + qx) * 4 + c] + P[(size_t(y) * w + x) * 4 + c]) >> 1);
+      }
+    }
+  }
+  return dst;
+}
+
+// The passes run at once on the workers, each some rows behind the one before: every worker count
+// gives the serial bytes, on noise (so that any row read too early or too late shows), for images
+// whose passes overlap a lot, thin ones and zooms far past the image.
+TEST(LensBaby32, PassesAtOnceEqualThePassesInTurn) {
+  const struct { int w, h, passes; } cases[] = {{160, 120, 10}, {97, 301, 75}, {301, 23, 33}, {2, 9, 2000},
+                                                {3, 1, 75},     {2, 2, 75},    {1224, 40, 12}, {64, 48, 1},
+                                                {40, 30, 300}};
+  uint32_t state = 12345;
+  for (const auto& c : cases) {
+    std::unique_ptr<CSurfaceData> src(new CSurfaceData(c.w, c.h, 4, CMemManager::ModeRam));
+    std::vector<uint8_t> in;
+    for (int y = 0; y < c.h; ++y)
+      for (int i = 0; i < c.w * 4; ++i) {
+        state = state * 214013u + 2531011u;
+        in.push_back(static_cast<uint8_t>(state >> 16));
+        src->GetRowPtr(y)[i] = in.back();
+      }
+    const std::vector<uint8_t> expected = LensBabyReference(in, c.w, c.h, c.passes);
+    for (int workers : {1, 3, 8}) {
+      auto dst = RunFilter(613, *src, DefaultsOf(613, {c.passes}), workers);
+      std::vector<uint8_t> out;
+      for (int y = 0; y < c.h; ++y) out.insert(out.end(), dst->GetRowPtr(y), dst->GetRowPtr(y) + c.w * 4);
+      ASSERT_EQ(out, expected) << c.w << "x" << c.h << ", " << c.passes << " passes on " << workers;
+    }
+  }
+}
+
+// Esc before or while the passes run at once: every pass leaves, whichever row it waits for. A
+// hand-made count of passes far past any use takes no more memory than a few hundred.
+TEST(LensBaby32, EscStopsThePassesRunningAtOnce) {
+  std::unique_ptr<CSurfaceData> src(PatternSurface(600, 400, 4));
+  CSurfaceData dst(600, 400, 4, CMemManager::ModeRam);
+  s_FilterRegion whole{0, 0, 600, 400, 600, 400};
+  SetWorkerThreadCount(8);
+  for (auto [passes, delayMs] : {std::pair{75, 0}, {75, 1}, {75, 5}, {2147483647, 20}}) {
+    const s_FiltriValues v = DefaultsOf(613, {passes});
+    CFilter_LensBaby32 lens;
+    std::atomic<bool> stop{delayMs == 0};
+    CFilterProgress progress(&stop);
+    std::thread esc([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+      stop = true;
+    });
+    s_FiltriValues values = v;
+    RunFilterThreaded(nullptr, 1, &lens, src.get(), &dst, &whole, &values, &progress);
+    esc.join();
+    EXPECT_TRUE(stop.load()) << passes << " passes, Esc after " << delayMs << " ms";
+  }
+  SetWorkerThreadCount(1);
 }
 
 }  // namespace

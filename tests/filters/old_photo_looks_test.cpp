@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <set>
@@ -219,3 +220,145 @@ TEST(OldPhotoLooks, MarksStayInsideTheRunsRegion) {
 }
 
 }  // namespace
+
+// ---- The marks drawn in row bands on the workers against the plain serial drawing ----
+
+struct Canvas {
+  int w, h;
+  std::vector<Px> pixels;
+  Px& At(int64_t x, int64_t y) { return pixels[size_t(y) * w + size_t(x)]; }
+};
+
+// 700 and 721 as one worker drew them: tint the region, then each scratch in turn from one stream.
+std::vector<Px> SepiaScratchReference(FilterId id, int W, int H, const std::vector<Px>& in, const s_FiltriValues& v,
+                                      uint32_t seedValue, const s_FilterRegion& r) {
+  Canvas c{W, H, std::vector<Px>(in.size(), tvx::test::kDestinationBefore)};
+  for (int y = r.Top; y < r.Bottom; ++y)
+    for (int x = r.Left; x < r.Right; ++x) c.At(x, y) = Tint(in[size_t(y) * W + x], v.Value[1]);
+  tvx::os::RandomStream stream = tvx::test::StreamOf(seedValue);
+  uint8_t J[32][256];
+  if (id == 721)
+    for (auto& row : J)
+      for (int k = 0; k < 256; ++k) row[k] = static_cast<uint8_t>(std::clamp(k + stream.Next() % 10 - 5, 0, 255));
+  const int64_t count = std::max<int64_t>(1, int64_t(r.Right - r.Left) * (r.Bottom - r.Top) * v.Value[2] / 100);
+  const int usura = v.Value[0];
+  for (int64_t k = 0; k < count; ++k) {
+    int64_t x0, y0;
+    if (id == 700) {
+      x0 = (stream.Next() % 1000) * int64_t(r.Right - r.Left) / 1000 + r.Left;
+      y0 = (stream.Next() % 1000) * int64_t(r.Bottom - r.Top) / 1000 + r.Top;
+    } else {
+      x0 = int64_t(W) * (stream.Next() % 10000) / 10000;
+      y0 = int64_t(H) * (stream.Next() % 10000) / 10000;
+    }
+    const int64_t length = std::min<int64_t>(stream.Next() % std::max(1, 2 * usura) + usura, W + H + 2);
+    const double angle = (stream.Next() % 180) * std::numbers::pi / 180;
+    int i = 0;
+    for (int64_t t = 0; t <= length; ++t) {
+      const int64_t x = x0 + static_cast<int64_t>(t * std::cos(angle)), y = y0 + static_cast<int64_t>(t * std::sin(angle));
+      if (x < 1 || x >= W - 2 || y < 1 || y >= H - 1) continue;
+      if (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) {
+        Px& p = c.At(x, y);
+        if (id == 700) {
+          s_Hsv8 hsv = RgbToHsv(p);
+          const double scaled = hsv.V * double(static_cast<float>(std::sin(i * std::numbers::pi / 32) * 0.2 + 0.9));
+          hsv.V = scaled >= 255 ? 255 : static_cast<uint8_t>(scaled);
+          p = HsvToRgb(hsv);
+        } else {
+          auto lighten = [&](uint8_t& b) { b = static_cast<uint8_t>(std::min(255, J[i][b] * 105 / 100)); };
+          lighten(p.R), lighten(p.G), lighten(p.B);
+        }
+      }
+      i = (i + 1) % 32;
+    }
+  }
+  return c.pixels;
+}
+
+// 702 as one worker drew it: copy the region, then each burn in turn from one stream.
+std::vector<Px> BurnReference(int W, int H, const std::vector<Px>& in, const s_FiltriValues& v, uint32_t seedValue,
+                              const s_FilterRegion& r) {
+  Canvas c{W, H, std::vector<Px>(in.size(), tvx::test::kDestinationBefore)};
+  for (int y = r.Top; y < r.Bottom; ++y)
+    for (int x = r.Left; x < r.Right; ++x) c.At(x, y) = in[size_t(y) * W + x];
+  tvx::os::RandomStream stream = tvx::test::StreamOf(seedValue);
+  const int64_t count = int64_t(v.Value[0]) * (int64_t(r.Bottom - r.Top) * (r.Right - r.Left) / 1250);
+  const int radius = v.Value[1];
+  for (int64_t k = 0; k < count; ++k) {
+    const int64_t x = int64_t(W) * (stream.Next() % 10000) / 10000, y = int64_t(H) * (stream.Next() % 10000) / 10000;
+    if (x <= 0 || y <= 0) continue;
+    for (int64_t j = std::max<int64_t>({y - radius, 0, r.Top}); j < std::min<int64_t>({y + radius, H, r.Bottom}); ++j)
+      for (int64_t i = std::max<int64_t>({x - radius, 0, r.Left}); i < std::min<int64_t>({x + radius, W, r.Right}); ++i) {
+        const int64_t d = static_cast<int64_t>(std::sqrt(double((i - x) * (i - x) + (j - y) * (j - y))));
+        if (d >= radius) continue;
+        const double t = static_cast<float>(std::sin(double(d) * (std::numbers::pi / 4 / radius) + std::numbers::pi / 4));
+        Px& p = c.At(i, j);
+        p.R = static_cast<uint8_t>(std::min(255.0, t * double(1.0025f) * p.R));
+        p.G = static_cast<uint8_t>(t * double(0.925f) * p.G);
+        p.B = static_cast<uint8_t>(t * double(0.9125f) * p.B);
+      }
+  }
+  return c.pixels;
+}
+
+std::vector<Px> RunOnRegion(FilterId id, int W, int H, const std::vector<Px>& in, s_FiltriValues v,
+                            const s_FilterRegion& region, int workers) {
+  CSurfaceData source(W, H, 4, CMemManager::ModeRam), destination(W, H, 4, CMemManager::ModeRam);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      in[size_t(y) * W + x].To(source.GetPixelPtr(x, y));
+      tvx::test::kDestinationBefore.To(destination.GetPixelPtr(x, y));
+    }
+  SetWorkerThreadCount(workers);
+  CFiltri registry;
+  CSurfaceData* s = &source;
+  CSurfaceData* d = &destination;
+  s_FilterRegion r = region;
+  registry.ApplyRect(id, &s, &d, &v, &r, 0);
+  SetWorkerThreadCount(1);
+  std::vector<Px> out;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) out.push_back(s_Pixel32::From(destination.GetPixelPtr(x, y)));
+  return out;
+}
+
+// Long, dense marks cross the bands' edges many times; thin pictures leave bands of one row or none;
+// the largest case holds more marks than one batch of draws. Every worker count gives the plain
+// serial drawing's bytes.
+TEST(OldPhotoLooks, BandedMarksEqualTheSerialDrawing) {
+  const struct { FilterId id; int w, h; int v0, v1, v2; s_FilterRegion region; } cases[] = {
+      {700, 64, 48, 30, 10, 20, {0, 0, 64, 48, 64, 48}},
+      {700, 97, 61, 40, 0, 10, {5, 7, 90, 55, 97, 61}},
+      {700, 1, 1, 10, 10, 10, {0, 0, 1, 1, 1, 1}},
+      {700, 3, 40, 40, 10, 20, {0, 0, 3, 40, 3, 40}},
+      {700, 45, 3, 40, 10, 20, {0, 0, 45, 3, 45, 3}},
+      {721, 64, 48, 30, 10, 20, {0, 0, 64, 48, 64, 48}},
+      {721, 97, 61, 40, 40, 10, {5, 7, 90, 55, 97, 61}},
+      {721, 1, 37, 10, 10, 10, {0, 0, 1, 37, 1, 37}},
+      {721, 37, 1, 10, 10, 10, {0, 0, 37, 1, 37, 1}},
+      {721, 1100, 800, 5, 10, 20, {0, 0, 1100, 800, 1100, 800}},  // 176000 scratches
+      {721, 700, 400, 400, 10, 1, {0, 0, 700, 400, 700, 400}},  // scratches cut at width + height + 2
+      {700, 700, 400, 400, 10, 1, {20, 10, 690, 380, 700, 400}},
+      {702, 64, 48, 20, 30, 0, {0, 0, 64, 48, 64, 48}},
+      {702, 97, 61, 20, 12, 0, {5, 7, 90, 55, 97, 61}},
+      {702, 1, 1, 20, 12, 0, {0, 0, 1, 1, 1, 1}},
+      {702, 2, 700, 20, 5, 0, {0, 0, 2, 700, 2, 700}},
+      {702, 700, 2, 20, 5, 0, {0, 0, 700, 2, 700, 2}},
+      {702, 1100, 800, 200, 4, 0, {0, 0, 1100, 800, 1100, 800}},  // 140800 burns
+  };
+  for (const auto& c : cases) {
+    const std::vector<Px> in = Pattern(c.w, c.h);
+    s_FiltriValues v = DefaultsOf(c.id);
+    v.Value[0] = c.v0, v.Value[1] = c.v1, v.Value[2] = c.v2;
+    const bool big = c.w * c.h > 200000;
+    for (uint32_t seedValue : {1u, 977u, 3141592653u}) {
+      if (big && seedValue != 977u) continue;
+      const std::vector<Px> expected = c.id == 702 ? BurnReference(c.w, c.h, in, v, seedValue, c.region)
+                                                   : SepiaScratchReference(c.id, c.w, c.h, in, v, seedValue, c.region);
+      const FixedSeed seed(seedValue);
+      for (int workers : {1, 3, 8})
+        ASSERT_EQ(RunOnRegion(c.id, c.w, c.h, in, v, c.region, workers), expected)
+            << c.id << " " << c.w << "x" << c.h << " seed " << seedValue << " on " << workers;
+    }
+  }
+}
