@@ -1,10 +1,12 @@
 #include "filters/artistic/grey_watercolour.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "filters/artistic/paint_support.h"
 #include "filters/edge_operators.h"
 #include "surface/surface_data.h"
 
@@ -12,6 +14,25 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr uint8_t kBaseTones[6] = {255, 180, 150, 120, 100, 50};
+
+// The direction of a drag, a x 180 / pi radians, as the float sine and cosine the walk uses.
+struct s_DragDirection {
+  float S, C;
+};
+s_DragDirection DirectionOf(int a) {
+  const double theta = double(a) * 180.0 / kPi;
+  return {static_cast<float>(std::sin(theta)), static_cast<float>(std::cos(theta))};
+}
+
+// The drags draw their directions from 0..179: those are worked out once.
+const s_DragDirection& TabledDirection(int a) {
+  static const auto kTable = [] {
+    std::array<s_DragDirection, 180> t{};
+    for (int i = 0; i < 180; ++i) t[i] = DirectionOf(i);
+    return t;
+  }();
+  return kTable[static_cast<size_t>(a)];
+}
 
 }  // namespace
 
@@ -36,8 +57,8 @@ void CFilter_AcquarelloGrigio32_2008::CFilter_AcquarelloGrigio32_2008_Punto::Dra
                                                                                   int y, int a, uint8_t length) const {
   if (!mask_) return;
   const int d = side_;
-  const double theta = double(a) * 180.0 / kPi;
-  const float s = static_cast<float>(std::sin(theta)), c = static_cast<float>(std::cos(theta));
+  const s_DragDirection direction = a >= 0 && a < 180 ? TabledDirection(a) : DirectionOf(a);
+  const float s = direction.S, c = direction.C;
   const int w = destination.ImageWidth(), h = destination.ImageHeight();
   const s_FilterRegion& b = destination.Bounds();
   // Only the mask's set cells are copied: the patch holds their pixels, in the order of cells_.
@@ -122,11 +143,12 @@ void CFilter_AcquarelloGrigio32_2008::Apply(CFilterProgress* progress, s_FilterR
   brush.MakeBrush(BrushSide, rand);
   const int64_t drags = int64_t(region->WholeWidth) * region->WholeHeight / 10;
   constexpr int64_t kDragBlock = 4096;
+  const CRemainder column(static_cast<uint32_t>(w)), row(static_cast<uint32_t>(h));
   const float dragStep = drags > 0 ? third / static_cast<float>((drags + kDragBlock - 1) / kDragBlock) : third;
   for (int64_t n = 0; n < drags; ++n) {
     if (n % kDragBlock == 0 && !SketchPass(*progress, 0, 1, dragStep, [](int) {})) return progress->Finish();
-    const int x = rand() % w;
-    const int y = rand() % h;
+    const int x = column.Of(rand());
+    const int y = row.Of(rand());
     if (!inRange(x, y)) continue;
     brush.Drag(canvas, x, y, rand() % 180, length);
   }

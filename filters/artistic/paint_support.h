@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "filters/edge_operators.h"
@@ -55,3 +56,18 @@ bool ForEdgePixels(const CSurfaceData& src, CFilterProgress& progress, const s_F
       },
       share);
 }
+
+// n % d for 0 <= n < 2^31 and 0 < d < 2^31 by two products instead of a division (the remainder by a
+// 64-bit reciprocal, exact for every 32-bit n): for loops that draw positions as rand() % width.
+class CRemainder {
+ public:
+  explicit CRemainder(uint32_t d) : d_(d), m_(~uint64_t(0) / d + 1) {}
+  int Of(int n) const {
+    const uint64_t low = m_ * static_cast<uint32_t>(n);
+    __extension__ using Wide = unsigned __int128;
+    return static_cast<int>((static_cast<Wide>(low) * d_) >> 64);
+  }
+
+ private:
+  uint64_t d_, m_;
+};

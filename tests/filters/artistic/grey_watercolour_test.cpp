@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "artistic_test_support.h"
+#include "filters/artistic/paint_support.h"
 #include "filters/filter_test_support.h"
+#include "platform/os/random.h"
 
 namespace {
 
@@ -162,6 +164,23 @@ TEST_F(GreyWatercolour, EdgesHalveTheWashTowardsTheirDarkness) {
         const bool edge = x == 7 || x == 8;
         EXPECT_TRUE(p.A == 0 && (edge ? p.R >= 120 && p.R <= 134 : p.R >= 236)) << x << "," << y << ": " << int(p.R);
       }
+  }
+}
+
+TEST(Remainder, EqualsTheDivisionsRemainder) {
+  // Every value rand() gives against every divisor up to a wide image, then large values and divisors.
+  for (uint32_t d = 1; d <= 2048; ++d) {
+    const CRemainder r(d);
+    for (int n = 0; n <= tvx::os::kRandMax; ++n) ASSERT_EQ(r.Of(n), n % static_cast<int>(d)) << n << " % " << d;
+  }
+  tvx::os::RandomStream stream(7);
+  for (uint32_t d : {2049u, 4999u, 6000u, 32768u, 65537u, 1000003u, 0x7FFFFFFFu}) {
+    const CRemainder r(d);
+    for (int i = 0; i < 100000; ++i) {
+      const int n = (stream.Next() << 16 | stream.Next() << 1 | (i & 1)) & 0x7FFFFFFF;
+      ASSERT_EQ(r.Of(n), n % static_cast<int>(d)) << n << " % " << d;
+    }
+    for (int n : {0, 1, int(d) - 1, 0x7FFFFFFF}) ASSERT_EQ(r.Of(n), n % static_cast<int>(d)) << n << " % " << d;
   }
 }
 
