@@ -119,15 +119,28 @@ void CFilter_GessoGraffiato32_2008::Apply(CFilterProgress* progress, s_FilterReg
                     static_cast<uint8_t>(sums[k].r / sums[k].n), 0};
 
   const CFilter_GessoGraffiato32_2008_Linea pen;
+  // A stroke leans by delta / r (r = 1..100) off its level's angle: each of those directions is
+  // worked out the first time a stroke takes it.
+  constexpr int kLeans = 100;
+  double lean[kLeans + 1];
+  for (int r = 1; r <= kLeans; ++r) lean[r] = double(delta) / r;
+  std::vector<s_LevelStrokeDirection> direction(static_cast<size_t>(directions) * kLeans);
+  std::vector<uint8_t> known(direction.size(), 0);
   SketchPass(*progress, region->Top, region->Bottom, step, [&](int y) {
     const uint8_t* row = src.GetRowPtr(y);
     for (int x = region->Left; x < region->Right; ++x) {
       const int k = levelOf(row + 4 * x);
-      const int r = Rand(threadIndex) % 100 + 1;
-      const float theta = static_cast<float>(angle[k] + double(delta) / r);
+      const int r = Rand(threadIndex) % kLeans + 1;
       const uint8_t* d = canvas.At(x, y);
-      if (d[0] == 255 && d[1] == 255 && d[2] == 255 && d[3] == 255)
-        pen.DrawStroke(canvas, src, x, y, theta, region->Right, width, palette[k], static_cast<unsigned>(levelStep));
+      if (d[0] == 255 && d[1] == 255 && d[2] == 255 && d[3] == 255) {
+        const size_t n = static_cast<size_t>(k) * kLeans + static_cast<size_t>(r - 1);
+        if (!known[n]) {
+          direction[n] = LevelStrokeDirection(static_cast<float>(angle[k] + lean[r]));
+          known[n] = 1;
+        }
+        pen.DrawStroke(canvas, src, x, y, direction[n], region->Right, width, palette[k],
+                       static_cast<unsigned>(levelStep));
+      }
     }
   });
   progress->Finish();
