@@ -143,12 +143,12 @@ void CFilter_AcquarelloGrigio32_2008::Apply(CFilterProgress* progress, s_FilterR
   brush.MakeBrush(BrushSide, rand);
   const int64_t drags = int64_t(region->WholeWidth) * region->WholeHeight / 10;
   constexpr int64_t kDragBlock = 4096;
-  const CRemainder column(static_cast<uint32_t>(w)), row(static_cast<uint32_t>(h));
+  const CDivisor column(static_cast<uint32_t>(w)), row(static_cast<uint32_t>(h));
   const float dragStep = drags > 0 ? third / static_cast<float>((drags + kDragBlock - 1) / kDragBlock) : third;
   for (int64_t n = 0; n < drags; ++n) {
     if (n % kDragBlock == 0 && !SketchPass(*progress, 0, 1, dragStep, [](int) {})) return progress->Finish();
-    const int x = column.Of(rand());
-    const int y = row.Of(rand());
+    const int x = column.Remainder(rand());
+    const int y = row.Remainder(rand());
     if (!inRange(x, y)) continue;
     brush.Drag(canvas, x, y, rand() % 180, length);
   }

@@ -103,7 +103,10 @@ void CFilter_GessoGraffiato32_2008::Apply(CFilterProgress* progress, s_FilterReg
   };
   std::vector<Sum> sums(256);
   const float step = 50.0f / static_cast<float>(region->Height());
-  auto levelOf = [&](const uint8_t* p) { return SumBgr(p) / divisor; };
+  // The level of every sum B + G + R, 0..765.
+  uint8_t levels[766];
+  for (int n = 0; n < 766; ++n) levels[n] = static_cast<uint8_t>(n / divisor);
+  auto levelOf = [&](const uint8_t* p) { return int(levels[SumBgr(p)]); };
   if (!SketchPass(*progress, region->Top, region->Bottom, step, [&](int y) {
         const uint8_t* p = src.GetPixelPtr(region->Left, y);
         for (int x = region->Left; x < region->Right; ++x, p += 4) {

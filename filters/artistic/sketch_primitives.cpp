@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "filters/artistic/paint_support.h"
 #include "filters/edge_operators.h"
 #include "surface/surface_data.h"
 
@@ -209,8 +210,8 @@ void SketchLevelStroke(CSketchCanvas& canvas, const CSurfaceData& source, int x0
                        const s_LevelStrokeDirection& direction, int steps, int width, s_Pixel32 colour,
                        unsigned levelStep) {
   if (steps <= 0 || !canvas.OnImage(x0, y0)) return;
-  const unsigned divisor = 3u * (levelStep == 0 ? 1u : levelStep);
-  auto level = [&](int x, int y) { return static_cast<unsigned>(SumBgr(source.GetPixelPtr(x, y))) / divisor; };
+  const CDivisor divisor(3u * (levelStep == 0 ? 1u : levelStep));
+  auto level = [&](int x, int y) { return divisor.Quotient(static_cast<unsigned>(SumBgr(source.GetPixelPtr(x, y)))); };
   const unsigned start = level(x0, y0);
   float a = 0.6f, b = 0.4f;
   const float step = static_cast<float>(0.36 / steps);

@@ -167,20 +167,26 @@ TEST_F(GreyWatercolour, EdgesHalveTheWashTowardsTheirDarkness) {
   }
 }
 
-TEST(Remainder, EqualsTheDivisionsRemainder) {
+TEST(Divisor, EqualsTheDivision) {
   // Every value rand() gives against every divisor up to a wide image, then large values and divisors.
   for (uint32_t d = 1; d <= 2048; ++d) {
-    const CRemainder r(d);
-    for (int n = 0; n <= tvx::os::kRandMax; ++n) ASSERT_EQ(r.Of(n), n % static_cast<int>(d)) << n << " % " << d;
+    const CDivisor r(d);
+    for (int n = 0; n <= tvx::os::kRandMax; ++n) {
+      ASSERT_EQ(r.Remainder(n), n % static_cast<int>(d)) << n << " % " << d;
+      ASSERT_EQ(r.Quotient(uint32_t(n)), uint32_t(n) / d) << n << " / " << d;
+    }
   }
   tvx::os::RandomStream stream(7);
   for (uint32_t d : {2049u, 4999u, 6000u, 32768u, 65537u, 1000003u, 0x7FFFFFFFu}) {
-    const CRemainder r(d);
-    for (int i = 0; i < 100000; ++i) {
-      const int n = (stream.Next() << 16 | stream.Next() << 1 | (i & 1)) & 0x7FFFFFFF;
-      ASSERT_EQ(r.Of(n), n % static_cast<int>(d)) << n << " % " << d;
-    }
-    for (int n : {0, 1, int(d) - 1, 0x7FFFFFFF}) ASSERT_EQ(r.Of(n), n % static_cast<int>(d)) << n << " % " << d;
+    const CDivisor r(d);
+    auto check = [&](uint32_t n) {
+      if (n <= 0x7FFFFFFFu) {
+        ASSERT_EQ(r.Remainder(int(n)), int(n) % static_cast<int>(d)) << n << " % " << d;
+      }
+      ASSERT_EQ(r.Quotient(n), n / d) << n << " / " << d;
+    };
+    for (int i = 0; i < 100000; ++i) check(uint32_t(stream.Next()) << 17 ^ uint32_t(stream.Next()) << 2 ^ uint32_t(i));
+    for (uint32_t n : {0u, 1u, d - 1, d, 0x7FFFFFFFu, 0xFFFFFFFFu}) check(n);
   }
 }
 
