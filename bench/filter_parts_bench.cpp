@@ -60,6 +60,8 @@ std::vector<double> PartTimes(CFiltri& registry, FilterId id, CSurfaceData* sour
   filter->Setup(&s, &d, &values);
   const int w = source->GetWidth(), h = source->GetHeight();
   s_FilterRegion whole{0, 0, w, h, w, h};
+  // As the registry runs it: a filter that is not split runs as one part.
+  if (filter->Multithread != 1) count = 1;
   count = std::clamp(filter->PartsFor(count), 1, count);
   std::vector<double> times;
   for (int i = 0; i < count; ++i) {
