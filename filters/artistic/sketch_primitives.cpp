@@ -80,6 +80,12 @@ CSketchCanvas::CSketchCanvas(CSurfaceData& destination, const s_FilterRegion& re
 }
 
 void CSketchCanvas::Fill(s_Pixel32 colour) {
+  // Paper is one byte value throughout: its rows are set as bytes.
+  if (colour.B == colour.G && colour.G == colour.R && colour.R == colour.A) {
+    for (int y = bounds_.Top; y < bounds_.Bottom; ++y)
+      std::memset(At(bounds_.Left, y), colour.B, 4 * static_cast<size_t>(bounds_.Width()));
+    return;
+  }
   for (int y = bounds_.Top; y < bounds_.Bottom; ++y) {
     uint8_t* p = At(bounds_.Left, y);
     for (int x = bounds_.Left; x < bounds_.Right; ++x, p += 4) colour.To(p);
