@@ -156,7 +156,8 @@ void CFilter_AcquarelloGrigio32_2008::Apply(CFilterProgress* progress, s_FilterR
   auto deal = [&](int64_t atLeastTaken) {
     const size_t left = dealt - next;
     std::memmove(dragDraws.data(), dragDraws.data() + next, left * sizeof(uint16_t));
-    const auto more = static_cast<size_t>(std::min<int64_t>(int64_t(dragDraws.size() - left), atLeastTaken - int64_t(left)));
+    const int64_t room = int64_t(dragDraws.size() - left);
+    const auto more = static_cast<size_t>(std::min<int64_t>(room, atLeastTaken - int64_t(left)));
     uint16_t* row = dragDraws.data() + left;
     RandRows(threadIndex, &row, 1, more);
     next = 0, dealt = left + more;

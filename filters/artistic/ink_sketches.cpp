@@ -186,7 +186,8 @@ void CFilter_Carboncino32_2009::Apply(CFilterProgress* progress, s_FilterRegion*
         const int k0 = std::max(0, b.Left - (x - half)), k1 = std::min(size, b.Right - (x - half));
         if (k0 < k1)
           for (int j = j0; j < j1; ++j)
-            StampRow(canvas.At(x - half + k0, y + j - half), stamp + j * size + k0, k1 - k0, static_cast<uint8_t>(tone));
+            StampRow(canvas.At(x - half + k0, y + j - half), stamp + j * size + k0, k1 - k0,
+                     static_cast<uint8_t>(tone));
         c = (c + 1) % 8;
       }
     });
