@@ -60,17 +60,22 @@ std::vector<double> PartTimes(CFiltri& registry, FilterId id, CSurfaceData* sour
   filter->Setup(&s, &d, &values);
   const int w = source->GetWidth(), h = source->GetHeight();
   s_FilterRegion whole{0, 0, w, h, w, h};
-  // As the registry runs it: a filter that is not split runs as one part.
-  if (filter->Multithread != 1) count = 1;
+  // As the registry runs it: a filter that is not split runs as one part. Such a filter may hand work of
+  // its own to the workers (the colour drops' row bands), which this thread's CPU would not see: it is
+  // timed by the wall clock.
+  const bool unsplit = filter->Multithread != 1;
+  if (unsplit) count = 1;
   count = std::clamp(filter->PartsFor(count), 1, count);
   std::vector<double> times;
   for (int i = 0; i < count; ++i) {
     s_FilterRegion part;
     filter->SplitRegionByMode(count, &whole, i, &part);
     CFilterProgress progress;
+    const auto w0 = std::chrono::steady_clock::now();
     const double t0 = ThreadSeconds();
     filter->Apply(&progress, &part, i);
-    times.push_back(ThreadSeconds() - t0);
+    times.push_back(unsplit ? std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count()
+                            : ThreadSeconds() - t0);
   }
   filter->Cleanup();
   return times;
