@@ -9,6 +9,8 @@
 #include "filters/colour_models.h"
 #include "filters/edge_operators.h"
 #include "filters/pixel_loop.h"
+#include "platform/os/workers.h"
+#include "surface/global_param.h"
 #include "surface/surface_data.h"
 
 namespace {
@@ -143,28 +145,47 @@ void CFilter_GoccieColore32::Apply(CFilterProgress* progress, s_FilterRegion* re
   };
   const uint64_t count = 4 * uint64_t(r) * r + 1;
   const int uMin = region->Left, uEnd = region->Right, vMin = region->Top, vEnd = region->Bottom;
+  // The centres of the drops that land, in the order of the sequence.
+  struct s_Drop {
+    int x, y;
+  };
+  std::vector<s_Drop> landed;
   for (int64_t k = 0; k < drops; ++k) {
-    if ((k & 255) == 0 && progress->Stopped()) break;
+    if ((k & 255) == 0 && progress->Stopped()) return progress->Finish();
     const int x = static_cast<int>(int64_t(W) * (random.Next() % 1000) / 1000);
     const int y = static_cast<int>(int64_t(H) * (random.Next() % 1000) / 1000);
-    progress->Set(static_cast<float>(100.0 * double(k + 1) / double(drops)));
-    if (!(r < x && x < W - r && r < y && y < H - r)) continue;
-    uint64_t sum[3] = {0, 0, 0};
-    for (int v = y - r; v < y + r; ++v) {
-      const uint8_t* p = src.GetPixelPtr(x - r, v);
-      for (int u = 0; u < 2 * r; ++u, p += 4) sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
-    }
-    const int mean[3] = {int(sum[0] / count), int(sum[1] / count), int(sum[2] / count)};
-    for (int v = std::max(y - r, vMin); v < std::min(y + r, vEnd); ++v) {
-      for (int u = std::max(x - r, uMin); u < std::min(x + r, uEnd); ++u) {
-        uint8_t* d = dst.GetPixelPtr(u, v);
-        const int dist = distanceOf(u - x, v - y);
-        if (dist < r)
-          for (int c = 0; c < 3; ++c) d[c] = ClampByte((weight[dist] + d[c] + mean[c]) / 2);
-        d[3] = 0;
+    if (r < x && x < W - r && r < y && y < H - r) landed.push_back({x, y});
+  }
+  // A drop changes each pixel by itself, from the source's mean and the pixel's value: a band of rows that
+  // lays every drop reaching it, in the sequence's order, gives its pixels the bytes of the whole sequence.
+  // The bands run on the workers; the progress is the first band's.
+  const int workers = std::clamp<int>(GlobalParam.WorkerThreadCount, 1, kMaxFilterWorkers);
+  tvx::os::ParallelRows(vMin, vEnd, workers, [&](int top, int bottom) {
+    const bool first = top == vMin;
+    for (size_t k = 0; k < landed.size(); ++k) {
+      if ((k & 255) == 0 && progress->Stopped()) break;
+      if (first) progress->Set(static_cast<float>(100.0 * double(k + 1) / double(landed.size())));
+      const int x = landed[k].x, y = landed[k].y;
+      const int v0 = std::max(y - r, top), v1 = std::min(y + r, bottom);
+      const int u0 = std::max(x - r, uMin), u1 = std::min(x + r, uEnd);
+      if (v0 >= v1 || u0 >= u1) continue;
+      uint64_t sum[3] = {0, 0, 0};
+      for (int v = y - r; v < y + r; ++v) {
+        const uint8_t* p = src.GetPixelPtr(x - r, v);
+        for (int u = 0; u < 2 * r; ++u, p += 4) sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
+      }
+      const int mean[3] = {int(sum[0] / count), int(sum[1] / count), int(sum[2] / count)};
+      for (int v = v0; v < v1; ++v) {
+        for (int u = u0; u < u1; ++u) {
+          uint8_t* d = dst.GetPixelPtr(u, v);
+          const int dist = distanceOf(u - x, v - y);
+          if (dist < r)
+            for (int c = 0; c < 3; ++c) d[c] = ClampByte((weight[dist] + d[c] + mean[c]) / 2);
+          d[3] = 0;
+        }
       }
     }
-  }
+  });
   progress->Finish();
 }
 

@@ -1,10 +1,12 @@
 #include "filters/artistic/grey_watercolour.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "filters/artistic/paint_support.h"
 #include "filters/edge_operators.h"
 #include "surface/surface_data.h"
 
@@ -12,6 +14,25 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr uint8_t kBaseTones[6] = {255, 180, 150, 120, 100, 50};
+
+// The direction of a drag, a x 180 / pi radians, as the float sine and cosine the walk uses.
+struct s_DragDirection {
+  float S, C;
+};
+s_DragDirection DirectionOf(int a) {
+  const double theta = double(a) * 180.0 / kPi;
+  return {static_cast<float>(std::sin(theta)), static_cast<float>(std::cos(theta))};
+}
+
+// The drags draw their directions from 0..179: those are worked out once.
+const s_DragDirection& TabledDirection(int a) {
+  static const auto kTable = [] {
+    std::array<s_DragDirection, 180> t{};
+    for (int i = 0; i < 180; ++i) t[i] = DirectionOf(i);
+    return t;
+  }();
+  return kTable[static_cast<size_t>(a)];
+}
 
 }  // namespace
 
@@ -36,8 +57,8 @@ void CFilter_AcquarelloGrigio32_2008::CFilter_AcquarelloGrigio32_2008_Punto::Dra
                                                                                   int y, int a, uint8_t length) const {
   if (!mask_) return;
   const int d = side_;
-  const double theta = double(a) * 180.0 / kPi;
-  const float s = static_cast<float>(std::sin(theta)), c = static_cast<float>(std::cos(theta));
+  const s_DragDirection direction = a >= 0 && a < 180 ? TabledDirection(a) : DirectionOf(a);
+  const float s = direction.S, c = direction.C;
   const int w = destination.ImageWidth(), h = destination.ImageHeight();
   const s_FilterRegion& b = destination.Bounds();
   // Only the mask's set cells are copied: the patch holds their pixels, in the order of cells_.
@@ -92,18 +113,22 @@ void CFilter_AcquarelloGrigio32_2008::Apply(CFilterProgress* progress, s_FilterR
   auto inRange = [&](int x, int y) { return x >= x0 && x < x1 && y >= y0 && y < y1; };
   uint8_t base[256];
   for (int g = 0; g < 256; ++g) base[g] = kBaseTones[ladder.ToneOf(g)];
-  auto washed = [&](const uint8_t* s, uint8_t* d) {
-    const auto v = static_cast<uint8_t>(std::clamp(base[GreyOf(s[2], s[1], s[0])] + 20 - rand() % 40, 0, 255));
+  auto washedBy = [&](const uint8_t* s, uint8_t* d, int r) {
+    const auto v = static_cast<uint8_t>(std::clamp(base[GreyOf(s[2], s[1], s[0])] + 20 - r % 40, 0, 255));
     s_Pixel32{v, v, v, 0}.To(d);
   };
-  auto tone = [&](int x, int y) { washed(src.GetPixelPtr(x, y), canvas.At(x, y)); };
+  auto tone = [&](int x, int y) { washedBy(src.GetPixelPtr(x, y), canvas.At(x, y), rand()); };
   const float third = 100.0f / 3.0f;
 
+  // A row's draws are dealt at once, in the order the pixels take them.
+  std::vector<uint16_t> draws(static_cast<size_t>(std::max(x1 - x0, 0)));
   if (!SketchPass(*progress, y0, y1, third / static_cast<float>(std::max(y1 - y0, 1)), [&](int y) {
         if (x0 >= x1) return;
+        uint16_t* row = draws.data();
+        RandRows(threadIndex, &row, 1, draws.size());
         const uint8_t* s = src.GetPixelPtr(x0, y);
         uint8_t* d = canvas.At(x0, y);
-        for (int x = x0; x < x1; ++x, s += 4, d += 4) washed(s, d);
+        for (int x = x0; x < x1; ++x, s += 4, d += 4) washedBy(s, d, row[x - x0]);
       }))
     return progress->Finish();
   // The margin past the work range: the worker's own pixels there keep the destination's content (the
@@ -122,13 +147,30 @@ void CFilter_AcquarelloGrigio32_2008::Apply(CFilterProgress* progress, s_FilterR
   brush.MakeBrush(BrushSide, rand);
   const int64_t drags = int64_t(region->WholeWidth) * region->WholeHeight / 10;
   constexpr int64_t kDragBlock = 4096;
+  const CDivisor column(static_cast<uint32_t>(w)), row(static_cast<uint32_t>(h));
   const float dragStep = drags > 0 ? third / static_cast<float>((drags + kDragBlock - 1) / kDragBlock) : third;
+  // Every drag draws its column and row, one on the canvas its direction too. The draws come dealt in
+  // blocks, never more than the drags still to come will take, so the stream ends where it would.
+  std::vector<uint16_t> dragDraws(2 * kDragBlock);
+  size_t next = 0, dealt = 0;
+  auto deal = [&](int64_t atLeastTaken) {
+    const size_t left = dealt - next;
+    std::memmove(dragDraws.data(), dragDraws.data() + next, left * sizeof(uint16_t));
+    const int64_t room = int64_t(dragDraws.size() - left);
+    const auto more = static_cast<size_t>(std::min<int64_t>(room, atLeastTaken - int64_t(left)));
+    uint16_t* row = dragDraws.data() + left;
+    RandRows(threadIndex, &row, 1, more);
+    next = 0, dealt = left + more;
+  };
   for (int64_t n = 0; n < drags; ++n) {
     if (n % kDragBlock == 0 && !SketchPass(*progress, 0, 1, dragStep, [](int) {})) return progress->Finish();
-    const int x = rand() % w;
-    const int y = rand() % h;
+    if (dealt - next < 2) deal(2 * (drags - n));
+    const int x = column.Remainder(dragDraws[next]);
+    const int y = row.Remainder(dragDraws[next + 1]);
+    next += 2;
     if (!inRange(x, y)) continue;
-    brush.Drag(canvas, x, y, rand() % 180, length);
+    if (dealt == next) deal(2 * (drags - n - 1) + 1);
+    brush.Drag(canvas, x, y, dragDraws[next++] % 180, length);
   }
 
   const s_FilterRegion scan = ExtendedScanRange(*region, w, h);

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "surface/surface_data.h"
 
 namespace {
@@ -12,6 +16,33 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 int SumBgr(const uint8_t* p) { return p[0] + p[1] + p[2]; }
+
+// n pixels of a charcoal stamp's row: where the cell's mask is set (0x00FFFFFF, the colour bytes) each
+// colour byte becomes (byte + tone) / 2, rounded down; alpha and the unmasked pixels keep theirs.
+void StampRow(uint8_t* p, const uint32_t* mask, int n, uint8_t tone) {
+  int k = 0;
+#ifdef __SSE2__
+  // The rounded-up byte mean less the odd bit of the sum is the rounded-down one.
+  const __m128i t = _mm_set1_epi8(static_cast<char>(tone)), one = _mm_set1_epi8(1);
+  auto blend = [&](__m128i v, __m128i m) {
+    const __m128i mean = _mm_sub_epi8(_mm_avg_epu8(v, t), _mm_and_si128(_mm_xor_si128(v, t), one));
+    return _mm_or_si128(_mm_and_si128(m, mean), _mm_andnot_si128(m, v));
+  };
+  for (; k + 4 <= n; k += 4) {
+    __m128i* q = reinterpret_cast<__m128i*>(p + 4 * k);
+    _mm_storeu_si128(q, blend(_mm_loadu_si128(q), _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + k))));
+  }
+  if (k + 2 <= n) {
+    __m128i* q = reinterpret_cast<__m128i*>(p + 4 * k);
+    _mm_storel_epi64(q, blend(_mm_loadl_epi64(q), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mask + k))));
+    k += 2;
+  }
+#endif
+  for (; k < n; ++k) {
+    if (!mask[k]) continue;
+    for (int ch = 0; ch < 3; ++ch) p[4 * k + ch] = static_cast<uint8_t>((p[4 * k + ch] + tone) / 2);
+  }
+}
 
 }  // namespace
 
@@ -72,7 +103,10 @@ void CFilter_GessoGraffiato32_2008::Apply(CFilterProgress* progress, s_FilterReg
   };
   std::vector<Sum> sums(256);
   const float step = 50.0f / static_cast<float>(region->Height());
-  auto levelOf = [&](const uint8_t* p) { return SumBgr(p) / divisor; };
+  // The level of every sum B + G + R, 0..765.
+  uint8_t levels[766];
+  for (int n = 0; n < 766; ++n) levels[n] = static_cast<uint8_t>(n / divisor);
+  auto levelOf = [&](const uint8_t* p) { return int(levels[SumBgr(p)]); };
   if (!SketchPass(*progress, region->Top, region->Bottom, step, [&](int y) {
         const uint8_t* p = src.GetPixelPtr(region->Left, y);
         for (int x = region->Left; x < region->Right; ++x, p += 4) {
@@ -88,15 +122,28 @@ void CFilter_GessoGraffiato32_2008::Apply(CFilterProgress* progress, s_FilterReg
                     static_cast<uint8_t>(sums[k].r / sums[k].n), 0};
 
   const CFilter_GessoGraffiato32_2008_Linea pen;
+  // A stroke leans by delta / r (r = 1..100) off its level's angle: each of those directions is
+  // worked out the first time a stroke takes it.
+  constexpr int kLeans = 100;
+  double lean[kLeans + 1];
+  for (int r = 1; r <= kLeans; ++r) lean[r] = double(delta) / r;
+  std::vector<s_LevelStrokeDirection> direction(static_cast<size_t>(directions) * kLeans);
+  std::vector<uint8_t> known(direction.size(), 0);
   SketchPass(*progress, region->Top, region->Bottom, step, [&](int y) {
     const uint8_t* row = src.GetRowPtr(y);
     for (int x = region->Left; x < region->Right; ++x) {
       const int k = levelOf(row + 4 * x);
-      const int r = Rand(threadIndex) % 100 + 1;
-      const float theta = static_cast<float>(angle[k] + double(delta) / r);
+      const int r = Rand(threadIndex) % kLeans + 1;
       const uint8_t* d = canvas.At(x, y);
-      if (d[0] == 255 && d[1] == 255 && d[2] == 255 && d[3] == 255)
-        pen.DrawStroke(canvas, src, x, y, theta, region->Right, width, palette[k], static_cast<unsigned>(levelStep));
+      if (d[0] == 255 && d[1] == 255 && d[2] == 255 && d[3] == 255) {
+        const size_t n = static_cast<size_t>(k) * kLeans + static_cast<size_t>(r - 1);
+        if (!known[n]) {
+          direction[n] = LevelStrokeDirection(static_cast<float>(angle[k] + lean[r]));
+          known[n] = 1;
+        }
+        pen.DrawStroke(canvas, src, x, y, direction[n], region->Right, width, palette[k],
+                       static_cast<unsigned>(levelStep));
+      }
     }
   });
   progress->Finish();
@@ -122,8 +169,9 @@ void CFilter_Carboncino32_2009::Apply(CFilterProgress* progress, s_FilterRegion*
     static constexpr uint8_t kStampValues[8] = {255, 200, 255, 220, 255, 230, 255, 210};
     static constexpr uint8_t kTones[16] = {8, 16, 16, 32, 48, 64, 128, 150, 180, 200, 220, 240, 255, 255, 255, 255};
     const size_t cells = static_cast<size_t>(size) * size;
-    std::vector<uint8_t> stamps(8 * cells);
-    for (uint8_t& cell : stamps) cell = kStampValues[Rand(threadIndex) % 8];
+    // A stamp's cell of 255 leaves the paper as it is: the stamps are kept as masks of the bytes they change.
+    std::vector<uint32_t> stamps(8 * cells);
+    for (uint32_t& cell : stamps) cell = kStampValues[Rand(threadIndex) % 8] == 255 ? 0u : 0x00FFFFFFu;
     int c = 0;
     const float step = 50.0f / static_cast<float>(region->Height());
     SketchPass(*progress, y0, y1, step, [&](int y) {
@@ -131,19 +179,15 @@ void CFilter_Carboncino32_2009::Apply(CFilterProgress* progress, s_FilterRegion*
       for (int x = x0; x < x1; ++x) {
         if (canvas.At(x, y)[2] <= 230) continue;
         const int tone = kTones[SumBgr(row + 4 * x) / 3 / 16];
-        const uint8_t* stamp = &stamps[c * cells];
+        const uint32_t* stamp = &stamps[c * cells];
         // The stamp's rows and columns that fall on the canvas.
         const s_FilterRegion& b = canvas.Bounds();
         const int j0 = std::max(0, b.Top - (y - half)), j1 = std::min(size, b.Bottom - (y - half));
         const int k0 = std::max(0, b.Left - (x - half)), k1 = std::min(size, b.Right - (x - half));
-        for (int j = j0; j < j1; ++j) {
-          const uint8_t* s = stamp + j * size;
-          uint8_t* p = k0 < k1 ? canvas.At(x - half + k0, y + j - half) : nullptr;
-          for (int k = k0; k < k1; ++k, p += 4) {
-            if (s[k] == 255) continue;
-            for (int ch = 0; ch < 3; ++ch) p[ch] = static_cast<uint8_t>((p[ch] + tone) / 2);
-          }
-        }
+        if (k0 < k1)
+          for (int j = j0; j < j1; ++j)
+            StampRow(canvas.At(x - half + k0, y + j - half), stamp + j * size + k0, k1 - k0,
+                     static_cast<uint8_t>(tone));
         c = (c + 1) % 8;
       }
     });

@@ -35,6 +35,11 @@ class CFilter_GessoGraffiato32_2008 : public CFilterTemplate32 {
                     int width, s_Pixel32 colour, unsigned levelStep) const {
       SketchLevelStroke(destination, source, x0, y0, angle, steps, width, colour, levelStep);
     }
+    void DrawStroke(CSketchCanvas& destination, const CSurfaceData& source, int x0, int y0,
+                    const s_LevelStrokeDirection& direction, int steps, int width, s_Pixel32 colour,
+                    unsigned levelStep) const {
+      SketchLevelStroke(destination, source, x0, y0, direction, steps, width, colour, levelStep);
+    }
   };
 
   CFilter_GessoGraffiato32_2008();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "filters/edge_operators.h"
@@ -55,3 +56,24 @@ bool ForEdgePixels(const CSurfaceData& src, CFilterProgress& progress, const s_F
       },
       share);
 }
+
+// Division of 32-bit numbers by a fixed d (0 < d < 2^31) by products instead of a divide instruction: the
+// quotient and remainder by a 64-bit reciprocal, exact for every 32-bit n. For loops that divide by the
+// same number many times (rand() % width, a level's sum / step).
+class CDivisor {
+ public:
+  explicit CDivisor(uint32_t d) : d_(d), m_(~uint64_t(0) / d + 1) {}
+  // The reciprocal of 1 wraps to 0.
+  uint32_t Quotient(uint32_t n) const {
+    return d_ == 1 ? n : static_cast<uint32_t>((static_cast<Wide>(m_) * n) >> 64);
+  }
+  // n % d for 0 <= n < 2^31.
+  int Remainder(int n) const {
+    const uint64_t low = m_ * static_cast<uint32_t>(n);
+    return static_cast<int>((static_cast<Wide>(low) * d_) >> 64);
+  }
+
+ private:
+  __extension__ using Wide = unsigned __int128;
+  uint64_t d_, m_;
+};

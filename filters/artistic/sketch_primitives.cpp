@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "filters/artistic/paint_support.h"
 #include "filters/edge_operators.h"
 #include "surface/surface_data.h"
 
@@ -79,6 +80,12 @@ CSketchCanvas::CSketchCanvas(CSurfaceData& destination, const s_FilterRegion& re
 }
 
 void CSketchCanvas::Fill(s_Pixel32 colour) {
+  // Paper is one byte value throughout: its rows are set as bytes.
+  if (colour.B == colour.G && colour.G == colour.R && colour.R == colour.A) {
+    for (int y = bounds_.Top; y < bounds_.Bottom; ++y)
+      std::memset(At(bounds_.Left, y), colour.B, 4 * static_cast<size_t>(bounds_.Width()));
+    return;
+  }
   for (int y = bounds_.Top; y < bounds_.Bottom; ++y) {
     uint8_t* p = At(bounds_.Left, y);
     for (int x = bounds_.Left; x < bounds_.Right; ++x, p += 4) colour.To(p);
@@ -192,26 +199,40 @@ void SketchScanLine(CSketchCanvas& canvas, const CSurfaceData& source, int x0, i
   }
 }
 
+s_LevelStrokeDirection LevelStrokeDirection(float angle) {
+  // The perpendicular is an angle like the stroke's own, held as a float.
+  const float across = static_cast<float>(double(angle) + kPi / 2);
+  return {static_cast<float>(std::cos(double(angle))), static_cast<float>(std::sin(double(angle))),
+          static_cast<float>(std::cos(double(across))), static_cast<float>(std::sin(double(across)))};
+}
+
 void SketchLevelStroke(CSketchCanvas& canvas, const CSurfaceData& source, int x0, int y0, float angle, int steps,
                        int width, s_Pixel32 colour, unsigned levelStep) {
   if (steps <= 0 || !canvas.OnImage(x0, y0)) return;
-  const unsigned divisor = 3u * (levelStep == 0 ? 1u : levelStep);
-  auto level = [&](int x, int y) { return static_cast<unsigned>(SumBgr(source.GetPixelPtr(x, y))) / divisor; };
+  SketchLevelStroke(canvas, source, x0, y0, LevelStrokeDirection(angle), steps, width, colour, levelStep);
+}
+
+void SketchLevelStroke(CSketchCanvas& canvas, const CSurfaceData& source, int x0, int y0,
+                       const s_LevelStrokeDirection& direction, int steps, int width, s_Pixel32 colour,
+                       unsigned levelStep) {
+  if (steps <= 0 || !canvas.OnImage(x0, y0)) return;
+  const CDivisor divisor(3u * (levelStep == 0 ? 1u : levelStep));
+  auto level = [&](int x, int y) { return divisor.Quotient(static_cast<unsigned>(SumBgr(source.GetPixelPtr(x, y)))); };
   const unsigned start = level(x0, y0);
   float a = 0.6f, b = 0.4f;
   const float step = static_cast<float>(0.36 / steps);
-  const float c = static_cast<float>(std::cos(double(angle))), s = static_cast<float>(std::sin(double(angle)));
-  // The perpendicular is an angle like the stroke's own, held as a float.
-  const float across = static_cast<float>(double(angle) + kPi / 2);
-  const float ca = static_cast<float>(std::cos(double(across))), sa = static_cast<float>(std::sin(double(across)));
+  const double c = direction.C, s = direction.S, ca = direction.Ca, sa = direction.Sa;
   const int half = width / 2;
   int px = -1, py = -1;
   for (int i = 0; i < steps; ++i) {
     a += step;
     b -= step;
-    for (int j = -half; j < half; ++j) {
-      const int x = static_cast<int>(x0 + double(i) * c + double(j) * ca);
-      const int y = static_cast<int>(y0 + double(i) * s + double(j) * sa);
+    // The point is x0 + i c + j ca, summed in that order: the step's part once per step.
+    const double alongX = x0 + double(i) * c, alongY = y0 + double(i) * s;
+    double across = -half;
+    for (int j = -half; j < half; ++j, across += 1.0) {
+      const int x = static_cast<int>(alongX + across * ca);
+      const int y = static_cast<int>(alongY + across * sa);
       if (!canvas.OnImage(x, y) || (x == px && y == py)) continue;
       px = x, py = y;
       if (canvas.Holds(x, y)) SketchBlend(canvas.At(x, y), &colour.B, a, b);

@@ -123,6 +123,15 @@ void SketchScanLine(CSketchCanvas& canvas, const CSurfaceData& source, int x0, i
 // level (R + G + B) / (3 levelStep) differs from the start's.
 void SketchLevelStroke(CSketchCanvas& canvas, const CSurfaceData& source, int x0, int y0, float angle, int steps,
                        int width, s_Pixel32 colour, unsigned levelStep);
+// A level stroke's direction as the float cosines and sines along it and across it, for callers that
+// draw many strokes of a few angles (the same stroke as from the angle).
+struct s_LevelStrokeDirection {
+  float C = 0, S = 0, Ca = 0, Sa = 0;
+};
+s_LevelStrokeDirection LevelStrokeDirection(float angle);
+void SketchLevelStroke(CSketchCanvas& canvas, const CSurfaceData& source, int x0, int y0,
+                       const s_LevelStrokeDirection& direction, int steps, int width, s_Pixel32 colour,
+                       unsigned levelStep);
 
 // Pencil stroke: `length` points centred on (x0, y0) (an odd length one fewer), colour weight rising
 // from 0.09 to 0.21 along it.

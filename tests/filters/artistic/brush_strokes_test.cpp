@@ -156,7 +156,7 @@ std::vector<uint8_t> ReferenceDrops(const CSurfaceData& s, int density, int r) {
 TEST(ColourDrops, FixedSequenceOnAnyWorkerCount) {
   auto src = Busy(60, 45);
   for (auto [density, r] : {std::pair{1, 4}, {3, 6}, {2, 1}})
-    for (int workers : {1, 8})
+    for (int workers : {1, 3, 8})
       EXPECT_EQ(Bytes(*RunPaint(125, *src, ValuesOf(125, {density, r}), workers)), ReferenceDrops(*src, density, r))
           << density << " " << r << " " << workers;
 }

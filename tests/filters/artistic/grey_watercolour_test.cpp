@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "artistic_test_support.h"
+#include "filters/edge_operators.h"
+#include "paint_test_support.h"
+#include "filters/artistic/paint_support.h"
 #include "filters/filter_test_support.h"
+#include "platform/os/random.h"
 
 namespace {
 
@@ -162,6 +167,80 @@ TEST_F(GreyWatercolour, EdgesHalveTheWashTowardsTheirDarkness) {
         const bool edge = x == 7 || x == 8;
         EXPECT_TRUE(p.A == 0 && (edge ? p.R >= 120 && p.R <= 134 : p.R >= 236)) << x << "," << y << ": " << int(p.R);
       }
+  }
+}
+
+TEST_F(GreyWatercolour, SameBytesAsDrawingEachValueInTurn) {
+  // One worker over the whole picture, replayed with the stream drawn one value at a time: the wash
+  // (one draw a pixel), the brush, every drag (column % W, row % H, direction % 180 on the canvas) and
+  // the edges, with the same stream position at each stage.
+  constexpr int W = 61, H = 43;
+  auto src = tvx::test::Busy(W, H, 3);
+  const s_FilterRegion whole{0, 0, W, H, W, H};
+  for (int detail : {8, 35})
+    for (int side : {2, 5, 9})
+      for (int length : {5, 12}) {
+        SetFilterRunSeed(4242);
+        auto dst = RunWith(140, *src, {detail, side, length});
+        SetFilterRunSeed(20261217);
+        CSurfaceData ref(W, H, 4, CMemManager::ModeRam);
+        for (int y = 0; y < H; ++y) std::memset(ref.GetRowPtr(y), 0x5A, 4 * W);
+        tvx::os::RandomStream random(4242);
+        auto rand = [&] { return random.Next(); };
+        const s_ThresholdLadder ladder(10, detail);
+        static constexpr uint8_t kBase[6] = {255, 180, 150, 120, 100, 50};
+        for (int y = 0; y < H - 1; ++y)
+          for (int x = 0; x < W - 1; ++x) {
+            const uint8_t* s = src->GetPixelPtr(x, y);
+            const int v = std::clamp(kBase[ladder.ToneOf(GreyOf(s[2], s[1], s[0]))] + 20 - rand() % 40, 0, 255);
+            uint8_t* d = ref.GetPixelPtr(x, y);
+            d[0] = d[1] = d[2] = static_cast<uint8_t>(v), d[3] = 0;
+          }
+        Punto brush;
+        brush.MakeBrush(static_cast<uint8_t>(side), rand);
+        CSketchCanvas canvas(ref, whole);
+        for (int n = 0; n < W * H / 10; ++n) {
+          const int x = rand() % W, y = rand() % H;
+          if (x < W - 1 && y < H - 1) brush.Drag(canvas, x, y, rand() % 180, static_cast<uint8_t>(length));
+        }
+        for (int y = 1; y < H - 2; ++y)
+          for (int x = 1; x < W - 2; ++x) {
+            const int m = EdgeFreiChen(s_Red3x3::Read(*src, x, y));
+            const int dark = m > ladder.T[4]   ? rand() % 10 + 5
+                             : m > ladder.T[3] ? 35 - rand() % 30
+                             : m > ladder.T[2] ? 70 - rand() % 40
+                                               : 0;
+            if (dark == 0) continue;
+            uint8_t* p = ref.GetPixelPtr(x, y);
+            for (int ch = 0; ch < 3; ++ch) p[ch] = static_cast<uint8_t>((p[ch] >> 1) + (dark >> 1));
+            p[3] = static_cast<uint8_t>(p[3] >> 1);
+          }
+        for (int y = 0; y < H; ++y)
+          ASSERT_EQ(std::memcmp(dst->GetRowPtr(y), ref.GetRowPtr(y), 4 * W), 0)
+              << "row " << y << ", detail " << detail << ", side " << side << ", length " << length;
+      }
+}
+
+TEST(Divisor, EqualsTheDivision) {
+  // Every value rand() gives against every divisor up to a wide image, then large values and divisors.
+  for (uint32_t d = 1; d <= 2048; ++d) {
+    const CDivisor r(d);
+    for (int n = 0; n <= tvx::os::kRandMax; ++n) {
+      ASSERT_EQ(r.Remainder(n), n % static_cast<int>(d)) << n << " % " << d;
+      ASSERT_EQ(r.Quotient(uint32_t(n)), uint32_t(n) / d) << n << " / " << d;
+    }
+  }
+  tvx::os::RandomStream stream(7);
+  for (uint32_t d : {2049u, 4999u, 6000u, 32768u, 65537u, 1000003u, 0x7FFFFFFFu}) {
+    const CDivisor r(d);
+    auto check = [&](uint32_t n) {
+      if (n <= 0x7FFFFFFFu) {
+        ASSERT_EQ(r.Remainder(int(n)), int(n) % static_cast<int>(d)) << n << " % " << d;
+      }
+      ASSERT_EQ(r.Quotient(n), n / d) << n << " / " << d;
+    };
+    for (int i = 0; i < 100000; ++i) check(uint32_t(stream.Next()) << 17 ^ uint32_t(stream.Next()) << 2 ^ uint32_t(i));
+    for (uint32_t n : {0u, 1u, d - 1, d, 0x7FFFFFFFu, 0xFFFFFFFFu}) check(n);
   }
 }
 

@@ -112,7 +112,7 @@ TEST_F(InkSketches, CharcoalSameBytesAsPlainStamps) {
     for (int x = 0; x < W; ++x)
       for (int c = 0; c < 3; ++c) src->GetPixelPtr(x, y)[c] = static_cast<uint8_t>((x * 7 + y * 3 + c * 50) % 256);
   const s_FilterRegion regions[] = {{0, 0, W, H, W, H}, {11, 5, 50, 33, W, H}, {0, 20, 30, H, W, H}};
-  for (int size : {5, 6, 17})
+  for (int size : {5, 6, 7, 10, 17})
     for (s_FilterRegion r : regions) {
       SetFilterRunSeed(77);
       auto dst = tvx::test::RunPaint(170, *src, tvx::test::ValuesOf(170, {size}), 1, &r);

@@ -284,4 +284,19 @@ TEST(SketchCanvas, PrivateMarginIsDrawnApartAndOnlyTheRegionCommitted) {
   EXPECT_FALSE(whole.IsPrivate());
 }
 
+TEST(SketchCanvas, FillSetsEveryPixelOfItsBoundsAndNoOther) {
+  // Paper (one byte value) and a colour of four different bytes, straight on the destination.
+  for (s_Pixel32 colour : {kSketchPaper, s_Pixel32{10, 20, 30, 40}}) {
+    auto dst = Uniform(7, 5, {1, 2, 3, 4});
+    CSketchCanvas canvas(*dst, {1, 1, 6, 4, 7, 5});
+    canvas.Fill(colour);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 7; ++x) {
+        const bool inside = x >= 1 && x < 6 && y >= 1 && y < 4;
+        EXPECT_EQ(At(*dst, x, y), (inside ? Bgra{colour.B, colour.G, colour.R, colour.A} : Bgra{1, 2, 3, 4}))
+            << x << "," << y;
+      }
+  }
+}
+
 }  // namespace
