@@ -85,6 +85,37 @@ TEST(GaussianSimple32, MatchesThePlainRunningWindow) {
   }
 }
 
+// Wide rows run four pixels a step where the window has all its columns, up to radius 128; the
+// largest sums (white windows of 256 x 256) and windows ending anywhere in a step included.
+TEST(GaussianSimple32, WideRowsMatchThePlainRunningWindow) {
+  struct Case {
+    int w, h, r, left, top, right, bottom;
+  } cases[] = {
+      {301, 23, 1, 0, 0, 301, 23},    {301, 23, 2, 3, 1, 298, 20},  {301, 23, 7, 1, 0, 300, 23},
+      {301, 23, 50, 0, 0, 301, 23},   {301, 23, 50, 61, 2, 247, 9}, {300, 9, 127, 0, 0, 300, 9},
+      {300, 9, 128, 0, 0, 300, 9},    {300, 9, 129, 0, 0, 300, 9},  {258, 5, 128, 0, 0, 258, 5},
+  };
+  std::unique_ptr<CSurfaceData> src;
+  for (const Case& c : cases) {
+    src.reset(PatternSurface(c.w, c.h, 4));
+    s_FilterRegion reg{c.left, c.top, c.right, c.bottom, c.w, c.h};
+    const auto expected = RunningMeanReference(*src, c.r, reg);
+    for (int workers : {1, 8}) {
+      auto v = tvx::test::DefaultValues(614);
+      v.Value[0] = c.r;
+      auto dst = RunRegistered(614, src.get(), &v, workers, &reg, 0);
+      EXPECT_EQ(RegionBytes(*dst, reg), expected) << c.w << "x" << c.h << " r " << c.r << " left " << c.left
+                                                   << " workers " << workers;
+    }
+  }
+  for (uint8_t v : {255, 254, 1, 129}) {
+    auto white = Uniform(300, 260, {v, v, v, 255});
+    auto dst = RunFilter(614, *white, DefaultsOf(614, {128}), 8);
+    for (int y = 0; y < 260; ++y)
+      for (int x = 0; x < 300; ++x) ASSERT_EQ(At(*dst, x, y), (Bgra{v, v, v, 0})) << int(v) << " " << x << "," << y;
+  }
+}
+
 // A radius is a full int (300 is not 44), negatives are 0; an empty window keeps the pixel's colour.
 TEST(GaussianSimple32, RadiusRangeAndEmptyWindows) {
   std::unique_ptr<CSurfaceData> big(PatternSurface(90, 20, 4));
