@@ -2,11 +2,72 @@
 
 #include <algorithm>
 
-#include "filters/artistic/emboss_snow.h"
 #include "filters/box_blurs.h"
+#include "filters/filter_region.h"
 #include "filters/pixel_loop.h"
 #include "filters/stage_runner.h"
 #include "surface/surface_data.h"
+
+namespace {
+
+// The grey noise on the relief: +-10 on its red byte.
+constexpr int kNoiseLevel = 10;
+
+// The emboss relief (level Value[0]) and its grey noise in one pass on every worker, byte for byte
+// what CFilter_Emboss32 followed by the noise stage on two workers gives. The noise's two parts are
+// the two halves of the two-part grid, each drawing from its own stream pixel by pixel along its
+// rows; a band of rows here starts each half's stream as many draws on as the half's rows above
+// the band took.
+class ReliefNoise : public CFilterTemplate32 {
+ public:
+  ReliefNoise() {
+    SetIdentity(752, "03.00.00");
+    PartitionMode = kPartitionRows;
+  }
+
+  void Apply(CFilterProgress* progress, s_FilterRegion* region, int) override {
+    const CSurfaceData& src = **Source;
+    CSurfaceData& dst = **Destination;
+    const int w = src.GetWidth(), h = src.GetHeight();
+    const int64_t e = int64_t(Work.Value[0]) + 100;
+    const uint8_t grey = static_cast<uint8_t>(std::clamp<int64_t>(e, 0, 255));
+    const s_FilterRegion whole{0, 0, w, h, w, h};
+    s_FilterRegion halves[2];
+    tvx::os::RandomStream streams[2];
+    for (int i = 0; i < 2; ++i) {
+      SplitRegionGrid(2, whole, i, halves[i]);
+      streams[i] = RandomStreamOf(i);
+      if (region->Top > halves[i].Top)
+        streams[i].Skip(static_cast<size_t>(region->Top - halves[i].Top) * static_cast<size_t>(halves[i].Width()));
+    }
+    ForEachRow(*progress, *region, [&](int y) {
+      const uint8_t* row = src.GetRowPtr(y);
+      const uint8_t* next = y + 1 < h ? src.GetRowPtr(y + 1) : nullptr;
+      uint8_t* out = dst.GetRowPtr(y);
+      for (int i = 0; i < 2; ++i) {
+        tvx::os::RandomStream& stream = streams[i];
+        for (int x = halves[i].Left; x < halves[i].Right; ++x) {
+          int red;
+          uint8_t alpha;
+          if (!next) {
+            red = grey, alpha = grey;
+          } else if (x == w - 1) {
+            red = grey, alpha = 0;
+          } else {
+            const int64_t v = row[4 * x + 2] + e - next[4 * x + 6];
+            red = static_cast<int>(std::min<int64_t>(v < 0 ? -v : v, 255));
+            alpha = row[4 * x + 3];
+          }
+          const uint8_t g = ClampByte(stream.Next() % (2 * kNoiseLevel) + red - kNoiseLevel);
+          uint8_t* d = out + 4 * static_cast<size_t>(x);
+          d[0] = d[1] = d[2] = g, d[3] = alpha;
+        }
+      }
+    });
+  }
+};
+
+}  // namespace
 
 CFilter_FotografiaAdWrinkelsRemover32::CFilter_FotografiaAdWrinkelsRemover32() {
   SetIdentity(752, "03.00.00");
@@ -27,8 +88,7 @@ void CFilter_FotografiaAdWrinkelsRemover32::Apply(CFilterProgress* progress, s_F
     return;
   }
   CFilter_GaussianSimple32 blur;
-  CFilter_Emboss32 emboss;
-  CFilter_FotografiaAdWrinkelsRemoverNoise32 noise;
+  ReliefNoise reliefNoise;
   const int threads = PipelineStageThreads(true);
   s_FiltriValues v = Work;
   auto stage = [&](CFilterTemplate32* f, int value, CSurfaceData* from, CSurfaceData* to, int count, bool last) {
@@ -37,8 +97,8 @@ void CFilter_FotografiaAdWrinkelsRemover32::Apply(CFilterProgress* progress, s_F
     if (!last) progress->Set(0);
     return true;
   };
-  // The noise draws from each worker's own stream: its pixels depend on the split, so two workers.
-  // The overlay is per pixel: it finishes each row of the last blur while the row is in the cache.
+  // The noise draws from two streams, one per half of the image; the relief and its noise are one
+  // pass that spreads those draws over every worker. The overlay is per pixel: it finishes each row of the last blur while the row is in the cache.
   CFilter_GaussianSimple32 lastBlur;
   const CSurfaceData* base = blurred.get();
   lastBlur.FinishRow = [base, dst](int y, int x0, int x1) {
@@ -46,8 +106,7 @@ void CFilter_FotografiaAdWrinkelsRemover32::Apply(CFilterProgress* progress, s_F
                                                                x1 - x0);
   };
   stage(&blur, Work.Value[1], src, blurred.get(), threads, false) &&
-      stage(&emboss, Work.Value[0], src, relief.get(), threads, false) &&
-      stage(&noise, 10, relief.get(), relief.get(), 2, false) &&
+      stage(&reliefNoise, Work.Value[0], src, relief.get(), threads, false) &&
       stage(&lastBlur, Work.Value[1], relief.get(), dst, threads, true);
   progress->Finish();
 }

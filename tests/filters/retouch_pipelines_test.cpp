@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -212,12 +213,14 @@ TEST(WrinkleRemover, RepeatsUnderOneSeedAndIgnoresDetail) {
 }
 
 // The remover equals its stages run one after another (the overlay now finishes the last blur's rows).
+// The relief and its noise run on every worker, each band of rows starting the two halves' streams
+// where the two-part noise stage would be: odd and even widths, one column, bands of one row.
 TEST(WrinkleRemover, EqualsItsStagesInTurn) {
   tvx::test::FixedSeed seed(5);
-  auto src = Portrait(61, 37);
-  const int w = 61, h = 37;
-  s_FilterRegion whole{0, 0, w, h, w, h};
-  for (auto [level, radius] : {std::pair{27, 12}, {90, 40}}) {
+  for (auto [w, h, level, radius] : {std::tuple{61, 37, 27, 12}, {61, 37, 90, 40}, {130, 70, 27, 50}, {1, 9, 27, 3},
+                                     {2, 5, 128, 2}, {37, 8, 1, 3}}) {
+    auto src = Portrait(w, h);
+    s_FilterRegion whole{0, 0, w, h, w, h};
     s_FiltriValues v = DefaultsOf(752, {level, radius, 100});
     auto blurred = Uniform(w, h, {0, 0, 0, 0}), relief = Uniform(w, h, {0, 0, 0, 0}), want = Uniform(w, h, {0, 0, 0, 0});
     CFilter_GaussianSimple32 blur;
@@ -234,9 +237,9 @@ TEST(WrinkleRemover, EqualsItsStagesInTurn) {
     RunFilterThreaded(nullptr, 1, &blur, relief.get(), want.get(), &whole, &v, nullptr);
     v.Value[0] = 100;
     RunFilterThreaded(nullptr, 1, &overlay, blurred.get(), want.get(), &whole, &v, nullptr);
-    for (int workers : {1, 8})
+    for (int workers : {1, 3, 8})
       EXPECT_EQ(Bytes(*RunFilter(752, *src, DefaultsOf(752, {level, radius, 100}), workers)), Bytes(*want))
-          << level << "/" << radius << " on " << workers;
+          << w << "x" << h << " " << level << "/" << radius << " on " << workers;
   }
 }
 
