@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "filters/box_blurs.h"
 #include "filters/filter_region.h"
 #include "filters/pixel_loop.h"
@@ -144,7 +148,27 @@ void CFilter_FotografiaAdWrinkelsRemoverComposite32::Apply(CFilterProgress* prog
 }
 
 void CFilter_FotografiaAdWrinkelsRemoverComposite32::OverlayRow(const uint8_t* s, uint8_t* d, int n) {
-  for (int i = 0; i < n; ++i, s += 4, d += 4)
+  int i = 0;
+#if defined(__SSE2__)
+  // Four pixels a step in 16-bit lanes: every product of two bytes fits 16 bits unsigned.
+  const __m128i zero = _mm_setzero_si128(), c128 = _mm_set1_epi16(128), c255 = _mm_set1_epi16(255);
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  auto overlay = [&](__m128i s16, __m128i d16) {
+    const __m128i dark = _mm_srli_epi16(_mm_mullo_epi16(d16, s16), 7);
+    const __m128i light = _mm_sub_epi16(
+        c255, _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(c255, d16), _mm_sub_epi16(c255, s16)), 7));
+    const __m128i isDark = _mm_cmplt_epi16(d16, c128);
+    return _mm_or_si128(_mm_and_si128(isDark, dark), _mm_andnot_si128(isDark, light));
+  };
+  for (; i + 4 <= n; i += 4, s += 16, d += 16) {
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    const __m128i out = _mm_packus_epi16(overlay(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero)),
+                                         overlay(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_or_si128(_mm_and_si128(alpha, dv), _mm_andnot_si128(alpha, out)));
+  }
+#endif
+  for (; i < n; ++i, s += 4, d += 4)
     for (int c = 0; c < 3; ++c)
       d[c] = static_cast<uint8_t>(d[c] < 128 ? (d[c] * s[c]) >> 7 : 255 - (((255 - d[c]) * (255 - s[c])) >> 7));
 }

@@ -203,6 +203,24 @@ TEST(WrinkleRemover, NoiseAndOverlayStages) {
   }
 }
 
+// The overlay row (four pixels a step, then one at a time) gives the formula for every pair of
+// bytes and leaves the alpha bytes.
+TEST(WrinkleRemover, OverlayRowEveryPairOfBytes) {
+  for (int n : {1, 4, 7, 259}) {
+    std::vector<uint8_t> s(4 * static_cast<size_t>(n)), d(s.size()), want(s.size());
+    for (int start = 0; start < 65536; start += 3 * n) {
+      for (int i = 0; i < 4 * n; ++i) {
+        const int pair = (start + i) & 0xFFFF;
+        s[i] = static_cast<uint8_t>(pair), d[i] = static_cast<uint8_t>(pair >> 8);
+        const int dc = d[i], sc = s[i];
+        want[i] = i % 4 == 3 ? d[i] : static_cast<uint8_t>(dc < 128 ? (dc * sc) >> 7 : 255 - (((255 - dc) * (255 - sc)) >> 7));
+      }
+      CFilter_FotografiaAdWrinkelsRemoverComposite32::OverlayRow(s.data(), d.data(), n);
+      ASSERT_EQ(d, want) << n << " " << start;
+    }
+  }
+}
+
 TEST(WrinkleRemover, RepeatsUnderOneSeedAndIgnoresDetail) {
   tvx::test::FixedSeed seed(11);
   auto src = Portrait(33, 21);
