@@ -84,8 +84,9 @@ CFilter_FotografiaAdWrinkelsRemover32::CFilter_FotografiaAdWrinkelsRemover32() {
 void CFilter_FotografiaAdWrinkelsRemover32::Apply(CFilterProgress* progress, s_FilterRegion*, int) {
   CSurfaceData* src = *Source;
   CSurfaceData* dst = *Destination;
-  auto blurred = NewStageSurface(src);
-  auto relief = blurred ? NewStageSurface(src) : nullptr;
+  // Both stage surfaces are written in full before they are read.
+  auto blurred = TakeStageSurface(src);
+  auto relief = blurred ? TakeStageSurface(src) : nullptr;
   if (!relief) {
     dst->SetCancelled();
     progress->Finish();
