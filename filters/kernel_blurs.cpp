@@ -164,7 +164,41 @@ void CFilter_Nagao32::Apply(CFilterProgress* progress, s_FilterRegion* region, i
       regionMean(mean[8], kCentre, 9, 7282);
 
       const uint8_t* c = rows[2] + 4 * xs;
-      for (int i = 0; i < np; ++i, c += 4) {
+      int i = 0;
+#if defined(__SSE2__)
+      // Eight pixels a step: each region's distances as 16-bit lanes, keyed 16 x distance + region
+      // (at most 16 x 765 + 8), so that the least key is the first region of the least distance.
+      const __m128i zero = _mm_setzero_si128(), colour = _mm_setr_epi16(1, 1, 1, 0, 1, 1, 1, 0);
+      const __m128i ones = _mm_set1_epi16(1);
+      for (; i + 8 <= np; i += 8, c += 32) {
+        const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+        const __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 16));
+        const __m128i centre[4] = {_mm_unpacklo_epi8(c0, zero), _mm_unpackhi_epi8(c0, zero), _mm_unpacklo_epi8(c1, zero),
+                                   _mm_unpackhi_epi8(c1, zero)};
+        __m128i best = _mm_set1_epi16(0x7FFF);
+        for (int r = 0; r < 9; ++r) {
+          const uint16_t* m = mean[r] + 4 * i;
+          __m128i pairs[4];  // per pixel: B + G and R
+          for (int k = 0; k < 4; ++k) {
+            const __m128i mv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + 8 * k));
+            const __m128i diff = _mm_or_si128(_mm_subs_epu16(mv, centre[k]), _mm_subs_epu16(centre[k], mv));
+            pairs[k] = _mm_madd_epi16(diff, colour);
+          }
+          const __m128i distance = _mm_packs_epi32(_mm_madd_epi16(_mm_packs_epi32(pairs[0], pairs[1]), ones),
+                                                   _mm_madd_epi16(_mm_packs_epi32(pairs[2], pairs[3]), ones));
+          best = _mm_min_epi16(best, _mm_or_si128(_mm_slli_epi16(distance, 4), _mm_set1_epi16(static_cast<int16_t>(r))));
+        }
+        alignas(16) uint16_t keys[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(keys), best);
+        for (int k = 0; k < 8; ++k) {
+          const int b = 4 * (i + k);
+          const uint16_t* m = mean[keys[k] & 15] + b;
+          d[b] = static_cast<uint8_t>(m[0]), d[b + 1] = static_cast<uint8_t>(m[1]), d[b + 2] = static_cast<uint8_t>(m[2]);
+          d[b + 3] = c[4 * k + 3];
+        }
+      }
+#endif
+      for (; i < np; ++i, c += 4) {
         const int b = 4 * i;
         int best = 0, bestDistance = -1;
         for (int r = 0; r < 9; ++r) {

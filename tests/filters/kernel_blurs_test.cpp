@@ -94,6 +94,8 @@ TEST(Nagao32, SameBytesAsRegionByRegion) {
         const uint32_t v = (uint32_t(x) * 2654435761u) ^ (uint32_t(y) * 2246822519u);
         uint8_t* p = src->GetPixelPtr(x, y);
         for (int c = 0; c < 4; ++c) p[c] = uint8_t(((x / 7 + y / 5 + c) % 3) * 90 + ((v >> (8 * c)) & 7));
+        if (w == 133)  // harsh: bytes 0 or 255, the largest distances
+          for (int c = 0; c < 4; ++c) p[c] = (v >> (7 + c)) & 1 ? 255 : 0;
       }
     auto want = Uniform(w, h, {0, 0, 0, 0});
     for (int y = 0; y < h; ++y)
