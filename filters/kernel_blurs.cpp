@@ -92,16 +92,55 @@ void CFilter_GaussianBlurHi32::Apply(CFilterProgress* progress, s_FilterRegion* 
   ForEachInnerRow<2>(**Source, **Destination, *progress, *region, [&](const uint8_t* const* rows, int x0, int x1,
                                                                       uint8_t* d) {
     const int n = 4 * (x1 - x0);
-    sums.assign(static_cast<size_t>(n), 0);
+    int b0 = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes a step with the sums in registers: rows 0 and 4, and 1 and 3, carry the same
+    // weights, so they are added first; x / 52 as ((x >> 2) * 5042) >> 16, exact up to 52 x 255.
+    {
+      const __m128i zero = _mm_setzero_si128(), magic = _mm_set1_epi16(5042);
+      auto load = [&](int row, int dx, int b, __m128i& lo, __m128i& hi) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[row] + 4 * (x0 + dx) + b));
+        lo = _mm_unpacklo_epi8(v, zero), hi = _mm_unpackhi_epi8(v, zero);
+      };
+      for (; b0 + 16 <= n; b0 += 16) {
+        __m128i lo[2] = {zero, zero};  // the weighted sums of bytes b0 .. b0 + 7 and b0 + 8 .. b0 + 15
+        // tap(dx, a, b): weight-free sum of the pair rows (a, b) or one row (b < 0) at column dx.
+        __m128i pair[5][2], outer[5][2], mid[5][2];
+        for (int dx = -2; dx <= 2; ++dx) {
+          __m128i a0, a1, b0v, b1v;
+          load(1, dx, b0, a0, a1), load(3, dx, b0, b0v, b1v);
+          pair[dx + 2][0] = _mm_add_epi16(a0, b0v), pair[dx + 2][1] = _mm_add_epi16(a1, b1v);
+          load(2, dx, b0, mid[dx + 2][0], mid[dx + 2][1]);
+          if (dx >= -1 && dx <= 1) {
+            load(0, dx, b0, a0, a1), load(4, dx, b0, b0v, b1v);
+            outer[dx + 2][0] = _mm_add_epi16(a0, b0v), outer[dx + 2][1] = _mm_add_epi16(a1, b1v);
+          }
+        }
+        for (int h = 0; h < 2; ++h) {
+          // rows 0 / 4: 0 1 2 1 0; rows 1 / 3: 1 3 4 3 1; row 2: 2 4 8 4 2.
+          const __m128i o = _mm_add_epi16(_mm_add_epi16(outer[1][h], outer[3][h]), _mm_slli_epi16(outer[2][h], 1));
+          const __m128i side = _mm_add_epi16(pair[1][h], pair[3][h]);
+          const __m128i p = _mm_add_epi16(_mm_add_epi16(_mm_add_epi16(pair[0][h], pair[4][h]), _mm_slli_epi16(pair[2][h], 2)),
+                                          _mm_add_epi16(side, _mm_slli_epi16(side, 1)));
+          const __m128i m = _mm_add_epi16(
+              _mm_add_epi16(_mm_slli_epi16(_mm_add_epi16(mid[0][h], mid[4][h]), 1), _mm_slli_epi16(_mm_add_epi16(mid[1][h], mid[3][h]), 2)),
+              _mm_slli_epi16(mid[2][h], 3));
+          lo[h] = _mm_mulhi_epu16(_mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(o, p), m), 2), magic);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + b0), _mm_packus_epi16(lo[0], lo[1]));
+      }
+    }
+#endif
+    sums.assign(static_cast<size_t>(n - b0), 0);
     uint16_t* sum = sums.data();
     for (int i = 0; i < 5; ++i)
       for (int j = 0; j < 5; ++j) {
         const int k = kHiWeights[i][j];
         if (k == 0) continue;
-        const uint8_t* p = rows[i] + 4 * (x0 + j - 2);
-        for (int b = 0; b < n; ++b) sum[b] = static_cast<uint16_t>(sum[b] + k * p[b]);  // at most 52 x 255
+        const uint8_t* p = rows[i] + 4 * (x0 + j - 2) + b0;
+        for (int b = 0; b < n - b0; ++b) sum[b] = static_cast<uint16_t>(sum[b] + k * p[b]);  // at most 52 x 255
       }
-    for (int b = 0; b < n; ++b) d[b] = static_cast<uint8_t>(sum[b] / 52);
+    for (int b = 0; b < n - b0; ++b) d[b0 + b] = static_cast<uint8_t>(sum[b] / 52);
     KeepCentreAlpha(rows[2], x0, x1, d);
   });
 }
