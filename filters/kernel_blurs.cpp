@@ -169,8 +169,8 @@ CFilter_Nagao32::CFilter_Nagao32() { SetIdentity(605, "03.00.00"); }
 
 void CFilter_Nagao32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
   // A piece of a row at a time: the nine regions' means for every byte (the alpha bytes too, unused)
-  // eight bytes per SSE2 step, then per pixel the distances to the centre and the winner: the
-  // first region strictly nearer than every earlier one (a stable sort's first entry).
+  // eight bytes per SSE2 step, then the distances to the centre and the winner eight pixels per
+  // step: the first region strictly nearer than every earlier one (a stable sort's first entry).
   constexpr int kPiece = 64;  // pixels
   ForEachInnerRow<2>(**Source, **Destination, *progress, *region, [&](const uint8_t* const* rows, int x0, int x1,
                                                                       uint8_t* d) {
@@ -179,19 +179,49 @@ void CFilter_Nagao32::Apply(CFilterProgress* progress, s_FilterRegion* region, i
       const int np = std::min(kPiece, x1 - xs), nb = 4 * np;
       // mean[r][b]: the sum of the region's bytes at b divided by its count; x / 7 and x / 9 as
       // (x * 9363) >> 16 and (x * 7282) >> 16, exact for every sum of 7 or 9 bytes.
+      int shared = 0;  // bytes 0 .. shared - 1 are done from shared partial sums
+#if defined(__SSE2__)
+      {
+        // The regions share their pieces: columns -2 .. 2 of rows -1 .. 1 (V), columns -1 .. 1 of
+        // rows -2, -1, 1, 2 (H), the four 2x2 corner blocks (Q); each of the 25 neighbours is
+        // loaded once per step and every sum is the same integer as byte by byte.
+        const __m128i zero = _mm_setzero_si128(), by7 = _mm_set1_epi16(9363), by9 = _mm_set1_epi16(7282);
+        auto add = [](__m128i a, __m128i b) { return _mm_add_epi16(a, b); };
+        for (; shared + 8 <= nb; shared += 8) {
+          __m128i p[5][5];  // p[dy + 2][dx + 2]: 8 bytes of the neighbour (dx, dy) as 16-bit lanes
+          for (int dy = 0; dy < 5; ++dy)
+            for (int dx = 0; dx < 5; ++dx)
+              p[dy][dx] = _mm_unpacklo_epi8(
+                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows[dy] + 4 * (xs + dx - 2) + shared)), zero);
+          __m128i v[5], h[5], q[2][2];
+          for (int dx = 0; dx < 5; ++dx) v[dx] = add(add(p[1][dx], p[2][dx]), p[3][dx]);
+          for (int dy : {0, 1, 3, 4}) h[dy] = add(add(p[dy][1], p[dy][2]), p[dy][3]);
+          for (int i = 0; i < 2; ++i)
+            for (int j = 0; j < 2; ++j) {
+              const int dy = 3 * i, dx = 3 * j;  // rows 0-1 or 3-4, columns 0-1 or 3-4
+              q[i][j] = add(add(p[dy][dx], p[dy][dx + 1]), add(p[dy + 1][dx], p[dy + 1][dx + 1]));
+            }
+          const __m128i c = p[2][2], west = p[2][1], east = p[2][3], north = p[1][2], south = p[3][2];
+          const __m128i sums[9] = {
+              add(add(v[0], v[1]), c),                // left
+              add(add(v[4], v[3]), c),                // right
+              add(add(h[4], h[3]), c),                // bottom
+              add(add(h[0], h[1]), c),                // top
+              add(add(q[0][0], add(west, north)), c),  // top-left
+              add(add(q[1][0], add(west, south)), c),  // bottom-left
+              add(add(q[0][1], add(east, north)), c),  // top-right
+              add(add(q[1][1], add(east, south)), c),  // bottom-right
+              add(add(v[1], v[2]), v[3]),             // centre 3x3
+          };
+          for (int r = 0; r < 9; ++r)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(mean[r] + shared), _mm_mulhi_epu16(sums[r], r < 8 ? by7 : by9));
+        }
+      }
+#endif
       auto regionMean = [&](uint16_t* m, const Offset* offsets, int count, uint16_t magic) {
         const uint8_t* from[9];
         for (int i = 0; i < count; ++i) from[i] = rows[offsets[i].dy + 2] + 4 * (xs + offsets[i].dx);
-        int b = 0;
-#if defined(__SSE2__)
-        const __m128i zero = _mm_setzero_si128(), factor = _mm_set1_epi16(static_cast<int16_t>(magic));
-        for (; b + 8 <= nb; b += 8) {
-          __m128i sum = zero;
-          for (int i = 0; i < count; ++i)
-            sum = _mm_add_epi16(sum, _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from[i] + b)), zero));
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(m + b), _mm_mulhi_epu16(sum, factor));
-        }
-#endif
+        int b = shared;
         for (; b < nb; ++b) {
           unsigned sum = 0;
           for (int i = 0; i < count; ++i) sum += from[i][b];
