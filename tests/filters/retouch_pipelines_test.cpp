@@ -162,11 +162,15 @@ TEST(ShotRepair, ModeOfSimilarTonesThenEdgesFromTheInput) {
       EXPECT_EQ(Bytes(*RunFilter(754, *src, DefaultsOf(754, {c.level, c.r, c.t}), workers)), want)
           << c.level << "/" << c.r << "/" << c.t << " workers " << workers;
   }
-  // A wider picture, windows over the parts' borders (the greys are worked out per part).
-  auto wide = Portrait(131, 47);
-  for (int workers : {1, 8})
-    EXPECT_EQ(Bytes(*RunFilter(754, *wide, DefaultsOf(754, {3, 5, 25}), workers)), ShotRepairReference(*wide, 3, 5, 25))
-        << "workers " << workers;
+  // Wider and narrower pictures, windows over the halves' borders and over the bands of rows that
+  // the workers take (the greys are worked out per band).
+  for (auto [w, h, r] : {std::tuple{131, 47, 5}, {131, 47, 30}, {1, 9, 2}, {3, 64, 4}}) {
+    auto wide = Portrait(w, h);
+    const auto want = ShotRepairReference(*wide, 3, r, 25);
+    for (int workers : {1, 3, 8})
+      EXPECT_EQ(Bytes(*RunFilter(754, *wide, DefaultsOf(754, {3, r, 25}), workers)), want)
+          << w << "x" << h << " r " << r << " workers " << workers;
+  }
   // Radius or tolerance below 1 from a hand-made record pick like 1.
   EXPECT_EQ(Bytes(*RunFilter(754, *src, DefaultsOf(754, {2, 0, -3}))), ShotRepairReference(*src, 2, 1, 1));
 }
