@@ -7,10 +7,78 @@
 #include <new>
 #include <vector>
 
+#include <immintrin.h>
+
 #include "filters/pixel_loop.h"
 #include "filters/stage_runner.h"
 #include "surface/surface_data.h"
 #include "surface/surface_math.h"
+
+namespace {
+
+// One pass's new value of each of the n plane bytes from c on: the curvature step at distance
+// ds (across) and dsw (down), in doubles, each operation as written.
+uint8_t DiffuseByte(const uint8_t* c, ptrdiff_t ds, ptrdiff_t dsw, float dt) {
+  const int m = *c;
+  const double dx = (c[ds] - c[-ds]) * 0.5;
+  const double dy = (c[dsw] - c[-dsw]) * 0.5;
+  const double dxx = c[ds] - 2 * m + c[-ds];
+  const double dyy = c[dsw] - 2 * m + c[-dsw];
+  const double dxy = (c[dsw + ds] + c[-dsw - ds] - c[dsw - ds] - c[-dsw + ds]) * 0.25;
+  const double curvature = ((dy * dy + 1) * dxx - dx * dy * dxy + (dx * dx + 1) * dyy) / (dx * dx + 1 + dy * dy);
+  return TruncClampByte(std::trunc(m + dt * curvature + 0.5));
+}
+
+void DiffuseRowPlain(const uint8_t* c, uint8_t* q, int n, ptrdiff_t ds, ptrdiff_t dsw, float dt) {
+  for (int i = 0; i < n; ++i) q[i] = DiffuseByte(c + i, ds, dsw, dt);
+}
+
+// The same operations on four bytes a step in AVX2 doubles (no fused multiply-add: every product
+// and sum is rounded as in DiffuseByte); the integer differences are exact in 32-bit lanes.
+__attribute__((target("avx2"))) inline __m128i FourBytes(const uint8_t* p) {
+  int32_t v;
+  std::memcpy(&v, p, 4);
+  return _mm_cvtepu8_epi32(_mm_cvtsi32_si128(v));
+}
+
+__attribute__((target("avx2"))) void DiffuseRowAvx2(const uint8_t* c, uint8_t* q, int n, ptrdiff_t ds, ptrdiff_t dsw,
+                                                    float dt) {
+  const __m256d half = _mm256_set1_pd(0.5), quarter = _mm256_set1_pd(0.25), one = _mm256_set1_pd(1.0);
+  const __m256d step = _mm256_set1_pd(double(dt)), top = _mm256_set1_pd(255.0), zero = _mm256_setzero_pd();
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const uint8_t* p = c + i;
+    const __m128i m = FourBytes(p), e = FourBytes(p + ds), w = FourBytes(p - ds), s = FourBytes(p + dsw), north = FourBytes(p - dsw);
+    const __m128i m2 = _mm_add_epi32(m, m);
+    const __m256d dx = _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_sub_epi32(e, w)), half);
+    const __m256d dy = _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_sub_epi32(s, north)), half);
+    const __m256d dxx = _mm256_cvtepi32_pd(_mm_add_epi32(_mm_sub_epi32(e, m2), w));
+    const __m256d dyy = _mm256_cvtepi32_pd(_mm_add_epi32(_mm_sub_epi32(s, m2), north));
+    const __m128i cross = _mm_sub_epi32(_mm_sub_epi32(_mm_add_epi32(FourBytes(p + dsw + ds), FourBytes(p - dsw - ds)), FourBytes(p + dsw - ds)),
+                                        FourBytes(p - dsw + ds));
+    const __m256d dxy = _mm256_mul_pd(_mm256_cvtepi32_pd(cross), quarter);
+    const __m256d dx2 = _mm256_mul_pd(dx, dx), dy2 = _mm256_mul_pd(dy, dy);
+    const __m256d num = _mm256_add_pd(_mm256_sub_pd(_mm256_mul_pd(_mm256_add_pd(dy2, one), dxx),
+                                                    _mm256_mul_pd(_mm256_mul_pd(dx, dy), dxy)),
+                                      _mm256_mul_pd(_mm256_add_pd(dx2, one), dyy));
+    const __m256d curvature = _mm256_div_pd(num, _mm256_add_pd(_mm256_add_pd(dx2, one), dy2));
+    const __m256d v = _mm256_add_pd(_mm256_add_pd(_mm256_cvtepi32_pd(m), _mm256_mul_pd(step, curvature)), half);
+    // trunc, then 0 for v <= 0 and 255 from 255 on (v is never NaN: the denominator is at least 1)
+    const __m256d t = _mm256_min_pd(_mm256_max_pd(_mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC), zero), top);
+    const __m128i bytes = _mm256_cvttpd_epi32(t);
+    const int32_t packed = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packus_epi32(bytes, bytes), bytes));
+    std::memcpy(q + i, &packed, 4);
+  }
+  for (; i < n; ++i) q[i] = DiffuseByte(c + i, ds, dsw, dt);
+}
+
+void DiffuseRow(const uint8_t* c, uint8_t* q, int n, ptrdiff_t ds, ptrdiff_t dsw, float dt) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) DiffuseRowAvx2(c, q, n, ds, dsw, dt);
+  else DiffuseRowPlain(c, q, n, ds, dsw, dt);
+}
+
+}  // namespace
 
 bool CFilter_FotografiaRepair32::CFilter_FotografiaRepair32_Repair::Diffuse(
     const CSurfaceData* source, uint8_t* plane, float dt, int k, const s_FilterRegion* region, int workers,
@@ -46,19 +114,8 @@ bool CFilter_FotografiaRepair32::CFilter_FotografiaRepair32_Repair::Diffuse(
         [&](const s_FilterRegion& part, CFilterProgress& p, int) {
           const ptrdiff_t ds = s, dsw = static_cast<ptrdiff_t>(s) * w;
           ForEachRow(p, part, [&](int y) {
-            const uint8_t* c = plane + static_cast<size_t>(y) * w + part.Left;
-            uint8_t* q = out.data() + static_cast<size_t>(y) * w + part.Left;
-            for (int x = part.Left; x < part.Right; ++x, ++c, ++q) {
-              const int m = *c;
-              const double dx = (c[ds] - c[-ds]) * 0.5;
-              const double dy = (c[dsw] - c[-dsw]) * 0.5;
-              const double dxx = c[ds] - 2 * m + c[-ds];
-              const double dyy = c[dsw] - 2 * m + c[-dsw];
-              const double dxy = (c[dsw + ds] + c[-dsw - ds] - c[dsw - ds] - c[-dsw + ds]) * 0.25;
-              const double curvature =
-                  ((dy * dy + 1) * dxx - dx * dy * dxy + (dx * dx + 1) * dyy) / (dx * dx + 1 + dy * dy);
-              *q = TruncClampByte(std::trunc(m + dt * curvature + 0.5));
-            }
+            const size_t at = static_cast<size_t>(y) * w + part.Left;
+            DiffuseRow(plane + at, out.data() + at, part.Width(), ds, dsw, dt);
           });
         });
     if (!done) return false;
