@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include <immintrin.h>
@@ -85,8 +86,15 @@ bool CFilter_FotografiaRepair32::CFilter_FotografiaRepair32_Repair::Diffuse(
     CFilterProgress* progress) {
   const int w = source->GetWidth(), h = source->GetHeight();
   const size_t size = static_cast<size_t>(w) * h;
-  std::vector<uint8_t> out(size + 256, 0);
   const int top = region->Top, left = region->Left, right = region->Right, bottom = region->Bottom;
+  // Over the whole plane the frame and the first pass write every byte of the pass's output, so it
+  // needs no zeroing and the run's buffer serves every call; the passes then take turns between the
+  // two buffers (below). A part of the plane keeps a zeroed buffer and the copy after each pass.
+  const bool whole = top == 0 && left == 0 && right == w && bottom == h;
+  std::vector<uint8_t> own;
+  if (whole && out_.size() < size + 256) out_.resize(size + 256);
+  if (!whole) own.assign(size + 256, 0);
+  std::vector<uint8_t>& out = whole ? out_ : own;
   const int top2 = std::max(0, top - k), left2 = std::max(0, left - k);
   const int right2 = right + k >= w ? w - 1 : right + k;
   const int bottom2 = bottom + k >= h ? h - 1 : bottom + k;
@@ -104,9 +112,24 @@ bool CFilter_FotografiaRepair32::CFilter_FotografiaRepair32_Repair::Diffuse(
   for (int y = top; y < std::min(top + k, bottom); ++y) copySpan(y, left, right);
   for (int y = std::max(bottom - k, top + k); y < bottom; ++y) copySpan(y, left, right);
 
+  // Each pass reads `from` (the plane as it was before the pass) and writes its region of `to`.
+  // Whole: the buffers then swap; `to` already holds the plane of two passes back, which differs
+  // from the one before the pass only on the last pass's region, whose ring outside this pass's
+  // region is copied over first. Otherwise the output is copied back over the plane.
+  uint8_t* from = plane;
+  uint8_t* to = out.data();
+  s_FilterRegion last{};
   for (int s = 1; s < k; ++s) {
     const s_FilterRegion pass{left2 + s, top2 + s, right2 - s, bottom2 - s, w, h};
     if (pass.IsEmpty()) break;  // nothing left to compute: every later pass would copy the plane onto itself
+    if (whole && s > 1)
+      for (int y = last.Top; y < last.Bottom; ++y) {
+        const size_t row = static_cast<size_t>(y) * w;
+        const bool inner = y >= pass.Top && y < pass.Bottom;
+        const int a = inner ? pass.Left : last.Right, b = inner ? pass.Right : last.Right;
+        std::memcpy(to + row + last.Left, from + row + last.Left, static_cast<size_t>(a - last.Left));
+        std::memcpy(to + row + b, from + row + b, static_cast<size_t>(last.Right - b));
+      }
     // Small planes are not worth starting threads for; the split never changes a byte.
     const int64_t pixels = int64_t(pass.Width()) * pass.Height();
     const int count = static_cast<int>(std::clamp<int64_t>(pixels / 4096, 1, workers));
@@ -115,11 +138,26 @@ bool CFilter_FotografiaRepair32::CFilter_FotografiaRepair32_Repair::Diffuse(
           const ptrdiff_t ds = s, dsw = static_cast<ptrdiff_t>(s) * w;
           ForEachRow(p, part, [&](int y) {
             const size_t at = static_cast<size_t>(y) * w + part.Left;
-            DiffuseRow(plane + at, out.data() + at, part.Width(), ds, dsw, dt);
+            DiffuseRow(from + at, to + at, part.Width(), ds, dsw, dt);
           });
         });
     if (!done) return false;
-    std::memcpy(plane, out.data(), size);
+    if (whole) {
+      std::swap(from, to);
+      last = pass;
+    } else {
+      std::memcpy(plane, out.data(), size);
+    }
+  }
+  if (from != plane) {  // the last pass wrote the run's buffer: back into the plane on the workers
+    const int count = static_cast<int>(std::clamp<int64_t>(int64_t(size) / 65536, 1, workers));
+    return RunPartsThreaded(count, kPartitionRows, *region, progress,
+        [&](const s_FilterRegion& part, CFilterProgress& p, int) {
+          ForEachRow(p, part, [&](int y) {
+            const size_t row = static_cast<size_t>(y) * w;
+            std::memcpy(plane + row, from + row, static_cast<size_t>(w));
+          });
+        });
   }
   return true;
 }
