@@ -197,10 +197,12 @@ void CFilter_FotografiaRepair32::Apply(CFilterProgress* progress, s_FilterRegion
       [&](const s_FilterRegion& part, CFilterProgress& p, int) {
         ForEachRow(p, part, [&](int y) {
           const uint8_t* s = src.GetPixelPtr(part.Left, y);
-          for (int x = part.Left; x < part.Right; ++x, s += 4) {
-            const size_t i = static_cast<size_t>(y) * w + x;
-            planes[0][i] = s[2], planes[1][i] = s[1], planes[2][i] = s[0];
-          }
+          // Row addresses held in locals: stores through them cannot move the vectors' buffers.
+          const size_t row = static_cast<size_t>(y) * w + part.Left;
+          uint8_t* red = planes[0].data() + row;
+          uint8_t* green = planes[1].data() + row;
+          uint8_t* blue = planes[2].data() + row;
+          for (int i = 0; i < part.Width(); ++i, s += 4) red[i] = s[2], green[i] = s[1], blue[i] = s[0];
         });
       });
   CFilter_FotografiaRepair32_Repair repair;
