@@ -200,7 +200,8 @@ TEST(Runner, ColourHelperOfAWorkerIsKeptBetweenRuns) {
 }
 
 // Given-back preview work surfaces are handed out again for the same geometry, the latest two kept;
-// large ones and other geometries get surfaces of their own.
+// large ones and other geometries get surfaces of their own. (Surfaces compared by address are
+// alive while compared, so a new one cannot take an old one's place.)
 TEST(Runner, StageSurfacesOfPreviewsAreReused) {
   auto like = std::make_unique<CSurfaceData>(64, 48, 4, CMemManager::ModeRam);
   auto other = std::make_unique<CSurfaceData>(48, 64, 4, CMemManager::ModeRam);
@@ -215,21 +216,28 @@ TEST(Runner, StageSurfacesOfPreviewsAreReused) {
     EXPECT_EQ(first->GetWidth(), 64);
     EXPECT_EQ(first->GetHeight(), 48);
   }
+  auto again = TakeStageSurface(like.get()), twice = TakeStageSurface(like.get());
+  EXPECT_TRUE((again.get() == a && twice.get() == b) || (again.get() == b && twice.get() == a));
+  CSurfaceData* turnedAt;
   {
     auto turned = TakeStageSurface(other.get());
     EXPECT_EQ(turned->GetWidth(), 48);
     EXPECT_NE(turned.get(), a);
     EXPECT_NE(turned.get(), b);
-    auto again = TakeStageSurface(like.get()), twice = TakeStageSurface(like.get());
-    EXPECT_TRUE((again.get() == a && twice.get() == b) || (again.get() == b && twice.get() == a));
+    turnedAt = turned.get();
   }
   {
     auto large = TakeStageSurface(big.get());
     EXPECT_EQ(large->GetWidth(), 2049);
   }
-  // The large one was not kept: both small ones are still there.
-  auto again = TakeStageSurface(like.get()), twice = TakeStageSurface(like.get());
-  EXPECT_TRUE((again.get() == a && twice.get() == b) || (again.get() == b && twice.get() == a));
+  // The large one was not kept, so one more given back leaves the other geometry's surface there.
+  again.reset();
+  auto turnedAgain = TakeStageSurface(other.get());
+  EXPECT_EQ(turnedAgain.get(), turnedAt);
+  // The latest two given back are kept.
+  twice.reset();
+  auto third = TakeStageSurface(like.get()), fourth = TakeStageSurface(like.get());
+  EXPECT_TRUE((third.get() == a && fourth.get() == b) || (third.get() == b && fourth.get() == a));
 }
 
 TEST(Registry, WorkerCountFollowsTheGlobalCountAndTheMultithreadFlag) {
