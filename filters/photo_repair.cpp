@@ -73,6 +73,60 @@ __attribute__((target("avx2"))) void DiffuseRowAvx2(const uint8_t* c, uint8_t* q
   for (; i < n; ++i) q[i] = DiffuseByte(c + i, ds, dsw, dt);
 }
 
+// The repaired pixel: where the smoothed colour moved far from the input (by the largest channel
+// change), the blend of the two with the weights one way or the other, else the input.
+inline void BlendPixel(const uint8_t* s, int b, int g, int r, uint8_t* d, float weight, float rest, int threshold,
+                       int half) {
+  const int smoothed[3] = {b, g, r};
+  const int change = Max3Int(std::abs(s[2] - r), std::abs(s[1] - g), std::abs(s[0] - b));
+  for (int c = 0; c < 3; ++c) {
+    if (change >= threshold) d[c] = TruncClampByte(smoothed[c] * double(weight) + s[c] * double(rest));
+    else if (change >= half) d[c] = TruncClampByte(smoothed[c] * double(rest) + s[c] * double(weight));
+    else d[c] = s[c];
+  }
+  d[3] = s[3];
+}
+
+void BlendRowPlain(const uint8_t* s, const uint8_t* b, const uint8_t* g, const uint8_t* r, uint8_t* d, int n,
+                   float weight, float rest, int threshold, int half) {
+  for (int i = 0; i < n; ++i) BlendPixel(s + 4 * i, b[i], g[i], r[i], d + 4 * i, weight, rest, threshold, half);
+}
+
+// A pixel a step, its four bytes as four double lanes: both blends worked out and the one the
+// change asks for kept (the same products and sums, rounded as in BlendPixel).
+__attribute__((target("avx2"))) void BlendRowAvx2(const uint8_t* s, const uint8_t* b, const uint8_t* g,
+                                                  const uint8_t* r, uint8_t* d, int n, float weight, float rest,
+                                                  int threshold, int half) {
+  const __m256d w = _mm256_set1_pd(double(weight)), rst = _mm256_set1_pd(double(rest));
+  const __m256d zero = _mm256_setzero_pd(), top = _mm256_set1_pd(255.0);
+  for (int i = 0; i < n; ++i) {
+    const uint8_t* p = s + 4 * i;
+    const int change = Max3Int(std::abs(p[2] - r[i]), std::abs(p[1] - g[i]), std::abs(p[0] - b[i]));
+    uint8_t* q = d + 4 * i;
+    if (change < threshold && change < half) {
+      std::memcpy(q, p, 4);
+      continue;
+    }
+    const __m256d in = _mm256_cvtepi32_pd(FourBytes(p));
+    const __m256d sm = _mm256_cvtepi32_pd(_mm_setr_epi32(b[i], g[i], r[i], 0));
+    const __m256d v = change >= threshold ? _mm256_add_pd(_mm256_mul_pd(sm, w), _mm256_mul_pd(in, rst))
+                                          : _mm256_add_pd(_mm256_mul_pd(sm, rst), _mm256_mul_pd(in, w));
+    // TruncClampByte: the values are never NaN.
+    const __m256d t = _mm256_min_pd(_mm256_max_pd(_mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC), zero), top);
+    const __m128i bytes = _mm256_cvttpd_epi32(t);
+    const int32_t packed = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packus_epi32(bytes, bytes), bytes));
+    std::memcpy(q, &packed, 3);
+    q[3] = p[3];
+  }
+}
+
+void BlendRow(const uint8_t* s, const uint8_t* b, const uint8_t* g, const uint8_t* r, uint8_t* d, int n, float weight,
+              float rest, int threshold, int half) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) BlendRowAvx2(s, b, g, r, d, n, weight, rest, threshold, half);
+  else BlendRowPlain(s, b, g, r, d, n, weight, rest, threshold, half);
+}
+
 void DiffuseRow(const uint8_t* c, uint8_t* q, int n, ptrdiff_t ds, ptrdiff_t dsw, float dt) {
   static const bool avx2 = __builtin_cpu_supports("avx2");
   if (avx2) DiffuseRowAvx2(c, q, n, ds, dsw, dt);
@@ -213,20 +267,9 @@ void CFilter_FotografiaRepair32::Apply(CFilterProgress* progress, s_FilterRegion
     RunPartsThreaded(workers, kPartitionRows, whole, progress,
         [&](const s_FilterRegion& part, CFilterProgress& p, int) {
           ForEachRow(p, part, [&](int y) {
-            const uint8_t* s = src.GetPixelPtr(part.Left, y);
-            uint8_t* d = dst.GetPixelPtr(part.Left, y);
-            for (int x = part.Left; x < part.Right; ++x, s += 4, d += 4) {
-              const size_t i = static_cast<size_t>(y) * w + x;
-              const int smoothed[3] = {planes[2][i], planes[1][i], planes[0][i]};  // B, G, R
-              const int change = Max3Int(std::abs(s[2] - smoothed[2]), std::abs(s[1] - smoothed[1]),
-                                         std::abs(s[0] - smoothed[0]));
-              for (int c = 0; c < 3; ++c) {
-                if (change >= threshold) d[c] = TruncClampByte(smoothed[c] * double(weight) + s[c] * double(rest));
-                else if (change >= half) d[c] = TruncClampByte(smoothed[c] * double(rest) + s[c] * double(weight));
-                else d[c] = s[c];
-              }
-              d[3] = s[3];
-            }
+            const size_t row = static_cast<size_t>(y) * w + part.Left;
+            BlendRow(src.GetPixelPtr(part.Left, y), planes[2].data() + row, planes[1].data() + row,
+                     planes[0].data() + row, dst.GetPixelPtr(part.Left, y), part.Width(), weight, rest, threshold, half);
           });
         });
   }
