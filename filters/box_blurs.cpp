@@ -88,6 +88,29 @@ struct RunningColumns {
   int r, last;
 };
 
+// Pixels x0 .. x1 - 1 of row y, one at a time: each the window's means of the three colour bytes
+// (alpha 0), or the pixel's own colour where the window holds no column. `rows` is the window's
+// row count; `div` divides by the last count used and follows it.
+template <class Sums>
+void WindowMeans(const Sums& sums, const CSurfaceData& src, CSurfaceData& dst, const RunningColumns& cols,
+                 uint64_t rows, int y, int x0, int x1, Divider& div) {
+  const uint8_t* s = src.GetPixelPtr(x0, y);
+  uint8_t* d = dst.GetPixelPtr(x0, y);
+  for (int x = x0; x < x1; ++x, s += 4, d += 4) {
+    const int lo = cols.Lo(x), hi = cols.Hi(x);
+    if (hi < lo) {
+      d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = 0;
+      continue;
+    }
+    const uint64_t count = rows * static_cast<uint64_t>(hi - lo + 1);
+    if (count != div.d) div = Divider(count);
+    d[0] = static_cast<uint8_t>(div(sums.Sum(lo, hi, 0)));
+    d[1] = static_cast<uint8_t>(div(sums.Sum(lo, hi, 1)));
+    d[2] = static_cast<uint8_t>(div(sums.Sum(lo, hi, 2)));
+    d[3] = 0;
+  }
+}
+
 #if defined(__SSE2__)
 // The sums of WindowSums<3> for 4-byte pixels, kept as four 32-bit lanes per column (B, G, R and a
 // fourth lane that the prefix holds at 0), so that a pixel's three window sums are one subtraction.
@@ -216,22 +239,7 @@ void CFilter_GaussianSimple32::Apply(CFilterProgress* progress, s_FilterRegion* 
       sums.MoveTo(y0, y1);
       const uint64_t rows = static_cast<uint64_t>(y1 - y0);
       Divider div(rows * static_cast<uint64_t>(2 * r));
-      auto clipped = [&](int x0, int x1) {
-        const uint8_t* s = src.GetPixelPtr(x0, y);
-        uint8_t* d = dst.GetPixelPtr(x0, y);
-        for (int x = x0; x < x1; ++x, s += 4, d += 4) {
-          const int lo = cols.Lo(x), hi = cols.Hi(x);
-          if (hi < lo) {
-            d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = 0;
-            continue;
-          }
-          const uint64_t count = rows * static_cast<uint64_t>(hi - lo + 1);
-          if (count != div.d) div = Divider(count);
-          for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(div(sums.Sum(lo, hi, c)));
-          d[3] = 0;
-        }
-      };
-      clipped(reg.Left, xa);
+      WindowMeans(sums, src, dst, cols, rows, y, reg.Left, xa, div);
       const QuotientLanes quotient(static_cast<uint32_t>(rows) * static_cast<uint32_t>(2 * r));
       uint8_t* d = dst.GetPixelPtr(xa, y);
       int x = xa;
@@ -245,7 +253,7 @@ void CFilter_GaussianSimple32::Apply(CFilterProgress* progress, s_FilterRegion* 
         const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(q, q), q));
         std::memcpy(d, &bytes, 4);
       }
-      clipped(xb, reg.Right);
+      WindowMeans(sums, src, dst, cols, rows, y, xb, reg.Right, div);
       finish(y);
     });
     return;
@@ -257,21 +265,7 @@ void CFilter_GaussianSimple32::Apply(CFilterProgress* progress, s_FilterRegion* 
     sums.MoveTo(y0, y1);
     const uint64_t rows = static_cast<uint64_t>(y1 - y0);
     Divider div(rows * static_cast<uint64_t>(2 * r));  // the count of a window clear of the edges
-    const uint8_t* s = src.GetPixelPtr(reg.Left, y);
-    uint8_t* d = dst.GetPixelPtr(reg.Left, y);
-    for (int x = reg.Left; x < reg.Right; ++x, s += 4, d += 4) {
-      const int lo = cols.Lo(x), hi = cols.Hi(x);
-      if (hi < lo) {
-        d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = 0;
-        continue;
-      }
-      const uint64_t count = rows * static_cast<uint64_t>(hi - lo + 1);
-      if (count != div.d) div = Divider(count);
-      d[0] = static_cast<uint8_t>(div(sums.Sum(lo, hi, 0)));
-      d[1] = static_cast<uint8_t>(div(sums.Sum(lo, hi, 1)));
-      d[2] = static_cast<uint8_t>(div(sums.Sum(lo, hi, 2)));
-      d[3] = 0;
-    }
+    WindowMeans(sums, src, dst, cols, rows, y, reg.Left, reg.Right, div);
     finish(y);
   });
 }
