@@ -42,21 +42,32 @@ __attribute__((target("avx2"))) inline __m128i FourBytes(const uint8_t* p) {
   return _mm_cvtepu8_epi32(_mm_cvtsi32_si128(v));
 }
 
+// TruncClampByte of four double lanes (never NaN here), packed into the four bytes of an int.
+__attribute__((target("avx2"))) inline int32_t TruncClampBytes(__m256d v) {
+  const __m256d t = _mm256_min_pd(_mm256_max_pd(_mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC),
+                                                _mm256_setzero_pd()),
+                                  _mm256_set1_pd(255.0));
+  const __m128i lanes = _mm256_cvttpd_epi32(t);
+  return _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packus_epi32(lanes, lanes), lanes));
+}
+
 __attribute__((target("avx2"))) void DiffuseRowAvx2(const uint8_t* c, uint8_t* q, int n, ptrdiff_t ds, ptrdiff_t dsw,
                                                     float dt) {
   const __m256d half = _mm256_set1_pd(0.5), quarter = _mm256_set1_pd(0.25), one = _mm256_set1_pd(1.0);
-  const __m256d step = _mm256_set1_pd(double(dt)), top = _mm256_set1_pd(255.0), zero = _mm256_setzero_pd();
+  const __m256d step = _mm256_set1_pd(double(dt));
   int i = 0;
   for (; i + 4 <= n; i += 4) {
     const uint8_t* p = c + i;
-    const __m128i m = FourBytes(p), e = FourBytes(p + ds), w = FourBytes(p - ds), s = FourBytes(p + dsw), north = FourBytes(p - dsw);
+    const __m128i m = FourBytes(p), e = FourBytes(p + ds), w = FourBytes(p - ds);
+    const __m128i s = FourBytes(p + dsw), north = FourBytes(p - dsw);
     const __m128i m2 = _mm_add_epi32(m, m);
     const __m256d dx = _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_sub_epi32(e, w)), half);
     const __m256d dy = _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_sub_epi32(s, north)), half);
     const __m256d dxx = _mm256_cvtepi32_pd(_mm_add_epi32(_mm_sub_epi32(e, m2), w));
     const __m256d dyy = _mm256_cvtepi32_pd(_mm_add_epi32(_mm_sub_epi32(s, m2), north));
-    const __m128i cross = _mm_sub_epi32(_mm_sub_epi32(_mm_add_epi32(FourBytes(p + dsw + ds), FourBytes(p - dsw - ds)), FourBytes(p + dsw - ds)),
-                                        FourBytes(p - dsw + ds));
+    const __m128i cross = _mm_sub_epi32(
+        _mm_sub_epi32(_mm_add_epi32(FourBytes(p + dsw + ds), FourBytes(p - dsw - ds)), FourBytes(p + dsw - ds)),
+        FourBytes(p - dsw + ds));
     const __m256d dxy = _mm256_mul_pd(_mm256_cvtepi32_pd(cross), quarter);
     const __m256d dx2 = _mm256_mul_pd(dx, dx), dy2 = _mm256_mul_pd(dy, dy);
     const __m256d num = _mm256_add_pd(_mm256_sub_pd(_mm256_mul_pd(_mm256_add_pd(dy2, one), dxx),
@@ -64,10 +75,7 @@ __attribute__((target("avx2"))) void DiffuseRowAvx2(const uint8_t* c, uint8_t* q
                                       _mm256_mul_pd(_mm256_add_pd(dx2, one), dyy));
     const __m256d curvature = _mm256_div_pd(num, _mm256_add_pd(_mm256_add_pd(dx2, one), dy2));
     const __m256d v = _mm256_add_pd(_mm256_add_pd(_mm256_cvtepi32_pd(m), _mm256_mul_pd(step, curvature)), half);
-    // trunc, then 0 for v <= 0 and 255 from 255 on (v is never NaN: the denominator is at least 1)
-    const __m256d t = _mm256_min_pd(_mm256_max_pd(_mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC), zero), top);
-    const __m128i bytes = _mm256_cvttpd_epi32(t);
-    const int32_t packed = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packus_epi32(bytes, bytes), bytes));
+    const int32_t packed = TruncClampBytes(v);  // the denominator is at least 1: never NaN
     std::memcpy(q + i, &packed, 4);
   }
   for (; i < n; ++i) q[i] = DiffuseByte(c + i, ds, dsw, dt);
@@ -92,13 +100,12 @@ void BlendRowPlain(const uint8_t* s, const uint8_t* b, const uint8_t* g, const u
   for (int i = 0; i < n; ++i) BlendPixel(s + 4 * i, b[i], g[i], r[i], d + 4 * i, weight, rest, threshold, half);
 }
 
-// A pixel a step, its four bytes as four double lanes: both blends worked out and the one the
-// change asks for kept (the same products and sums, rounded as in BlendPixel).
+// A pixel a step, its four bytes as four double lanes: the blend the change asks for (the same
+// products and sums, rounded as in BlendPixel), or the input.
 __attribute__((target("avx2"))) void BlendRowAvx2(const uint8_t* s, const uint8_t* b, const uint8_t* g,
                                                   const uint8_t* r, uint8_t* d, int n, float weight, float rest,
                                                   int threshold, int half) {
   const __m256d w = _mm256_set1_pd(double(weight)), rst = _mm256_set1_pd(double(rest));
-  const __m256d zero = _mm256_setzero_pd(), top = _mm256_set1_pd(255.0);
   for (int i = 0; i < n; ++i) {
     const uint8_t* p = s + 4 * i;
     const int change = Max3Int(std::abs(p[2] - r[i]), std::abs(p[1] - g[i]), std::abs(p[0] - b[i]));
@@ -111,10 +118,7 @@ __attribute__((target("avx2"))) void BlendRowAvx2(const uint8_t* s, const uint8_
     const __m256d sm = _mm256_cvtepi32_pd(_mm_setr_epi32(b[i], g[i], r[i], 0));
     const __m256d v = change >= threshold ? _mm256_add_pd(_mm256_mul_pd(sm, w), _mm256_mul_pd(in, rst))
                                           : _mm256_add_pd(_mm256_mul_pd(sm, rst), _mm256_mul_pd(in, w));
-    // TruncClampByte: the values are never NaN.
-    const __m256d t = _mm256_min_pd(_mm256_max_pd(_mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC), zero), top);
-    const __m128i bytes = _mm256_cvttpd_epi32(t);
-    const int32_t packed = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packus_epi32(bytes, bytes), bytes));
+    const int32_t packed = TruncClampBytes(v);
     std::memcpy(q, &packed, 3);
     q[3] = p[3];
   }

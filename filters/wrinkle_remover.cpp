@@ -103,7 +103,8 @@ void CFilter_FotografiaAdWrinkelsRemover32::Apply(CFilterProgress* progress, s_F
     return true;
   };
   // The noise draws from two streams, one per half of the image; the relief and its noise are one
-  // pass that spreads those draws over every worker. The overlay is per pixel: it finishes each row of the last blur while the row is in the cache.
+  // pass that spreads those draws over every worker. The overlay is per pixel: it finishes each row
+  // of the last blur while the row is in the cache.
   CFilter_GaussianSimple32 lastBlur;
   const CSurfaceData* base = blurred.get();
   lastBlur.FinishRow = [base, dst](int y, int x0, int x1) {
