@@ -103,8 +103,8 @@ void CFilter_GaussianBlurHi32::Apply(CFilterProgress* progress, s_FilterRegion* 
         lo = _mm_unpacklo_epi8(v, zero), hi = _mm_unpackhi_epi8(v, zero);
       };
       for (; b0 + 16 <= n; b0 += 16) {
-        __m128i lo[2] = {zero, zero};  // the weighted sums of bytes b0 .. b0 + 7 and b0 + 8 .. b0 + 15
-        // tap(dx, a, b): weight-free sum of the pair rows (a, b) or one row (b < 0) at column dx.
+        __m128i lo[2];  // the quotients of bytes b0 .. b0 + 7 and b0 + 8 .. b0 + 15
+        // Rows 1 + 3 (pair) at columns -2 .. 2, rows 0 + 4 (outer) at -1 .. 1, row 2 (mid) at -2 .. 2.
         __m128i pair[5][2], outer[5][2], mid[5][2];
         for (int dx = -2; dx <= 2; ++dx) {
           __m128i a0, a1, b0v, b1v;
