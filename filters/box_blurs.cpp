@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -87,6 +88,115 @@ struct RunningColumns {
   int r, last;
 };
 
+// Pixels x0 .. x1 - 1 of row y, one at a time: each the window's means of the three colour bytes
+// (alpha 0), or the pixel's own colour where the window holds no column. `rows` is the window's
+// row count; `div` divides by the last count used and follows it.
+template <class Sums>
+void WindowMeans(const Sums& sums, const CSurfaceData& src, CSurfaceData& dst, const RunningColumns& cols,
+                 uint64_t rows, int y, int x0, int x1, Divider& div) {
+  const uint8_t* s = src.GetPixelPtr(x0, y);
+  uint8_t* d = dst.GetPixelPtr(x0, y);
+  for (int x = x0; x < x1; ++x, s += 4, d += 4) {
+    const int lo = cols.Lo(x), hi = cols.Hi(x);
+    if (hi < lo) {
+      d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = 0;
+      continue;
+    }
+    const uint64_t count = rows * static_cast<uint64_t>(hi - lo + 1);
+    if (count != div.d) div = Divider(count);
+    d[0] = static_cast<uint8_t>(div(sums.Sum(lo, hi, 0)));
+    d[1] = static_cast<uint8_t>(div(sums.Sum(lo, hi, 1)));
+    d[2] = static_cast<uint8_t>(div(sums.Sum(lo, hi, 2)));
+    d[3] = 0;
+  }
+}
+
+#if defined(__SSE2__)
+// The sums of WindowSums<3> for 4-byte pixels, kept as four 32-bit lanes per column (B, G, R and a
+// fourth lane that the prefix holds at 0), so that a pixel's three window sums are one subtraction.
+// The lanes wrap modulo 2^32: every window sum below 2^32 is exact.
+class PixelWindowSums {
+ public:
+  PixelWindowSums(const CSurfaceData& src, int c0, int c1)
+      : src_(src), c0_(c0), n_(std::max(c1 - c0, 0)), column_(static_cast<size_t>(n_) * 4, 0),
+        prefix_(static_cast<size_t>(n_ + 1) * 4, 0) {}
+
+  void MoveTo(int y0, int y1) {
+    if (y0 >= y1_ || y1 <= y0_ || y0_ == y1_) {  // no overlap: start over
+      std::fill(column_.begin(), column_.end(), 0u);
+      for (int y = y0; y < y1; ++y) AddRow(y, true);
+    } else {
+      for (int y = y0_; y < y0; ++y) AddRow(y, false);
+      for (int y = y1_; y < y1; ++y) AddRow(y, true);
+    }
+    y0_ = y0, y1_ = y1;
+    const __m128i colour = _mm_setr_epi32(-1, -1, -1, 0);
+    __m128i run = _mm_setzero_si128();
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(prefix_.data()), run);
+    for (int i = 0; i < n_; ++i) {
+      run = _mm_add_epi32(run, _mm_and_si128(Load(&column_[static_cast<size_t>(i) * 4]), colour));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(&prefix_[static_cast<size_t>(i + 1) * 4]), run);
+    }
+  }
+
+  // The sums of the columns x0 .. x1 (inclusive, inside c0 .. c1 - 1) of the current rows: B, G, R, 0.
+  __m128i Sums(int x0, int x1) const {
+    return _mm_sub_epi32(Load(&prefix_[static_cast<size_t>(x1 + 1 - c0_) * 4]), Load(&prefix_[static_cast<size_t>(x0 - c0_) * 4]));
+  }
+  uint32_t Sum(int x0, int x1, int c) const {
+    return prefix_[static_cast<size_t>(x1 + 1 - c0_) * 4 + c] - prefix_[static_cast<size_t>(x0 - c0_) * 4 + c];
+  }
+
+ private:
+  static __m128i Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+  void AddRow(int y, bool add) {
+    const uint8_t* s = src_.GetRowPtr(y) + static_cast<size_t>(c0_) * 4;
+    uint32_t* col = column_.data();
+    const size_t n = static_cast<size_t>(n_) * 4;
+    const __m128i zero = _mm_setzero_si128();
+    size_t k = 0;
+    for (; k + 16 <= n; k += 16) {
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
+      const __m128i lo = _mm_unpacklo_epi8(b, zero), hi = _mm_unpackhi_epi8(b, zero);
+      const __m128i v[4] = {_mm_unpacklo_epi16(lo, zero), _mm_unpackhi_epi16(lo, zero), _mm_unpacklo_epi16(hi, zero),
+                            _mm_unpackhi_epi16(hi, zero)};
+      for (int j = 0; j < 4; ++j) {
+        __m128i* c = reinterpret_cast<__m128i*>(col + k + 4 * j);
+        const __m128i old = _mm_loadu_si128(c);
+        _mm_storeu_si128(c, add ? _mm_add_epi32(old, v[j]) : _mm_sub_epi32(old, v[j]));
+      }
+    }
+    for (; k < n; ++k) col[k] = add ? col[k] + s[k] : col[k] - s[k];
+  }
+
+  const CSurfaceData& src_;
+  int c0_, n_;
+  int y0_ = 0, y1_ = 0;
+  std::vector<uint32_t> column_;
+  std::vector<uint32_t> prefix_;
+};
+
+// Truncated quotients n / d of four lanes, for 0 <= n < 2^24 and 1 <= d <= 2^16 with n / d < 256:
+// every value and product below is exact in float, so the estimate is off by at most one and the
+// two comparisons put it right, as Divider does.
+struct QuotientLanes {
+  explicit QuotientLanes(uint32_t d) : d(_mm_set1_ps(static_cast<float>(d))), inv(_mm_set1_ps(1.0f / static_cast<float>(d))) {}
+  __m128i operator()(__m128i n) const {
+    const __m128 nf = _mm_cvtepi32_ps(n);
+    const __m128i q = _mm_cvttps_epi32(_mm_mul_ps(nf, inv));
+    const __m128 qf = _mm_cvtepi32_ps(q);
+    const __m128i over = _mm_castps_si128(_mm_cmpgt_ps(_mm_mul_ps(qf, d), nf));
+    const __m128i under = _mm_castps_si128(_mm_cmple_ps(_mm_mul_ps(_mm_add_ps(qf, _mm_set1_ps(1.0f)), d), nf));
+    return _mm_sub_epi32(_mm_add_epi32(q, over), under);
+  }
+  __m128 d, inv;
+};
+
+// The largest radius whose fullest window (2r x 2r pixels) keeps every sum of bytes below 2^24.
+constexpr int kLaneRadiusMax = 128;
+#endif
+
 }  // namespace
 
 CFilter_GaussianSimple32::CFilter_GaussianSimple32() {
@@ -118,27 +228,44 @@ void CFilter_GaussianSimple32::Apply(CFilterProgress* progress, s_FilterRegion* 
   }
   const RunningColumns cols(r, reg.Left, w);
   const int c0 = cols.Lo(reg.Left), c1 = std::max(cols.Hi(reg.Right - 1) + 1, c0);
+#if defined(__SSE2__)
+  if (r <= kLaneRadiusMax) {
+    // Columns xa .. xb - 1 have the full window of 2r columns: four pixels a step there, the
+    // clipped windows at either end one pixel at a time.
+    const int xa = std::clamp(r - 1, reg.Left, reg.Right), xb = std::clamp(cols.last - r + 1, xa, reg.Right);
+    PixelWindowSums sums(src, c0, c1);
+    ForEachRow(*progress, reg, [&](int y) {
+      const int y0 = std::max(y - r, 0), y1 = std::min(y + r, h - 1);
+      sums.MoveTo(y0, y1);
+      const uint64_t rows = static_cast<uint64_t>(y1 - y0);
+      Divider div(rows * static_cast<uint64_t>(2 * r));
+      WindowMeans(sums, src, dst, cols, rows, y, reg.Left, xa, div);
+      const QuotientLanes quotient(static_cast<uint32_t>(rows) * static_cast<uint32_t>(2 * r));
+      uint8_t* d = dst.GetPixelPtr(xa, y);
+      int x = xa;
+      for (; x + 4 <= xb; x += 4, d += 16) {
+        const __m128i q0 = quotient(sums.Sums(x - r + 1, x + r)), q1 = quotient(sums.Sums(x - r + 2, x + r + 1));
+        const __m128i q2 = quotient(sums.Sums(x - r + 3, x + r + 2)), q3 = quotient(sums.Sums(x - r + 4, x + r + 3));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(_mm_packs_epi32(q0, q1), _mm_packs_epi32(q2, q3)));
+      }
+      for (; x < xb; ++x, d += 4) {
+        const __m128i q = quotient(sums.Sums(x - r + 1, x + r));
+        const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(q, q), q));
+        std::memcpy(d, &bytes, 4);
+      }
+      WindowMeans(sums, src, dst, cols, rows, y, xb, reg.Right, div);
+      finish(y);
+    });
+    return;
+  }
+#endif
   WindowSums<3> sums(src, 4, c0, c1);
   ForEachRow(*progress, reg, [&](int y) {
     const int y0 = std::max(y - r, 0), y1 = std::min(y + r, h - 1);
     sums.MoveTo(y0, y1);
     const uint64_t rows = static_cast<uint64_t>(y1 - y0);
     Divider div(rows * static_cast<uint64_t>(2 * r));  // the count of a window clear of the edges
-    const uint8_t* s = src.GetPixelPtr(reg.Left, y);
-    uint8_t* d = dst.GetPixelPtr(reg.Left, y);
-    for (int x = reg.Left; x < reg.Right; ++x, s += 4, d += 4) {
-      const int lo = cols.Lo(x), hi = cols.Hi(x);
-      if (hi < lo) {
-        d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = 0;
-        continue;
-      }
-      const uint64_t count = rows * static_cast<uint64_t>(hi - lo + 1);
-      if (count != div.d) div = Divider(count);
-      d[0] = static_cast<uint8_t>(div(sums.Sum(lo, hi, 0)));
-      d[1] = static_cast<uint8_t>(div(sums.Sum(lo, hi, 1)));
-      d[2] = static_cast<uint8_t>(div(sums.Sum(lo, hi, 2)));
-      d[3] = 0;
-    }
+    WindowMeans(sums, src, dst, cols, rows, y, reg.Left, reg.Right, div);
     finish(y);
   });
 }

@@ -20,7 +20,7 @@ struct ChainStage {
 void RunChain(CFilterTemplate32& f, CFilterProgress* progress, std::initializer_list<ChainStage> stages) {
   CSurfaceData* src = *f.Source;
   CSurfaceData* dst = *f.Destination;
-  std::unique_ptr<CSurfaceData> snapshot;
+  ReusedStageSurface snapshot;  // written in full by each copy before it is read
   const int threads = GlobalWorkerCount();
   size_t index = 0;
   for (const ChainStage& stage : stages) {
@@ -28,7 +28,7 @@ void RunChain(CFilterTemplate32& f, CFilterProgress* progress, std::initializer_
     if (index > 0) {
       from = dst;
       if (!stage.pointwise) {
-        if (!snapshot) snapshot = NewStageSurface(dst);
+        if (!snapshot) snapshot = TakeStageSurface(dst);
         if (!snapshot) {
           dst->SetCancelled();
           break;

@@ -94,6 +94,9 @@ class CFilterTemplateBase {
   void RandRows(int threadIndex, uint16_t* const* rows, int count, size_t n) {
     random_[threadIndex].stream.Deal(rows, count, n);
   }
+  // A copy of the worker's stream as it stands: a filter that spreads one stream's draws over several
+  // parts copies it before any part draws from it and moves each copy on with Skip.
+  tvx::os::RandomStream RandomStreamOf(int threadIndex) const { return random_[threadIndex].stream; }
 
  private:
   // One cache line per stream: workers draw per pixel, and shared lines would bounce between cores.

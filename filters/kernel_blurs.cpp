@@ -92,16 +92,55 @@ void CFilter_GaussianBlurHi32::Apply(CFilterProgress* progress, s_FilterRegion* 
   ForEachInnerRow<2>(**Source, **Destination, *progress, *region, [&](const uint8_t* const* rows, int x0, int x1,
                                                                       uint8_t* d) {
     const int n = 4 * (x1 - x0);
-    sums.assign(static_cast<size_t>(n), 0);
+    int b0 = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes a step with the sums in registers: rows 0 and 4, and 1 and 3, carry the same
+    // weights, so they are added first; x / 52 as ((x >> 2) * 5042) >> 16, exact up to 52 x 255.
+    {
+      const __m128i zero = _mm_setzero_si128(), magic = _mm_set1_epi16(5042);
+      auto load = [&](int row, int dx, int b, __m128i& lo, __m128i& hi) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[row] + 4 * (x0 + dx) + b));
+        lo = _mm_unpacklo_epi8(v, zero), hi = _mm_unpackhi_epi8(v, zero);
+      };
+      for (; b0 + 16 <= n; b0 += 16) {
+        __m128i lo[2];  // the quotients of bytes b0 .. b0 + 7 and b0 + 8 .. b0 + 15
+        // Rows 1 + 3 (pair) at columns -2 .. 2, rows 0 + 4 (outer) at -1 .. 1, row 2 (mid) at -2 .. 2.
+        __m128i pair[5][2], outer[5][2], mid[5][2];
+        for (int dx = -2; dx <= 2; ++dx) {
+          __m128i a0, a1, b0v, b1v;
+          load(1, dx, b0, a0, a1), load(3, dx, b0, b0v, b1v);
+          pair[dx + 2][0] = _mm_add_epi16(a0, b0v), pair[dx + 2][1] = _mm_add_epi16(a1, b1v);
+          load(2, dx, b0, mid[dx + 2][0], mid[dx + 2][1]);
+          if (dx >= -1 && dx <= 1) {
+            load(0, dx, b0, a0, a1), load(4, dx, b0, b0v, b1v);
+            outer[dx + 2][0] = _mm_add_epi16(a0, b0v), outer[dx + 2][1] = _mm_add_epi16(a1, b1v);
+          }
+        }
+        for (int h = 0; h < 2; ++h) {
+          // rows 0 / 4: 0 1 2 1 0; rows 1 / 3: 1 3 4 3 1; row 2: 2 4 8 4 2.
+          const __m128i o = _mm_add_epi16(_mm_add_epi16(outer[1][h], outer[3][h]), _mm_slli_epi16(outer[2][h], 1));
+          const __m128i side = _mm_add_epi16(pair[1][h], pair[3][h]);
+          const __m128i p = _mm_add_epi16(_mm_add_epi16(_mm_add_epi16(pair[0][h], pair[4][h]), _mm_slli_epi16(pair[2][h], 2)),
+                                          _mm_add_epi16(side, _mm_slli_epi16(side, 1)));
+          const __m128i m = _mm_add_epi16(
+              _mm_add_epi16(_mm_slli_epi16(_mm_add_epi16(mid[0][h], mid[4][h]), 1), _mm_slli_epi16(_mm_add_epi16(mid[1][h], mid[3][h]), 2)),
+              _mm_slli_epi16(mid[2][h], 3));
+          lo[h] = _mm_mulhi_epu16(_mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(o, p), m), 2), magic);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + b0), _mm_packus_epi16(lo[0], lo[1]));
+      }
+    }
+#endif
+    sums.assign(static_cast<size_t>(n - b0), 0);
     uint16_t* sum = sums.data();
     for (int i = 0; i < 5; ++i)
       for (int j = 0; j < 5; ++j) {
         const int k = kHiWeights[i][j];
         if (k == 0) continue;
-        const uint8_t* p = rows[i] + 4 * (x0 + j - 2);
-        for (int b = 0; b < n; ++b) sum[b] = static_cast<uint16_t>(sum[b] + k * p[b]);  // at most 52 x 255
+        const uint8_t* p = rows[i] + 4 * (x0 + j - 2) + b0;
+        for (int b = 0; b < n - b0; ++b) sum[b] = static_cast<uint16_t>(sum[b] + k * p[b]);  // at most 52 x 255
       }
-    for (int b = 0; b < n; ++b) d[b] = static_cast<uint8_t>(sum[b] / 52);
+    for (int b = 0; b < n - b0; ++b) d[b0 + b] = static_cast<uint8_t>(sum[b] / 52);
     KeepCentreAlpha(rows[2], x0, x1, d);
   });
 }
@@ -130,8 +169,8 @@ CFilter_Nagao32::CFilter_Nagao32() { SetIdentity(605, "03.00.00"); }
 
 void CFilter_Nagao32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
   // A piece of a row at a time: the nine regions' means for every byte (the alpha bytes too, unused)
-  // eight bytes per SSE2 step, then per pixel the distances to the centre and the winner: the
-  // first region strictly nearer than every earlier one (a stable sort's first entry).
+  // eight bytes per SSE2 step, then the distances to the centre and the winner eight pixels per
+  // step: the first region strictly nearer than every earlier one (a stable sort's first entry).
   constexpr int kPiece = 64;  // pixels
   ForEachInnerRow<2>(**Source, **Destination, *progress, *region, [&](const uint8_t* const* rows, int x0, int x1,
                                                                       uint8_t* d) {
@@ -140,19 +179,49 @@ void CFilter_Nagao32::Apply(CFilterProgress* progress, s_FilterRegion* region, i
       const int np = std::min(kPiece, x1 - xs), nb = 4 * np;
       // mean[r][b]: the sum of the region's bytes at b divided by its count; x / 7 and x / 9 as
       // (x * 9363) >> 16 and (x * 7282) >> 16, exact for every sum of 7 or 9 bytes.
+      int shared = 0;  // bytes 0 .. shared - 1 are done from shared partial sums
+#if defined(__SSE2__)
+      {
+        // The regions share their pieces: columns -2 .. 2 of rows -1 .. 1 (V), columns -1 .. 1 of
+        // rows -2, -1, 1, 2 (H), the four 2x2 corner blocks (Q); each of the 25 neighbours is
+        // loaded once per step and every sum is the same integer as byte by byte.
+        const __m128i zero = _mm_setzero_si128(), by7 = _mm_set1_epi16(9363), by9 = _mm_set1_epi16(7282);
+        auto add = [](__m128i a, __m128i b) { return _mm_add_epi16(a, b); };
+        for (; shared + 8 <= nb; shared += 8) {
+          __m128i p[5][5];  // p[dy + 2][dx + 2]: 8 bytes of the neighbour (dx, dy) as 16-bit lanes
+          for (int dy = 0; dy < 5; ++dy)
+            for (int dx = 0; dx < 5; ++dx)
+              p[dy][dx] = _mm_unpacklo_epi8(
+                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows[dy] + 4 * (xs + dx - 2) + shared)), zero);
+          __m128i v[5], h[5], q[2][2];
+          for (int dx = 0; dx < 5; ++dx) v[dx] = add(add(p[1][dx], p[2][dx]), p[3][dx]);
+          for (int dy : {0, 1, 3, 4}) h[dy] = add(add(p[dy][1], p[dy][2]), p[dy][3]);
+          for (int i = 0; i < 2; ++i)
+            for (int j = 0; j < 2; ++j) {
+              const int dy = 3 * i, dx = 3 * j;  // rows 0-1 or 3-4, columns 0-1 or 3-4
+              q[i][j] = add(add(p[dy][dx], p[dy][dx + 1]), add(p[dy + 1][dx], p[dy + 1][dx + 1]));
+            }
+          const __m128i c = p[2][2], west = p[2][1], east = p[2][3], north = p[1][2], south = p[3][2];
+          const __m128i sums[9] = {
+              add(add(v[0], v[1]), c),                // left
+              add(add(v[4], v[3]), c),                // right
+              add(add(h[4], h[3]), c),                // bottom
+              add(add(h[0], h[1]), c),                // top
+              add(add(q[0][0], add(west, north)), c),  // top-left
+              add(add(q[1][0], add(west, south)), c),  // bottom-left
+              add(add(q[0][1], add(east, north)), c),  // top-right
+              add(add(q[1][1], add(east, south)), c),  // bottom-right
+              add(add(v[1], v[2]), v[3]),             // centre 3x3
+          };
+          for (int r = 0; r < 9; ++r)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(mean[r] + shared), _mm_mulhi_epu16(sums[r], r < 8 ? by7 : by9));
+        }
+      }
+#endif
       auto regionMean = [&](uint16_t* m, const Offset* offsets, int count, uint16_t magic) {
         const uint8_t* from[9];
         for (int i = 0; i < count; ++i) from[i] = rows[offsets[i].dy + 2] + 4 * (xs + offsets[i].dx);
-        int b = 0;
-#if defined(__SSE2__)
-        const __m128i zero = _mm_setzero_si128(), factor = _mm_set1_epi16(static_cast<int16_t>(magic));
-        for (; b + 8 <= nb; b += 8) {
-          __m128i sum = zero;
-          for (int i = 0; i < count; ++i)
-            sum = _mm_add_epi16(sum, _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from[i] + b)), zero));
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(m + b), _mm_mulhi_epu16(sum, factor));
-        }
-#endif
+        int b = shared;
         for (; b < nb; ++b) {
           unsigned sum = 0;
           for (int i = 0; i < count; ++i) sum += from[i][b];
@@ -164,7 +233,41 @@ void CFilter_Nagao32::Apply(CFilterProgress* progress, s_FilterRegion* region, i
       regionMean(mean[8], kCentre, 9, 7282);
 
       const uint8_t* c = rows[2] + 4 * xs;
-      for (int i = 0; i < np; ++i, c += 4) {
+      int i = 0;
+#if defined(__SSE2__)
+      // Eight pixels a step: each region's distances as 16-bit lanes, keyed 16 x distance + region
+      // (at most 16 x 765 + 8), so that the least key is the first region of the least distance.
+      const __m128i zero = _mm_setzero_si128(), colour = _mm_setr_epi16(1, 1, 1, 0, 1, 1, 1, 0);
+      const __m128i ones = _mm_set1_epi16(1);
+      for (; i + 8 <= np; i += 8, c += 32) {
+        const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+        const __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 16));
+        const __m128i centre[4] = {_mm_unpacklo_epi8(c0, zero), _mm_unpackhi_epi8(c0, zero), _mm_unpacklo_epi8(c1, zero),
+                                   _mm_unpackhi_epi8(c1, zero)};
+        __m128i best = _mm_set1_epi16(0x7FFF);
+        for (int r = 0; r < 9; ++r) {
+          const uint16_t* m = mean[r] + 4 * i;
+          __m128i pairs[4];  // per pixel: B + G and R
+          for (int k = 0; k < 4; ++k) {
+            const __m128i mv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + 8 * k));
+            const __m128i diff = _mm_or_si128(_mm_subs_epu16(mv, centre[k]), _mm_subs_epu16(centre[k], mv));
+            pairs[k] = _mm_madd_epi16(diff, colour);
+          }
+          const __m128i distance = _mm_packs_epi32(_mm_madd_epi16(_mm_packs_epi32(pairs[0], pairs[1]), ones),
+                                                   _mm_madd_epi16(_mm_packs_epi32(pairs[2], pairs[3]), ones));
+          best = _mm_min_epi16(best, _mm_or_si128(_mm_slli_epi16(distance, 4), _mm_set1_epi16(static_cast<int16_t>(r))));
+        }
+        alignas(16) uint16_t keys[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(keys), best);
+        for (int k = 0; k < 8; ++k) {
+          const int b = 4 * (i + k);
+          const uint16_t* m = mean[keys[k] & 15] + b;
+          d[b] = static_cast<uint8_t>(m[0]), d[b + 1] = static_cast<uint8_t>(m[1]), d[b + 2] = static_cast<uint8_t>(m[2]);
+          d[b + 3] = c[4 * k + 3];
+        }
+      }
+#endif
+      for (; i < np; ++i, c += 4) {
         const int b = 4 * i;
         int best = 0, bestDistance = -1;
         for (int r = 0; r < 9; ++r) {

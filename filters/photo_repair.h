@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "filters/filter_template.h"
 
@@ -21,6 +22,7 @@ class CFilter_FotografiaRepair32 : public CFilterTemplate32 {
 
    private:
     int32_t unused_[2] = {0, 0};
+    std::vector<uint8_t> out_;  // the passes' second buffer over the whole plane, kept for the run
   };
 
   CFilter_FotografiaRepair32();

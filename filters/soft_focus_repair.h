@@ -39,4 +39,9 @@ class CFilter_FotografiaAdRiparaScattoComposite32 : public CFilterTemplate32 {
  public:
   CFilter_FotografiaAdRiparaScattoComposite32();
   void Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) override;
+
+ protected:
+  // The rows `rows` (inside `clip`) with the windows stopped at `clip`, as a worker whose region is
+  // `clip` writes them; progress moves on `step` per row of each pass. False when stopped.
+  bool RepairRows(CFilterProgress& progress, const s_FilterRegion& clip, const s_FilterRegion& rows, float step);
 };

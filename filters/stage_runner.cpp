@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include "surface/global_param.h"
 #include "surface/surface_data.h"
@@ -20,6 +22,25 @@ class PartFilter : public CFilterTemplate32 {
  private:
   const PartWork& work_;
 };
+
+// The store of given-back work surfaces: RAM surfaces of at most 2^21 pixels (8 MB), the latest two.
+constexpr int64_t kKeptStagePixels = int64_t(1) << 21;
+constexpr size_t kKeptStages = 2;
+
+struct KeptStages {
+  std::mutex mutex;
+  std::vector<std::unique_ptr<CSurfaceData>> surfaces;  // oldest first
+};
+
+KeptStages& Kept() {
+  static KeptStages* kept = new KeptStages();  // lives as long as the process
+  return *kept;
+}
+
+bool Keepable(const CSurfaceData& s) {
+  return s.GetStorageMode() == CMemManager::ModeRam && !s.IsCancelled() &&
+         int64_t(s.GetWidth()) * s.GetHeight() <= kKeptStagePixels;
+}
 
 }  // namespace
 
@@ -49,6 +70,37 @@ std::unique_ptr<CSurfaceData> NewStageSurface(CSurfaceData* like) {
   } catch (int) {
     return nullptr;
   }
+}
+
+ReusedStageSurface TakeStageSurface(CSurfaceData* like) {
+  if (like) {
+    KeptStages& kept = Kept();
+    std::lock_guard<std::mutex> lock(kept.mutex);
+    for (auto it = kept.surfaces.end(); it != kept.surfaces.begin();) {
+      --it;
+      CSurfaceData& s = **it;
+      if (s.GetWidth() == like->GetWidth() && s.GetHeight() == like->GetHeight() &&
+          s.GetBytesPerPixel() == like->GetBytesPerPixel() && s.GetStorageMode() == like->GetStorageMode()) {
+        ReusedStageSurface taken(it->release());
+        kept.surfaces.erase(it);
+        return taken;
+      }
+    }
+  }
+  return ReusedStageSurface(NewStageSurface(like).release());
+}
+
+void StageSurfaceReturn::operator()(CSurfaceData* surface) const {
+  std::unique_ptr<CSurfaceData> owned(surface);
+  if (!owned || !Keepable(*owned)) return;
+  std::unique_ptr<CSurfaceData> dropped;  // freed outside the lock
+  KeptStages& kept = Kept();
+  std::lock_guard<std::mutex> lock(kept.mutex);
+  if (kept.surfaces.size() >= kKeptStages) {
+    dropped = std::move(kept.surfaces.front());
+    kept.surfaces.erase(kept.surfaces.begin());
+  }
+  kept.surfaces.push_back(std::move(owned));
 }
 
 bool CopySurfaceThreaded(int count, const CSurfaceData& source, CSurfaceData& destination,

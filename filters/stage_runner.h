@@ -34,6 +34,16 @@ int PipelineStageThreads(bool splitFree);
 // A zeroed work surface of the geometry of `like`; null when it cannot be made.
 std::unique_ptr<CSurfaceData> NewStageSurface(CSurfaceData* like);
 
+// A work surface of the geometry of `like` that the caller writes in full before reading it: its
+// bytes are whatever an earlier run left there. Small ones (previews) are taken from and given back
+// to a process-wide store of two, so that a preview after a preview writes pages already in memory
+// instead of zeroing and faulting in new ones. Null when it cannot be made.
+struct StageSurfaceReturn {
+  void operator()(CSurfaceData* surface) const;
+};
+using ReusedStageSurface = std::unique_ptr<CSurfaceData, StageSurfaceReturn>;
+ReusedStageSurface TakeStageSurface(CSurfaceData* like);
+
 // Copies every pixel of `source` into `destination` (same geometry) on `count` workers.
 bool CopySurfaceThreaded(int count, const CSurfaceData& source, CSurfaceData& destination,
                          CFilterProgress* progress);

@@ -64,6 +64,8 @@ __attribute__((target("avx2"))) uint32_t DealAvx2(uint32_t state, uint16_t* cons
 
 }  // namespace
 
+void RandomStream::Skip(size_t count) { state_ = Jump(count)(state_); }
+
 void RandomStream::Deal(uint16_t* const* rows, int count, size_t n) {
   static const bool avx2 = __builtin_cpu_supports("avx2");
   if (avx2 && count > 0) {

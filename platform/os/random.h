@@ -30,6 +30,8 @@ class RandomStream {
   // c + 2 count, ... as calls of Next() give them, and the stream moves on count x n steps. Eight
   // values of a row at a time where the processor has AVX2 (each lane jumps 8 x count steps).
   void Deal(uint16_t* const* rows, int count, size_t n);
+  // Moves the stream on `count` steps at once, as `count` calls of Next() would.
+  void Skip(size_t count);
 
  private:
   uint32_t state_;

@@ -69,6 +69,10 @@ TEST(GaussianSimple32, MatchesThePlainRunningWindow) {
       {23, 17, 22, 0, 0, 23, 17}, {23, 17, 300, 0, 0, 23, 17}, {9, 40, 5, 0, 0, 9, 40},
       {23, 17, 3, 5, 4, 19, 11},  {23, 17, 3, 21, 0, 23, 17},  {23, 17, 1, 22, 0, 23, 17},
       {23, 17, 30, 7, 2, 23, 9},  {2, 2, 1, 0, 0, 2, 2},        {2, 5, 4, 0, 0, 2, 5},
+      // Wide rows: four pixels a step where the window has all its columns, up to radius 128.
+      {301, 23, 1, 0, 0, 301, 23}, {301, 23, 2, 3, 1, 298, 20}, {301, 23, 7, 1, 0, 300, 23},
+      {301, 23, 50, 0, 0, 301, 23}, {301, 23, 50, 61, 2, 247, 9}, {300, 9, 127, 0, 0, 300, 9},
+      {300, 9, 128, 0, 0, 300, 9},  {300, 9, 129, 0, 0, 300, 9},  {258, 5, 128, 0, 0, 258, 5},
   };
   std::unique_ptr<CSurfaceData> src;
   for (const Case& c : cases) {
@@ -82,6 +86,16 @@ TEST(GaussianSimple32, MatchesThePlainRunningWindow) {
       EXPECT_EQ(RegionBytes(*dst, reg), expected) << c.w << "x" << c.h << " r " << c.r << " left " << c.left
                                                    << " workers " << workers;
     }
+  }
+}
+
+// The largest sums (white windows of 256 x 256) and quotients next to whole numbers keep their bytes.
+TEST(GaussianSimple32, UniformRowsKeepTheirColourAtTheLargestWindows) {
+  for (uint8_t v : {255, 254, 1, 129}) {
+    auto white = Uniform(300, 260, {v, v, v, 255});
+    auto dst = RunFilter(614, *white, DefaultsOf(614, {128}), 8);
+    for (int y = 0; y < 260; ++y)
+      for (int x = 0; x < 300; ++x) ASSERT_EQ(At(*dst, x, y), (Bgra{v, v, v, 0})) << int(v) << " " << x << "," << y;
   }
 }
 

@@ -42,23 +42,34 @@ TEST(KernelBlurs, SmallImagesAreCopiedAndOnlyTheInsideChanges) {
   }
 }
 
+// On a pattern and on a wide harsh picture (bytes 0 or 255: the largest sums), rows long enough
+// for the sixteen-byte steps and their tails.
 TEST(KernelBlurs, FixedKernelsExactAndSplitFree) {
+  std::unique_ptr<CSurfaceData> harsh(PatternSurface(71, 9, 4));
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 71; ++x)
+      for (int c = 0; c < 4; ++c)
+        harsh->GetPixelPtr(x, y)[c] = ((uint32_t(x * 7 + y * 31 + c) * 2654435761u) >> 20) % 5 ? 255 : 0;
+  std::unique_ptr<CSurfaceData> pattern(PatternSurface(13, 11, 4));
+  for (CSurfaceData* src : {pattern.get(), harsh.get()}) {
+    const int w = src->GetWidth(), h = src->GetHeight();
+    auto blur = RunFilter(603, *src, {});
+    auto hi = RunFilter(604, *src, {});
+    for (int y = 2; y < h - 2; ++y)
+      for (int x = 2; x < w - 2; ++x)
+        for (int c = 0; c < 3; ++c) {
+          static const int k3[3][3] = {{1, 2, 1}, {2, 4, 2}, {1, 2, 1}};
+          static const int k5[5][5] = {{0, 1, 2, 1, 0}, {1, 3, 4, 3, 1}, {2, 4, 8, 4, 2}, {1, 3, 4, 3, 1}, {0, 1, 2, 1, 0}};
+          int s3 = 0, s5 = 0;
+          for (int j = -1; j <= 1; ++j)
+            for (int i = -1; i <= 1; ++i) s3 += k3[j + 1][i + 1] * src->GetPixelPtr(x + i, y + j)[c];
+          for (int j = -2; j <= 2; ++j)
+            for (int i = -2; i <= 2; ++i) s5 += k5[j + 2][i + 2] * src->GetPixelPtr(x + i, y + j)[c];
+          ASSERT_EQ(blur->GetPixelPtr(x, y)[c], s3 >> 4);
+          ASSERT_EQ(hi->GetPixelPtr(x, y)[c], s5 / 52) << x << "," << y;
+        }
+  }
   std::unique_ptr<CSurfaceData> src(PatternSurface(13, 11, 4));
-  auto blur = RunFilter(603, *src, {});
-  auto hi = RunFilter(604, *src, {});
-  for (int y = 2; y < 9; ++y)
-    for (int x = 2; x < 11; ++x)
-      for (int c = 0; c < 3; ++c) {
-        static const int k3[3][3] = {{1, 2, 1}, {2, 4, 2}, {1, 2, 1}};
-        static const int k5[5][5] = {{0, 1, 2, 1, 0}, {1, 3, 4, 3, 1}, {2, 4, 8, 4, 2}, {1, 3, 4, 3, 1}, {0, 1, 2, 1, 0}};
-        int s3 = 0, s5 = 0;
-        for (int j = -1; j <= 1; ++j)
-          for (int i = -1; i <= 1; ++i) s3 += k3[j + 1][i + 1] * src->GetPixelPtr(x + i, y + j)[c];
-        for (int j = -2; j <= 2; ++j)
-          for (int i = -2; i <= 2; ++i) s5 += k5[j + 2][i + 2] * src->GetPixelPtr(x + i, y + j)[c];
-        ASSERT_EQ(blur->GetPixelPtr(x, y)[c], s3 >> 4);
-        ASSERT_EQ(hi->GetPixelPtr(x, y)[c], s5 / 52);
-      }
   for (FilterId id : {603, 604, 605, 615, 616})
     EXPECT_EQ(Bytes(*RunFilter(id, *src, DefaultsOf(id), 1)), Bytes(*RunFilter(id, *src, DefaultsOf(id), 8))) << id;
 }
@@ -94,6 +105,8 @@ TEST(Nagao32, SameBytesAsRegionByRegion) {
         const uint32_t v = (uint32_t(x) * 2654435761u) ^ (uint32_t(y) * 2246822519u);
         uint8_t* p = src->GetPixelPtr(x, y);
         for (int c = 0; c < 4; ++c) p[c] = uint8_t(((x / 7 + y / 5 + c) % 3) * 90 + ((v >> (8 * c)) & 7));
+        if (w == 133)  // harsh: bytes 0 or 255, the largest distances
+          for (int c = 0; c < 4; ++c) p[c] = (v >> (7 + c)) & 1 ? 255 : 0;
       }
     auto want = Uniform(w, h, {0, 0, 0, 0});
     for (int y = 0; y < h; ++y)

@@ -80,6 +80,24 @@ TEST(PhotoRepair, MatchesThePlainPassesOnAnyWorkerCount) {
   }
 }
 
+// Harsh bytes (0, 255 and noise), rows of every length left over after four-pixel steps: the
+// curvature steps take their largest values and every clamp.
+TEST(PhotoRepair, HarshPicturesMatchThePlainPasses) {
+  for (auto [w, h] : {std::pair{37, 29}, {12, 40}, {70, 11}}) {
+    std::unique_ptr<CSurfaceData> src(PatternSurface(w, h, 4));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int c = 0; c < 4; ++c) {
+          const uint32_t v = (uint32_t(x * 131 + y * 71 + c * 29) * 2654435761u) >> 24;
+          src->GetPixelPtr(x, y)[c] = uint8_t(v < 90 ? 0 : v > 170 ? 255 : v);
+        }
+    for (int dt : {100, 7})
+      for (int workers : {1, 8})
+        EXPECT_EQ(Bytes(*RunFilter(705, *src, DefaultsOf(705, {dt, 6, 75, 1}), workers)), RepairReference(*src, dt, 6, 75, 1))
+            << w << "x" << h << " dt " << dt << " workers " << workers;
+  }
+}
+
 // One or two rounds run no pass (round k runs k - 1): the photo comes back as it was, as does a
 // flat one after any number of rounds.
 TEST(PhotoRepair, NoPassOrNoChangeKeepsThePhoto) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -161,11 +162,15 @@ TEST(ShotRepair, ModeOfSimilarTonesThenEdgesFromTheInput) {
       EXPECT_EQ(Bytes(*RunFilter(754, *src, DefaultsOf(754, {c.level, c.r, c.t}), workers)), want)
           << c.level << "/" << c.r << "/" << c.t << " workers " << workers;
   }
-  // A wider picture, windows over the parts' borders (the greys are worked out per part).
-  auto wide = Portrait(131, 47);
-  for (int workers : {1, 8})
-    EXPECT_EQ(Bytes(*RunFilter(754, *wide, DefaultsOf(754, {3, 5, 25}), workers)), ShotRepairReference(*wide, 3, 5, 25))
-        << "workers " << workers;
+  // Wider and narrower pictures, windows over the halves' borders and over the bands of rows that
+  // the workers take (the greys are worked out per band).
+  for (auto [w, h, r] : {std::tuple{131, 47, 5}, {131, 47, 30}, {1, 9, 2}, {3, 64, 4}}) {
+    auto wide = Portrait(w, h);
+    const auto want = ShotRepairReference(*wide, 3, r, 25);
+    for (int workers : {1, 3, 8})
+      EXPECT_EQ(Bytes(*RunFilter(754, *wide, DefaultsOf(754, {3, r, 25}), workers)), want)
+          << w << "x" << h << " r " << r << " workers " << workers;
+  }
   // Radius or tolerance below 1 from a hand-made record pick like 1.
   EXPECT_EQ(Bytes(*RunFilter(754, *src, DefaultsOf(754, {2, 0, -3}))), ShotRepairReference(*src, 2, 1, 1));
 }
@@ -202,6 +207,24 @@ TEST(WrinkleRemover, NoiseAndOverlayStages) {
   }
 }
 
+// The overlay row (four pixels a step, then one at a time) gives the formula for every pair of
+// bytes and leaves the alpha bytes.
+TEST(WrinkleRemover, OverlayRowEveryPairOfBytes) {
+  for (int n : {1, 4, 7, 259}) {
+    std::vector<uint8_t> s(4 * static_cast<size_t>(n)), d(s.size()), want(s.size());
+    for (int start = 0; start < 65536; start += 3 * n) {
+      for (int i = 0; i < 4 * n; ++i) {
+        const int pair = (start + i) & 0xFFFF;
+        s[i] = static_cast<uint8_t>(pair), d[i] = static_cast<uint8_t>(pair >> 8);
+        const int dc = d[i], sc = s[i];
+        want[i] = i % 4 == 3 ? d[i] : static_cast<uint8_t>(dc < 128 ? (dc * sc) >> 7 : 255 - (((255 - dc) * (255 - sc)) >> 7));
+      }
+      CFilter_FotografiaAdWrinkelsRemoverComposite32::OverlayRow(s.data(), d.data(), n);
+      ASSERT_EQ(d, want) << n << " " << start;
+    }
+  }
+}
+
 TEST(WrinkleRemover, RepeatsUnderOneSeedAndIgnoresDetail) {
   tvx::test::FixedSeed seed(11);
   auto src = Portrait(33, 21);
@@ -212,12 +235,14 @@ TEST(WrinkleRemover, RepeatsUnderOneSeedAndIgnoresDetail) {
 }
 
 // The remover equals its stages run one after another (the overlay now finishes the last blur's rows).
+// The relief and its noise run on every worker, each band of rows starting the two halves' streams
+// where the two-part noise stage would be: odd and even widths, one column, bands of one row.
 TEST(WrinkleRemover, EqualsItsStagesInTurn) {
   tvx::test::FixedSeed seed(5);
-  auto src = Portrait(61, 37);
-  const int w = 61, h = 37;
-  s_FilterRegion whole{0, 0, w, h, w, h};
-  for (auto [level, radius] : {std::pair{27, 12}, {90, 40}}) {
+  for (auto [w, h, level, radius] : {std::tuple{61, 37, 27, 12}, {61, 37, 90, 40}, {130, 70, 27, 50}, {1, 9, 27, 3},
+                                     {2, 5, 128, 2}, {37, 8, 1, 3}}) {
+    auto src = Portrait(w, h);
+    s_FilterRegion whole{0, 0, w, h, w, h};
     s_FiltriValues v = DefaultsOf(752, {level, radius, 100});
     auto blurred = Uniform(w, h, {0, 0, 0, 0}), relief = Uniform(w, h, {0, 0, 0, 0}), want = Uniform(w, h, {0, 0, 0, 0});
     CFilter_GaussianSimple32 blur;
@@ -234,9 +259,9 @@ TEST(WrinkleRemover, EqualsItsStagesInTurn) {
     RunFilterThreaded(nullptr, 1, &blur, relief.get(), want.get(), &whole, &v, nullptr);
     v.Value[0] = 100;
     RunFilterThreaded(nullptr, 1, &overlay, blurred.get(), want.get(), &whole, &v, nullptr);
-    for (int workers : {1, 8})
+    for (int workers : {1, 3, 8})
       EXPECT_EQ(Bytes(*RunFilter(752, *src, DefaultsOf(752, {level, radius, 100}), workers)), Bytes(*want))
-          << level << "/" << radius << " on " << workers;
+          << w << "x" << h << " " << level << "/" << radius << " on " << workers;
   }
 }
 

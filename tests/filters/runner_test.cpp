@@ -10,9 +10,11 @@
 #include "filters/colour_models.h"
 #include "filters/filter_runner.h"
 #include "filters/filtri.h"
+#include "filters/stage_runner.h"
 #include "filter_test_support.h"
 #include "support/recording_ui.h"
 #include "surface/global_param.h"
+#include "surface/surface_data.h"
 
 namespace {
 
@@ -195,6 +197,47 @@ TEST(Runner, ColourHelperOfAWorkerIsKeptBetweenRuns) {
   EXPECT_EQ(f.ColorHelper[4], nullptr);
   RunFilterThreaded(nullptr, 4, &f, src.get(), dst.get(), &whole, nullptr, nullptr);
   EXPECT_EQ(f.ColorHelper[3].get(), helper3);
+}
+
+// Given-back preview work surfaces are handed out again for the same geometry, the latest two kept;
+// large ones and other geometries get surfaces of their own. (Surfaces compared by address are
+// alive while compared, so a new one cannot take an old one's place.)
+TEST(Runner, StageSurfacesOfPreviewsAreReused) {
+  auto like = std::make_unique<CSurfaceData>(64, 48, 4, CMemManager::ModeRam);
+  auto other = std::make_unique<CSurfaceData>(48, 64, 4, CMemManager::ModeRam);
+  auto big = std::make_unique<CSurfaceData>(2049, 1024, 4, CMemManager::ModeRam);
+  CSurfaceData* a;
+  CSurfaceData* b;
+  {
+    auto first = TakeStageSurface(like.get()), second = TakeStageSurface(like.get());
+    ASSERT_TRUE(first && second);
+    a = first.get(), b = second.get();
+    EXPECT_NE(a, b);
+    EXPECT_EQ(first->GetWidth(), 64);
+    EXPECT_EQ(first->GetHeight(), 48);
+  }
+  auto again = TakeStageSurface(like.get()), twice = TakeStageSurface(like.get());
+  EXPECT_TRUE((again.get() == a && twice.get() == b) || (again.get() == b && twice.get() == a));
+  CSurfaceData* turnedAt;
+  {
+    auto turned = TakeStageSurface(other.get());
+    EXPECT_EQ(turned->GetWidth(), 48);
+    EXPECT_NE(turned.get(), a);
+    EXPECT_NE(turned.get(), b);
+    turnedAt = turned.get();
+  }
+  {
+    auto large = TakeStageSurface(big.get());
+    EXPECT_EQ(large->GetWidth(), 2049);
+  }
+  // The large one was not kept, so one more given back leaves the other geometry's surface there.
+  again.reset();
+  auto turnedAgain = TakeStageSurface(other.get());
+  EXPECT_EQ(turnedAgain.get(), turnedAt);
+  // The latest two given back are kept.
+  twice.reset();
+  auto third = TakeStageSurface(like.get()), fourth = TakeStageSurface(like.get());
+  EXPECT_TRUE((third.get() == a && fourth.get() == b) || (third.get() == b && fourth.get() == a));
 }
 
 TEST(Registry, WorkerCountFollowsTheGlobalCountAndTheMultithreadFlag) {

@@ -66,6 +66,17 @@ TEST(Random, FollowsTheClassicSequenceAndRange) {
   for (int e : expected) EXPECT_EQ(own.Next(), e);
 }
 
+// A skipped stream goes on where that many calls of Next() would have left it.
+TEST(Random, SkipGoesOnAsThatManyDraws) {
+  for (uint32_t seed : {1u, 0xDEADBEEFu})
+    for (size_t n : {size_t(0), size_t(1), size_t(2), size_t(1000), size_t(65537), size_t(3000017)}) {
+      RandomStream skipped(seed), plain(seed);
+      skipped.Skip(n);
+      for (size_t k = 0; k < n; ++k) plain.Next();
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(skipped.Next(), plain.Next()) << seed << " " << n;
+    }
+}
+
 // Dealt rows hold the values of Next() in turn, and the stream goes on where Next() would have.
 TEST(Random, DealGivesTheValuesOfNext) {
   for (uint32_t seed : {1u, 0xDEADBEEFu}) {
