@@ -168,15 +168,21 @@ void CopyScaled(const CSurfaceData& source, CSurfaceData& target, const s_ViewSp
 }
 
 // The pixels of the target outside the area into the copy (both of one size, 4 bytes a pixel): all
-// of them when the area is empty.
-void CopyOutside(const CSurfaceData& target, CSurfaceData& copy, const s_DrawnArea& area) {
+// of them when the area is empty, then in bands of rows on the workers.
+void CopyOutside(const CSurfaceData& target, CSurfaceData& copy, const s_DrawnArea& area, int workers) {
   const int32_t w = target.GetWidth(), h = target.GetHeight();
   const auto part = [&](int32_t y, int32_t x0, int32_t x1) {
     if (x1 > x0) std::memcpy(copy.GetPixelPtr(x0, y), target.GetPixelPtr(x0, y), size_t(x1 - x0) * 4);
   };
   const bool empty = area.c1 <= area.c0 || area.r1 <= area.r0;
+  if (empty) {
+    ViewRows(0, h, workers, [&](int first, int last) {
+      for (int32_t y = first; y < last; ++y) part(y, 0, w);
+    });
+    return;
+  }
   for (int32_t y = 0; y < h; ++y) {
-    if (empty || y < area.r0 || y >= area.r1) {
+    if (y < area.r0 || y >= area.r1) {
       part(y, 0, w);
     } else {
       part(y, 0, area.c0);
@@ -190,13 +196,14 @@ void CopyOutside(const CSurfaceData& target, CSurfaceData& copy, const s_DrawnAr
 class CopyCompletion {
  public:
   // A copy kept in a file is mapped once, before the workers write its rows.
-  CopyCompletion(CSurfaceData*& target, CSurfaceData* copy) : target_(target), copy_(copy) {
+  CopyCompletion(CSurfaceData*& target, CSurfaceData* copy, int workers)
+      : target_(target), copy_(copy), workers_(workers) {
     if (copy_) copy_->MapPixels();
   }
   CopyCompletion(const CopyCompletion&) = delete;
   CopyCompletion& operator=(const CopyCompletion&) = delete;
   ~CopyCompletion() {
-    if (Usable()) CopyOutside(*target_, *copy_, written_);
+    if (Usable()) CopyOutside(*target_, *copy_, written_, workers_);
     if (copy_) copy_->UnmapPixels();
   }
   // The copy to write beside the target, or null.
@@ -211,6 +218,7 @@ class CopyCompletion {
  private:
   CSurfaceData*& target_;
   CSurfaceData* copy_;
+  int workers_;
   s_DrawnArea written_;
 };
 
@@ -282,7 +290,7 @@ void CTavrixOzm::BuildStepTables(int32_t w, int32_t h, float sx, float sy, int32
 void CTavrixOzm::RenderScaledImage(s_TavrixLayer* layer, int32_t cacheMode, uint16_t flags, CSurfaceData*& target,
                                    int32_t w, int32_t h, const s_ViewRect& visible, int32_t preview,
                                    CSurfaceData* copy) {
-  CopyCompletion completion(target, copy);
+  CopyCompletion completion(target, copy, options.effectiveWorkers);
   if (visible.w == 0 || visible.h == 0 || w <= 0 || h <= 0 || !layer) return;
   const float sx = static_cast<float>(visible.w) / static_cast<float>(w);
   const float sy = static_cast<float>(visible.h) / static_cast<float>(h);
