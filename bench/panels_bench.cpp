@@ -129,6 +129,7 @@ BENCHMARK(BM_CurveDragStep)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The generated resource tree, or empty when the program folder has none.
 std::string BuiltProgramFolder() {
+  App();  // the program's folder is known once the application exists
   const std::string folder = QCoreApplication::applicationDirPath().toStdString() + "/../bin/";
   return std::filesystem::exists(folder + "resource/frames/preview/000.jpg") ? folder : std::string();
 }
