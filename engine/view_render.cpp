@@ -386,7 +386,7 @@ void CTavrixOzm::ComposeOverColour(CSurfaceData& surface, uint32_t colour, int w
 #if defined(__SSE2__)
       // Four pixels a step while all four are opaque or clear: the opaque ones are taken as they
       // are, the clear ones take the background's colour and keep their alpha 0. A block with a
-      // pixel between goes through the formula below.
+      // pixel between goes through ComposeOverColourPixels.
       const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
       const __m128i background = _mm_set1_epi32(k[0] | k[1] << 8 | k[2] << 16);
       const __m128i none = _mm_setzero_si128();
