@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 #include "controls/my_scroll_bar.h"
 #include "controls/my_static_text.h"
 #include "controls/my_track_bar_mac.h"
+#include "engine/tavrix_ozm.h"
 #include "panels/brush_panels.h"
 #include "filters/filtri.h"
 #include "formats/format_codes.h"
@@ -31,6 +33,10 @@
 #include "formats/pcx.h"
 #include "formats/png.h"
 #include "platform/os/program_folder.h"
+#include "surface/global_param.h"
+#include "surface/surface_brush_stroke.h"
+#include "surface/surface_histogram.h"
+#include "surface/surface_transform2d.h"
 
 namespace tvx::bench {
 namespace {
@@ -123,6 +129,7 @@ BENCHMARK(BM_CurveDragStep)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The generated resource tree, or empty when the program folder has none.
 std::string BuiltProgramFolder() {
+  App();  // the program's folder is known once the application exists
   const std::string folder = QCoreApplication::applicationDirPath().toStdString() + "/../bin/";
   return std::filesystem::exists(folder + "resource/frames/preview/000.jpg") ? folder : std::string();
 }
@@ -167,6 +174,51 @@ void BM_CutoutSliderStepOverWhite(benchmark::State& state) {
 }
 BENCHMARK(BM_CutoutSliderStepOverWhite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What the cut-out step must do beyond a refresh, on buffers of the view's size (1620 x 1080): the
+// filter over the view copy into the preview (a trimap with clear, undecided and kept thirds), the
+// preview's histogram, and the preview copied and composed over white into the view; on one worker
+// (arg 1) and on eight (arg 8). Beside it the plainest pass over the view, one copy on one thread.
+void BM_CutoutStepPasses(benchmark::State& state) {
+  const int w = 1620, h = 1080;
+  const int workers = static_cast<int>(state.range(0));
+  const uint8_t saved = GlobalParam.WorkerThreadCount;
+  GlobalParam.WorkerThreadCount = static_cast<uint8_t>(workers);
+  std::unique_ptr<CSurfaceData> source = SmoothPhoto(w, h);
+  CSurfaceData trimap(w, h, 1, CMemManager::ModeRam), preview(w, h, 4, CMemManager::ModeRam),
+      view(w, h, 4, CMemManager::ModeRam);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) *trimap.GetPixelPtr8(x, y) = x < w / 3 ? 0 : x < 2 * w / 3 ? 128 : 255;
+  CFiltri registry;
+  s_FiltriValues values = registry.SelectFilter32(950)->Values;
+  values.Value[0] = 80;
+  values.Mask = &trimap;
+  CSurfaceHistogram histogram;
+  for (auto _ : state) {
+    CSurfaceData* s = source.get();
+    CSurfaceData* d = &preview;
+    registry.Apply(950, &s, &d, &values, 0);
+    benchmark::DoNotOptimize(histogram.Compute(d, workers));
+    CTavrixOzm::ComposeOverColour(view, 0xFFFFFF, workers, &preview);
+    benchmark::ClobberMemory();
+  }
+  GlobalParam.WorkerThreadCount = saved;
+  SetRate(state, double(w) * h);
+}
+BENCHMARK(BM_CutoutStepPasses)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ViewSizedCopy(benchmark::State& state) {
+  const int w = 1620, h = 1080;
+  CSurfaceData from(w, h, 4, CMemManager::ModeRam), to(w, h, 4, CMemManager::ModeRam);
+  from.Fill(1, 2, 3, 4);
+  to.Fill(5, 6, 7, 8);
+  for (auto _ : state) {
+    for (int y = 0; y < h; ++y) std::memcpy(to.GetRowPtr(y), from.GetRowPtr(y), size_t(w) * 4);
+    benchmark::ClobberMemory();
+  }
+  SetRate(state, double(w) * h);
+}
+BENCHMARK(BM_ViewSizedCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_BrushSizeStepAt1024(benchmark::State& state) {
   auto window = OpenWindow();
   TframeMainRight* frame = window->frameMainRight;
@@ -183,6 +235,22 @@ void BM_BrushSizeStepAt1024(benchmark::State& state) {
   SetRate(state, double(window->ViewWidth()) * window->ViewHeight());
 }
 BENCHMARK(BM_BrushSizeStepAt1024)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the brush size step must do beyond a refresh: the photo brush's 2048 x 2048 tip built again
+// (sizes 1024 and 1023 in turn) on one worker (arg 1) and on the engine's eight (arg 8).
+void BM_PhotoBrushTipAt1024(benchmark::State& state) {
+  const uint8_t saved = GlobalParam.WorkerThreadCount;
+  GlobalParam.WorkerThreadCount = static_cast<uint8_t>(state.range(0));
+  CSurfaceBrushPhotoClass brush;
+  bool up = true;
+  for (auto _ : state) {
+    brush.SetTip(0, up ? 1024 : 1023, 255, 50);
+    up = !up;
+    benchmark::ClobberMemory();
+  }
+  GlobalParam.WorkerThreadCount = saved;
+}
+BENCHMARK(BM_PhotoBrushTipAt1024)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FrameClick(benchmark::State& state) {
   auto window = OpenWindowWithResources(state);
@@ -215,6 +283,34 @@ void BM_FramePngDecode(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FramePngDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the frame click must do beyond the decode and a plain refresh: the frame (640 x 480, a clear
+// centre) drawn as a quad over the whole view (1620 x 1080) on eight workers.
+void BM_FrameQuadOverView(benchmark::State& state) {
+  const std::string folder = BuiltProgramFolder();
+  if (folder.empty()) {
+    state.SkipWithError("no generated resource tree beside the program");
+    return;
+  }
+  CSurfaceData* frame = nullptr;
+  if (CFormat_PNG().Load(frame, (folder + "resource/frames/amore/001.pnx").c_str()) != FMT_OK) {
+    state.SkipWithError("unreadable frame");
+    return;
+  }
+  const int w = 1620, h = 1080;
+  std::unique_ptr<CSurfaceData> view = SmoothPhoto(w, h);
+  CSurfaceData* target = view.get();
+  const s_Point corners[4] = {{0, 0}, {w - 1, 0}, {w - 1, h - 1}, {0, h - 1}};
+  CSurfaceTransform2D renderer;
+  renderer.SetWorkers(8);
+  for (auto _ : state) {
+    renderer.RenderQuad(&frame, corners, nullptr, 0, 0, 0, 100, &target, 1.0);
+    benchmark::ClobberMemory();
+  }
+  delete frame;
+  SetRate(state, double(w) * h);
+}
+BENCHMARK(BM_FrameQuadOverView)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PaperClick(benchmark::State& state) {
   auto window = OpenWindowWithResources(state);

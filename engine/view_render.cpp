@@ -10,6 +10,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/album_hooks.h"
 #include "engine/cutout.h"
 #include "engine/mask_manager.h"
@@ -164,15 +168,21 @@ void CopyScaled(const CSurfaceData& source, CSurfaceData& target, const s_ViewSp
 }
 
 // The pixels of the target outside the area into the copy (both of one size, 4 bytes a pixel): all
-// of them when the area is empty.
-void CopyOutside(const CSurfaceData& target, CSurfaceData& copy, const s_DrawnArea& area) {
+// of them when the area is empty, then in bands of rows on the workers.
+void CopyOutside(const CSurfaceData& target, CSurfaceData& copy, const s_DrawnArea& area, int workers) {
   const int32_t w = target.GetWidth(), h = target.GetHeight();
   const auto part = [&](int32_t y, int32_t x0, int32_t x1) {
     if (x1 > x0) std::memcpy(copy.GetPixelPtr(x0, y), target.GetPixelPtr(x0, y), size_t(x1 - x0) * 4);
   };
   const bool empty = area.c1 <= area.c0 || area.r1 <= area.r0;
+  if (empty) {
+    ViewRows(0, h, workers, [&](int first, int last) {
+      for (int32_t y = first; y < last; ++y) part(y, 0, w);
+    });
+    return;
+  }
   for (int32_t y = 0; y < h; ++y) {
-    if (empty || y < area.r0 || y >= area.r1) {
+    if (y < area.r0 || y >= area.r1) {
       part(y, 0, w);
     } else {
       part(y, 0, area.c0);
@@ -186,13 +196,14 @@ void CopyOutside(const CSurfaceData& target, CSurfaceData& copy, const s_DrawnAr
 class CopyCompletion {
  public:
   // A copy kept in a file is mapped once, before the workers write its rows.
-  CopyCompletion(CSurfaceData*& target, CSurfaceData* copy) : target_(target), copy_(copy) {
+  CopyCompletion(CSurfaceData*& target, CSurfaceData* copy, int workers)
+      : target_(target), copy_(copy), workers_(workers) {
     if (copy_) copy_->MapPixels();
   }
   CopyCompletion(const CopyCompletion&) = delete;
   CopyCompletion& operator=(const CopyCompletion&) = delete;
   ~CopyCompletion() {
-    if (Usable()) CopyOutside(*target_, *copy_, written_);
+    if (Usable()) CopyOutside(*target_, *copy_, written_, workers_);
     if (copy_) copy_->UnmapPixels();
   }
   // The copy to write beside the target, or null.
@@ -207,6 +218,7 @@ class CopyCompletion {
  private:
   CSurfaceData*& target_;
   CSurfaceData* copy_;
+  int workers_;
   s_DrawnArea written_;
 };
 
@@ -278,7 +290,7 @@ void CTavrixOzm::BuildStepTables(int32_t w, int32_t h, float sx, float sy, int32
 void CTavrixOzm::RenderScaledImage(s_TavrixLayer* layer, int32_t cacheMode, uint16_t flags, CSurfaceData*& target,
                                    int32_t w, int32_t h, const s_ViewRect& visible, int32_t preview,
                                    CSurfaceData* copy) {
-  CopyCompletion completion(target, copy);
+  CopyCompletion completion(target, copy, options.effectiveWorkers);
   if (visible.w == 0 || visible.h == 0 || w <= 0 || h <= 0 || !layer) return;
   const float sx = static_cast<float>(visible.w) / static_cast<float>(w);
   const float sy = static_cast<float>(visible.h) / static_cast<float>(h);
@@ -341,6 +353,25 @@ void CTavrixOzm::RenderScaledImage(s_TavrixLayer* layer, int32_t cacheMode, uint
   }
 }
 
+namespace {
+
+// The formula of the composition over background k (B, G, R) on n pixels in place.
+void ComposeOverColourPixels(uint8_t* p, int32_t n, const int k[3]) {
+  for (int32_t x = 0; x < n; ++x, p += 4) {
+    const int a = p[3];
+    if (a == 255) continue;
+    if (a == 0) {
+      p[0] = static_cast<uint8_t>(k[0]);
+      p[1] = static_cast<uint8_t>(k[1]);
+      p[2] = static_cast<uint8_t>(k[2]);
+      continue;
+    }
+    for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(k[c] + a * (p[c] - k[c]) / 255);
+  }
+}
+
+}  // namespace
+
 void CTavrixOzm::ComposeOverColour(CSurfaceData& surface, uint32_t colour, int workers, const CSurfaceData* from) {
   const int k[3] = {int(colour & 0xFF), int(colour >> 8 & 0xFF), int(colour >> 16 & 0xFF)};  // B, G, R
   const int32_t w = surface.GetWidth();
@@ -350,18 +381,30 @@ void CTavrixOzm::ComposeOverColour(CSurfaceData& surface, uint32_t colour, int w
   ViewRows(0, surface.GetHeight(), workers, [&](int first, int last) {
     for (int32_t y = first; y < last; ++y) {
       uint8_t* p = surface.GetRowPtr(y);
-      if (from) std::memcpy(p, from->GetRowPtr(y), size_t(w) * 4);
-      for (int32_t x = 0; x < w; ++x, p += 4) {
-        const int a = p[3];
-        if (a == 255) continue;
-        if (a == 0) {
-          p[0] = static_cast<uint8_t>(k[0]);
-          p[1] = static_cast<uint8_t>(k[1]);
-          p[2] = static_cast<uint8_t>(k[2]);
+      const uint8_t* q = from ? from->GetRowPtr(y) : p;
+      int32_t x = 0;
+#if defined(__SSE2__)
+      // Four pixels a step while all four are opaque or clear: the opaque ones are taken as they
+      // are, the clear ones take the background's colour and keep their alpha 0. A block with a
+      // pixel between goes through ComposeOverColourPixels.
+      const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+      const __m128i background = _mm_set1_epi32(k[0] | k[1] << 8 | k[2] << 16);
+      const __m128i none = _mm_setzero_si128();
+      for (; x + 4 <= w; x += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 4 * x));
+        const __m128i a = _mm_and_si128(v, alphaBits);
+        const __m128i opaque = _mm_cmpeq_epi32(a, alphaBits), clear = _mm_cmpeq_epi32(a, none);
+        if (_mm_movemask_epi8(_mm_or_si128(opaque, clear)) != 0xFFFF) {
+          if (from) std::memcpy(p + 4 * x, q + 4 * x, 16);
+          ComposeOverColourPixels(p + 4 * x, 4, k);
           continue;
         }
-        for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(k[c] + a * (p[c] - k[c]) / 255);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4 * x),
+                         _mm_or_si128(_mm_and_si128(opaque, v), _mm_and_si128(clear, background)));
       }
+#endif
+      if (from) std::memcpy(p + 4 * x, q + 4 * x, size_t(w - x) * 4);
+      ComposeOverColourPixels(p + 4 * x, w - x, k);
     }
   });
 }

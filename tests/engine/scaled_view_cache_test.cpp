@@ -166,6 +166,24 @@ TEST_F(ScaledViewCacheTest, ReusedRebuildGivesTheBytesOfAFreshSampling) {
   }
 }
 
+// With a quad drawn over the sampled pixels the view copy is taken whole afterwards, in bands on the
+// workers: after a fresh sampling and after a reuse it holds the composed view's bytes, quad included.
+TEST_F(ScaledViewCacheTest, ViewCopyAfterAQuadHoldsTheComposedViewOnAnyWorkerCount) {
+  const s_ViewRect whole = s_ViewRect::FromSize(0, 0, 40, 90);
+  for (const int workers : {1, 3, 8}) {
+    SCOPED_TRACE(workers);
+    CTavrixOzm e(s_TavrixFont{"Sans", 12, 0});
+    e.GetOptions()->workerThreads = workers;
+    e.ApplyEngineOptions();
+    OpenPatternIn(e, 40, 90);
+    ShowPatternOverlay(*e.GetTransform());
+    for (int pass = 0; pass < 2; ++pass) {
+      Rebuild(e, whole, whole, 1.0);
+      ExpectSameBytes(e.GetComposedView(), e.GetProject().imageLayer->viewSurface->GetData(), "view copy");
+    }
+  }
+}
+
 // The contract the reuse rests on: pixels written behind the engine's back stay unseen until
 // MarkImageWritten, and a change of the visible part samples again in any case.
 TEST_F(ScaledViewCacheTest, PixelsWrittenAroundTheEngineShowOnlyOnceMarked) {

@@ -536,4 +536,41 @@ TEST(ComposeOverColour, FromASourceGivesTheBytesOfACopyThenTheComposition) {
   EXPECT_EQ(Pixel(small, 3, 3), 0x00FFFFFFu);
 }
 
+// Opaque and clear pixels mixed with pixels between in every order within blocks of four, odd
+// widths and tails, with and without a source: the bytes of the formula pixel by pixel.
+TEST(ComposeOverColour, MixedRunsOfOpaqueClearAndBetweenGiveTheFormula) {
+  const uint8_t alphas[] = {0, 255, 1, 128, 254};
+  for (const int w : {1, 3, 4, 5, 13, 64})
+    for (const bool withSource : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << w << (withSource ? " from a source" : ""));
+      const int h = 125;
+      CSurfaceData source(w, h, 4, CMemManager::ModeRam);
+      uint32_t state = 99;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          state = state * 1103515245u + 12345u;
+          uint8_t* p = source.GetPixelPtr(x, y);
+          p[0] = uint8_t(state >> 8), p[1] = uint8_t(state >> 16), p[2] = uint8_t(state >> 24);
+          // Mostly opaque or clear, a pixel between now and then, in runs of changing length.
+          const int pick = (x / (1 + y % 3) + y) % 11;
+          p[3] = alphas[pick < 5 ? 0 : pick < 10 ? 1 : 2 + (x + y) % 3];
+        }
+      CSurfaceData target(w, h, 4, CMemManager::ModeRam);
+      target.Fill(9, 8, 7, 6);
+      if (!withSource)
+        for (int y = 0; y < h; ++y) std::memcpy(target.GetRowPtr(y), source.GetRowPtr(y), size_t(w) * 4);
+      CTavrixOzm::ComposeOverColour(target, 0x30A0C8u, 3, withSource ? &source : nullptr);
+      const int k[3] = {0xC8, 0xA0, 0x30};
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const uint8_t* s = source.GetPixelPtr(x, y);
+          const uint8_t* p = target.GetPixelPtr(x, y);
+          const int a = s[3];
+          for (int c = 0; c < 3; ++c)
+            ASSERT_EQ(p[c], uint8_t(k[c] + a * (s[c] - k[c]) / 255)) << x << "," << y << " " << c;
+          ASSERT_EQ(p[3], a) << x << "," << y;
+        }
+    }
+}
+
 }  // namespace tvx::test

@@ -154,6 +154,42 @@ TEST(CutoutFilter, TrimapBecomesAlpha) {
   }
 }
 
+// Rows long enough for the blocks of sixteen: every trimap value at every place in a block (rows
+// shifted against each other), both undecided alphas, 1 and 8 workers, and a region that starts
+// inside a block and ends in a tail; against the value tables pixel by pixel.
+TEST(CutoutFilter, LongRowsGiveTheBytesOfTheTables) {
+  const int W = 53, H = 19;
+  const std::vector<Px> in = Pattern(W, H);
+  auto marksAt = [](int x, int y) { return static_cast<uint8_t>((x * 7 + y * 29 + (x * y) % 11) & 0xFF); };
+  auto quantise = [](uint8_t m) { return static_cast<uint8_t>(m < 8 ? 0 : m > 190 ? 255 : 128); };
+  auto source = std::make_unique<CSurfaceData>(W, H, 4, CMemManager::ModeRam);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) in[size_t(y) * W + x].To(source->GetPixelPtr(x, y));
+  const s_FilterRegion whole{0, 0, W, H, W, H}, part{3, 2, 50, 17, W, H};
+  for (int level : {40, 1})
+    for (int workers : {1, 8})
+      for (const s_FilterRegion& region : {whole, part}) {
+        CSurfaceData trimap(W, H, 1, CMemManager::ModeRam);
+        for (int y = 0; y < H; ++y)
+          for (int x = 0; x < W; ++x) *trimap.GetPixelPtr8(x, y) = marksAt(x, y);
+        s_FiltriValues v = DefaultsOf(950);
+        v.Value[0] = level;
+        v.Mask = &trimap;
+        s_FilterRegion r = region;
+        const auto out = RunRegistered(950, source.get(), &v, workers, &r, 0x5A);
+        for (int y = 0; y < H; ++y)
+          for (int x = 0; x < W; ++x) {
+            const bool inside = x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+            const uint8_t m = marksAt(x, y), q = quantise(m);
+            const uint8_t a = q == 128 ? (level >= 2 ? 0 : 255) : q;
+            const Px p = in[size_t(y) * W + x];
+            const tvx::test::Px want = inside ? tvx::test::Px{p.B, p.G, p.R, a} : tvx::test::Px{0x5A, 0x5A, 0x5A, 0x5A};
+            ASSERT_EQ(tvx::test::PixelAt(*out, x, y), want) << level << " " << workers << " " << x << "," << y;
+            ASSERT_EQ(*trimap.GetPixelPtr8(x, y), inside ? q : m) << x << "," << y;
+          }
+      }
+}
+
 // Without a usable trimap the region is a copy of the source; an unusable one is left alone.
 TEST(CutoutFilter, MissingOrUnfitTrimapCopiesTheSource) {
   const std::vector<Px> in = Pattern(5, 3);
