@@ -51,6 +51,10 @@ extern const Tables kTables;
 // 1/60 as the hue ramps use it.
 constexpr double kInv60 = 0.016666666666666666;
 
+// HslToRgbRow as a compiled loop, without the vector kernel that HslToRgbRow runs where the
+// processor has AVX-512 (the kernel's tail runs through it).
+void HslToRgbRowPlain(const uint8_t* hsl, uint8_t* pixels, size_t n);
+
 }  // namespace hsl255_detail
 
 inline s_Hsl8 RgbToHsl255(const s_Pixel32& pixel) {

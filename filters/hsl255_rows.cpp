@@ -1,5 +1,10 @@
 #include "filters/hsl255.h"
 
+// GCC 12 reports its own AVX-512 intrinsics' undefined start values.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -73,8 +78,10 @@ inline uint32_t HslPixel(float l, float s, double rampX, uint32_t shift, uint32_
 
 }  // namespace
 
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void HslToRgbRow(const uint8_t* __restrict hsl,
-                                                                   uint8_t* __restrict pixels, size_t n) {
+namespace hsl255_detail {
+
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void HslToRgbRowPlain(const uint8_t* __restrict hsl,
+                                                                        uint8_t* __restrict pixels, size_t n) {
   const double* rampX = hsl255_detail::kTables.rampX;
   const uint32_t* shifts = Shifts().word;
   for (size_t k = 0; k < n; ++k) {
@@ -84,6 +91,137 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void HslToRg
     const uint32_t out = HslPixel(Unit((w >> 8) & 255), Unit((w >> 16) & 255), rampX[H], shifts[H], w >> 24);
     std::memcpy(pixels + 4 * k, &out, 4);
   }
+}
+
+}  // namespace hsl255_detail
+
+namespace {
+
+#define TVX_AVX512 __attribute__((target("avx512f,avx512dq,avx512vl,avx512bw,avx512vbmi")))
+
+// What the kernel reads per hue byte, in one 32-bit word: the ramp's degrees in units of 2^-23 (every
+// ramp value of the table is such a multiple below 60, so below 2^29) and, in the top three bits, the
+// hue's class: where R, G and B come from. A hue with no channel on a ramp (its ramp degrees are 0)
+// takes its bottom channel as the ramp: m1 + (m2 - m1) x 0 x (1/60) is m1 itself. Per class, the
+// byte shuffle that puts m1, m2, ramp and alpha of the word m1 | m2 << 8 | ramp << 16 | A << 24 into
+// B, G, R, A. `usable` is false if the tables ever left that form (then the plain rows run).
+struct HueWords {
+  HueWords() {
+    const hsl255_detail::Tables& t = hsl255_detail::kTables;
+    int classes = 0;
+    for (int h = 0; h < 256; ++h) {
+      uint8_t shift[3] = {t.shift[h][0], t.shift[h][1], t.shift[h][2]};
+      if (shift[0] != 16 && shift[1] != 16 && shift[2] != 16) {
+        if (t.rampX[h] != 0.0) usable = false;
+        for (uint8_t& c : shift)
+          if (c == 0) {
+            c = 16;
+            break;
+          }
+      }
+      // Output bytes B, G, R, A from word bytes shift(B) / 8, shift(G) / 8, shift(R) / 8, 3.
+      const uint32_t control = uint32_t(shift[2] / 8) | uint32_t(shift[1] / 8) << 8 | uint32_t(shift[0] / 8) << 16 | 3u << 24;
+      int c = 0;
+      while (c < classes && shuffle[c] != control) ++c;
+      if (c == classes) {
+        if (classes == 8) {
+          usable = false;
+          break;
+        }
+        shuffle[classes++] = control;
+      }
+      const double units = t.rampX[h] * 8388608.0;  // x 2^23
+      if (!(units >= 0.0 && units < 536870912.0 && units == static_cast<double>(static_cast<uint32_t>(units)))) usable = false;
+      else word[h] = static_cast<uint32_t>(units) | uint32_t(c) << 29;
+    }
+  }
+  uint32_t word[256] = {};
+  uint32_t shuffle[16] = {};
+  bool usable = true;
+};
+
+const HueWords& TheHueWords() {
+  static const HueWords words;
+  return words;
+}
+
+// HslToRgb of sixteen records at a time. m2 and m1 come from single-precision fused steps: each is
+// the exact value of the formula rounded once to a float, where the plain formula rounds it through a
+// double first; the two agree for every lightness and saturation (the exhaustive test holds that).
+// The ramp takes the plain formula's double steps in its order, eight lanes at a time.
+struct HslKernel {
+  TVX_AVX512 explicit HslKernel(const HueWords& hues) : table(hues.word) {
+    shuffle = _mm512_loadu_si512(hues.shuffle);
+    laneOffsets = _mm512_set_epi32(0x0c0c0c0c, 0x08080808, 0x04040404, 0, 0x0c0c0c0c, 0x08080808, 0x04040404, 0,
+                                   0x0c0c0c0c, 0x08080808, 0x04040404, 0, 0x0c0c0c0c, 0x08080808, 0x04040404, 0);
+  }
+
+  // byte x (1/255) as the unit table holds it: the product by the rounded reciprocal, corrected once
+  // by its residual.
+  TVX_AVX512 static __m512 Unit(__m512i bytes) {
+    const __m512 x = _mm512_cvtepi32_ps(bytes), r = _mm512_set1_ps(1.0f / 255.0f);
+    const __m512 u = _mm512_mul_ps(x, r);
+    return _mm512_fmadd_ps(_mm512_fnmadd_ps(u, _mm512_set1_ps(255.0f), x), r, u);
+  }
+  // The byte of a value in 0..1: times 255, truncated.
+  TVX_AVX512 static __m256i Byte(__m512d v) { return _mm512_cvttpd_epi32(_mm512_mul_pd(v, _mm512_set1_pd(255.0))); }
+
+  // m1 | m2 << 8 | ramp << 16 of eight records (bytes not yet masked).
+  TVX_AVX512 static __m256i Channels(__m256 m1f, __m256 m2f, __m256i hue) {
+    const __m512d m1 = _mm512_cvtps_pd(m1f), m2 = _mm512_cvtps_pd(m2f);
+    const __m512d rampX = _mm512_mul_pd(_mm512_cvtepu32_pd(_mm256_and_si256(hue, _mm256_set1_epi32(0x1fffffff))),
+                                        _mm512_set1_pd(1.0 / 8388608.0));
+    const __m256 ramp = _mm512_cvtpd_ps(_mm512_add_pd(
+        m1, _mm512_mul_pd(_mm512_mul_pd(_mm512_sub_pd(m2, m1), rampX), _mm512_set1_pd(hsl255_detail::kInv60))));
+    const __m256i b = _mm256_set1_epi32(255);
+    return _mm256_or_si256(_mm256_and_si256(Byte(m1), b),
+                           _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(Byte(m2), b), 8),
+                                           _mm256_slli_epi32(_mm256_and_si256(Byte(_mm512_cvtps_pd(ramp)), b), 16)));
+  }
+
+  TVX_AVX512 __m512i Pixels(__m512i w) const {
+    const __m512i b = _mm512_set1_epi32(255);
+    const __m512i hue = _mm512_i32gather_epi32(_mm512_and_si512(w, b), table, 4);
+    const __m512 l = Unit(_mm512_and_si512(_mm512_srli_epi32(w, 8), b));
+    const __m512 s = Unit(_mm512_and_si512(_mm512_srli_epi32(w, 16), b));
+    // l (1 + s) up to half lightness, l + s (1 - l) above it (1 - l is exact there).
+    const __m512 low = _mm512_fmadd_ps(l, s, l);
+    const __m512 high = _mm512_fmadd_ps(s, _mm512_sub_ps(_mm512_set1_ps(1.0f), l), l);
+    const __m512 m2 = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(l, _mm512_set1_ps(0.5f), _CMP_LE_OQ), high, low);
+    const __m512 m1 = _mm512_sub_ps(_mm512_add_ps(l, l), m2);
+    const __m256i lo = Channels(_mm512_castps512_ps256(m1), _mm512_castps512_ps256(m2), _mm512_castsi512_si256(hue));
+    const __m256i hi = Channels(_mm512_extractf32x8_ps(m1, 1), _mm512_extractf32x8_ps(m2, 1),
+                                _mm512_extracti64x4_epi64(hue, 1));
+    __m512i word = _mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1);
+    word = _mm512_ternarylogic_epi32(word, w, _mm512_set1_epi32(0x00ffffff), 0xe4);  // alpha from the record
+    const __m512i control = _mm512_add_epi32(_mm512_permutexvar_epi32(_mm512_srli_epi32(hue, 29), shuffle), laneOffsets);
+    return _mm512_shuffle_epi8(word, control);
+  }
+
+  const uint32_t* table;
+  __m512i shuffle, laneOffsets;
+};
+
+TVX_AVX512 void HslToRgbRowAvx512(const uint8_t* hsl, uint8_t* pixels, size_t n, const HueWords& hues) {
+  const HslKernel kernel(hues);
+  for (size_t k = 0; k + 16 <= n; k += 16)
+    _mm512_storeu_si512(pixels + 4 * k, kernel.Pixels(_mm512_loadu_si512(hsl + 4 * k)));
+}
+
+bool HasAvx512Vbmi() {
+  static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+                             __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw") &&
+                             __builtin_cpu_supports("avx512vbmi");
+  return avx512;
+}
+
+}  // namespace
+
+void HslToRgbRow(const uint8_t* hsl, uint8_t* pixels, size_t n) {
+  const HueWords& hues = TheHueWords();
+  const size_t vector = HasAvx512Vbmi() && hues.usable ? n / 16 * 16 : 0;
+  if (vector != 0) HslToRgbRowAvx512(hsl, pixels, vector, hues);
+  hsl255_detail::HslToRgbRowPlain(hsl + 4 * vector, pixels + 4 * vector, n - vector);
 }
 
 HslRowMaps::HslRowMaps(const uint8_t* hue, const uint8_t* light, const uint8_t* saturation) {

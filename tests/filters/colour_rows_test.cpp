@@ -62,6 +62,12 @@ TEST(ColourRows, EveryRecordGivesTheBytesOfHslToRgb) {
   CompareEveryRecord(HslToRgbRow, [](const uint8_t* p) { return Word(HslToRgb(Record<s_Hsl8>(p))); }, 5);
 }
 
+// Where the processor has AVX-512, HslToRgbRow above takes its kernel; this is the path of the others.
+TEST(ColourRows, EveryRecordGivesTheBytesOfHslToRgbWithoutTheKernel) {
+  CompareEveryRecord(hsl255_detail::HslToRgbRowPlain, [](const uint8_t* p) { return Word(HslToRgb(Record<s_Hsl8>(p))); },
+                     5);
+}
+
 TEST(ColourRows, EveryColourGivesTheBytesOfRgbToHsv) {
   CompareEveryRecord(RgbToHsvRow, [](const uint8_t* p) { return Word(RgbToHsv(s_Pixel32::From(p))); }, 7);
 }
