@@ -2,6 +2,7 @@
 
 // GCC 12 reports its own AVX-512 intrinsics' undefined start values.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 
 #include <immintrin.h>
 
@@ -208,6 +209,35 @@ TVX_AVX512 void HslToRgbRowAvx512(const uint8_t* hsl, uint8_t* pixels, size_t n,
     _mm512_storeu_si512(pixels + 4 * k, kernel.Pixels(_mm512_loadu_si512(hsl + 4 * k)));
 }
 
+// A 256-byte map in four registers, and its entries for the 64 bytes of v: two 128-byte halves by
+// permutes, the half chosen by each byte's top bit.
+struct ByteMap {
+  TVX_AVX512 explicit ByteMap(const uint8_t* map) {
+    for (int i = 0; i < 4; ++i) part[i] = _mm512_loadu_si512(map + 64 * i);
+  }
+  TVX_AVX512 __m512i operator()(__m512i v) const {
+    const __m512i low = _mm512_permutex2var_epi8(part[0], v, part[1]);
+    const __m512i high = _mm512_permutex2var_epi8(part[2], v, part[3]);
+    return _mm512_mask_blend_epi8(_mm512_movepi8_mask(v), low, high);
+  }
+  __m512i part[4];
+};
+
+// HslToRgbMappedRow: the records' H, L and S through the maps, then the kernel.
+TVX_AVX512 void HslToRgbMappedRowAvx512(const uint8_t* hsl, uint8_t* pixels, size_t n, const HslRowMaps& maps,
+                                        const HueWords& hues) {
+  const HslKernel kernel(hues);
+  const ByteMap hue(maps.bytes[0]), light(maps.bytes[1]), saturation(maps.bytes[2]);
+  const __mmask64 hueBytes = 0x1111111111111111ull, lightBytes = hueBytes << 1, saturationBytes = hueBytes << 2;
+  for (size_t k = 0; k + 16 <= n; k += 16) {
+    __m512i w = _mm512_loadu_si512(hsl + 4 * k);
+    w = _mm512_mask_blend_epi8(hueBytes, w, hue(w));
+    w = _mm512_mask_blend_epi8(lightBytes, w, light(w));
+    w = _mm512_mask_blend_epi8(saturationBytes, w, saturation(w));
+    _mm512_storeu_si512(pixels + 4 * k, kernel.Pixels(w));
+  }
+}
+
 bool HasAvx512Vbmi() {
   static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
                              __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw") &&
@@ -226,6 +256,9 @@ void HslToRgbRow(const uint8_t* hsl, uint8_t* pixels, size_t n) {
 
 HslRowMaps::HslRowMaps(const uint8_t* hue, const uint8_t* light, const uint8_t* saturation) {
   for (int i = 0; i < 256; ++i) {
+    bytes[0][i] = hue[i];
+    bytes[1][i] = light[i];
+    bytes[2][i] = saturation[i];
     lightness[i] = Unit(light[i]);
     this->saturation[i] = Unit(saturation[i]);
     rampX[i] = hsl255_detail::kTables.rampX[hue[i]];
@@ -233,9 +266,10 @@ HslRowMaps::HslRowMaps(const uint8_t* hue, const uint8_t* light, const uint8_t* 
   }
 }
 
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void HslToRgbMappedRow(const uint8_t* __restrict hsl,
-                                                                         uint8_t* __restrict pixels, size_t n,
-                                                                         const HslRowMaps& maps) {
+namespace {
+
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void HslToRgbMappedRowPlain(
+    const uint8_t* __restrict hsl, uint8_t* __restrict pixels, size_t n, const HslRowMaps& maps) {
   const float* lightness = maps.lightness;
   const float* saturation = maps.saturation;
   const double* rampX = maps.rampX;
@@ -247,4 +281,13 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void HslToRg
     const uint32_t out = HslPixel(lightness[(w >> 8) & 255], saturation[(w >> 16) & 255], rampX[H], shifts[H], w >> 24);
     std::memcpy(pixels + 4 * k, &out, 4);
   }
+}
+
+}  // namespace
+
+void HslToRgbMappedRow(const uint8_t* hsl, uint8_t* pixels, size_t n, const HslRowMaps& maps) {
+  const HueWords& hues = TheHueWords();
+  const size_t vector = HasAvx512Vbmi() && hues.usable ? n / 16 * 16 : 0;
+  if (vector != 0) HslToRgbMappedRowAvx512(hsl, pixels, vector, maps, hues);
+  HslToRgbMappedRowPlain(hsl + 4 * vector, pixels + 4 * vector, n - vector, maps);
 }
