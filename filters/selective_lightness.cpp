@@ -68,9 +68,13 @@ void CFilter_LuminositaSelective32::Apply(CFilterProgress* progress, s_FilterReg
 void CFilter_LuminositaHSLSelective32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
   const s_FilterColor& c = Work.Color[0];
   const int reference = RgbToHsl255(s_Pixel32{c.B, c.G, c.R, c.A}).L;
-  MapLightness(*this, *progress, *region, [&](const s_Hsl8& hsl, const s_Pixel32&) {
-    return LightnessTable.Row[std::abs(hsl.L - reference)][hsl.L];
-  });
+  // The new L depends on L alone: one map, H and S kept.
+  uint8_t same[256], light[256];
+  for (int i = 0; i < 256; ++i) {
+    same[i] = static_cast<uint8_t>(i);
+    light[i] = LightnessTable.Row[std::abs(i - reference)][i];
+  }
+  ForEachHslRowMapped(**Source, **Destination, *progress, *region, HslRowMaps(same, light, same));
 }
 
 CFilter_LuminositaHSLBezier32::CFilter_LuminositaHSLBezier32() {
