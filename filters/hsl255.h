@@ -54,6 +54,8 @@ constexpr double kInv60 = 0.016666666666666666;
 // HslToRgbRow as a compiled loop, without the vector kernel that HslToRgbRow runs where the
 // processor has AVX-512 (the kernel's tail runs through it).
 void HslToRgbRowPlain(const uint8_t* hsl, uint8_t* pixels, size_t n);
+// RgbToHsl255Row likewise.
+void RgbToHsl255RowPlain(const uint8_t* pixels, uint8_t* hsl, size_t n);
 
 }  // namespace hsl255_detail
 

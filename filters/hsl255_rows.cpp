@@ -40,28 +40,34 @@ const colour_rows::ShiftWords& Shifts() {
 
 }  // namespace
 
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void RgbToHsl255Row(const uint8_t* __restrict pixels,
-                                                                      uint8_t* __restrict hsl, size_t n) {
+namespace hsl255_detail {
+
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void RgbToHsl255RowPlain(
+    const uint8_t* __restrict pixels, uint8_t* __restrict hsl, size_t n) {
   for (size_t k = 0; k < n; ++k) {
     uint32_t p;
     std::memcpy(&p, pixels + 4 * k, 4);
     const uint32_t B = p & 255, G = (p >> 8) & 255, R = (p >> 16) & 255, A = p >> 24;
     const uint32_t mx = std::max(R, std::max(G, B)), mn = std::min(R, std::min(G, B));
     const uint32_t d = mx - mn, sum = mx + mn;
-    const uint32_t L = Quotient(sum * 255 + 255, 510);
+    const uint32_t L = (sum + 1) >> 1;  // (sum x 255 + 255) / 510
     // A grey (d = 0) has S 0 and H 170; its divisors are held at 1 so nothing divides by 0.
     const uint32_t rest = (L <= 127 ? sum : 510 - sum) | (d == 0);
     const uint32_t S = d == 0 ? 0 : Quotient(d * 255 + rest / 2, rest);
+    // A channel's share ((mx - c) x 42 + d / 2) / d is 0 for the largest and 42 for the smallest (d / 2
+    // is below d), so only the middle channel's needs a division.
     const uint32_t dd = d | (d == 0), half = d / 2;
-    const int rd = static_cast<int>(Quotient((mx - R) * 42 + half, dd));
-    const int gd = static_cast<int>(Quotient((mx - G) * 42 + half, dd));
-    const int bd = static_cast<int>(Quotient((mx - B) * 42 + half, dd));
+    const int mid = static_cast<int>(Quotient((mx - (R + G + B - mx - mn)) * 42 + half, dd));
+    auto share = [&](uint32_t c) { return c == mx ? 0 : c == mn ? 42 : mid; };
+    const int rd = share(R), gd = share(G), bd = share(B);
     const int h = R == mx ? bd - gd : G == mx ? 85 + rd - bd : 170 + gd - rd;
     const uint32_t H = d == 0 ? 170 : static_cast<uint32_t>(h) & 255;
     const uint32_t word = H | L << 8 | S << 16 | A << 24;
     std::memcpy(hsl + 4 * k, &word, 4);
   }
 }
+
+}  // namespace hsl255_detail
 
 namespace {
 
@@ -245,6 +251,50 @@ bool HasAvx512Vbmi() {
   return avx512;
 }
 
+// RgbToHsl255 sixteen pixels at a time, the same steps as the compiled loop: L by a shift, S and the
+// middle channel's share by float divisions (exact for these quotients, see Quotient).
+TVX_AVX512 inline __m512i Quotients(__m512i num, __m512i den) {
+  return _mm512_cvttps_epi32(_mm512_div_ps(_mm512_cvtepi32_ps(num), _mm512_cvtepi32_ps(den)));
+}
+
+// A channel's share of the hue: 0 for the largest, 42 for the smallest, else the middle one's.
+TVX_AVX512 inline __m512i Share(__m512i c, __m512i mx, __m512i mn, __m512i mid) {
+  return _mm512_mask_blend_epi32(_mm512_cmpeq_epi32_mask(c, mx),
+                                 _mm512_mask_blend_epi32(_mm512_cmpeq_epi32_mask(c, mn), mid, _mm512_set1_epi32(42)),
+                                 _mm512_setzero_si512());
+}
+
+TVX_AVX512 void RgbToHsl255RowAvx512(const uint8_t* pixels, uint8_t* hsl, size_t n) {
+  const __m512i b = _mm512_set1_epi32(255), one = _mm512_set1_epi32(1), share42 = _mm512_set1_epi32(42);
+  for (size_t k = 0; k + 16 <= n; k += 16) {
+    const __m512i p = _mm512_loadu_si512(pixels + 4 * k);
+    const __m512i B = _mm512_and_si512(p, b), G = _mm512_and_si512(_mm512_srli_epi32(p, 8), b);
+    const __m512i R = _mm512_and_si512(_mm512_srli_epi32(p, 16), b);
+    const __m512i mx = _mm512_max_epu32(R, _mm512_max_epu32(G, B)), mn = _mm512_min_epu32(R, _mm512_min_epu32(G, B));
+    const __m512i d = _mm512_sub_epi32(mx, mn), sum = _mm512_add_epi32(mx, mn);
+    const __m512i L = _mm512_srli_epi32(_mm512_add_epi32(sum, one), 1);
+    const __mmask16 grey = _mm512_cmpeq_epi32_mask(d, _mm512_setzero_si512());
+    const __mmask16 dark = _mm512_cmple_epu32_mask(L, _mm512_set1_epi32(127));
+    const __m512i rest = _mm512_mask_blend_epi32(grey, _mm512_mask_blend_epi32(dark, _mm512_sub_epi32(_mm512_set1_epi32(510), sum), sum), one);
+    const __m512i S = _mm512_maskz_mov_epi32(static_cast<__mmask16>(~grey),
+        Quotients(_mm512_add_epi32(_mm512_mullo_epi32(d, b), _mm512_srli_epi32(rest, 1)), rest));
+    const __m512i dd = _mm512_mask_blend_epi32(grey, d, one), half = _mm512_srli_epi32(d, 1);
+    const __m512i middle = _mm512_sub_epi32(_mm512_sub_epi32(_mm512_add_epi32(R, _mm512_add_epi32(G, B)), mx), mn);
+    const __m512i mid = Quotients(_mm512_add_epi32(_mm512_mullo_epi32(_mm512_sub_epi32(mx, middle), share42), half), dd);
+    const __m512i rd = Share(R, mx, mn, mid), gd = Share(G, mx, mn, mid), bd = Share(B, mx, mn, mid);
+    const __mmask16 rMax = _mm512_cmpeq_epi32_mask(R, mx), gMax = _mm512_cmpeq_epi32_mask(G, mx);
+    const __m512i fromR = _mm512_sub_epi32(bd, gd);
+    const __m512i fromG = _mm512_add_epi32(_mm512_set1_epi32(85), _mm512_sub_epi32(rd, bd));
+    const __m512i fromB = _mm512_add_epi32(_mm512_set1_epi32(170), _mm512_sub_epi32(gd, rd));
+    __m512i H = _mm512_mask_blend_epi32(rMax, _mm512_mask_blend_epi32(gMax, fromB, fromG), fromR);
+    H = _mm512_mask_blend_epi32(grey, _mm512_and_si512(H, b), _mm512_set1_epi32(170));
+    const __m512i word = _mm512_or_si512(_mm512_or_si512(H, _mm512_slli_epi32(L, 8)),
+                                         _mm512_or_si512(_mm512_slli_epi32(S, 16),
+                                                         _mm512_andnot_si512(_mm512_set1_epi32(0x00ffffff), p)));
+    _mm512_storeu_si512(hsl + 4 * k, word);
+  }
+}
+
 }  // namespace
 
 void HslToRgbRow(const uint8_t* hsl, uint8_t* pixels, size_t n) {
@@ -290,4 +340,10 @@ void HslToRgbMappedRow(const uint8_t* hsl, uint8_t* pixels, size_t n, const HslR
   const size_t vector = HasAvx512Vbmi() && hues.usable ? n / 16 * 16 : 0;
   if (vector != 0) HslToRgbMappedRowAvx512(hsl, pixels, vector, maps, hues);
   HslToRgbMappedRowPlain(hsl + 4 * vector, pixels + 4 * vector, n - vector, maps);
+}
+
+void RgbToHsl255Row(const uint8_t* pixels, uint8_t* hsl, size_t n) {
+  const size_t vector = HasAvx512Vbmi() ? n / 16 * 16 : 0;
+  if (vector != 0) RgbToHsl255RowAvx512(pixels, hsl, vector);
+  hsl255_detail::RgbToHsl255RowPlain(pixels + 4 * vector, hsl + 4 * vector, n - vector);
 }
