@@ -215,25 +215,11 @@ TVX_AVX512 void HslToRgbRowAvx512(const uint8_t* hsl, uint8_t* pixels, size_t n,
     _mm512_storeu_si512(pixels + 4 * k, kernel.Pixels(_mm512_loadu_si512(hsl + 4 * k)));
 }
 
-// A 256-byte map in four registers, and its entries for the 64 bytes of v: two 128-byte halves by
-// permutes, the half chosen by each byte's top bit.
-struct ByteMap {
-  TVX_AVX512 explicit ByteMap(const uint8_t* map) {
-    for (int i = 0; i < 4; ++i) part[i] = _mm512_loadu_si512(map + 64 * i);
-  }
-  TVX_AVX512 __m512i operator()(__m512i v) const {
-    const __m512i low = _mm512_permutex2var_epi8(part[0], v, part[1]);
-    const __m512i high = _mm512_permutex2var_epi8(part[2], v, part[3]);
-    return _mm512_mask_blend_epi8(_mm512_movepi8_mask(v), low, high);
-  }
-  __m512i part[4];
-};
-
 // HslToRgbMappedRow: the records' H, L and S through the maps, then the kernel.
 TVX_AVX512 void HslToRgbMappedRowAvx512(const uint8_t* hsl, uint8_t* pixels, size_t n, const HslRowMaps& maps,
                                         const HueWords& hues) {
   const HslKernel kernel(hues);
-  const ByteMap hue(maps.bytes[0]), light(maps.bytes[1]), saturation(maps.bytes[2]);
+  const colour_rows::ByteMap hue(maps.bytes[0]), light(maps.bytes[1]), saturation(maps.bytes[2]);
   const __mmask64 hueBytes = 0x1111111111111111ull, lightBytes = hueBytes << 1, saturationBytes = hueBytes << 2;
   for (size_t k = 0; k + 16 <= n; k += 16) {
     __m512i w = _mm512_loadu_si512(hsl + 4 * k);
