@@ -115,5 +115,6 @@ struct HslRowMaps {
   double rampX[256];      // of the mapped hue
   uint32_t shift[256];    // the mapped hue's R, G, B shifts, packed
   uint8_t bytes[3][256];  // the hue, lightness and saturation maps themselves
+  uint8_t changes = 0;    // bit m set where map m moves some byte
 };
 void HslToRgbMappedRow(const uint8_t* hsl, uint8_t* pixels, size_t n, const HslRowMaps& maps);

@@ -18,6 +18,10 @@
 // vector gathers can read). Built with -fno-trapping-math, so that the selects become blends: the
 // values are the same, only the floating-point exception flags (which nothing reads) may differ.
 // colour_rows_test compares both with the per-pixel converters over every colour.
+//
+// Where the processor has AVX-512 (with VBMI), both rows and the mapped row run hand-written kernels
+// of sixteen pixels a step instead, and the compiled loops (the ...Plain rows) take the tails; the
+// same test holds the kernels and the compiled loops to the per-pixel converters.
 
 namespace {
 
@@ -221,11 +225,13 @@ TVX_AVX512 void HslToRgbMappedRowAvx512(const uint8_t* hsl, uint8_t* pixels, siz
   const HslKernel kernel(hues);
   const colour_rows::ByteMap hue(maps.bytes[0]), light(maps.bytes[1]), saturation(maps.bytes[2]);
   const __mmask64 hueBytes = 0x1111111111111111ull, lightBytes = hueBytes << 1, saturationBytes = hueBytes << 2;
+  // A map that keeps every byte is not looked up at all.
+  const bool mapHue = maps.changes & 1, mapLight = maps.changes & 2, mapSaturation = maps.changes & 4;
   for (size_t k = 0; k + 16 <= n; k += 16) {
     __m512i w = _mm512_loadu_si512(hsl + 4 * k);
-    w = _mm512_mask_blend_epi8(hueBytes, w, hue(w));
-    w = _mm512_mask_blend_epi8(lightBytes, w, light(w));
-    w = _mm512_mask_blend_epi8(saturationBytes, w, saturation(w));
+    if (mapHue) w = _mm512_mask_blend_epi8(hueBytes, w, hue(w));
+    if (mapLight) w = _mm512_mask_blend_epi8(lightBytes, w, light(w));
+    if (mapSaturation) w = _mm512_mask_blend_epi8(saturationBytes, w, saturation(w));
     _mm512_storeu_si512(pixels + 4 * k, kernel.Pixels(w));
   }
 }
@@ -299,6 +305,8 @@ HslRowMaps::HslRowMaps(const uint8_t* hue, const uint8_t* light, const uint8_t* 
     this->saturation[i] = Unit(saturation[i]);
     rampX[i] = hsl255_detail::kTables.rampX[hue[i]];
     shift[i] = Shifts().word[hue[i]];
+    for (int m = 0; m < 3; ++m)
+      if (bytes[m][i] != i) changes |= static_cast<uint8_t>(1 << m);
   }
 }
 

@@ -36,10 +36,11 @@ void MapLightness(const CFilterTemplate32& f, CFilterProgress& progress, const s
 // the entries by a gather of the aligned table words that hold them.
 __attribute__((target("avx512f,avx512bw"))) size_t GreyDistanceLightnessAvx512(const uint8_t* pixels, uint8_t* hsl,
                                                                                size_t n, const s_LightnessTable& table,
-                                                                               int reference) {
+                                                                               int reference, int identityFrom) {
   const __m512i byteLanes = _mm512_set1_epi32(0x00ff00ff), weightsBR = _mm512_set1_epi32(77 << 16 | 29);
   const __m512i weightsGA = _mm512_set1_epi32(150), ref = _mm512_set1_epi32(reference);
   const __m512i lightByte = _mm512_set1_epi32(0xff00), b = _mm512_set1_epi32(255);
+  const __m512i identityAt = _mm512_set1_epi32(identityFrom << 8);
   size_t k = 0;
   for (; k + 16 <= n; k += 16) {
     const __m512i p = _mm512_loadu_si512(pixels + 4 * k), w = _mm512_loadu_si512(hsl + 4 * k);
@@ -48,18 +49,25 @@ __attribute__((target("avx512f,avx512bw"))) size_t GreyDistanceLightnessAvx512(c
     const __m512i grey = _mm512_srli_epi32(_mm512_add_epi32(br, ga), 8);
     const __m512i at = _mm512_or_si512(_mm512_slli_epi32(_mm512_abs_epi32(_mm512_sub_epi32(grey, ref)), 8),
                                        _mm512_and_si512(_mm512_srli_epi32(w, 8), b));
-    const __m512i word = _mm512_i32gather_epi32(_mm512_srli_epi32(at, 2), &table.Row[0][0], 4);
-    const __m512i light = _mm512_srlv_epi32(word, _mm512_slli_epi32(_mm512_and_si512(at, _mm512_set1_epi32(3)), 3));
+    // Rows from `identityFrom` on keep the lightness: only the other lanes read the table, and where
+    // none does, the records stay as they are.
+    const __mmask16 read = _mm512_cmplt_epi32_mask(at, identityAt);
+    if (read == 0) continue;
+    const __m512i word =
+        _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), read, _mm512_srli_epi32(at, 2), &table.Row[0][0], 4);
+    const __m512i light = _mm512_mask_srlv_epi32(_mm512_and_si512(at, b), read, word,
+                                                 _mm512_slli_epi32(_mm512_and_si512(at, _mm512_set1_epi32(3)), 3));
     const __m512i out = _mm512_ternarylogic_epi32(_mm512_slli_epi32(light, 8), w, lightByte, 0xe4);  // L from light
     _mm512_storeu_si512(hsl + 4 * k, out);
   }
   return k;
 }
 
+// The same for any processor; the table's rows from identityFrom (0..256) on are the identity.
 void GreyDistanceLightness(const uint8_t* pixels, uint8_t* hsl, size_t n, const s_LightnessTable& table,
-                           int reference) {
+                           int reference, int identityFrom) {
   static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-  for (size_t k = avx512 ? GreyDistanceLightnessAvx512(pixels, hsl, n, table, reference) : 0; k < n; ++k) {
+  for (size_t k = avx512 ? GreyDistanceLightnessAvx512(pixels, hsl, n, table, reference, identityFrom) : 0; k < n; ++k) {
     const int grey = GreyOf(s_Pixel32::From(pixels + 4 * k));
     hsl[4 * k + 1] = table.Row[std::abs(grey - reference)][hsl[4 * k + 1]];
   }
@@ -102,6 +110,7 @@ void CFilterSelectiveLightness32::Setup(CSurfaceData** source, CSurfaceData** de
 void CFilter_LuminositaSelective32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
   const s_FilterColor& c = Work.Color[0];
   const int reference = GreyOf(s_Pixel32{c.B, c.G, c.R, c.A});
+  const int identityFrom = std::clamp(Work.Value[1], 0, 256);  // the table's rows from the threshold on
   const CSurfaceData& src = **Source;
   CSurfaceData& dst = **Destination;
   const size_t n = static_cast<size_t>(std::max(region->Width(), 0));
@@ -109,7 +118,7 @@ void CFilter_LuminositaSelective32::Apply(CFilterProgress* progress, s_FilterReg
   ForEachRow(*progress, *region, [&](int y) {
     const uint8_t* s = src.GetPixelPtr(region->Left, y);
     RgbToHsl255Row(s, row.data(), n);
-    GreyDistanceLightness(s, row.data(), n, LightnessTable, reference);
+    GreyDistanceLightness(s, row.data(), n, LightnessTable, reference, identityFrom);
     HslToRgbRow(row.data(), dst.GetPixelPtr(region->Left, y), n);
   });
 }

@@ -197,7 +197,8 @@ TEST(SelectiveLightness, PictureAsPixelByPixel) {
     std::unique_ptr<CSurfaceData> src(tvx::test::PatternSurface(width, 89, 4));
     const struct { FilterId id; int level, threshold; s_FilterColor colour; } settings[] = {
         {kLightness, 50, 20, {30, 140, 200, 255}},  {kLightness, -100, 255, {90, 90, 90, 255}},
-        {kLightness, 100, 0, {0, 0, 0, 255}},       {kLightnessHsl, 60, 40, {30, 140, 200, 255}},
+        {kLightness, 100, 0, {0, 0, 0, 255}},       {kLightness, 80, 300, {60, 60, 60, 255}},
+        {kLightness, -40, -5, {30, 140, 200, 255}}, {kLightnessHsl, 60, 40, {30, 140, 200, 255}},
         {kLightnessHsl, -35, 255, {250, 5, 128, 255}}, {kLightnessHsl, 100, 3, {255, 255, 255, 255}}};
     for (const auto& c : settings) {
       s_FiltriValues v = tvx::test::DefaultValues(c.id);
