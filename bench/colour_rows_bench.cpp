@@ -120,11 +120,14 @@ void BM_FilterOneWorker(benchmark::State& state) {
 __attribute__((target("avx512f"))) void LinearGathers(const uint8_t* pixels, double* out, size_t n) {
   const double* linear = lab8::detail::kTables.linear;
   const __m256i byte = _mm256_set1_epi32(255);
+  const __m512d zero = _mm512_setzero_pd();
   for (size_t k = 0; k + 8 <= n; k += 8) {
     const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + 4 * k));
-    const __m512d b = _mm512_mask_i32gather_pd(_mm512_setzero_pd(), 0xff, _mm256_and_si256(p, byte), linear, 8);
-    const __m512d g = _mm512_mask_i32gather_pd(_mm512_setzero_pd(), 0xff, _mm256_and_si256(_mm256_srli_epi32(p, 8), byte), linear, 8);
-    const __m512d r = _mm512_mask_i32gather_pd(_mm512_setzero_pd(), 0xff, _mm256_and_si256(_mm256_srli_epi32(p, 16), byte), linear, 8);
+    const __m256i bi = _mm256_and_si256(p, byte), gi = _mm256_and_si256(_mm256_srli_epi32(p, 8), byte);
+    const __m256i ri = _mm256_and_si256(_mm256_srli_epi32(p, 16), byte);
+    const __m512d b = _mm512_mask_i32gather_pd(zero, 0xff, bi, linear, 8);
+    const __m512d g = _mm512_mask_i32gather_pd(zero, 0xff, gi, linear, 8);
+    const __m512d r = _mm512_mask_i32gather_pd(zero, 0xff, ri, linear, 8);
     _mm512_storeu_pd(out + k, _mm512_add_pd(_mm512_add_pd(b, g), r));
   }
 }
