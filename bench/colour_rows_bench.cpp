@@ -25,7 +25,8 @@ constexpr int kRows = 200;
 
 void SetNsPerPixel(benchmark::State& state) {
   state.counters["ns/pixel"] =
-      benchmark::Counter(double(kW) * kRows * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+      benchmark::Counter(double(kW) * kRows * state.iterations(),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The strip's source rows and one output row; the records of each row are made once beforehand.
@@ -147,7 +148,15 @@ void BM_Lab8LinearGathers(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RowMemcpy);
-BENCHMARK(BM_FilterOneWorker)->ArgName("id")->Arg(30)->Arg(36)->Arg(42)->Arg(48)->Arg(55)->Arg(56)->MeasureProcessCPUTime();
+BENCHMARK(BM_FilterOneWorker)
+    ->ArgName("id")
+    ->Arg(30)
+    ->Arg(36)
+    ->Arg(42)
+    ->Arg(48)
+    ->Arg(55)
+    ->Arg(56)
+    ->MeasureProcessCPUTime();
 BENCHMARK(BM_RgbToHsl255Row);
 BENCHMARK(BM_HslToRgbRow);
 BENCHMARK(BM_HslToRgbMappedRow);

@@ -131,7 +131,8 @@ struct HueWords {
           }
       }
       // Output bytes B, G, R, A from word bytes shift(B) / 8, shift(G) / 8, shift(R) / 8, 3.
-      const uint32_t control = uint32_t(shift[2] / 8) | uint32_t(shift[1] / 8) << 8 | uint32_t(shift[0] / 8) << 16 | 3u << 24;
+      const uint32_t control =
+          uint32_t(shift[2] / 8) | uint32_t(shift[1] / 8) << 8 | uint32_t(shift[0] / 8) << 16 | 3u << 24;
       int c = 0;
       while (c < classes && shuffle[c] != control) ++c;
       if (c == classes) {
@@ -142,8 +143,10 @@ struct HueWords {
         shuffle[classes++] = control;
       }
       const double units = t.rampX[h] * 8388608.0;  // x 2^23
-      if (!(units >= 0.0 && units < 536870912.0 && units == static_cast<double>(static_cast<uint32_t>(units)))) usable = false;
-      else word[h] = static_cast<uint32_t>(units) | uint32_t(c) << 29;
+      if (units >= 0.0 && units < 536870912.0 && units == static_cast<double>(static_cast<uint32_t>(units)))
+        word[h] = static_cast<uint32_t>(units) | uint32_t(c) << 29;
+      else
+        usable = false;
     }
   }
   uint32_t word[256] = {};
@@ -205,7 +208,8 @@ struct HslKernel {
                                 _mm512_extracti64x4_epi64(hue, 1));
     __m512i word = _mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1);
     word = _mm512_ternarylogic_epi32(word, w, _mm512_set1_epi32(0x00ffffff), 0xe4);  // alpha from the record
-    const __m512i control = _mm512_add_epi32(_mm512_permutexvar_epi32(_mm512_srli_epi32(hue, 29), shuffle), laneOffsets);
+    const __m512i control =
+        _mm512_add_epi32(_mm512_permutexvar_epi32(_mm512_srli_epi32(hue, 29), shuffle), laneOffsets);
     return _mm512_shuffle_epi8(word, control);
   }
 
@@ -267,12 +271,14 @@ TVX_AVX512 void RgbToHsl255RowAvx512(const uint8_t* pixels, uint8_t* hsl, size_t
     const __m512i L = _mm512_srli_epi32(_mm512_add_epi32(sum, one), 1);
     const __mmask16 grey = _mm512_cmpeq_epi32_mask(d, _mm512_setzero_si512());
     const __mmask16 dark = _mm512_cmple_epu32_mask(L, _mm512_set1_epi32(127));
-    const __m512i rest = _mm512_mask_blend_epi32(grey, _mm512_mask_blend_epi32(dark, _mm512_sub_epi32(_mm512_set1_epi32(510), sum), sum), one);
+    const __m512i bright = _mm512_sub_epi32(_mm512_set1_epi32(510), sum);
+    const __m512i rest = _mm512_mask_blend_epi32(grey, _mm512_mask_blend_epi32(dark, bright, sum), one);
     const __m512i S = _mm512_maskz_mov_epi32(static_cast<__mmask16>(~grey),
         Quotients(_mm512_add_epi32(_mm512_mullo_epi32(d, b), _mm512_srli_epi32(rest, 1)), rest));
     const __m512i dd = _mm512_mask_blend_epi32(grey, d, one), half = _mm512_srli_epi32(d, 1);
     const __m512i middle = _mm512_sub_epi32(_mm512_sub_epi32(_mm512_add_epi32(R, _mm512_add_epi32(G, B)), mx), mn);
-    const __m512i mid = Quotients(_mm512_add_epi32(_mm512_mullo_epi32(_mm512_sub_epi32(mx, middle), share42), half), dd);
+    const __m512i mid =
+        Quotients(_mm512_add_epi32(_mm512_mullo_epi32(_mm512_sub_epi32(mx, middle), share42), half), dd);
     const __m512i rd = Share(R, mx, mn, mid), gd = Share(G, mx, mn, mid), bd = Share(B, mx, mn, mid);
     const __mmask16 rMax = _mm512_cmpeq_epi32_mask(R, mx), gMax = _mm512_cmpeq_epi32_mask(G, mx);
     const __m512i fromR = _mm512_sub_epi32(bd, gd);

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "filters/colour_models.h"
@@ -67,7 +66,8 @@ __attribute__((target("avx512f,avx512bw"))) size_t GreyDistanceLightnessAvx512(c
 void GreyDistanceLightness(const uint8_t* pixels, uint8_t* hsl, size_t n, const s_LightnessTable& table,
                            int reference, int identityFrom) {
   static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-  for (size_t k = avx512 ? GreyDistanceLightnessAvx512(pixels, hsl, n, table, reference, identityFrom) : 0; k < n; ++k) {
+  const size_t vector = avx512 ? GreyDistanceLightnessAvx512(pixels, hsl, n, table, reference, identityFrom) : 0;
+  for (size_t k = vector; k < n; ++k) {
     const int grey = GreyOf(s_Pixel32::From(pixels + 4 * k));
     hsl[4 * k + 1] = table.Row[std::abs(grey - reference)][hsl[4 * k + 1]];
   }

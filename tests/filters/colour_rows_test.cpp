@@ -64,8 +64,8 @@ TEST(ColourRows, EveryRecordGivesTheBytesOfHslToRgb) {
 
 // Where the processor has AVX-512, the HSL rows above take their kernels; these are the paths of the others.
 TEST(ColourRows, EveryRecordGivesTheBytesOfHslToRgbWithoutTheKernel) {
-  CompareEveryRecord(hsl255_detail::HslToRgbRowPlain, [](const uint8_t* p) { return Word(HslToRgb(Record<s_Hsl8>(p))); },
-                     5);
+  CompareEveryRecord(hsl255_detail::HslToRgbRowPlain,
+                     [](const uint8_t* p) { return Word(HslToRgb(Record<s_Hsl8>(p))); }, 5);
   CompareEveryRecord(hsl255_detail::RgbToHsl255RowPlain, [](const uint8_t* p) { return Word(RgbToHsl255(p)); }, 3);
 }
 

@@ -127,7 +127,9 @@ TEST(HueSaturation, ColourFiltersOnARandomPictureGiveThePerPixelBytes) {
     v.Color[0] = {c.colour.B, c.colour.G, c.colour.R, c.colour.A};
     const s_Hsl8 target = RgbToHsl255(s_Pixel32{c.colour.B, c.colour.G, c.colour.R, c.colour.A});
     const double factor = static_cast<float>(1.0 + (c.id == 36 ? 0.01 : 0.02) * c.value);
-    auto mean = [&](int a, int b) { return static_cast<uint8_t>(static_cast<int>(std::clamp((a + b) * 0.5 * factor, 0.0, 255.0))); };
+    auto mean = [&](int a, int b) {
+      return static_cast<uint8_t>(static_cast<int>(std::clamp((a + b) * 0.5 * factor, 0.0, 255.0)));
+    };
     for (int workers : {1, 3}) {
       auto dst = RunFilter(c.id, *src, v, workers);
       int wrong = 0;
