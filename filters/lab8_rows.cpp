@@ -14,7 +14,8 @@
 // A value off every step of its truncation by more than the per-pixel conversion's band truncates
 // as the formula with pow does; a pixel with a value within the band is done again by the
 // per-pixel conversion, which takes pow there. lab8_rows_test compares the row with the formula
-// over every colour.
+// over every colour. The row runs sixteen pixels a step in single precision (RowAvx512Float, below)
+// with a wider band; the eight-pixel double kernel takes the last pixels of a row.
 
 namespace lab8 {
 
@@ -116,12 +117,104 @@ TVX_AVX512 void RowAvx512(const uint8_t* pixels, uint32_t* lab, size_t n, double
   PlainRow(pixels + 4 * k, lab + k, n - k, epsilon);
 }
 
+// The same sixteen pixels at a time in single precision: the linear values as floats, the sums and
+// the cube roots (a degree-7 polynomial) in floats. Every value then lies within 3e-4 of the
+// formula's, so the band for a redo is wider (1e-3, about one pixel in 150 goes to the per-pixel
+// conversion), and so is the one around epsilon, where the formula changes from the linear part to the
+// root: a pixel with X, Y or Z that near epsilon is redone too.
+struct FloatTables {
+  FloatTables() {
+    for (int i = 0; i < 256; ++i) linear[i] = static_cast<float>(detail::kTables.linear[i]);
+    for (int e = -7; e <= 0; ++e) scale[e + 7] = static_cast<float>(std::cbrt(std::ldexp(1.0, e)));
+    for (int e = 8; e < 16; ++e) scale[e] = 0.0f;
+  }
+  float linear[256];
+  float scale[16];
+};
+
+constexpr float kFloatBand = 1e-3f;
+
+TVX_AVX512 inline __m512 CbrtF(__m512 c, __m512 scale) {
+  static constexpr float kPoly[8] = {1.1447142681502127f,    0.25438092817468794f,  -0.05653236631602221f,
+                                     0.020938568834750093f,  -0.009240756147416818f, 0.004512432061012817f,
+                                     -0.0027568923622425245f, 0.0014999374758417616f};
+  const __m512 e = _mm512_getexp_ps(c);  // -7..0
+  const __m512 x = _mm512_sub_ps(_mm512_getmant_ps(c, _MM_MANT_NORM_1_2, _MM_MANT_SIGN_src), _mm512_set1_ps(1.5f));
+  __m512 y = _mm512_set1_ps(kPoly[7]);
+  for (int k = 6; k >= 0; --k) y = _mm512_fmadd_ps(y, x, _mm512_set1_ps(kPoly[k]));
+  const __m512i index = _mm512_cvttps_epi32(_mm512_add_ps(e, _mm512_set1_ps(7.0f)));
+  return _mm512_mul_ps(_mm512_permutexvar_ps(index, scale), y);
+}
+
+// v > epsilon ? cbrt(v) : Linear(v); `unsure` gets the lanes too near epsilon to choose.
+TVX_AVX512 inline __m512 RootF(__m512 v, __m512 epsilon, __m512 scale, __mmask16& unsure) {
+  const __m512 c = _mm512_max_ps(v, _mm512_set1_ps(static_cast<float>(detail::Tables::kMinRoot)));
+  const __m512 linear = _mm512_fmadd_ps(_mm512_set1_ps(7.787f), v, _mm512_set1_ps(0.13793103448275862f));
+  const __m512 off = _mm512_abs_ps(_mm512_sub_ps(v, epsilon));
+  unsure |= _mm512_cmp_ps_mask(off, _mm512_mul_ps(epsilon, _mm512_set1_ps(1e-5f)), _CMP_LT_OQ);
+  return _mm512_mask_blend_ps(_mm512_cmp_ps_mask(v, epsilon, _CMP_GT_OQ), linear, CbrtF(c, scale));
+}
+
+TVX_AVX512 inline __mmask16 NearStepF(__m512 v) {
+  const __m512 i = _mm512_roundscale_ps(v, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+  const __m512 off = _mm512_abs_ps(_mm512_sub_ps(v, i));
+  return _mm512_cmp_ps_mask(i, _mm512_setzero_ps(), _CMP_NEQ_UQ) &
+         _mm512_cmp_ps_mask(off, _mm512_set1_ps(kFloatBand), _CMP_LT_OQ);
+}
+
+// Scaled of sixteen values, in two halves.
+TVX_AVX512 inline __m512i ScaledF(__m512 v, int shift, double factor) {
+  const __m512i byte = _mm512_set1_epi32(255);
+  const __m512i i = _mm512_and_si512(_mm512_add_epi32(_mm512_cvttps_epi32(v), _mm512_set1_epi32(shift)), byte);
+  const __m512d f = _mm512_set1_pd(factor);
+  const __m256i lo = _mm512_cvttpd_epi32(_mm512_mul_pd(_mm512_cvtepi32_pd(_mm512_castsi512_si256(i)), f));
+  const __m256i hi = _mm512_cvttpd_epi32(_mm512_mul_pd(_mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(i, 1)), f));
+  return _mm512_and_si512(_mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1), byte);
+}
+
+TVX_AVX512 inline __m512 WeightedF(const double (&w)[3], __m512 r, __m512 g, __m512 b) {
+  const __m512 w0 = _mm512_set1_ps(static_cast<float>(w[0])), w1 = _mm512_set1_ps(static_cast<float>(w[1]));
+  return _mm512_fmadd_ps(_mm512_set1_ps(static_cast<float>(w[2])), b, _mm512_fmadd_ps(w1, g, _mm512_mul_ps(w0, r)));
+}
+
+TVX_AVX512 void RowAvx512Float(const uint8_t* pixels, uint32_t* lab, size_t n, double epsilon) {
+  static const FloatTables tables;
+  const float* linear = tables.linear;
+  const __m512i byte = _mm512_set1_epi32(255);
+  const __m512 eps = _mm512_set1_ps(static_cast<float>(epsilon)), scale = _mm512_loadu_ps(tables.scale);
+  size_t k = 0;
+  for (; k + 16 <= n; k += 16) {
+    const __m512i p = _mm512_loadu_si512(pixels + 4 * k);
+    const __m512 b = _mm512_i32gather_ps(_mm512_and_si512(p, byte), linear, 4);
+    const __m512 g = _mm512_i32gather_ps(_mm512_and_si512(_mm512_srli_epi32(p, 8), byte), linear, 4);
+    const __m512 r = _mm512_i32gather_ps(_mm512_and_si512(_mm512_srli_epi32(p, 16), byte), linear, 4);
+    const __m512 X = _mm512_mul_ps(WeightedF(detail::kWeights[0], r, g, b), _mm512_set1_ps(1.0521110608435826f));
+    const __m512 Y = WeightedF(detail::kWeights[1], r, g, b);
+    const __m512 Z = _mm512_mul_ps(WeightedF(detail::kWeights[2], r, g, b), _mm512_set1_ps(0.9184170164304805f));
+    __mmask16 unsure = 0;
+    const __m512 fx = RootF(X, eps, scale, unsure), fy = RootF(Y, eps, scale, unsure);
+    const __m512 fz = RootF(Z, eps, scale, unsure);
+    const __m512 vl = _mm512_fmsub_ps(_mm512_set1_ps(116.0f), fy, _mm512_set1_ps(16.0f));
+    const __m512 va = _mm512_mul_ps(_mm512_set1_ps(500.0f), _mm512_sub_ps(fx, fy));
+    const __m512 vb = _mm512_mul_ps(_mm512_set1_ps(200.0f), _mm512_sub_ps(fy, fz));
+    const __m512i ab =
+        _mm512_or_si512(_mm512_slli_epi32(ScaledF(va, 120, 1.0625), 8), _mm512_slli_epi32(ScaledF(vb, 120, 1.0625), 16));
+    const __m512i word = _mm512_or_si512(ScaledF(vl, 0, 2.55), ab);
+    _mm512_storeu_si512(lab + k, word);
+    for (unsigned redo = unsure | NearStepF(vl) | NearStepF(va) | NearStepF(vb); redo != 0; redo &= redo - 1) {
+      const size_t lane = static_cast<size_t>(__builtin_ctz(redo));
+      PlainRow(pixels + 4 * (k + lane), lab + k + lane, 1, epsilon);
+    }
+  }
+  RowAvx512(pixels + 4 * k, lab + k, n - k, epsilon);
+}
+
 }  // namespace
 
 void RgbToLab8Row(const uint8_t* pixels, uint32_t* lab, size_t n, double epsilon) {
   static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
                              __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw");
-  (avx512 && epsilon >= detail::Tables::kMinRoot ? RowAvx512 : PlainRow)(pixels, lab, n, epsilon);
+  (avx512 && epsilon >= detail::Tables::kMinRoot ? RowAvx512Float : PlainRow)(pixels, lab, n, epsilon);
 }
 
 }  // namespace lab8
