@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+#include "filters/colour_row_kernels.h"
+
 // RgbToLab8 a row at a time, eight pixels per step with AVX-512 where the processor has it. The
 // sums are those of the per-pixel conversion (each product of a linear channel value and its
 // weight, added in the same order); the cube roots come from a polynomial instead of the tangent
@@ -118,10 +120,10 @@ TVX_AVX512 void RowAvx512(const uint8_t* pixels, uint32_t* lab, size_t n, double
 }
 
 // The same sixteen pixels at a time in single precision: the linear values as floats, the sums and
-// the cube roots (a degree-7 polynomial) in floats. Every value then lies within 3e-4 of the
-// formula's, so the band for a redo is wider (1e-3, about one pixel in 150 goes to the per-pixel
-// conversion), and so is the one around epsilon, where the formula changes from the linear part to the
-// root: a pixel with X, Y or Z that near epsilon is redone too.
+// the cube roots (a degree-7 polynomial) in floats. Every value then lies within 2e-4 of the
+// formula's (the exhaustive test still passes with a band of 2e-4), so the band for a redo by the
+// per-pixel conversion is 1e-3, a five-fold margin; and a pixel with X, Y or Z near epsilon, where
+// the formula changes from the linear part to the root, is redone too.
 struct FloatTables {
   FloatTables() {
     for (int i = 0; i < 256; ++i) linear[i] = static_cast<float>(detail::kTables.linear[i]);
@@ -162,26 +164,17 @@ TVX_AVX512 inline __mmask16 NearStepF(__m512 v) {
          _mm512_cmp_ps_mask(off, _mm512_set1_ps(kFloatBand), _CMP_LT_OQ);
 }
 
-// Scaled of sixteen values, in two halves.
-TVX_AVX512 inline __m512i ScaledF(__m512 v, int shift, double factor) {
-  const __m512i byte = _mm512_set1_epi32(255);
-  const __m512i i = _mm512_and_si512(_mm512_add_epi32(_mm512_cvttps_epi32(v), _mm512_set1_epi32(shift)), byte);
-  const __m512d f = _mm512_set1_pd(factor);
-  const __m256i lo = _mm512_cvttpd_epi32(_mm512_mul_pd(_mm512_cvtepi32_pd(_mm512_castsi512_si256(i)), f));
-  const __m256i hi = _mm512_cvttpd_epi32(_mm512_mul_pd(_mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(i, 1)), f));
-  return _mm512_and_si512(_mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1), byte);
-}
-
 TVX_AVX512 inline __m512 WeightedF(const double (&w)[3], __m512 r, __m512 g, __m512 b) {
   const __m512 w0 = _mm512_set1_ps(static_cast<float>(w[0])), w1 = _mm512_set1_ps(static_cast<float>(w[1]));
   return _mm512_fmadd_ps(_mm512_set1_ps(static_cast<float>(w[2])), b, _mm512_fmadd_ps(w1, g, _mm512_mul_ps(w0, r)));
 }
 
-TVX_AVX512 void RowAvx512Float(const uint8_t* pixels, uint32_t* lab, size_t n, double epsilon) {
+__attribute__((target("avx512f,avx512dq,avx512vl,avx512bw,avx512vbmi"))) void RowAvx512Float(const uint8_t* pixels, uint32_t* lab, size_t n, double epsilon) {
   static const FloatTables tables;
   const float* linear = tables.linear;
   const __m512i byte = _mm512_set1_epi32(255);
   const __m512 eps = _mm512_set1_ps(static_cast<float>(epsilon)), scale = _mm512_loadu_ps(tables.scale);
+  const colour_rows::ByteMap lightness(detail::kTables.lightness), opponent(detail::kTables.opponent);
   size_t k = 0;
   for (; k + 16 <= n; k += 16) {
     const __m512i p = _mm512_loadu_si512(pixels + 4 * k);
@@ -197,9 +190,13 @@ TVX_AVX512 void RowAvx512Float(const uint8_t* pixels, uint32_t* lab, size_t n, d
     const __m512 vl = _mm512_fmsub_ps(_mm512_set1_ps(116.0f), fy, _mm512_set1_ps(16.0f));
     const __m512 va = _mm512_mul_ps(_mm512_set1_ps(500.0f), _mm512_sub_ps(fx, fy));
     const __m512 vb = _mm512_mul_ps(_mm512_set1_ps(200.0f), _mm512_sub_ps(fy, fz));
-    const __m512i ab =
-        _mm512_or_si512(_mm512_slli_epi32(ScaledF(va, 120, 1.0625), 8), _mm512_slli_epi32(ScaledF(vb, 120, 1.0625), 16));
-    const __m512i word = _mm512_or_si512(ScaledF(vl, 0, 2.55), ab);
+    // The truncated values kept in bytes (a and b moved by 120), then the last scalings by byte maps.
+    const __m512i shift = _mm512_set1_epi32(120);
+    const __m512i ia = _mm512_and_si512(_mm512_add_epi32(_mm512_cvttps_epi32(va), shift), byte);
+    const __m512i ib = _mm512_and_si512(_mm512_add_epi32(_mm512_cvttps_epi32(vb), shift), byte);
+    const __m512i bytes = _mm512_or_si512(_mm512_and_si512(_mm512_cvttps_epi32(vl), byte),
+                                          _mm512_or_si512(_mm512_slli_epi32(ia, 8), _mm512_slli_epi32(ib, 16)));
+    const __m512i word = _mm512_mask_blend_epi8(0x1111111111111111ull, opponent(bytes), lightness(bytes));
     _mm512_storeu_si512(lab + k, word);
     for (unsigned redo = unsure | NearStepF(vl) | NearStepF(va) | NearStepF(vb); redo != 0; redo &= redo - 1) {
       const size_t lane = static_cast<size_t>(__builtin_ctz(redo));
@@ -214,7 +211,11 @@ TVX_AVX512 void RowAvx512Float(const uint8_t* pixels, uint32_t* lab, size_t n, d
 void RgbToLab8Row(const uint8_t* pixels, uint32_t* lab, size_t n, double epsilon) {
   static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
                              __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw");
-  (avx512 && epsilon >= detail::Tables::kMinRoot ? RowAvx512Float : PlainRow)(pixels, lab, n, epsilon);
+  static const bool vbmi = avx512 && __builtin_cpu_supports("avx512vbmi");
+  if (!avx512 || epsilon < detail::Tables::kMinRoot)
+    PlainRow(pixels, lab, n, epsilon);
+  else
+    (vbmi ? RowAvx512Float : RowAvx512)(pixels, lab, n, epsilon);
 }
 
 }  // namespace lab8
