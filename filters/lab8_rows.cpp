@@ -6,6 +6,7 @@
 #include <immintrin.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "filters/colour_row_kernels.h"
 
@@ -126,12 +127,41 @@ TVX_AVX512 void RowAvx512(const uint8_t* pixels, uint32_t* lab, size_t n, double
 // the formula changes from the linear part to the root, is redone too.
 struct FloatTables {
   FloatTables() {
-    for (int i = 0; i < 256; ++i) linear[i] = static_cast<float>(detail::kTables.linear[i]);
+    for (int i = 0; i < 256; ++i) {
+      linear[i] = static_cast<float>(detail::kTables.linear[i]);
+      uint32_t bits;
+      std::memcpy(&bits, &linear[i], 4);
+      for (int j = 0; j < 4; ++j) linearByte[j][i] = static_cast<uint8_t>(bits >> (8 * j));
+    }
     for (int e = -7; e <= 0; ++e) scale[e + 7] = static_cast<float>(std::cbrt(std::ldexp(1.0, e)));
     for (int e = 8; e < 16; ++e) scale[e] = 0.0f;
   }
   float linear[256];
+  uint8_t linearByte[4][256];  // byte j of each linear float
   float scale[16];
+};
+
+// The linear floats of the B, G and R bytes of sixteen pixels p: the four bytes of each float by byte
+// maps of all 64 bytes of p at once, then gathered into place by shifts.
+struct LinearBytes {
+  __attribute__((target("avx512f,avx512bw,avx512vbmi"))) explicit LinearBytes(const FloatTables& t)
+      : byte0(t.linearByte[0]), byte1(t.linearByte[1]), byte2(t.linearByte[2]), byte3(t.linearByte[3]) {}
+  __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void operator()(__m512i p, __m512& b, __m512& g,
+                                                                         __m512& r) const {
+    const __m512i t0 = byte0(p), t1 = byte1(p), t2 = byte2(p), t3 = byte3(p);
+    // Channel c sits in byte c of each pixel's word: byte c of t_j goes to byte j of the float.
+    b = _mm512_castsi512_ps(Merge(t0, _mm512_slli_epi32(t1, 8), _mm512_slli_epi32(t2, 16), _mm512_slli_epi32(t3, 24)));
+    g = _mm512_castsi512_ps(Merge(_mm512_srli_epi32(t0, 8), t1, _mm512_slli_epi32(t2, 8), _mm512_slli_epi32(t3, 16)));
+    r = _mm512_castsi512_ps(Merge(_mm512_srli_epi32(t0, 16), _mm512_srli_epi32(t1, 8), t2, _mm512_slli_epi32(t3, 8)));
+  }
+  // Byte 0 of a, 1 of b, 2 of c, 3 of d.
+  __attribute__((target("avx512f,avx512bw,avx512vbmi"))) static __m512i Merge(__m512i a, __m512i b, __m512i c,
+                                                                                __m512i d) {
+    const __m512i low = _mm512_ternarylogic_epi32(a, b, _mm512_set1_epi32(0x000000ff), 0xe4);
+    const __m512i high = _mm512_ternarylogic_epi32(c, d, _mm512_set1_epi32(0x00ff0000), 0xe4);
+    return _mm512_mask_blend_epi16(0xaaaaaaaa, low, high);
+  }
+  colour_rows::ByteMap byte0, byte1, byte2, byte3;
 };
 
 constexpr float kFloatBand = 1e-3f;
@@ -171,16 +201,14 @@ TVX_AVX512 inline __m512 WeightedF(const double (&w)[3], __m512 r, __m512 g, __m
 
 __attribute__((target("avx512f,avx512dq,avx512vl,avx512bw,avx512vbmi"))) void RowAvx512Float(const uint8_t* pixels, uint32_t* lab, size_t n, double epsilon) {
   static const FloatTables tables;
-  const float* linear = tables.linear;
+  const LinearBytes linearOf(tables);
   const __m512i byte = _mm512_set1_epi32(255);
   const __m512 eps = _mm512_set1_ps(static_cast<float>(epsilon)), scale = _mm512_loadu_ps(tables.scale);
   const colour_rows::ByteMap lightness(detail::kTables.lightness), opponent(detail::kTables.opponent);
   size_t k = 0;
   for (; k + 16 <= n; k += 16) {
-    const __m512i p = _mm512_loadu_si512(pixels + 4 * k);
-    const __m512 b = _mm512_i32gather_ps(_mm512_and_si512(p, byte), linear, 4);
-    const __m512 g = _mm512_i32gather_ps(_mm512_and_si512(_mm512_srli_epi32(p, 8), byte), linear, 4);
-    const __m512 r = _mm512_i32gather_ps(_mm512_and_si512(_mm512_srli_epi32(p, 16), byte), linear, 4);
+    __m512 b, g, r;
+    linearOf(_mm512_loadu_si512(pixels + 4 * k), b, g, r);
     const __m512 X = _mm512_mul_ps(WeightedF(detail::kWeights[0], r, g, b), _mm512_set1_ps(1.0521110608435826f));
     const __m512 Y = WeightedF(detail::kWeights[1], r, g, b);
     const __m512 Z = _mm512_mul_ps(WeightedF(detail::kWeights[2], r, g, b), _mm512_set1_ps(0.9184170164304805f));
