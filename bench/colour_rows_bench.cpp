@@ -6,8 +6,6 @@
 
 #include "bench_support.h"
 
-#include <immintrin.h>
-
 #include <cstring>
 #include <vector>
 
@@ -115,38 +113,6 @@ void BM_FilterOneWorker(benchmark::State& state) {
   SetNsPerPixel(state);
 }
 
-// The part of RgbToLab8Row that reads tables: the linear value of each channel byte, by three
-// eight-lane gathers of doubles per eight pixels (summed, so that nothing is left out). The rest of
-// the row's time is its arithmetic.
-__attribute__((target("avx512f"))) void LinearGathers(const uint8_t* pixels, double* out, size_t n) {
-  const double* linear = lab8::detail::kTables.linear;
-  const __m256i byte = _mm256_set1_epi32(255);
-  const __m512d zero = _mm512_setzero_pd();
-  for (size_t k = 0; k + 8 <= n; k += 8) {
-    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + 4 * k));
-    const __m256i bi = _mm256_and_si256(p, byte), gi = _mm256_and_si256(_mm256_srli_epi32(p, 8), byte);
-    const __m256i ri = _mm256_and_si256(_mm256_srli_epi32(p, 16), byte);
-    const __m512d b = _mm512_mask_i32gather_pd(zero, 0xff, bi, linear, 8);
-    const __m512d g = _mm512_mask_i32gather_pd(zero, 0xff, gi, linear, 8);
-    const __m512d r = _mm512_mask_i32gather_pd(zero, 0xff, ri, linear, 8);
-    _mm512_storeu_pd(out + k, _mm512_add_pd(_mm512_add_pd(b, g), r));
-  }
-}
-
-void BM_Lab8LinearGathers(benchmark::State& state) {
-  if (!__builtin_cpu_supports("avx512f")) {
-    state.SkipWithError("no AVX-512 on this processor");
-    return;
-  }
-  Strip& s = TheStrip();
-  std::vector<double> sums(kW);
-  for (auto _ : state) {
-    for (int y = 0; y < kRows; ++y) LinearGathers(s.rows[y], sums.data(), kW);
-    benchmark::ClobberMemory();
-  }
-  SetNsPerPixel(state);
-}
-
 BENCHMARK(BM_RowMemcpy);
 BENCHMARK(BM_FilterOneWorker)
     ->ArgName("id")
@@ -161,6 +127,5 @@ BENCHMARK(BM_RgbToHsl255Row);
 BENCHMARK(BM_HslToRgbRow);
 BENCHMARK(BM_HslToRgbMappedRow);
 BENCHMARK(BM_RgbToLab8Row);
-BENCHMARK(BM_Lab8LinearGathers);
 
 }  // namespace
