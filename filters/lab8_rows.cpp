@@ -166,6 +166,8 @@ struct LinearBytes {
 
 constexpr float kFloatBand = 1e-3f;
 
+// Cbrt in single precision, sixteen lanes: the degree-7 Chebyshev interpolant (within 1.4e-7 of the
+// root, Horner's rounding included).
 TVX_AVX512 inline __m512 CbrtF(__m512 c, __m512 scale) {
   static constexpr float kPoly[8] = {1.1447142681502127f,    0.25438092817468794f,  -0.05653236631602221f,
                                      0.020938568834750093f,  -0.009240756147416818f, 0.004512432061012817f,
