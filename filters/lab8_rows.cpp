@@ -236,16 +236,21 @@ __attribute__((target("avx512f,avx512dq,avx512vl,avx512bw,avx512vbmi"))) void Ro
   RowAvx512(pixels + 4 * k, lab + k, n - k, epsilon);
 }
 
-}  // namespace
-
-void RgbToLab8Row(const uint8_t* pixels, uint32_t* lab, size_t n, double epsilon) {
+bool HasAvx512() {
   static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
                              __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw");
-  static const bool vbmi = avx512 && __builtin_cpu_supports("avx512vbmi");
-  if (!avx512 || epsilon < detail::Tables::kMinRoot)
-    PlainRow(pixels, lab, n, epsilon);
-  else
-    (vbmi ? RowAvx512Float : RowAvx512)(pixels, lab, n, epsilon);
+  return avx512;
+}
+
+}  // namespace
+
+void detail::RgbToLab8RowDouble(const uint8_t* pixels, uint32_t* lab, size_t n, double epsilon) {
+  (HasAvx512() && epsilon >= detail::Tables::kMinRoot ? RowAvx512 : PlainRow)(pixels, lab, n, epsilon);
+}
+
+void RgbToLab8Row(const uint8_t* pixels, uint32_t* lab, size_t n, double epsilon) {
+  static const bool vbmi = HasAvx512() && __builtin_cpu_supports("avx512vbmi");
+  (vbmi && epsilon >= detail::Tables::kMinRoot ? RowAvx512Float : detail::RgbToLab8RowDouble)(pixels, lab, n, epsilon);
 }
 
 }  // namespace lab8
