@@ -201,7 +201,9 @@ TVX_AVX512 inline __m512 WeightedF(const double (&w)[3], __m512 r, __m512 g, __m
   return _mm512_fmadd_ps(_mm512_set1_ps(static_cast<float>(w[2])), b, _mm512_fmadd_ps(w1, g, _mm512_mul_ps(w0, r)));
 }
 
-__attribute__((target("avx512f,avx512dq,avx512vl,avx512bw,avx512vbmi"))) void RowAvx512Float(const uint8_t* pixels, uint32_t* lab, size_t n, double epsilon) {
+__attribute__((target("avx512f,avx512dq,avx512vl,avx512bw,avx512vbmi"))) void RowAvx512Float(const uint8_t* pixels,
+                                                                                              uint32_t* lab, size_t n,
+                                                                                              double epsilon) {
   static const FloatTables tables;
   const LinearBytes linearOf(tables);
   const __m512i byte = _mm512_set1_epi32(255);
