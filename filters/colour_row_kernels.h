@@ -1,6 +1,8 @@
 // What the HSL and HSV row converters share (hsl255_rows.cpp, colour_models_rows.cpp).
 #pragma once
 
+#include <immintrin.h>
+
 #include <cstdint>
 
 namespace colour_rows {
@@ -21,6 +23,21 @@ struct ShiftWords {
     return B | G << 8 | R << 16 | A << 24;
   }
   uint32_t word[256];
+};
+
+// A 256-byte map in four registers, and its entries for the 64 bytes of v: two 128-byte halves by
+// AVX-512 VBMI permutes, the half chosen by each byte's top bit. Only for code built for, and run
+// on, processors with AVX-512 F, BW and VBMI.
+struct ByteMap {
+  __attribute__((target("avx512f,avx512bw,avx512vbmi"))) explicit ByteMap(const uint8_t* map) {
+    for (int i = 0; i < 4; ++i) part[i] = _mm512_loadu_si512(map + 64 * i);
+  }
+  __attribute__((target("avx512f,avx512bw,avx512vbmi"))) __m512i operator()(__m512i v) const {
+    const __m512i low = _mm512_permutex2var_epi8(part[0], v, part[1]);
+    const __m512i high = _mm512_permutex2var_epi8(part[2], v, part[3]);
+    return _mm512_mask_blend_epi8(_mm512_movepi8_mask(v), low, high);
+  }
+  __m512i part[4];
 };
 
 }  // namespace colour_rows

@@ -47,3 +47,15 @@ void ForEachHsvPixel(const CSurfaceData& source, CSurfaceData& destination, CFil
                      const s_FilterRegion& region, ChangeFn&& change) {
   ForEachRecordPixel<s_Hsv8>(RgbToHsvRow, HsvToRgbRow, source, destination, progress, region, change);
 }
+
+// Every pixel of a region through RgbToHsl255, the byte maps of `maps` and HslToRgb: two passes over
+// each row, none of them per byte.
+inline void ForEachHslRowMapped(const CSurfaceData& source, CSurfaceData& destination, CFilterProgress& progress,
+                                const s_FilterRegion& region, const HslRowMaps& maps) {
+  const size_t n = static_cast<size_t>(std::max(region.Width(), 0));
+  std::vector<uint8_t> row(4 * n);
+  ForEachRow(progress, region, [&](int y) {
+    RgbToHsl255Row(source.GetPixelPtr(region.Left, y), row.data(), n);
+    HslToRgbMappedRow(row.data(), destination.GetPixelPtr(region.Left, y), n, maps);
+  });
+}

@@ -1,14 +1,57 @@
 #include "filters/grey_conversions.h"
 
+// GCC 12 reports its own AVX-512 intrinsics' undefined start values.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "filters/colour_row_kernels.h"
 #include "filters/grey_rows.h"
 #include "filters/lab8.h"
 #include "filters/pixel_loop.h"
 #include "surface/surface_math.h"
+
+namespace {
+
+// The grey pixel (alpha 0) of each Lab record L | a << 8 | b << 16: (6 sl[L] + sa[a] + sb[b]) / 8.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) size_t WeightedGreyRowVbmi(const uint32_t* lab, uint8_t* pixels,
+                                                                                     size_t n, const uint8_t* sl,
+                                                                                     const uint8_t* sa,
+                                                                                     const uint8_t* sb) {
+  const colour_rows::ByteMap l(sl), a(sa), b(sb);
+  const __m512i byte = _mm512_set1_epi32(255);
+  size_t k = 0;
+  for (; k + 16 <= n; k += 16) {
+    const __m512i r = _mm512_loadu_si512(lab + k);
+    const __m512i lv = _mm512_and_si512(l(r), byte);
+    const __m512i av = _mm512_and_si512(_mm512_srli_epi32(a(r), 8), byte);
+    const __m512i bv = _mm512_and_si512(_mm512_srli_epi32(b(r), 16), byte);
+    const __m512i six = _mm512_add_epi32(_mm512_slli_epi32(lv, 2), _mm512_slli_epi32(lv, 1));
+    const __m512i grey = _mm512_srli_epi32(_mm512_add_epi32(six, _mm512_add_epi32(av, bv)), 3);
+    const __m512i out = _mm512_or_si512(grey, _mm512_or_si512(_mm512_slli_epi32(grey, 8), _mm512_slli_epi32(grey, 16)));
+    _mm512_storeu_si512(pixels + 4 * k, out);
+  }
+  return k;
+}
+
+void WeightedGreyRow(const uint32_t* lab, uint8_t* pixels, size_t n, const uint8_t* sl, const uint8_t* sa,
+                     const uint8_t* sb) {
+  static const bool vbmi = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                           __builtin_cpu_supports("avx512vbmi");
+  for (size_t k = vbmi ? WeightedGreyRowVbmi(lab, pixels, n, sl, sa, sb) : 0; k < n; ++k) {
+    const uint32_t r = lab[k];
+    const uint32_t grey = static_cast<uint32_t>((6 * sl[r & 255] + sa[(r >> 8) & 255] + sb[r >> 16]) >> 3) * 0x010101u;
+    std::memcpy(pixels + 4 * k, &grey, 4);
+  }
+}
+
+}  // namespace
 
 CFilter_GrayScalePercettive32::CFilter_GrayScalePercettive32() {
   SetIdentity(55, "03.00.00");
@@ -24,9 +67,9 @@ void CFilter_GrayScalePercettive32::Apply(CFilterProgress* progress, s_FilterReg
   if (divisor == 0) divisor = 1;
   const int lWeight = Work.Value[1], aWeight = Work.Value[2], bWeight = Work.Value[3];
   // The weighted channels by byte, looked up rather than divided per pixel.
-  int sl[256], sa[256], sb[256];
+  uint8_t sl[256], sa[256], sb[256];
   for (int i = 0; i < 256; ++i) {
-    sl[i] = 6 * ClampByte(i * lWeight / divisor);
+    sl[i] = ClampByte(i * lWeight / divisor);
     sa[i] = ClampByte(i * aWeight / 120);
     sb[i] = ClampByte(i * bWeight / 120);
   }
@@ -37,12 +80,7 @@ void CFilter_GrayScalePercettive32::Apply(CFilterProgress* progress, s_FilterReg
   CSurfaceData& dst = **Destination;
   ForEachRow(*progress, *region, [&](int y) {
     lab8::RgbToLab8Row(src.GetPixelPtr(region->Left, y), records.data(), n, lab.Epsilon);
-    uint8_t* d = dst.GetPixelPtr(region->Left, y);
-    for (size_t k = 0; k < n; ++k, d += 4) {
-      const uint32_t r = records[k];
-      const uint32_t grey = static_cast<uint32_t>((sl[r & 255] + sa[(r >> 8) & 255] + sb[r >> 16]) >> 3) * 0x010101u;
-      std::memcpy(d, &grey, 4);
-    }
+    WeightedGreyRow(records.data(), dst.GetPixelPtr(region->Left, y), n, sl, sa, sb);
   });
 }
 

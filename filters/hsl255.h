@@ -51,6 +51,12 @@ extern const Tables kTables;
 // 1/60 as the hue ramps use it.
 constexpr double kInv60 = 0.016666666666666666;
 
+// HslToRgbRow as a compiled loop, without the vector kernel that HslToRgbRow runs where the
+// processor has AVX-512 (the kernel's tail runs through it).
+void HslToRgbRowPlain(const uint8_t* hsl, uint8_t* pixels, size_t n);
+// RgbToHsl255Row likewise.
+void RgbToHsl255RowPlain(const uint8_t* pixels, uint8_t* hsl, size_t n);
+
 }  // namespace hsl255_detail
 
 inline s_Hsl8 RgbToHsl255(const s_Pixel32& pixel) {
@@ -108,5 +114,7 @@ struct HslRowMaps {
   float saturation[256];
   double rampX[256];      // of the mapped hue
   uint32_t shift[256];    // the mapped hue's R, G, B shifts, packed
+  uint8_t bytes[3][256];  // the hue, lightness and saturation maps themselves
+  uint8_t changes = 0;    // bit m set where map m moves some byte
 };
 void HslToRgbMappedRow(const uint8_t* hsl, uint8_t* pixels, size_t n, const HslRowMaps& maps);

@@ -10,13 +10,6 @@
 
 namespace {
 
-// Every pixel of the region through HSL: change(hsl) edits H, L and S; alpha comes from the source.
-template <class ChangeFn>
-void ForEachHsl(CFilterProgress& progress, const s_FilterRegion& region, const CSurfaceData& source,
-                CSurfaceData& destination, ChangeFn&& change) {
-  ForEachHslPixel(source, destination, progress, region, [&](s_Hsl8& hsl, const s_Pixel32&) { change(hsl); });
-}
-
 // (a + b) x 0.5 x factor truncated, limited to 0..255 (a factor below 0, which no slider gives,
 // ends at 0 rather than wrapping).
 uint8_t ScaledMean(int a, int b, float factor) {
@@ -39,12 +32,13 @@ CFilter_AddHue32::CFilter_AddHue32() {
 void CFilter_AddHue32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
   const float factor = static_cast<float>(1.0 + 0.02 * Work.Value[0]);
   const s_Hsl8 target = HslOf(Work.Color[0]);
-  std::array<uint8_t, 256> satT;  // the new S by S
-  for (int j = 0; j < 256; ++j) satT[j] = ScaledMean(j, target.S, factor);
-  ForEachHsl(*progress, *region, **Source, **Destination, [&](s_Hsl8& hsl) {
-    hsl.S = satT[hsl.S];
-    hsl.H = target.H;
-  });
+  std::array<uint8_t, 256> hueT, lightT, satT;  // every hue to the colour's, L kept, the new S by S
+  for (int j = 0; j < 256; ++j) {
+    hueT[j] = target.H;
+    lightT[j] = static_cast<uint8_t>(j);
+    satT[j] = ScaledMean(j, target.S, factor);
+  }
+  ForEachHslRowMapped(**Source, **Destination, *progress, *region, HslRowMaps(hueT.data(), lightT.data(), satT.data()));
 }
 
 CFilter_ChangeHue32::CFilter_ChangeHue32() {
@@ -56,9 +50,12 @@ CFilter_ChangeHue32::CFilter_ChangeHue32() {
 void CFilter_ChangeHue32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
   const float factor = static_cast<float>(1.0 + 0.01 * Work.Value[0]);
   const uint8_t targetL = HslOf(Work.Color[0]).L;
-  std::array<uint8_t, 256> lightT;  // the new L by L
-  for (int j = 0; j < 256; ++j) lightT[j] = ScaledMean(j, targetL, factor);
-  ForEachHsl(*progress, *region, **Source, **Destination, [&](s_Hsl8& hsl) { hsl.L = lightT[hsl.L]; });
+  std::array<uint8_t, 256> same, lightT;  // the new L by L; H and S kept
+  for (int j = 0; j < 256; ++j) {
+    same[j] = static_cast<uint8_t>(j);
+    lightT[j] = ScaledMean(j, targetL, factor);
+  }
+  ForEachHslRowMapped(**Source, **Destination, *progress, *region, HslRowMaps(same.data(), lightT.data(), same.data()));
 }
 
 CFilter_HueSaturation32::CFilter_HueSaturation32() {
@@ -83,16 +80,7 @@ void CFilter_HueSaturation32::Apply(CFilterProgress* progress, s_FilterRegion* r
     satT[j] = static_cast<uint8_t>(std::clamp(j * (sGain + 255) / 255, 0, 255));
     lightT[j] = static_cast<uint8_t>(std::clamp(j * (lGain + 255) / 255, 0, 255));
   }
-  // The maps go into the conversion back to RGB: two passes over each row, none of them per byte.
-  const HslRowMaps maps(hueT.data(), lightT.data(), satT.data());
-  const CSurfaceData& src = **Source;
-  CSurfaceData& dst = **Destination;
-  const size_t n = static_cast<size_t>(std::max(region->Width(), 0));
-  std::vector<uint8_t> row(4 * n);
-  ForEachRow(*progress, *region, [&](int y) {
-    RgbToHsl255Row(src.GetPixelPtr(region->Left, y), row.data(), n);
-    HslToRgbMappedRow(row.data(), dst.GetPixelPtr(region->Left, y), n, maps);
-  });
+  ForEachHslRowMapped(**Source, **Destination, *progress, *region, HslRowMaps(hueT.data(), lightT.data(), satT.data()));
 }
 
 TVX_DEFINE_FILTER(CFilter_AddHue32)

@@ -75,6 +75,10 @@ inline bool NearStep(double v) {
 
 inline double Linear(double v) { return 7.787 * v + 0.13793103448275862; }
 
+// RgbToLab8Row without its single-precision kernel: the double kernel where the processor has
+// AVX-512, else the per-pixel conversion.
+void RgbToLab8RowDouble(const uint8_t* pixels, uint32_t* lab, size_t n, double epsilon);
+
 // The exact path, with pow.
 void RgbToLab8Exact(double X, double Y, double Z, double epsilon, uint8_t& L, uint8_t& a, uint8_t& b);
 

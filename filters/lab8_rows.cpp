@@ -6,6 +6,9 @@
 #include <immintrin.h>
 
 #include <cmath>
+#include <cstring>
+
+#include "filters/colour_row_kernels.h"
 
 // RgbToLab8 a row at a time, eight pixels per step with AVX-512 where the processor has it. The
 // sums are those of the per-pixel conversion (each product of a linear channel value and its
@@ -14,7 +17,8 @@
 // A value off every step of its truncation by more than the per-pixel conversion's band truncates
 // as the formula with pow does; a pixel with a value within the band is done again by the
 // per-pixel conversion, which takes pow there. lab8_rows_test compares the row with the formula
-// over every colour.
+// over every colour. The row runs sixteen pixels a step in single precision (RowAvx512Float, below)
+// with a wider band; the eight-pixel double kernel takes the last pixels of a row.
 
 namespace lab8 {
 
@@ -116,12 +120,139 @@ TVX_AVX512 void RowAvx512(const uint8_t* pixels, uint32_t* lab, size_t n, double
   PlainRow(pixels + 4 * k, lab + k, n - k, epsilon);
 }
 
-}  // namespace
+// The same sixteen pixels at a time in single precision: the linear values as floats, the sums and
+// the cube roots (a degree-7 polynomial) in floats. Every value then lies within 2e-4 of the
+// formula's (the exhaustive test still passes with a band of 2e-4), so the band for a redo by the
+// per-pixel conversion is 1e-3, a five-fold margin; and a pixel with X, Y or Z near epsilon, where
+// the formula changes from the linear part to the root, is redone too.
+struct FloatTables {
+  FloatTables() {
+    for (int i = 0; i < 256; ++i) {
+      linear[i] = static_cast<float>(detail::kTables.linear[i]);
+      uint32_t bits;
+      std::memcpy(&bits, &linear[i], 4);
+      for (int j = 0; j < 4; ++j) linearByte[j][i] = static_cast<uint8_t>(bits >> (8 * j));
+    }
+    for (int e = -7; e <= 0; ++e) scale[e + 7] = static_cast<float>(std::cbrt(std::ldexp(1.0, e)));
+    for (int e = 8; e < 16; ++e) scale[e] = 0.0f;
+  }
+  float linear[256];
+  uint8_t linearByte[4][256];  // byte j of each linear float
+  float scale[16];
+};
 
-void RgbToLab8Row(const uint8_t* pixels, uint32_t* lab, size_t n, double epsilon) {
+// The linear floats of the B, G and R bytes of sixteen pixels p: the four bytes of each float by byte
+// maps of all 64 bytes of p at once, then gathered into place by shifts.
+struct LinearBytes {
+  __attribute__((target("avx512f,avx512bw,avx512vbmi"))) explicit LinearBytes(const FloatTables& t)
+      : byte0(t.linearByte[0]), byte1(t.linearByte[1]), byte2(t.linearByte[2]), byte3(t.linearByte[3]) {}
+  __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void operator()(__m512i p, __m512& b, __m512& g,
+                                                                         __m512& r) const {
+    const __m512i t0 = byte0(p), t1 = byte1(p), t2 = byte2(p), t3 = byte3(p);
+    // Channel c sits in byte c of each pixel's word: byte c of t_j goes to byte j of the float.
+    b = _mm512_castsi512_ps(Merge(t0, _mm512_slli_epi32(t1, 8), _mm512_slli_epi32(t2, 16), _mm512_slli_epi32(t3, 24)));
+    g = _mm512_castsi512_ps(Merge(_mm512_srli_epi32(t0, 8), t1, _mm512_slli_epi32(t2, 8), _mm512_slli_epi32(t3, 16)));
+    r = _mm512_castsi512_ps(Merge(_mm512_srli_epi32(t0, 16), _mm512_srli_epi32(t1, 8), t2, _mm512_slli_epi32(t3, 8)));
+  }
+  // Byte 0 of a, 1 of b, 2 of c, 3 of d.
+  __attribute__((target("avx512f,avx512bw,avx512vbmi"))) static __m512i Merge(__m512i a, __m512i b, __m512i c,
+                                                                                __m512i d) {
+    const __m512i low = _mm512_ternarylogic_epi32(a, b, _mm512_set1_epi32(0x000000ff), 0xe4);
+    const __m512i high = _mm512_ternarylogic_epi32(c, d, _mm512_set1_epi32(0x00ff0000), 0xe4);
+    return _mm512_mask_blend_epi16(0xaaaaaaaa, low, high);
+  }
+  colour_rows::ByteMap byte0, byte1, byte2, byte3;
+};
+
+constexpr float kFloatBand = 1e-3f;
+
+// Cbrt in single precision, sixteen lanes: the degree-7 Chebyshev interpolant (within 1.4e-7 of the
+// root, Horner's rounding included).
+TVX_AVX512 inline __m512 CbrtF(__m512 c, __m512 scale) {
+  static constexpr float kPoly[8] = {1.1447142681502127f,    0.25438092817468794f,  -0.05653236631602221f,
+                                     0.020938568834750093f,  -0.009240756147416818f, 0.004512432061012817f,
+                                     -0.0027568923622425245f, 0.0014999374758417616f};
+  const __m512 e = _mm512_getexp_ps(c);  // -7..0
+  const __m512 x = _mm512_sub_ps(_mm512_getmant_ps(c, _MM_MANT_NORM_1_2, _MM_MANT_SIGN_src), _mm512_set1_ps(1.5f));
+  __m512 y = _mm512_set1_ps(kPoly[7]);
+  for (int k = 6; k >= 0; --k) y = _mm512_fmadd_ps(y, x, _mm512_set1_ps(kPoly[k]));
+  const __m512i index = _mm512_cvttps_epi32(_mm512_add_ps(e, _mm512_set1_ps(7.0f)));
+  return _mm512_mul_ps(_mm512_permutexvar_ps(index, scale), y);
+}
+
+// v > epsilon ? cbrt(v) : Linear(v); `unsure` gets the lanes too near epsilon to choose.
+TVX_AVX512 inline __m512 RootF(__m512 v, __m512 epsilon, __m512 scale, __mmask16& unsure) {
+  const __m512 c = _mm512_max_ps(v, _mm512_set1_ps(static_cast<float>(detail::Tables::kMinRoot)));
+  const __m512 linear = _mm512_fmadd_ps(_mm512_set1_ps(7.787f), v, _mm512_set1_ps(0.13793103448275862f));
+  const __m512 off = _mm512_abs_ps(_mm512_sub_ps(v, epsilon));
+  unsure |= _mm512_cmp_ps_mask(off, _mm512_mul_ps(epsilon, _mm512_set1_ps(1e-5f)), _CMP_LT_OQ);
+  return _mm512_mask_blend_ps(_mm512_cmp_ps_mask(v, epsilon, _CMP_GT_OQ), linear, CbrtF(c, scale));
+}
+
+TVX_AVX512 inline __mmask16 NearStepF(__m512 v) {
+  const __m512 i = _mm512_roundscale_ps(v, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+  const __m512 off = _mm512_abs_ps(_mm512_sub_ps(v, i));
+  return _mm512_cmp_ps_mask(i, _mm512_setzero_ps(), _CMP_NEQ_UQ) &
+         _mm512_cmp_ps_mask(off, _mm512_set1_ps(kFloatBand), _CMP_LT_OQ);
+}
+
+TVX_AVX512 inline __m512 WeightedF(const double (&w)[3], __m512 r, __m512 g, __m512 b) {
+  const __m512 w0 = _mm512_set1_ps(static_cast<float>(w[0])), w1 = _mm512_set1_ps(static_cast<float>(w[1]));
+  return _mm512_fmadd_ps(_mm512_set1_ps(static_cast<float>(w[2])), b, _mm512_fmadd_ps(w1, g, _mm512_mul_ps(w0, r)));
+}
+
+__attribute__((target("avx512f,avx512dq,avx512vl,avx512bw,avx512vbmi"))) void RowAvx512Float(const uint8_t* pixels,
+                                                                                              uint32_t* lab, size_t n,
+                                                                                              double epsilon) {
+  static const FloatTables tables;
+  const LinearBytes linearOf(tables);
+  const __m512i byte = _mm512_set1_epi32(255);
+  const __m512 eps = _mm512_set1_ps(static_cast<float>(epsilon)), scale = _mm512_loadu_ps(tables.scale);
+  const colour_rows::ByteMap lightness(detail::kTables.lightness), opponent(detail::kTables.opponent);
+  size_t k = 0;
+  for (; k + 16 <= n; k += 16) {
+    __m512 b, g, r;
+    linearOf(_mm512_loadu_si512(pixels + 4 * k), b, g, r);
+    const __m512 X = _mm512_mul_ps(WeightedF(detail::kWeights[0], r, g, b), _mm512_set1_ps(1.0521110608435826f));
+    const __m512 Y = WeightedF(detail::kWeights[1], r, g, b);
+    const __m512 Z = _mm512_mul_ps(WeightedF(detail::kWeights[2], r, g, b), _mm512_set1_ps(0.9184170164304805f));
+    __mmask16 unsure = 0;
+    const __m512 fx = RootF(X, eps, scale, unsure), fy = RootF(Y, eps, scale, unsure);
+    const __m512 fz = RootF(Z, eps, scale, unsure);
+    const __m512 vl = _mm512_fmsub_ps(_mm512_set1_ps(116.0f), fy, _mm512_set1_ps(16.0f));
+    const __m512 va = _mm512_mul_ps(_mm512_set1_ps(500.0f), _mm512_sub_ps(fx, fy));
+    const __m512 vb = _mm512_mul_ps(_mm512_set1_ps(200.0f), _mm512_sub_ps(fy, fz));
+    // The truncated values kept in bytes (a and b moved by 120), then the last scalings by byte maps.
+    const __m512i shift = _mm512_set1_epi32(120);
+    const __m512i ia = _mm512_and_si512(_mm512_add_epi32(_mm512_cvttps_epi32(va), shift), byte);
+    const __m512i ib = _mm512_and_si512(_mm512_add_epi32(_mm512_cvttps_epi32(vb), shift), byte);
+    const __m512i bytes = _mm512_or_si512(_mm512_and_si512(_mm512_cvttps_epi32(vl), byte),
+                                          _mm512_or_si512(_mm512_slli_epi32(ia, 8), _mm512_slli_epi32(ib, 16)));
+    const __m512i word = _mm512_mask_blend_epi8(0x1111111111111111ull, opponent(bytes), lightness(bytes));
+    _mm512_storeu_si512(lab + k, word);
+    for (unsigned redo = unsure | NearStepF(vl) | NearStepF(va) | NearStepF(vb); redo != 0; redo &= redo - 1) {
+      const size_t lane = static_cast<size_t>(__builtin_ctz(redo));
+      PlainRow(pixels + 4 * (k + lane), lab + k + lane, 1, epsilon);
+    }
+  }
+  RowAvx512(pixels + 4 * k, lab + k, n - k, epsilon);
+}
+
+bool HasAvx512() {
   static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
                              __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw");
-  (avx512 && epsilon >= detail::Tables::kMinRoot ? RowAvx512 : PlainRow)(pixels, lab, n, epsilon);
+  return avx512;
+}
+
+}  // namespace
+
+void detail::RgbToLab8RowDouble(const uint8_t* pixels, uint32_t* lab, size_t n, double epsilon) {
+  (HasAvx512() && epsilon >= detail::Tables::kMinRoot ? RowAvx512 : PlainRow)(pixels, lab, n, epsilon);
+}
+
+void RgbToLab8Row(const uint8_t* pixels, uint32_t* lab, size_t n, double epsilon) {
+  static const bool vbmi = HasAvx512() && __builtin_cpu_supports("avx512vbmi");
+  (vbmi && epsilon >= detail::Tables::kMinRoot ? RowAvx512Float : detail::RgbToLab8RowDouble)(pixels, lab, n, epsilon);
 }
 
 }  // namespace lab8

@@ -1,7 +1,14 @@
 #include "filters/selective_lightness.h"
 
+// GCC 12 reports its own AVX-512 intrinsics' undefined start values.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "filters/colour_models.h"
 #include "filters/colour_rows_loop.h"
@@ -21,6 +28,49 @@ void MapLightness(const CFilterTemplate32& f, CFilterProgress& progress, const s
                   LightnessFn&& lightness) {
   ForEachHslPixel(**f.Source, **f.Destination, progress, region,
                   [&](s_Hsl8& hsl, const s_Pixel32& pixel) { hsl.L = lightness(hsl, pixel); });
+}
+
+// The lightness of each HSL record of a row replaced by the table's entry for its pixel's grey
+// distance from `reference` and its lightness. Sixteen records a step: the greys by 16-bit products,
+// the entries by a gather of the aligned table words that hold them.
+__attribute__((target("avx512f,avx512bw"))) size_t GreyDistanceLightnessAvx512(const uint8_t* pixels, uint8_t* hsl,
+                                                                               size_t n, const s_LightnessTable& table,
+                                                                               int reference, int identityFrom) {
+  const __m512i byteLanes = _mm512_set1_epi32(0x00ff00ff), weightsBR = _mm512_set1_epi32(77 << 16 | 29);
+  const __m512i weightsGA = _mm512_set1_epi32(150), ref = _mm512_set1_epi32(reference);
+  const __m512i lightByte = _mm512_set1_epi32(0xff00), b = _mm512_set1_epi32(255);
+  const __m512i identityAt = _mm512_set1_epi32(identityFrom << 8);
+  size_t k = 0;
+  for (; k + 16 <= n; k += 16) {
+    const __m512i p = _mm512_loadu_si512(pixels + 4 * k), w = _mm512_loadu_si512(hsl + 4 * k);
+    const __m512i br = _mm512_madd_epi16(_mm512_and_si512(p, byteLanes), weightsBR);  // 29 B + 77 R
+    const __m512i ga = _mm512_madd_epi16(_mm512_and_si512(_mm512_srli_epi32(p, 8), byteLanes), weightsGA);  // 150 G
+    const __m512i grey = _mm512_srli_epi32(_mm512_add_epi32(br, ga), 8);
+    const __m512i at = _mm512_or_si512(_mm512_slli_epi32(_mm512_abs_epi32(_mm512_sub_epi32(grey, ref)), 8),
+                                       _mm512_and_si512(_mm512_srli_epi32(w, 8), b));
+    // Rows from `identityFrom` on keep the lightness: only the other lanes read the table, and where
+    // none does, the records stay as they are.
+    const __mmask16 read = _mm512_cmplt_epi32_mask(at, identityAt);
+    if (read == 0) continue;
+    const __m512i word =
+        _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), read, _mm512_srli_epi32(at, 2), &table.Row[0][0], 4);
+    const __m512i light = _mm512_mask_srlv_epi32(_mm512_and_si512(at, b), read, word,
+                                                 _mm512_slli_epi32(_mm512_and_si512(at, _mm512_set1_epi32(3)), 3));
+    const __m512i out = _mm512_ternarylogic_epi32(_mm512_slli_epi32(light, 8), w, lightByte, 0xe4);  // L from light
+    _mm512_storeu_si512(hsl + 4 * k, out);
+  }
+  return k;
+}
+
+// The same for any processor; the table's rows from identityFrom (0..256) on are the identity.
+void GreyDistanceLightness(const uint8_t* pixels, uint8_t* hsl, size_t n, const s_LightnessTable& table,
+                           int reference, int identityFrom) {
+  static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+  const size_t vector = avx512 ? GreyDistanceLightnessAvx512(pixels, hsl, n, table, reference, identityFrom) : 0;
+  for (size_t k = vector; k < n; ++k) {
+    const int grey = GreyOf(s_Pixel32::From(pixels + 4 * k));
+    hsl[4 * k + 1] = table.Row[std::abs(grey - reference)][hsl[4 * k + 1]];
+  }
 }
 
 }  // namespace
@@ -60,17 +110,29 @@ void CFilterSelectiveLightness32::Setup(CSurfaceData** source, CSurfaceData** de
 void CFilter_LuminositaSelective32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
   const s_FilterColor& c = Work.Color[0];
   const int reference = GreyOf(s_Pixel32{c.B, c.G, c.R, c.A});
-  MapLightness(*this, *progress, *region, [&](const s_Hsl8& hsl, const s_Pixel32& pixel) {
-    return LightnessTable.Row[std::abs(GreyOf(pixel) - reference)][hsl.L];
+  const int identityFrom = std::clamp(Work.Value[1], 0, 256);  // the table's rows from the threshold on
+  const CSurfaceData& src = **Source;
+  CSurfaceData& dst = **Destination;
+  const size_t n = static_cast<size_t>(std::max(region->Width(), 0));
+  std::vector<uint8_t> row(4 * n);
+  ForEachRow(*progress, *region, [&](int y) {
+    const uint8_t* s = src.GetPixelPtr(region->Left, y);
+    RgbToHsl255Row(s, row.data(), n);
+    GreyDistanceLightness(s, row.data(), n, LightnessTable, reference, identityFrom);
+    HslToRgbRow(row.data(), dst.GetPixelPtr(region->Left, y), n);
   });
 }
 
 void CFilter_LuminositaHSLSelective32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
   const s_FilterColor& c = Work.Color[0];
   const int reference = RgbToHsl255(s_Pixel32{c.B, c.G, c.R, c.A}).L;
-  MapLightness(*this, *progress, *region, [&](const s_Hsl8& hsl, const s_Pixel32&) {
-    return LightnessTable.Row[std::abs(hsl.L - reference)][hsl.L];
-  });
+  // The new L depends on L alone: one map, H and S kept.
+  uint8_t same[256], light[256];
+  for (int i = 0; i < 256; ++i) {
+    same[i] = static_cast<uint8_t>(i);
+    light[i] = LightnessTable.Row[std::abs(i - reference)][i];
+  }
+  ForEachHslRowMapped(**Source, **Destination, *progress, *region, HslRowMaps(same, light, same));
 }
 
 CFilter_LuminositaHSLBezier32::CFilter_LuminositaHSLBezier32() {

@@ -62,6 +62,13 @@ TEST(ColourRows, EveryRecordGivesTheBytesOfHslToRgb) {
   CompareEveryRecord(HslToRgbRow, [](const uint8_t* p) { return Word(HslToRgb(Record<s_Hsl8>(p))); }, 5);
 }
 
+// Where the processor has AVX-512, the HSL rows above take their kernels; these are the paths of the others.
+TEST(ColourRows, EveryRecordGivesTheBytesOfHslToRgbWithoutTheKernel) {
+  CompareEveryRecord(hsl255_detail::HslToRgbRowPlain,
+                     [](const uint8_t* p) { return Word(HslToRgb(Record<s_Hsl8>(p))); }, 5);
+  CompareEveryRecord(hsl255_detail::RgbToHsl255RowPlain, [](const uint8_t* p) { return Word(RgbToHsl255(p)); }, 3);
+}
+
 TEST(ColourRows, EveryColourGivesTheBytesOfRgbToHsv) {
   CompareEveryRecord(RgbToHsvRow, [](const uint8_t* p) { return Word(RgbToHsv(s_Pixel32::From(p))); }, 7);
 }
@@ -115,17 +122,18 @@ TEST(ColourRows, EveryRecordThroughHsvMapsGivesTheBytesOfMappingEach) {
   }
 }
 
-// The mapped conversion against mapping each record, then HslToRgb: identity maps, and maps drawn at
-// random (any byte to any byte, so every hue, lightness and saturation is reached mapped).
+// The mapped conversion against mapping each record, then HslToRgb: identity maps, maps drawn at
+// random (any byte to any byte, so every hue, lightness and saturation is reached mapped), and the
+// lightness alone mapped at random (the maps that keep every byte are skipped).
 TEST(ColourRows, EveryRecordThroughMapsGivesTheBytesOfMappingThenHslToRgb) {
   std::mt19937 random(31);
   std::uniform_int_distribution<int> byte(0, 255);
-  for (bool identity : {true, false}) {
+  for (int randomMaps : {0, 7, 2}) {  // bit m: map m (hue, lightness, saturation) drawn at random
     uint8_t hue[256], light[256], saturation[256];
     for (int i = 0; i < 256; ++i) {
-      hue[i] = static_cast<uint8_t>(identity ? i : byte(random));
-      light[i] = static_cast<uint8_t>(identity ? i : byte(random));
-      saturation[i] = static_cast<uint8_t>(identity ? i : byte(random));
+      hue[i] = static_cast<uint8_t>(randomMaps & 1 ? byte(random) : i);
+      light[i] = static_cast<uint8_t>(randomMaps & 2 ? byte(random) : i);
+      saturation[i] = static_cast<uint8_t>(randomMaps & 4 ? byte(random) : i);
     }
     const HslRowMaps maps(hue, light, saturation);
     CompareEveryRecord([&](const uint8_t* in, uint8_t* out, size_t n) { HslToRgbMappedRow(in, out, n, maps); },

@@ -83,8 +83,8 @@ Bgra HueSaturationByPixel(Bgra in, int hue, int saturation, int lightness) {
   return {out.B, out.G, out.R, out.A};
 }
 
-TEST(HueSaturation, RandomPictureGivesThePerPixelBytes) {
-  const int w = 53, h = 29;
+// A w x h picture of random colours and alphas, with some greys.
+std::unique_ptr<CSurfaceData> RandomPicture(int w, int h) {
   std::mt19937 random(30);
   std::uniform_int_distribution<int> byte(0, 255);
   auto src = std::make_unique<CSurfaceData>(w, h, 4, CMemManager::ModeRam);
@@ -96,6 +96,12 @@ TEST(HueSaturation, RandomPictureGivesThePerPixelBytes) {
       p[2] = (x + y) % 5 == 0 ? p[0] : static_cast<uint8_t>(byte(random));
       p[3] = static_cast<uint8_t>(byte(random));
     }
+  return src;
+}
+
+TEST(HueSaturation, RandomPictureGivesThePerPixelBytes) {
+  const int w = 53, h = 29;
+  auto src = RandomPicture(w, h);
   const int settings[][3] = {{0, 0, 0}, {100, -100, 100}, {-100, 100, -100}, {37, 58, -21}, {-63, -17, 44}};
   for (const auto& s : settings) {
     for (int workers : {1, 3}) {
@@ -104,6 +110,43 @@ TEST(HueSaturation, RandomPictureGivesThePerPixelBytes) {
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) wrong += !(At(*dst, x, y) == HueSaturationByPixel(At(*src, x, y), s[0], s[1], s[2]));
       EXPECT_EQ(wrong, 0) << s[0] << " " << s[1] << " " << s[2] << " on " << workers << " workers";
+    }
+  }
+}
+
+// ChangeHue (the lightness toward the colour's) and AddHue (the colour's hue, the mean saturation)
+// against the per-pixel formula on the random picture, whole and split between workers.
+TEST(HueSaturation, ColourFiltersOnARandomPictureGiveThePerPixelBytes) {
+  const int w = 53, h = 29;
+  auto src = RandomPicture(w, h);
+  const struct { FilterId id; int value; Bgra colour; } cases[] = {
+      {36, 0, {127, 127, 127, 255}}, {36, -70, {10, 200, 60, 255}}, {36, 100, {255, 255, 255, 255}},
+      {42, 0, {127, 127, 127, 255}}, {42, 50, {0, 0, 255, 255}},    {42, -100, {200, 30, 90, 255}}};
+  for (const auto& c : cases) {
+    s_FiltriValues v = DefaultsOf(c.id, {c.value});
+    v.Color[0] = {c.colour.B, c.colour.G, c.colour.R, c.colour.A};
+    const s_Hsl8 target = RgbToHsl255(s_Pixel32{c.colour.B, c.colour.G, c.colour.R, c.colour.A});
+    const double factor = static_cast<float>(1.0 + (c.id == 36 ? 0.01 : 0.02) * c.value);
+    auto mean = [&](int a, int b) {
+      return static_cast<uint8_t>(static_cast<int>(std::clamp((a + b) * 0.5 * factor, 0.0, 255.0)));
+    };
+    for (int workers : {1, 3}) {
+      auto dst = RunFilter(c.id, *src, v, workers);
+      int wrong = 0;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const Bgra in = At(*src, x, y);
+          s_Hsl8 hsl = RgbToHsl255(s_Pixel32{in.B, in.G, in.R, in.A});
+          if (c.id == 36) {
+            hsl.L = mean(hsl.L, target.L);
+          } else {
+            hsl.S = mean(hsl.S, target.S);
+            hsl.H = target.H;
+          }
+          const s_Pixel32 out = HslToRgb(hsl);
+          wrong += !(At(*dst, x, y) == Bgra{out.B, out.G, out.R, out.A});
+        }
+      EXPECT_EQ(wrong, 0) << c.id << " " << c.value << " on " << workers << " workers";
     }
   }
 }

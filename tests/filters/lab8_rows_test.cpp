@@ -14,7 +14,9 @@ namespace {
 
 constexpr size_t kAll = size_t(1) << 24;
 
-void CompareEveryColour(double epsilon) {
+using RowFn = void (*)(const uint8_t*, uint32_t*, size_t, double);
+
+void CompareEveryColour(double epsilon, RowFn row = lab8::RgbToLab8Row) {
   std::vector<uint8_t> in(4 * kAll);
   for (size_t i = 0; i < kAll; ++i) {
     const uint32_t word = static_cast<uint32_t>(i) | static_cast<uint32_t>(i * 37 >> 5) << 24;
@@ -22,8 +24,8 @@ void CompareEveryColour(double epsilon) {
   }
   std::vector<uint32_t> out(kAll);
   const size_t tail = 3;
-  lab8::RgbToLab8Row(in.data(), out.data(), kAll - tail, epsilon);
-  lab8::RgbToLab8Row(&in[4 * (kAll - tail)], &out[kAll - tail], tail, epsilon);
+  row(in.data(), out.data(), kAll - tail, epsilon);
+  row(&in[4 * (kAll - tail)], &out[kAll - tail], tail, epsilon);
   reference::LabHelper plain;
   plain.Epsilon = epsilon;
   size_t wrong = 0;
@@ -39,5 +41,12 @@ void CompareEveryColour(double epsilon) {
 TEST(Lab8Rows, EveryColourGivesTheBytesOfTheFormula) { CompareEveryColour(216.0 / 24389.0); }
 
 TEST(Lab8Rows, EveryColourAtALargerEpsilon) { CompareEveryColour(0.05); }
+
+// Where the processor has AVX-512 VBMI, the row above runs in single precision; this is the double
+// path of processors without VBMI.
+TEST(Lab8Rows, EveryColourInDoublePrecision) {
+  CompareEveryColour(216.0 / 24389.0, lab8::detail::RgbToLab8RowDouble);
+  CompareEveryColour(0.05, lab8::detail::RgbToLab8RowDouble);
+}
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "filters/colour_models.h"
 #include "filters/hsl255.h"
 #include "filters/hsv255.h"
+#include "filters/selective_lightness.h"
 #include "filters/selective_saturation.h"
 #include "filter_test_support.h"
 #include "registry_run.h"
@@ -212,6 +213,47 @@ TEST(SelectiveSaturation, EveryColourAsPixelByPixel) {
         const float f = factor[std::abs(GreyOf(p[2], p[1], p[0]) - ref)];
         ASSERT_EQ(PixelAt(*out, x, y), Saturated(p, f)) << int(ref) << " " << x << "," << y;
       }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The selective lightness filters over a busy picture against the per-pixel formula (RgbToHsl255, the
+// table row of the distance, HslToRgb), on 1 and 8 workers; odd widths reach the row loops' tails.
+TEST(SelectiveLightness, PictureAsPixelByPixel) {
+  for (int width : {613, 7}) {
+    std::unique_ptr<CSurfaceData> src(tvx::test::PatternSurface(width, 89, 4));
+    const struct { FilterId id; int level, threshold; s_FilterColor colour; } settings[] = {
+        {kLightness, 50, 20, {30, 140, 200, 255}},  {kLightness, -100, 255, {90, 90, 90, 255}},
+        {kLightness, 100, 0, {0, 0, 0, 255}},       {kLightness, 80, 300, {60, 60, 60, 255}},
+        {kLightness, -40, -5, {30, 140, 200, 255}}, {kLightnessHsl, 60, 40, {30, 140, 200, 255}},
+        {kLightnessHsl, -35, 255, {250, 5, 128, 255}}, {kLightnessHsl, 100, 3, {255, 255, 255, 255}}};
+    for (const auto& c : settings) {
+      s_FiltriValues v = tvx::test::DefaultValues(c.id);
+      v.Value[0] = c.level;
+      v.Value[1] = c.threshold;
+      v.Color[0] = c.colour;
+      auto table = std::make_unique<s_LightnessTable>();
+      BuildSelectiveLightnessTable(c.level, c.threshold, *table);
+      const s_Pixel32 colour{c.colour.B, c.colour.G, c.colour.R, c.colour.A};
+      const int reference = c.id == kLightness ? GreyOf(colour) : RgbToHsl255(colour).L;
+      for (int workers : {1, 8}) {
+        auto out = RunRegistered(c.id, src.get(), &v, workers);
+        for (int y = 0; y < src->GetHeight(); ++y)
+          for (int x = 0; x < width; ++x) {
+            const Px p = PixelAt(*src, x, y);
+            const s_Pixel32 pixel{p[0], p[1], p[2], p[3]};
+            s_Hsl8 hsl = RgbToHsl255(pixel);
+            const int distance = std::abs((c.id == kLightness ? GreyOf(pixel) : hsl.L) - reference);
+            hsl.L = table->Row[distance][hsl.L];
+            const s_Pixel32 want = HslToRgb(hsl);
+            ASSERT_EQ(PixelAt(*out, x, y), (Px{want.B, want.G, want.R, want.A}))
+                << c.id << " " << c.level << " " << c.threshold << " at " << x << "," << y << " on " << workers;
+          }
+      }
+    }
   }
 }
 
