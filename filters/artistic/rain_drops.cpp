@@ -50,15 +50,6 @@ int RainDropRimShade(double r, int rhoMax, double theta) {
   return 0;
 }
 
-void CopyWithClearAlpha(const CSurfaceData& src, CSurfaceData& dst) {
-  const int W = src.GetWidth();
-  for (int y = 0; y < src.GetHeight(); ++y) {
-    uint8_t* d = dst.GetPixelPtr(0, y);
-    std::memcpy(d, src.GetPixelPtr(0, y), 4 * static_cast<size_t>(W));
-    for (int x = 0; x < W; ++x) d[4 * x + 3] = 0;
-  }
-}
-
 bool SquareTaken(const std::vector<uint8_t>& taken, int W, int H, int64_t x, int64_t y, int64_t r) {
   const int64_t ya = std::max<int64_t>(y - r, 0), yb = std::min<int64_t>(y + r, H - 1);
   const int64_t xa = std::max<int64_t>(x - r, 0), xb = std::min<int64_t>(x + r, W - 1);

@@ -13,9 +13,8 @@
 // theta (radians, negative above the centre).
 int RainDropRimShade(double r, int rhoMax, double theta);
 
-// What the lens effects share: the whole source copied with alpha 0, and whether any cell of the
-// occupancy map (one byte per pixel, 0 or 1, W wide) in the square of half-side r around (x, y) is set.
-void CopyWithClearAlpha(const CSurfaceData& src, CSurfaceData& dst);
+// What the lens effects share: whether any cell of the occupancy map (one byte per pixel, 0 or 1,
+// W wide) in the square of half-side r around (x, y) is set.
 bool SquareTaken(const std::vector<uint8_t>& taken, int W, int H, int64_t x, int64_t y, int64_t r);
 
 class CFilter_RainDrop32 : public CFilterTemplate32 {

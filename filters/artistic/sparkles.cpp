@@ -26,17 +26,6 @@ void CopyRegion(const CSurfaceData& src, CSurfaceData& dst, const s_FilterRegion
     std::memcpy(dst.GetPixelPtr(region.Left, y), src.GetPixelPtr(region.Left, y), 4 * static_cast<size_t>(region.Width()));
 }
 
-// The value byte of `count` pixels of a row through RgbToHsv, value(s, V) for the pixel at s (left to
-// right), and HsvToRgb back, by the row converters. `hsv` holds the records meanwhile.
-template <class ValueFn>
-void ChangeValues(uint8_t* pixels, int64_t count, std::vector<uint8_t>& hsv, ValueFn&& value) {
-  const size_t n = static_cast<size_t>(count);
-  if (hsv.size() < 4 * n) hsv.resize(4 * n);
-  RgbToHsvRow(pixels, hsv.data(), n);
-  for (size_t s = 0; s < n; ++s) hsv[4 * s + 2] = value(static_cast<int64_t>(s), hsv[4 * s + 2]);
-  HsvToRgbRow(hsv.data(), pixels, n);
-}
-
 // A star's short rows, a pixel word at a time: a library call per row costs more than the copy.
 inline void CopyPixels(uint8_t* to, const uint8_t* from, int64_t count) {
   for (int64_t i = 0; i < count; ++i) {
