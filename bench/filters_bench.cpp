@@ -1,5 +1,5 @@
 // The runner's fixed cost per run, and the filter runner on a 6000x4000 photo with 1, 2, 4 and 8 workers: the pass-through copy and an
-// HSV round trip per pixel (point filters, beside a memcpy of the same bytes) and a 3x3 kernel.
+// HSV round trip per pixel and through the row converters (point filters, beside a memcpy of the same bytes) and a 3x3 kernel.
 // Then every registered 4-byte filter with its default values: the 6000x4000 photo and a 1224x816 preview, each on
 // all workers and on one, each reported as the median of several runs and as a ratio to the median of a
 // memcpy of the same bytes timed just before it (counter x_memcpy).
@@ -50,6 +50,21 @@ class HsvRoundTrip : public CFilterTemplate32 {
   }
 };
 
+// The least an HSV filter does: each row through the row converters to HSV records and straight back,
+// nothing changed in between. Beside a memcpy of the same bytes, the floor of the HSV family's ratio.
+class HsvRowRoundTrip : public CFilterTemplate32 {
+ public:
+  void Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) override {
+    std::vector<uint8_t>& hsv = ThreadBuffer[threadIndex];
+    const size_t n = static_cast<size_t>(region->Right - region->Left);
+    if (hsv.size() < 4 * n) hsv.resize(4 * n);
+    ForEachRow(*progress, *region, [&](int y) {
+      RgbToHsvRow((*Source)->GetPixelPtr(region->Left, y), hsv.data(), n);
+      HsvToRgbRow(hsv.data(), (*Destination)->GetPixelPtr(region->Left, y), n);
+    });
+  }
+};
+
 void BM_PassThrough(benchmark::State& state) {
   Photo photo;
   GlobalParam.WorkerThreadCount = static_cast<uint8_t>(state.range(0));
@@ -67,6 +82,18 @@ void BM_PassThrough(benchmark::State& state) {
 void BM_HsvRoundTrip(benchmark::State& state) {
   Photo photo;
   HsvRoundTrip filter;
+  s_FilterRegion whole{0, 0, kW, kH, kW, kH};
+  for (auto _ : state) {
+    RunFilterThreaded(nullptr, static_cast<int>(state.range(0)), &filter, photo.src.get(), photo.dst.get(), &whole,
+                      nullptr, nullptr);
+    benchmark::ClobberMemory();
+  }
+  SetRate(state);
+}
+
+void BM_HsvRowRoundTrip(benchmark::State& state) {
+  Photo photo;
+  HsvRowRoundTrip filter;
   s_FilterRegion whole{0, 0, kW, kH, kW, kH};
   for (auto _ : state) {
     RunFilterThreaded(nullptr, static_cast<int>(state.range(0)), &filter, photo.src.get(), photo.dst.get(), &whole,
@@ -119,6 +146,7 @@ BENCHMARK(BM_EmptyRun)
 BENCHMARK(tvx::bench::BM_Memcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PassThrough)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HsvRoundTrip)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HsvRowRoundTrip)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Kernel3x3)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
