@@ -68,6 +68,10 @@ void MapForWorkers(const CFilterTemplateBase& filter) {
 
 }  // namespace
 
+bool SourceFitsOnePart(const CFilterTemplateBase& filter) {
+  return filter.Source && *filter.Source && Pixels(**filter.Source) <= kInlineOnePartPixels;
+}
+
 s_FilterRegion ClipRegionToSurface(const s_FilterRegion& region, const CSurfaceData& surface) {
   s_FilterRegion r = region;
   const int w = surface.GetWidth(), h = surface.GetHeight();

@@ -29,6 +29,10 @@ struct alignas(64) s_FilterWorker {
 void RunFilterWorkers(CFilterTemplateBase* filter, int count, const s_FilterRegion& whole,
                       std::atomic<bool>& stop, const std::function<bool(float)>& poll);
 
+// Whether the filter's source is no larger than a preview, whose one-part runs work on the calling
+// thread: a pass bound by memory gains nothing from more parts there, only the hand-off.
+bool SourceFitsOnePart(const CFilterTemplateBase& filter);
+
 // `region` limited to the surface's columns and rows.
 s_FilterRegion ClipRegionToSurface(const s_FilterRegion& region, const CSurfaceData& surface);
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "filters/filter_runner.h"
 #include "surface/surface_data.h"
 
 namespace {
@@ -27,6 +28,9 @@ void CopyRegion(const CFilterTemplateBase& f, CFilterProgress& progress, const s
 
 CFilter_Nessuno32::CFilter_Nessuno32() { SetIdentity(0, "03.00.00"); }
 
+// A copy is bound by memory: a preview's rows are copied in one part, on the calling thread.
+int CFilter_Nessuno32::PartsFor(int workers) const { return SourceFitsOnePart(*this) ? 1 : workers; }
+
 void CFilter_Nessuno32::Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) {
   CopyRegion(*this, *progress, *region, threadIndex, 4);
 }
@@ -36,6 +40,8 @@ void CFilter_Nessuno32::ApplyFast(CFilterProgress* progress, s_FilterRegion* reg
 }
 
 CFilter_Nessuno8::CFilter_Nessuno8() { SetIdentity(0, "03.00.00"); }
+
+int CFilter_Nessuno8::PartsFor(int workers) const { return SourceFitsOnePart(*this) ? 1 : workers; }
 
 void CFilter_Nessuno8::Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) {
   CopyRegion(*this, *progress, *region, threadIndex, 1);

@@ -7,6 +7,7 @@
 class CFilter_Nessuno32 : public CFilterTemplate32 {
  public:
   CFilter_Nessuno32();
+  int PartsFor(int workers) const override;
   void Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) override;
   void ApplyFast(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) override;
 };
@@ -14,5 +15,6 @@ class CFilter_Nessuno32 : public CFilterTemplate32 {
 class CFilter_Nessuno8 : public CFilterTemplate8 {
  public:
   CFilter_Nessuno8();
+  int PartsFor(int workers) const override;
   void Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) override;
 };

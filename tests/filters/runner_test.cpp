@@ -10,6 +10,7 @@
 #include "filters/colour_models.h"
 #include "filters/filter_runner.h"
 #include "filters/filtri.h"
+#include "filters/nessuno.h"
 #include "filters/stage_runner.h"
 #include "filter_test_support.h"
 #include "support/recording_ui.h"
@@ -166,6 +167,24 @@ TEST(Runner, OnePartPreviewsRunOnTheCallingThreadAndPartsFollowTheFilter) {
                                         [](const auto& call) { return call.thread != std::this_thread::get_id(); });
       EXPECT_TRUE(anyOther) << c.w << "x" << c.h;
     }
+  }
+}
+
+// The pass-through copy of a preview-sized source is one part (on the calling thread); larger sources
+// split. Either way the destination is the source.
+TEST(Runner, PassThroughCopiesAPreviewInOnePart) {
+  const struct { int w, h, parts; } cases[] = {{1, 1, 1}, {1024, 1024, 1}, {1025, 1024, 8}, {1224, 816, 1}};
+  for (const auto& c : cases) {
+    std::unique_ptr<CSurfaceData> src(PatternSurface(c.w, c.h, 4)),
+        dst(new CSurfaceData(c.w, c.h, 4, CMemManager::ModeRam));
+    CSurfaceData *s = src.get(), *d = dst.get();
+    CFilter_Nessuno32 f;
+    f.Setup(&s, &d, nullptr);
+    EXPECT_EQ(f.PartsFor(8), c.parts) << c.w << "x" << c.h;
+    s_FilterRegion whole{0, 0, c.w, c.h, c.w, c.h};
+    CFilterProgress progress;
+    RunFilterThreaded(nullptr, 8, &f, s, d, &whole, nullptr, &progress);
+    EXPECT_EQ(Bytes(*dst), Bytes(*src)) << c.w << "x" << c.h;
   }
 }
 
