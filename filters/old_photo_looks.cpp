@@ -1,7 +1,6 @@
 #include "filters/old_photo_looks.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -25,7 +24,7 @@ constexpr int64_t kOneWorkerPixels = int64_t(1) << 21;
 // Marks are drawn in batches of at most this many: their draws and start points stay a few MB.
 constexpr int64_t kMarkBatch = int64_t(1) << 17;
 
-// The memories of 700: new colours (2^16 entries of 8 bytes) and HSV (2^14 entries).
+// The memories of 700, one pair per band: new colours (2^16 entries of 8 bytes) and HSV (2^14 entries).
 constexpr int kScratchDoneBits = 16;
 constexpr size_t kScratchDoneSize = size_t(1) << kScratchDoneBits;
 constexpr int kScratchHsvBits = 14;
@@ -210,11 +209,10 @@ CFilter_FotografiaAntica32::CFilter_FotografiaAntica32() : CSepiaScratchLook(700
 void CFilter_FotografiaAntica32::Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) {
   float T[32];
   for (int i = 0; i < 32; ++i) T[i] = static_cast<float>(std::sin(i * std::numbers::pi / 32) * 0.2 + 0.9);
-  // Remembered for the run: the new colour of a colour and ramp index, and the HSV of a colour.
+  // Remembered by each band: the new colour of a colour and ramp index, and the HSV of a colour.
   // Scratches cross few colours (the tint leaves 256, and each scratch makes at most 32 of each), so
-  // most pixels find theirs in the first and most of the rest in the second. The bands share both:
-  // an entry is one word holding its own key, so a band reads either a whole entry or a miss.
-  std::vector<std::atomic<uint64_t>> done(kScratchDoneSize), hsvOf(kScratchHsvSize);
+  // most pixels find theirs in the first and most of the rest in the second. Each band keeps its own
+  // (a shared one sends its cache lines from core to core on every store).
   TintAndScratch(
       progress, region, threadIndex,
       [&](int, int, const s_FilterRegion& r, int drawX, int drawY) {
@@ -223,21 +221,22 @@ void CFilter_FotografiaAntica32::Apply(CFilterProgress* progress, s_FilterRegion
         return std::pair{x0, y0};
       },
       [&] {
-        return [&](uint8_t* p, int i) {
+        return [&T, done = std::vector<uint64_t>(kScratchDoneSize), hsvOf = std::vector<uint64_t>(kScratchHsvSize)](
+                   uint8_t* p, int i) mutable {
           uint32_t bgra;
           std::memcpy(&bgra, p, 4);
           const uint32_t colour = bgra & 0xFFFFFFu;
           const uint32_t key = colour | uint32_t(i) << 24 | 1u << 29;
-          std::atomic<uint64_t>& outSlot = done[(key * 0x9E3779B1u) >> (32 - kScratchDoneBits)];
-          uint64_t out = outSlot.load(std::memory_order_relaxed);
+          uint64_t& outSlot = done[(key * 0x9E3779B1u) >> (32 - kScratchDoneBits)];
+          uint64_t out = outSlot;
           if (uint32_t(out) != key) {
             const uint32_t hsvKey = colour | 1u << 24;
-            std::atomic<uint64_t>& hsvSlot = hsvOf[(hsvKey * 0x9E3779B1u) >> (32 - kScratchHsvBits)];
-            uint64_t slot = hsvSlot.load(std::memory_order_relaxed);
+            uint64_t& hsvSlot = hsvOf[(hsvKey * 0x9E3779B1u) >> (32 - kScratchHsvBits)];
+            uint64_t slot = hsvSlot;
             if (uint32_t(slot) != hsvKey) {
               const s_Hsv8 hsv = RgbToHsv(s_Pixel32::From(p));
               slot = hsvKey | uint64_t(hsv.H | hsv.S << 8 | hsv.V << 16) << 32;
-              hsvSlot.store(slot, std::memory_order_relaxed);
+              hsvSlot = slot;
             }
             s_Hsv8 hsv;
             hsv.H = static_cast<uint8_t>(slot >> 32);
@@ -246,7 +245,7 @@ void CFilter_FotografiaAntica32::Apply(CFilterProgress* progress, s_FilterRegion
             hsv.V = v >= 255.0 ? 255 : static_cast<uint8_t>(v);
             const s_Pixel32 rgb = HsvToRgb(hsv);
             out = key | uint64_t(rgb.B | rgb.G << 8 | rgb.R << 16) << 32;
-            outSlot.store(out, std::memory_order_relaxed);
+            outSlot = out;
           }
           const uint32_t value = static_cast<uint32_t>(out >> 32) | (bgra & 0xFF000000u);
           std::memcpy(p, &value, 4);
