@@ -104,7 +104,12 @@ void CFilter_SepiaTintStage::SetColour(int colour) {
 }
 
 void CFilter_SepiaTintStage::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
-  ForEachPixel(**Source, **Destination, *progress, *region, [&](const uint8_t* s, uint8_t* d, int, int) {
+  Tint(**Source, **Destination, *progress, *region);
+}
+
+void CFilter_SepiaTintStage::Tint(const CSurfaceData& src, CSurfaceData& dst, CFilterProgress& progress,
+                                  const s_FilterRegion& region) const {
+  ForEachPixel(src, dst, progress, region, [&](const uint8_t* s, uint8_t* d, int, int) {
     const uint8_t grey = GreyOf(s[2], s[1], s[0]);
     const uint8_t a = s[3];
     d[0] = Blue[grey];
@@ -148,8 +153,8 @@ void CSepiaScratchLook::TintAndScratch(CFilterProgress* progress, s_FilterRegion
   ColorHelperFor(threadIndex);
   tint_.SetColour(Work.Value[1]);
   const int workers = MarkWorkers();
-  if (!RunFirstPass(tint_, progress, region, workers)) return;
   const s_FilterRegion r = ClipRegionToSurface(*region, **Destination);
+  const CSurfaceData& src = **Source;
   CSurfaceData& dst = **Destination;
   const int W = dst.GetWidth(), H = dst.GetHeight();
   const int64_t count = std::max<int64_t>(1, int64_t(r.Right - r.Left) * (r.Bottom - r.Top) * Work.Value[2] / 100);
@@ -186,6 +191,12 @@ void CSepiaScratchLook::TintAndScratch(CFilterProgress* progress, s_FilterRegion
     });
     tvx::os::ParallelRows(r.Top, r.Bottom, workers, [&](int first, int last) {
       const s_FilterRegion band{r.Left, first, r.Right, last, r.WholeWidth, r.WholeHeight};
+      // The band's rows are tinted here, not in a pass of their own before: then they are in this
+      // core's cache when the scratches read them, not in the caches of other cores.
+      if (k0 == 0) {
+        CFilterProgress tinting(progress->StopFlag());
+        tint_.Tint(src, dst, tinting, band);
+      }
       const BandRows pixels(dst, first, last);
       auto draw = makeDraw();
       for (int k = 0; k < n; ++k) {
@@ -263,6 +274,9 @@ void CFilter_FotografiaAntica32Fast::Apply(CFilterProgress* progress, s_FilterRe
   uint8_t J[32][256];
   for (auto& row : J)
     for (int v = 0; v < 256; ++v) row[v] = ClampByte(v + Rand(threadIndex) % 10 - 5);
+  // A scratch pixel's channel goes through both tables: one look-up of the two at once.
+  for (auto& row : J)
+    for (uint8_t& v : row) v = L[v];
   TintAndScratch(
       progress, region, threadIndex,
       [&](int W, int H, const s_FilterRegion&, int drawX, int drawY) {
@@ -272,7 +286,7 @@ void CFilter_FotografiaAntica32Fast::Apply(CFilterProgress* progress, s_FilterRe
       },
       [&] {
         return [&](uint8_t* p, int i) {
-          for (int c = 0; c < 3; ++c) p[c] = L[J[i][p[c]]];
+          for (int c = 0; c < 3; ++c) p[c] = J[i][p[c]];
         };
       });
 }
