@@ -1,8 +1,8 @@
 // The one-part looks whose marks or passes run on the workers (613 LensBaby, 700 and 721 sepia
 // scratches, 702 burns, 900 sparkles that paint in bands the same way) at preview size (1224x816,
-// default values, seed 1), on one and on all workers, beside a memcpy of the same stored bytes. Each also reports the process CPU time per run
-// (cpu_ms): on a busy machine the wall time is noise, while cpu_ms still shows the work, and
-// cpu_ms / wall on all workers how much of it ran at once.
+// default values, seed 1), on one and on all workers, beside a memcpy of the same stored bytes.
+// Each also reports the process CPU time per run (cpu_ms): on a busy machine the wall time is noise,
+// while cpu_ms still shows the work, and cpu_ms / wall on all workers how much of it ran at once.
 //
 // Beside them the measures the looks' bounds rest on:
 // - BM_PoolScaling: a fixed integer workload per row over the same 816 rows in pool bands, on one
