@@ -40,9 +40,10 @@ class COldPhotoLook : public CFilterTemplate32 {
 class CSepiaScratchLook : public COldPhotoLook {
  protected:
   explicit CSepiaScratchLook(FilterId id);
-  // Tints the region, then draws the scratches (each band of rows tints its rows first): start(W, H, r, drawX, drawY) gives a scratch's start
-  // point from its first two draws of the stream; makeDraw() gives each band of rows (on its own
-  // worker) the function draw(pixel, i) that marks one pixel with the scratch's running index i (0..31).
+  // Tints the region, then draws the scratches (each band of rows tints its own rows first):
+  // start(W, H, r, drawX, drawY) gives a scratch's start point from its first two draws of the
+  // stream; makeDraw() gives each band of rows (on its own worker) the function draw(pixel, i) that
+  // marks one pixel with the scratch's running index i (0..31).
   template <class StartFn, class MakeDrawFn>
   void TintAndScratch(CFilterProgress* progress, s_FilterRegion* region, int threadIndex, StartFn&& start,
                       MakeDrawFn&& makeDraw);
