@@ -1,14 +1,15 @@
 // The one-part looks whose marks or passes run on the workers (613 LensBaby, 700 and 721 sepia
-// scratches, 702 burns) at preview size (1224x816, default values, seed 1), on one and on all
-// workers, beside a memcpy of the same stored bytes. Each also reports the process CPU time per run
-// (cpu_ms): on a busy machine the wall time is noise, while cpu_ms still shows the work, and
-// cpu_ms / wall on all workers how much of it ran at once.
+// scratches, 702 burns, 900 sparkles that paint in bands the same way) at preview size (1224x816,
+// default values, seed 1), on one and on all workers, beside a memcpy of the same stored bytes.
+// Each also reports the process CPU time per run (cpu_ms): on a busy machine the wall time is noise,
+// while cpu_ms still shows the work, and cpu_ms / wall on all workers how much of it ran at once.
 //
 // Beside them the measures the looks' bounds rest on:
 // - BM_PoolScaling: a fixed integer workload per row over the same 816 rows in pool bands, on one
 //   and on all workers: the machine's own 8-worker scaling for band work of this size;
 // - BM_LensBabyOnePass: one LensBaby pass on one worker. The passes run at once, each a few rows
-//   behind the one before, so a run takes at least ceil(passes / workers) such passes.
+//   behind the one before, so a run takes at least ceil(passes / workers) such passes;
+// - BM_RoundTripScaling, BM_ScatterScaling: the scaling of the marks' own kinds of work (below).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "filters/colour_models.h"
 #include "filters/filter_template.h"
 #include "filters/filtri.h"
 #include "platform/os/workers.h"
@@ -111,8 +113,57 @@ void BM_PoolScaling(benchmark::State& state) {
   }
 }
 
+// The machine's 8-worker scaling for the work of the marks themselves, in the same pool bands:
+// - round trips (sparkles): every row of the preview through RgbToHsvRow and HsvToRgbRow six times
+//   (the 1 MP sparkles preview converts ~6 M pixels each way), in a row buffer of each band's own;
+// - scattered updates (scratches): 2.1 M read-modify-writes of pixels at random places of each band's
+//   own rows through a 256-entry table, the number a 1 MP scratch preview makes.
+void BM_RoundTripScaling(benchmark::State& state) {
+  const int workers = state.range(0) == 0 ? AllWorkers() : static_cast<int>(state.range(0));
+  const CSurfaceData& picture = *Preview();
+  const CpuCounter cpu(state);
+  for (auto _ : state) {
+    tvx::os::ParallelRows(0, kPreviewH, workers, [&](int first, int last) {
+      std::vector<uint8_t> row(4 * size_t(kPreviewW)), hsv(row.size());
+      for (int y = first; y < last; ++y) {
+        std::memcpy(row.data(), picture.GetRowPtr(y), row.size());
+        for (int k = 0; k < 6; ++k) {
+          RgbToHsvRow(row.data(), hsv.data(), kPreviewW);
+          HsvToRgbRow(hsv.data(), row.data(), kPreviewW);
+        }
+        benchmark::DoNotOptimize(row.data());
+      }
+    });
+  }
+}
+
+void BM_ScatterScaling(benchmark::State& state) {
+  const int workers = state.range(0) == 0 ? AllWorkers() : static_cast<int>(state.range(0));
+  CSurfaceData dest(kPreviewW, kPreviewH, 4, CMemManager::ModeRam);
+  for (int y = 0; y < kPreviewH; ++y) std::memcpy(dest.GetRowPtr(y), Preview()->GetRowPtr(y), 4 * size_t(kPreviewW));
+  uint8_t table[256];
+  for (int v = 0; v < 256; ++v) table[v] = static_cast<uint8_t>(255 - v);
+  constexpr int64_t kUpdates = 2100000;
+  const CpuCounter cpu(state);
+  for (auto _ : state) {
+    tvx::os::ParallelRows(0, kPreviewH, workers, [&](int first, int last) {
+      uint32_t h = static_cast<uint32_t>(first) * 2654435761u + 1;
+      const int64_t updates = kUpdates * (last - first) / kPreviewH;
+      for (int64_t k = 0; k < updates; ++k) {
+        h = h * 1664525u + 1013904223u;
+        const int y = first + static_cast<int>((uint64_t(h >> 8) * uint64_t(last - first)) >> 24);
+        h = h * 1664525u + 1013904223u;
+        const int x = static_cast<int>((uint64_t(h >> 8) * kPreviewW) >> 24);
+        uint8_t* p = dest.GetRowPtr(y) + 4 * x;
+        for (int c = 0; c < 3; ++c) p[c] = table[p[c]];
+      }
+    });
+    benchmark::ClobberMemory();
+  }
+}
+
 void LookArgs(benchmark::internal::Benchmark* b) {
-  for (int id : {613, 700, 721, 702})
+  for (int id : {613, 700, 721, 702, 900})
     for (int workers : {0, 1}) b->Args({id, workers});
 }
 
@@ -123,4 +174,8 @@ BENCHMARK(BM_SerialLook)->Apply(LookArgs)->ArgNames({"id", "workers"})->Unit(ben
     ->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_LensBabyOnePass)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_PoolScaling)->Arg(0)->Arg(1)->ArgName("workers")->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_RoundTripScaling)->Arg(0)->Arg(1)->ArgName("workers")->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_ScatterScaling)->Arg(0)->Arg(1)->ArgName("workers")->Unit(benchmark::kMillisecond)->UseRealTime()
     ->Repetitions(5)->ReportAggregatesOnly();

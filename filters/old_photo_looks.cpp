@@ -1,7 +1,6 @@
 #include "filters/old_photo_looks.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -25,7 +24,7 @@ constexpr int64_t kOneWorkerPixels = int64_t(1) << 21;
 // Marks are drawn in batches of at most this many: their draws and start points stay a few MB.
 constexpr int64_t kMarkBatch = int64_t(1) << 17;
 
-// The memories of 700: new colours (2^16 entries of 8 bytes) and HSV (2^14 entries).
+// The memories of 700, one pair per band: new colours (2^16 entries of 8 bytes) and HSV (2^14 entries).
 constexpr int kScratchDoneBits = 16;
 constexpr size_t kScratchDoneSize = size_t(1) << kScratchDoneBits;
 constexpr int kScratchHsvBits = 14;
@@ -105,7 +104,12 @@ void CFilter_SepiaTintStage::SetColour(int colour) {
 }
 
 void CFilter_SepiaTintStage::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
-  ForEachPixel(**Source, **Destination, *progress, *region, [&](const uint8_t* s, uint8_t* d, int, int) {
+  Tint(**Source, **Destination, *progress, *region);
+}
+
+void CFilter_SepiaTintStage::Tint(const CSurfaceData& src, CSurfaceData& dst, CFilterProgress& progress,
+                                  const s_FilterRegion& region) const {
+  ForEachPixel(src, dst, progress, region, [&](const uint8_t* s, uint8_t* d, int, int) {
     const uint8_t grey = GreyOf(s[2], s[1], s[0]);
     const uint8_t a = s[3];
     d[0] = Blue[grey];
@@ -149,8 +153,8 @@ void CSepiaScratchLook::TintAndScratch(CFilterProgress* progress, s_FilterRegion
   ColorHelperFor(threadIndex);
   tint_.SetColour(Work.Value[1]);
   const int workers = MarkWorkers();
-  if (!RunFirstPass(tint_, progress, region, workers)) return;
   const s_FilterRegion r = ClipRegionToSurface(*region, **Destination);
+  const CSurfaceData& src = **Source;
   CSurfaceData& dst = **Destination;
   const int W = dst.GetWidth(), H = dst.GetHeight();
   const int64_t count = std::max<int64_t>(1, int64_t(r.Right - r.Left) * (r.Bottom - r.Top) * Work.Value[2] / 100);
@@ -187,6 +191,12 @@ void CSepiaScratchLook::TintAndScratch(CFilterProgress* progress, s_FilterRegion
     });
     tvx::os::ParallelRows(r.Top, r.Bottom, workers, [&](int first, int last) {
       const s_FilterRegion band{r.Left, first, r.Right, last, r.WholeWidth, r.WholeHeight};
+      // The band's rows are tinted here, not in a pass of their own before: then they are in this
+      // core's cache when the scratches read them, not in the caches of other cores.
+      if (k0 == 0) {
+        CFilterProgress tinting(progress->StopFlag());
+        tint_.Tint(src, dst, tinting, band);
+      }
       const BandRows pixels(dst, first, last);
       auto draw = makeDraw();
       for (int k = 0; k < n; ++k) {
@@ -210,11 +220,10 @@ CFilter_FotografiaAntica32::CFilter_FotografiaAntica32() : CSepiaScratchLook(700
 void CFilter_FotografiaAntica32::Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) {
   float T[32];
   for (int i = 0; i < 32; ++i) T[i] = static_cast<float>(std::sin(i * std::numbers::pi / 32) * 0.2 + 0.9);
-  // Remembered for the run: the new colour of a colour and ramp index, and the HSV of a colour.
+  // Remembered by each band: the new colour of a colour and ramp index, and the HSV of a colour.
   // Scratches cross few colours (the tint leaves 256, and each scratch makes at most 32 of each), so
-  // most pixels find theirs in the first and most of the rest in the second. The bands share both:
-  // an entry is one word holding its own key, so a band reads either a whole entry or a miss.
-  std::vector<std::atomic<uint64_t>> done(kScratchDoneSize), hsvOf(kScratchHsvSize);
+  // most pixels find theirs in the first and most of the rest in the second. Each band keeps its own
+  // (a shared one sends its cache lines from core to core on every store).
   TintAndScratch(
       progress, region, threadIndex,
       [&](int, int, const s_FilterRegion& r, int drawX, int drawY) {
@@ -223,21 +232,22 @@ void CFilter_FotografiaAntica32::Apply(CFilterProgress* progress, s_FilterRegion
         return std::pair{x0, y0};
       },
       [&] {
-        return [&](uint8_t* p, int i) {
+        return [&T, done = std::vector<uint64_t>(kScratchDoneSize), hsvOf = std::vector<uint64_t>(kScratchHsvSize)](
+                   uint8_t* p, int i) mutable {
           uint32_t bgra;
           std::memcpy(&bgra, p, 4);
           const uint32_t colour = bgra & 0xFFFFFFu;
           const uint32_t key = colour | uint32_t(i) << 24 | 1u << 29;
-          std::atomic<uint64_t>& outSlot = done[(key * 0x9E3779B1u) >> (32 - kScratchDoneBits)];
-          uint64_t out = outSlot.load(std::memory_order_relaxed);
+          uint64_t& outSlot = done[(key * 0x9E3779B1u) >> (32 - kScratchDoneBits)];
+          uint64_t out = outSlot;
           if (uint32_t(out) != key) {
             const uint32_t hsvKey = colour | 1u << 24;
-            std::atomic<uint64_t>& hsvSlot = hsvOf[(hsvKey * 0x9E3779B1u) >> (32 - kScratchHsvBits)];
-            uint64_t slot = hsvSlot.load(std::memory_order_relaxed);
+            uint64_t& hsvSlot = hsvOf[(hsvKey * 0x9E3779B1u) >> (32 - kScratchHsvBits)];
+            uint64_t slot = hsvSlot;
             if (uint32_t(slot) != hsvKey) {
               const s_Hsv8 hsv = RgbToHsv(s_Pixel32::From(p));
               slot = hsvKey | uint64_t(hsv.H | hsv.S << 8 | hsv.V << 16) << 32;
-              hsvSlot.store(slot, std::memory_order_relaxed);
+              hsvSlot = slot;
             }
             s_Hsv8 hsv;
             hsv.H = static_cast<uint8_t>(slot >> 32);
@@ -246,7 +256,7 @@ void CFilter_FotografiaAntica32::Apply(CFilterProgress* progress, s_FilterRegion
             hsv.V = v >= 255.0 ? 255 : static_cast<uint8_t>(v);
             const s_Pixel32 rgb = HsvToRgb(hsv);
             out = key | uint64_t(rgb.B | rgb.G << 8 | rgb.R << 16) << 32;
-            outSlot.store(out, std::memory_order_relaxed);
+            outSlot = out;
           }
           const uint32_t value = static_cast<uint32_t>(out >> 32) | (bgra & 0xFF000000u);
           std::memcpy(p, &value, 4);
@@ -264,6 +274,9 @@ void CFilter_FotografiaAntica32Fast::Apply(CFilterProgress* progress, s_FilterRe
   uint8_t J[32][256];
   for (auto& row : J)
     for (int v = 0; v < 256; ++v) row[v] = ClampByte(v + Rand(threadIndex) % 10 - 5);
+  // A scratch pixel's channel goes through both tables: one look-up of the two at once.
+  for (auto& row : J)
+    for (uint8_t& v : row) v = L[v];
   TintAndScratch(
       progress, region, threadIndex,
       [&](int W, int H, const s_FilterRegion&, int drawX, int drawY) {
@@ -273,7 +286,7 @@ void CFilter_FotografiaAntica32Fast::Apply(CFilterProgress* progress, s_FilterRe
       },
       [&] {
         return [&](uint8_t* p, int i) {
-          for (int c = 0; c < 3; ++c) p[c] = L[J[i][p[c]]];
+          for (int c = 0; c < 3; ++c) p[c] = J[i][p[c]];
         };
       });
 }

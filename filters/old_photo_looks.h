@@ -20,6 +20,8 @@ class CFilter_SepiaTintStage : public CFilterTemplate32 {
   // The tables of the colour level (0..40; other values give a tint all the same).
   void SetColour(int colour);
   void Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) override;
+  // The tint of the region's pixels from `src` into `dst` (Apply on its own source and destination).
+  void Tint(const CSurfaceData& src, CSurfaceData& dst, CFilterProgress& progress, const s_FilterRegion& region) const;
 
   uint8_t Green[256] = {};
   uint8_t Blue[256] = {};
@@ -38,9 +40,10 @@ class COldPhotoLook : public CFilterTemplate32 {
 class CSepiaScratchLook : public COldPhotoLook {
  protected:
   explicit CSepiaScratchLook(FilterId id);
-  // Tints the region, then draws the scratches: start(W, H, r, drawX, drawY) gives a scratch's start
-  // point from its first two draws of the stream; makeDraw() gives each band of rows (on its own
-  // worker) the function draw(pixel, i) that marks one pixel with the scratch's running index i (0..31).
+  // Tints the region, then draws the scratches (each band of rows tints its own rows first):
+  // start(W, H, r, drawX, drawY) gives a scratch's start point from its first two draws of the
+  // stream; makeDraw() gives each band of rows (on its own worker) the function draw(pixel, i) that
+  // marks one pixel with the scratch's running index i (0..31).
   template <class StartFn, class MakeDrawFn>
   void TintAndScratch(CFilterProgress* progress, s_FilterRegion* region, int threadIndex, StartFn&& start,
                       MakeDrawFn&& makeDraw);
