@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <immintrin.h>
 
 #include "surface/surface_data.h"
 
@@ -77,48 +81,114 @@ void CFilter_Toon32::Setup(CSurfaceData** source, CSurfaceData** destination, co
   BuildSpatialTable(p.scale);
 }
 
+namespace {
+
+// One pixel's window: the image read by rows, the window's bounds and the run's tables.
+struct ToonWindow {
+  const uint8_t* const* rows;  // rows[wy] points at pixel 0 of row wy of the image read
+  const float* rangePair;
+  const float* offsetWeights;
+  int wx0, wx1, wy0, wy1, q;
+};
+
+// The output level of one channel: the weighted mean rounded down to a multiple of the colour step.
+inline uint8_t ToonLevel(int64_t sum, double weight, int q) {
+  const double level = double(sum) / weight / q;
+  const int v = std::clamp(static_cast<int>(std::clamp(level, -1.0, 256.0)), 0, 255);
+  return static_cast<uint8_t>(q * v);
+}
+
+// The smoothing of one pixel, channel by channel.
+void ToonPixelPlain(const ToonWindow& w, int x, int y, uint8_t* d) {
+  const uint8_t* c = w.rows[y] + size_t(x) * 4;
+  const float* pairB = &w.rangePair[c[0] * 256];
+  const float* pairG = &w.rangePair[c[1] * 256];
+  const float* pairR = &w.rangePair[c[2] * 256];
+  int64_t sumB = 0, sumG = 0, sumR = 0;
+  double wB = 0, wG = 0, wR = 0;
+  for (int wy = w.wy0; wy < w.wy1; ++wy) {
+    const uint8_t* v = w.rows[wy] + size_t(w.wx0) * 4;
+    const float* offset = &w.offsetWeights[(wy - y + 100) * 256 + (w.wx0 - x + 100)];
+    for (int wx = w.wx0; wx < w.wx1; ++wx, v += 4, ++offset) {
+      const double wt = *offset;
+      const double b = pairB[v[0]] * wt, gr = pairG[v[1]] * wt, rd = pairR[v[2]] * wt;
+      AddTruncated(sumB, v[0] * b);
+      AddTruncated(sumG, v[1] * gr);
+      AddTruncated(sumR, v[2] * rd);
+      wB += b, wG += gr, wR += rd;
+    }
+  }
+  d[0] = ToonLevel(sumB, wB, w.q), d[1] = ToonLevel(sumG, wG, w.q), d[2] = ToonLevel(sumR, wR, w.q), d[3] = 255;
+}
+
+// The same pixel with the three channels side by side in the lanes of one vector (the fourth lane
+// carries zero weight): the same products, truncations and additions in the same order per channel.
+// The truncated sums are held as doubles; they stay whole numbers far below 2^53, so they are exact.
+__attribute__((target("avx2"))) void ToonPixelAvx2(const ToonWindow& w, int x, int y, uint8_t* d) {
+  const uint8_t* c = w.rows[y] + size_t(x) * 4;
+  const float* pairB = &w.rangePair[c[0] * 256];
+  const float* pairG = &w.rangePair[c[1] * 256];
+  const float* pairR = &w.rangePair[c[2] * 256];
+  const __m256d nearOne = _mm256_set1_pd(1.0 - 0x1p-21);
+  constexpr int kTrunc = _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC;
+  __m256d sum = _mm256_setzero_pd(), weight = _mm256_setzero_pd();
+  for (int wy = w.wy0; wy < w.wy1; ++wy) {
+    const uint8_t* v = w.rows[wy] + size_t(w.wx0) * 4;
+    const float* offset = &w.offsetWeights[(wy - y + 100) * 256 + (w.wx0 - x + 100)];
+    for (int wx = w.wx0; wx < w.wx1; ++wx, v += 4, ++offset) {
+      const __m256d wt = _mm256_set1_pd(double(*offset));
+      const __m256d pair = _mm256_cvtps_pd(_mm_setr_ps(pairB[v[0]], pairG[v[1]], pairR[v[2]], 0.0f));
+      int32_t bytes;
+      std::memcpy(&bytes, v, 4);
+      const __m256d value = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(bytes)));
+      const __m256d b = _mm256_mul_pd(pair, wt);
+      const __m256d term = _mm256_mul_pd(value, b);
+      weight = _mm256_add_pd(weight, b);
+      const __m256d whole = _mm256_round_pd(term, kTrunc);
+      const __m256d late = _mm256_cmp_pd(_mm256_sub_pd(term, whole), nearOne, _CMP_GE_OQ);
+      const __m256d added = _mm256_add_pd(sum, whole);
+      sum = _mm256_movemask_pd(late) == 0
+                ? added
+                : _mm256_blendv_pd(added, _mm256_round_pd(_mm256_add_pd(sum, term), kTrunc), late);
+    }
+  }
+  alignas(32) double s[4], wt[4];
+  _mm256_store_pd(s, sum);
+  _mm256_store_pd(wt, weight);
+  for (int k = 0; k < 3; ++k) d[k] = ToonLevel(static_cast<int64_t>(s[k]), wt[k], w.q);
+  d[3] = 255;
+}
+
+bool toonPlainPixels = false;
+
+}  // namespace
+
+void CFilter_Toon32::UsePlainPixels(bool plain) { toonPlainPixels = plain; }
+
 void CFilter_Toon32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
   const ToonParams p = ParamsOf(Work);
   const s_FilterRegion& g = *region;
   if (g.IsEmpty()) return progress->Finish();
   const CSurfaceData& src = **Source;
   CSurfaceData& dst = **Destination;
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  const auto pixel = avx2 && !toonPlainPixels ? ToonPixelAvx2 : ToonPixelPlain;
   const float step = 100.0f / static_cast<float>(p.passes * g.Height());
-  const int r = p.radius, q = p.step;
+  const int r = p.radius;
+  std::vector<const uint8_t*> rows(static_cast<size_t>(g.Bottom));
+  ToonWindow w{rows.data(), rangePair_.get(), offsetWeights_.get(), 0, 0, 0, 0, p.step};
   for (int pass = 0; pass < p.passes; ++pass) {
     // The first pass reads the source; later passes work in place, row after row.
     const CSurfaceData& in = pass == 0 ? src : dst;
+    for (int y = g.Top; y < g.Bottom; ++y) rows[y] = in.GetPixelPtr(0, y);
     for (int y = g.Top; y < g.Bottom; ++y) {
       if (progress->Stopped()) return progress->Finish();
       progress->Add(step);
-      const int wy0 = std::max(y - r, g.Top), wy1 = std::min(y + r, g.Bottom);
-      for (int x = g.Left; x < g.Right; ++x) {
-        const int wx0 = std::max(x - r, g.Left), wx1 = std::min(x + r, g.Right);
-        const uint8_t* c = in.GetPixelPtr(x, y);
-        const float* pairB = &rangePair_[c[0] * 256];
-        const float* pairG = &rangePair_[c[1] * 256];
-        const float* pairR = &rangePair_[c[2] * 256];
-        int64_t sumB = 0, sumG = 0, sumR = 0;
-        double wB = 0, wG = 0, wR = 0;
-        for (int wy = wy0; wy < wy1; ++wy) {
-          const uint8_t* v = in.GetPixelPtr(wx0, wy);
-          const float* offset = &offsetWeights_[(wy - y + 100) * 256 + (wx0 - x + 100)];
-          for (int wx = wx0; wx < wx1; ++wx, v += 4, ++offset) {
-            const double w = *offset;
-            const double b = pairB[v[0]] * w, gr = pairG[v[1]] * w, rd = pairR[v[2]] * w;
-            AddTruncated(sumB, v[0] * b);
-            AddTruncated(sumG, v[1] * gr);
-            AddTruncated(sumR, v[2] * rd);
-            wB += b, wG += gr, wR += rd;
-          }
-        }
-        auto out = [q](int64_t sum, double weight) {
-          const double level = double(sum) / weight / q;
-          const int v = std::clamp(static_cast<int>(std::clamp(level, -1.0, 256.0)), 0, 255);
-          return static_cast<uint8_t>(q * v);
-        };
-        uint8_t* d = dst.GetPixelPtr(x, y);
-        d[0] = out(sumB, wB), d[1] = out(sumG, wG), d[2] = out(sumR, wR), d[3] = 255;
+      w.wy0 = std::max(y - r, g.Top), w.wy1 = std::min(y + r, g.Bottom);
+      uint8_t* d = dst.GetPixelPtr(g.Left, y);
+      for (int x = g.Left; x < g.Right; ++x, d += 4) {
+        w.wx0 = std::max(x - r, g.Left), w.wx1 = std::min(x + r, g.Right);
+        pixel(w, x, y, d);
       }
     }
   }
