@@ -2,6 +2,8 @@
 // 6000x4000 photo, with all 8 workers and with 1, each beside a memcpy of the same bytes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -66,6 +68,72 @@ void BM_Memcpy(benchmark::State& state, int w, int h) {
   SetRate(state, double(w) * h);
 }
 
+// The floor under the toon's preview: each window tap of each channel needs at least four double
+// operations whose values the filter fixes (the product value x weight, the addition of the weight, the
+// truncation and the addition of the truncated product), so no rewrite can beat the machine's peak rate
+// of independent double multiplications and additions. This measures that peak on one core (vectors of
+// 4 and 8 doubles, half multiplications, half additions, no fused operations) and reports the time of
+// the 1224x816 preview's taps at that rate on one core and on 8 threads at once.
+// Enough independent chains of each kind that the latency of one never limits the rate.
+template <int N, typename V>
+inline void PeakStep(V* mul, V* add, V m, V c) {
+  for (int k = 0; k < N; ++k) mul[k] = mul[k] * m, add[k] = add[k] + c;
+}
+
+__attribute__((target("avx2"))) double PeakAvx2(long rounds) {
+  using V = double __attribute__((vector_size(32)));
+  V mul[7], add[7], m = V{} + 0.99999999, c = V{} + 1e-9;
+  for (int k = 0; k < 7; ++k) mul[k] = V{} + (1.0 + k), add[k] = V{} + double(k);
+  for (long i = 0; i < rounds; ++i) {
+    PeakStep<7>(mul, add, m, c);
+    asm volatile("" : "+x"(m), "+x"(c));
+  }
+  double sum = 0;
+  for (int k = 0; k < 7; ++k) sum += mul[k][0] + add[k][3];
+  benchmark::DoNotOptimize(sum);
+  return 56.0 * double(rounds);
+}
+
+__attribute__((target("avx512f"))) double PeakAvx512(long rounds) {
+  using V = double __attribute__((vector_size(64)));
+  V mul[14], add[14], m = V{} + 0.99999999, c = V{} + 1e-9;
+  for (int k = 0; k < 14; ++k) mul[k] = V{} + (1.0 + k), add[k] = V{} + double(k);
+  for (long i = 0; i < rounds; ++i) {
+    PeakStep<14>(mul, add, m, c);
+    asm volatile("" : "+v"(m), "+v"(c));
+  }
+  double sum = 0;
+  for (int k = 0; k < 14; ++k) sum += mul[k][0] + add[k][7];
+  benchmark::DoNotOptimize(sum);
+  return 224.0 * double(rounds);
+}
+
+// Window taps of the toon's preview at its default values (radius 5, 2 passes) on 8 bands of rows.
+double ToonPreviewTaps() {
+  const int w = 1224, h = 816, bands = 8, r = 5, passes = 2;
+  auto span = [r](int at, int lo, int hi) { return std::min(at + r, hi) - std::max(at - r, lo); };
+  double cols = 0, taps = 0;
+  for (int x = 0; x < w; ++x) cols += span(x, 0, w);
+  for (int b = 0; b < bands; ++b)
+    for (int y = h * b / bands; y < h * (b + 1) / bands; ++y) taps += cols * span(y, h * b / bands, h * (b + 1) / bands);
+  return taps * passes;
+}
+
+void BM_ToonFloor(benchmark::State& state, bool wide) {
+  if (!(wide ? __builtin_cpu_supports("avx512f") : __builtin_cpu_supports("avx2"))) return state.SkipWithError("vector unit absent");
+  double ops = 0, seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    ops += wide ? PeakAvx512(4000000) : PeakAvx2(4000000);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  // With several threads each one reports its own rate; the floor shares the preview's taps among them.
+  const double perNs = ops / seconds * 1e-9, need = ToonPreviewTaps() * 3 * 4, all = perNs * state.threads();
+  using C = benchmark::Counter;
+  state.counters["double_ops_per_ns_all"] = C(all, C::kAvgThreads);
+  state.counters["preview_floor_ms"] = C(need / all * 1e-6, C::kAvgThreads);
+}
+
 void Register() {
   struct Entry {
     const char* name;
@@ -81,6 +149,11 @@ void Register() {
                  {"marker_col", 135},
                  {"toon", 144},
                  {"acquarello_grigio", 140}};
+  for (bool wide : {false, true})
+    benchmark::RegisterBenchmark(wide ? "toon_floor/avx512" : "toon_floor/avx2", BM_ToonFloor, wide)
+        ->Threads(1)
+        ->Threads(8)
+        ->Unit(benchmark::kMillisecond);
   const std::pair<int, int> sizes[] = {{1000, 1000}, {tvx::bench::kW, tvx::bench::kH}};
   for (auto [w, h] : sizes) {
     const std::string size = std::to_string(w) + "x" + std::to_string(h);

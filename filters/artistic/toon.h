@@ -27,6 +27,9 @@ class CFilter_Toon32 : public CFilterTemplate32 {
   // -100..100 = base[trunc(sqrt(dx^2 + dy^2))]. Nothing happens for a scale of 0.
   void BuildSpatialTable(float scale);
 
+  // Tests: run the channel-by-channel pixel loop in place of the vector one (the results are the same).
+  static void UsePlainPixels(bool plain);
+
   static constexpr int kMaxRadius = 100;
   float OffsetWeight(int dx, int dy) const { return offsetWeights_[(dy + 100) * 256 + (dx + 100)]; }
   float RangeWeight(int j, int k) const { return rangePair_[j * 256 + k]; }

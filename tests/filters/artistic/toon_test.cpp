@@ -170,4 +170,37 @@ TEST(Toon, ByteIdenticalToThePlainSmoothing) {
   }
 }
 
+// The vector pixel loop against the channel-by-channel one: small and large windows, one-pixel rows
+// and columns, sub-regions, and parts of one and eight workers.
+TEST(Toon, VectorPixelsMatchThePlainLoop) {
+  struct Case {
+    int width, height, radius, passes, step, scale;
+    bool subRegion;
+  };
+  const Case cases[] = {{1, 1, 5, 2, 25, 100, false},  {1, 17, 1, 3, 1, 1, false},    {17, 1, 10, 2, 7, 50, false},
+                        {40, 31, 1, 1, 100, 1, true},  {40, 31, 10, 4, 3, 100, true}, {33, 45, 5, 2, 25, 100, false},
+                        {64, 9, 20, 2, 13, 9, true},   {9, 64, 2, 10, 64, 77, false}};
+  tvx::os::RandomStream random(11);
+  for (const Case& c : cases) {
+    auto src = Uniform(c.width, c.height, {0, 0, 0, 200});
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x)
+        for (int k = 0; k < 4; ++k)
+          src->GetPixelPtr(x, y)[k] = static_cast<uint8_t>(((x / 4 + y / 3 + k) % 3) * 100 + random.Next() % 40);
+    s_FiltriValues v = tvx::test::DefaultValues(144);
+    v.Value[0] = c.radius, v.Value[1] = c.passes, v.Value[2] = c.step, v.Value[3] = c.scale;
+    s_FilterRegion rect{0, 0, c.width, c.height, 0, 0};
+    if (c.subRegion) rect = {3, 2, c.width - 5, c.height - 1, 0, 0};
+    rect.WholeWidth = rect.Width(), rect.WholeHeight = rect.Height();
+    for (int workers : {1, 8}) {
+      auto fast = RunRegistered(144, src.get(), &v, workers, &rect);
+      CFilter_Toon32::UsePlainPixels(true);
+      auto plain = RunRegistered(144, src.get(), &v, workers, &rect);
+      CFilter_Toon32::UsePlainPixels(false);
+      ASSERT_EQ(tvx::test::Bytes(*fast), tvx::test::Bytes(*plain))
+          << c.width << "x" << c.height << " radius " << c.radius << ", " << workers << " workers";
+    }
+  }
+}
+
 }  // namespace
