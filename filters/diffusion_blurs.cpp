@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -209,23 +210,50 @@ void Diffuse(CFilterTemplate32& f, CFilterProgress& progress, int passes, Next&&
       WorkOutWaits(d, k > 0 ? &pass[static_cast<size_t>(k) - 1].down : nullptr, first + k, h);
       prefix[static_cast<size_t>(k)].store(0, std::memory_order_relaxed);
     }
+    // Tickets in the order of row y + the lead of pass k, the lead growing by each pass's reach
+    // below its row and some rows more: every row a ticket waits for has a smaller key, and the
+    // tickets taken at one time are mostly rows of several passes that wait for none of the others.
+    std::vector<int64_t> key(static_cast<size_t>(count) * h);
+    int64_t lead = 0;
+    for (int k = 0; k < count; ++k) {
+      const DiffusionPass& d = pass[static_cast<size_t>(k)];
+      int reach = 1;
+      if (k > 0)
+        for (int y = 0; y < h; ++y) reach = std::max(reach, d.prev[static_cast<size_t>(y)] - y);
+      lead += reach + 2 * workers;
+      for (int y = 0; y < h; ++y) key[static_cast<size_t>(k) * h + y] = lead + y;
+    }
+    std::vector<int> order(key.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return key[static_cast<size_t>(a)] < key[static_cast<size_t>(b)]; });
     std::atomic<int64_t> nextTicket{0};
     const int64_t tickets = static_cast<int64_t>(count) * h;
     tvx::os::RunOnWorkers(std::min<int64_t>(workers, tickets), [&](int) {
       for (int64_t t; !stopped.load(std::memory_order_relaxed) && (t = nextTicket.fetch_add(1)) < tickets;) {
-        const int k = static_cast<int>(t / h), y = static_cast<int>(t % h);
+        const int k = order[static_cast<size_t>(t)] / h, y = order[static_cast<size_t>(t)] % h;
         const DiffusionPass& d = pass[static_cast<size_t>(k)];
         const int needSame = d.same[static_cast<size_t>(y)];
         // The group's first pass follows a pass that has ended.
         const int needPrev = k > 0 ? d.prev[static_cast<size_t>(y)] : 0;
-        for (int spins = 0; prefix[static_cast<size_t>(k)].load() < needSame ||
-                            (needPrev > 0 && prefix[static_cast<size_t>(k) - 1].load() < needPrev);
-             ++spins) {
-          if (stopped.load(std::memory_order_relaxed)) return;
-          if (spins > 64) std::this_thread::yield();
-        }
-        if (progress.Stopped()) {
-          stopped.store(true, std::memory_order_relaxed);
+        // Spin a little, then sleep until the count waited for moves (a worker put off by the
+        // system would otherwise keep the others spinning).
+        auto waitFor = [&](std::atomic<int>& count, int need) {
+          for (int spins = 0, seen; (seen = count.load()) < need; ++spins) {
+            if (stopped.load()) return false;
+            if (spins > 64) count.wait(seen);
+          }
+          return true;
+        };
+        if (!waitFor(prefix[static_cast<size_t>(k)], needSame) ||
+            (needPrev > 0 && !waitFor(prefix[static_cast<size_t>(k) - 1], needPrev)))
+          return;
+        if (stopped.load() || progress.Stopped()) {
+          // Every count moves past any row, so that no worker sleeps on it for ever.
+          stopped.store(true);
+          for (int i = 0; i < count; ++i) {
+            prefix[static_cast<size_t>(i)].store(std::numeric_limits<int>::max());
+            prefix[static_cast<size_t>(i)].notify_all();
+          }
           return;
         }
         row(first + k == 1 ? src : dst, d, y);
@@ -234,8 +262,10 @@ void Diffuse(CFilterTemplate32& f, CFilterProgress& progress, int passes, Next&&
         const int gp = first + k;
         doneRow[static_cast<size_t>(y)].store(gp);
         std::atomic<int>& done = prefix[static_cast<size_t>(k)];
+        bool moved = false;
         for (int n = done.load(); n < h && doneRow[static_cast<size_t>(n)].load() >= gp; n = done.load())
-          done.compare_exchange_weak(n, n + 1);
+          moved |= done.compare_exchange_weak(n, n + 1);
+        if (moved) done.notify_all();
         const int64_t written = rowsWritten.fetch_add(1) + 1;
         if ((written & 15) == 0) progress.Set(step * static_cast<float>(written));
       }
