@@ -9,6 +9,8 @@
 //   and on all workers: the machine's own 8-worker scaling for band work of this size;
 // - BM_LensBabyOnePass: one LensBaby pass on one worker. The passes run at once, each a few rows
 //   behind the one before, so a run takes at least ceil(passes / workers) such passes.
+// - BM_DiffusionOnePass: one pass of 601 or 612 on one worker (ms per megapixel-pass): a run of the
+//   default 10 passes is 10 such passes of work spread over the workers.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -94,6 +96,8 @@ void BM_SerialLook(benchmark::State& state) {
 
 void BM_LensBabyOnePass(benchmark::State& state) { RunLook(state, 613, 1, 1); }
 
+void BM_DiffusionOnePass(benchmark::State& state) { RunLook(state, static_cast<FilterId>(state.range(0)), 1, 1); }
+
 // About 20 ms of integer work on one core, spread over the preview's rows in pool bands.
 void BM_PoolScaling(benchmark::State& state) {
   const int workers = state.range(0) == 0 ? AllWorkers() : static_cast<int>(state.range(0));
@@ -112,7 +116,7 @@ void BM_PoolScaling(benchmark::State& state) {
 }
 
 void LookArgs(benchmark::internal::Benchmark* b) {
-  for (int id : {613, 700, 721, 702})
+  for (int id : {613, 700, 721, 702, 601, 612})
     for (int workers : {0, 1}) b->Args({id, workers});
 }
 
@@ -122,5 +126,7 @@ BENCHMARK(BM_Memcpy1MP)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitio
 BENCHMARK(BM_SerialLook)->Apply(LookArgs)->ArgNames({"id", "workers"})->Unit(benchmark::kMillisecond)->UseRealTime()
     ->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_LensBabyOnePass)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_DiffusionOnePass)->Arg(601)->Arg(612)->ArgName("id")->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_PoolScaling)->Arg(0)->Arg(1)->ArgName("workers")->Unit(benchmark::kMillisecond)->UseRealTime()
     ->Repetitions(5)->ReportAggregatesOnly();
