@@ -166,11 +166,12 @@ void WorkOutWaits(DiffusionPass& d, const LineSamples* before, int pass, int h) 
 
 // Diffusion passes of `row(P, pass, y)` with the sample distance s stepped by `next(s)` before
 // each pass: P the source in the first pass and the destination in place after, the passes' rows
-// in scan order. On one worker the rows simply run in turn. On more, every row of every pass is a
-// ticket taken in that order, and a row starts once the rows it waits for (`WorkOutWaits`) are
-// done, so each row sees the very values it saw with the rows in turn; a row only waits for rows
-// of earlier tickets, all taken by running workers, so nothing waits for ever. Passes run in
-// groups, one group after the other, so that a hand-made count keeps the tables small.
+// in scan order. On one worker the rows simply run in turn. On more, the passes run at once, each
+// on one worker in the order of its rows, and a row starts once the rows it waits for
+// (`WorkOutWaits`) are done, so each row sees the very values it saw with the rows in turn. A
+// worker takes the earliest pass nobody has taken, so a pass only waits for one that is running.
+// (Rows of one pass spread over workers ran slower: every row then moves between cores' caches.)
+// Passes run in groups, one group after the other, so that a hand-made count keeps the tables small.
 template <class Next, class Row>
 void Diffuse(CFilterTemplate32& f, CFilterProgress& progress, int passes, Next&& next, Row&& row) {
   const CSurfaceData& src = **f.Source;
@@ -210,64 +211,47 @@ void Diffuse(CFilterTemplate32& f, CFilterProgress& progress, int passes, Next&&
       WorkOutWaits(d, k > 0 ? &pass[static_cast<size_t>(k) - 1].down : nullptr, first + k, h);
       prefix[static_cast<size_t>(k)].store(0, std::memory_order_relaxed);
     }
-    // Tickets in the order of row y + the lead of pass k, the lead growing by each pass's reach
-    // below its row and some rows more: every row a ticket waits for has a smaller key, and the
-    // tickets taken at one time are mostly rows of several passes that wait for none of the others.
-    std::vector<int64_t> key(static_cast<size_t>(count) * h);
-    int64_t lead = 0;
-    for (int k = 0; k < count; ++k) {
-      const DiffusionPass& d = pass[static_cast<size_t>(k)];
-      int reach = 1;
-      if (k > 0)
-        for (int y = 0; y < h; ++y) reach = std::max(reach, d.prev[static_cast<size_t>(y)] - y);
-      lead += reach + 2 * workers;
-      for (int y = 0; y < h; ++y) key[static_cast<size_t>(k) * h + y] = lead + y;
-    }
-    std::vector<int> order(key.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return key[static_cast<size_t>(a)] < key[static_cast<size_t>(b)]; });
-    std::atomic<int64_t> nextTicket{0};
-    const int64_t tickets = static_cast<int64_t>(count) * h;
-    tvx::os::RunOnWorkers(std::min<int64_t>(workers, tickets), [&](int) {
-      for (int64_t t; !stopped.load(std::memory_order_relaxed) && (t = nextTicket.fetch_add(1)) < tickets;) {
-        const int k = order[static_cast<size_t>(t)] / h, y = order[static_cast<size_t>(t)] % h;
+    std::atomic<int> nextPass{0};
+    tvx::os::RunOnWorkers(std::min(workers, count), [&](int) {
+      for (int k; !stopped.load(std::memory_order_relaxed) && (k = nextPass.fetch_add(1)) < count;) {
         const DiffusionPass& d = pass[static_cast<size_t>(k)];
-        const int needSame = d.same[static_cast<size_t>(y)];
-        // The group's first pass follows a pass that has ended.
-        const int needPrev = k > 0 ? d.prev[static_cast<size_t>(y)] : 0;
-        // Spin a little, then sleep until the count waited for moves (a worker put off by the
-        // system would otherwise keep the others spinning).
-        auto waitFor = [&](std::atomic<int>& count, int need) {
-          for (int spins = 0, seen; (seen = count.load()) < need; ++spins) {
-            if (stopped.load()) return false;
-            if (spins > 64) count.wait(seen);
+        for (int y = 0; y < h; ++y) {
+          const int needSame = d.same[static_cast<size_t>(y)];
+          // The group's first pass follows a pass that has ended.
+          const int needPrev = k > 0 ? d.prev[static_cast<size_t>(y)] : 0;
+          // Spin a little, then sleep until the count waited for moves (a worker put off by the
+          // system would otherwise keep the others spinning).
+          auto waitFor = [&](std::atomic<int>& rows, int need) {
+            for (int spins = 0, seen; (seen = rows.load()) < need; ++spins) {
+              if (stopped.load()) return false;
+              if (spins > 64) rows.wait(seen);
+            }
+            return true;
+          };
+          if (!waitFor(prefix[static_cast<size_t>(k)], needSame) ||
+              (needPrev > 0 && !waitFor(prefix[static_cast<size_t>(k) - 1], needPrev)))
+            return;
+          if (stopped.load() || progress.Stopped()) {
+            // Every count moves past any row, so that no worker sleeps on it for ever.
+            stopped.store(true);
+            for (int i = 0; i < count; ++i) {
+              prefix[static_cast<size_t>(i)].store(std::numeric_limits<int>::max());
+              prefix[static_cast<size_t>(i)].notify_all();
+            }
+            return;
           }
-          return true;
-        };
-        if (!waitFor(prefix[static_cast<size_t>(k)], needSame) ||
-            (needPrev > 0 && !waitFor(prefix[static_cast<size_t>(k) - 1], needPrev)))
-          return;
-        if (stopped.load() || progress.Stopped()) {
-          // Every count moves past any row, so that no worker sleeps on it for ever.
-          stopped.store(true);
-          for (int i = 0; i < count; ++i) {
-            prefix[static_cast<size_t>(i)].store(std::numeric_limits<int>::max());
-            prefix[static_cast<size_t>(i)].notify_all();
-          }
-          return;
+          row(first + k == 1 ? src : dst, d, y);
+          // The count of this pass's rows done from the top moves on over every row done.
+          const int gp = first + k;
+          doneRow[static_cast<size_t>(y)].store(gp);
+          std::atomic<int>& done = prefix[static_cast<size_t>(k)];
+          bool moved = false;
+          for (int n = done.load(); n < h && doneRow[static_cast<size_t>(n)].load() >= gp; n = done.load())
+            moved |= done.compare_exchange_weak(n, n + 1);
+          if (moved) done.notify_all();
+          const int64_t written = rowsWritten.fetch_add(1) + 1;
+          if ((written & 15) == 0) progress.Set(step * static_cast<float>(written));
         }
-        row(first + k == 1 ? src : dst, d, y);
-        // Rows of a pass end out of turn: the count of rows done from the top moves on over every
-        // row done, whichever worker sees it.
-        const int gp = first + k;
-        doneRow[static_cast<size_t>(y)].store(gp);
-        std::atomic<int>& done = prefix[static_cast<size_t>(k)];
-        bool moved = false;
-        for (int n = done.load(); n < h && doneRow[static_cast<size_t>(n)].load() >= gp; n = done.load())
-          moved |= done.compare_exchange_weak(n, n + 1);
-        if (moved) done.notify_all();
-        const int64_t written = rowsWritten.fetch_add(1) + 1;
-        if ((written & 15) == 0) progress.Set(step * static_cast<float>(written));
       }
     });
   }
