@@ -147,7 +147,9 @@ void WorkOutWaits(DiffusionPass& d, const LineSamples* before, int pass, int h) 
   d.same.assign(static_cast<size_t>(h), 0);
   d.prev.assign(static_cast<size_t>(h), 0);
   if (pass == 1) return;
-  auto raise = [](std::vector<int>& v, int at, int to) { v[static_cast<size_t>(at)] = std::max(v[static_cast<size_t>(at)], to); };
+  auto raise = [](std::vector<int>& v, int at, int to) {
+    v[static_cast<size_t>(at)] = std::max(v[static_cast<size_t>(at)], to);
+  };
   for (int y = 0; y < h; ++y)
     ForRowsRead(d.down, y, [&](int r) {
       if (r < y) {
