@@ -1,5 +1,5 @@
 // The one-part looks whose marks or passes run on the workers (613 LensBaby, 700 and 721 sepia
-// scratches, 702 burns, 900 sparkles that paint in bands the same way) at preview size (1224x816,
+// scratches, 702 burns, 900 sparkles that paint in bands the same way, 601 and 612 diffusion blurs) at preview size (1224x816,
 // default values, seed 1), on one and on all workers, beside a memcpy of the same stored bytes.
 // Each also reports the process CPU time per run (cpu_ms): on a busy machine the wall time is noise,
 // while cpu_ms still shows the work, and cpu_ms / wall on all workers how much of it ran at once.
@@ -9,7 +9,9 @@
 //   and on all workers: the machine's own 8-worker scaling for band work of this size;
 // - BM_LensBabyOnePass: one LensBaby pass on one worker. The passes run at once, each a few rows
 //   behind the one before, so a run takes at least ceil(passes / workers) such passes;
-// - BM_RoundTripScaling, BM_ScatterScaling: the scaling of the marks' own kinds of work (below).
+// - BM_RoundTripScaling, BM_ScatterScaling: the scaling of the marks' own kinds of work (below);
+// - BM_DiffusionOnePass: one pass of 601 or 612 on one worker (ms per megapixel-pass): a run of the
+//   default 10 passes is 10 such passes of work spread over the workers.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -96,6 +98,8 @@ void BM_SerialLook(benchmark::State& state) {
 
 void BM_LensBabyOnePass(benchmark::State& state) { RunLook(state, 613, 1, 1); }
 
+void BM_DiffusionOnePass(benchmark::State& state) { RunLook(state, static_cast<FilterId>(state.range(0)), 1, 1); }
+
 // About 20 ms of integer work on one core, spread over the preview's rows in pool bands.
 void BM_PoolScaling(benchmark::State& state) {
   const int workers = state.range(0) == 0 ? AllWorkers() : static_cast<int>(state.range(0));
@@ -163,7 +167,7 @@ void BM_ScatterScaling(benchmark::State& state) {
 }
 
 void LookArgs(benchmark::internal::Benchmark* b) {
-  for (int id : {613, 700, 721, 702, 900})
+  for (int id : {613, 700, 721, 702, 900, 601, 612})
     for (int workers : {0, 1}) b->Args({id, workers});
 }
 
@@ -173,6 +177,8 @@ BENCHMARK(BM_Memcpy1MP)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitio
 BENCHMARK(BM_SerialLook)->Apply(LookArgs)->ArgNames({"id", "workers"})->Unit(benchmark::kMillisecond)->UseRealTime()
     ->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_LensBabyOnePass)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_DiffusionOnePass)->Arg(601)->Arg(612)->ArgName("id")->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_PoolScaling)->Arg(0)->Arg(1)->ArgName("workers")->Unit(benchmark::kMillisecond)->UseRealTime()
     ->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_RoundTripScaling)->Arg(0)->Arg(1)->ArgName("workers")->Unit(benchmark::kMillisecond)->UseRealTime()

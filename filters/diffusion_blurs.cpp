@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -101,6 +102,9 @@ void ZoomMeanRow(uint8_t* d, const uint8_t* p, const uint8_t* q, const int* qx, 
 // LensBaby's passes run at once in groups of at most this many.
 constexpr int64_t kPassGroup = 256;
 
+// Diffusion passes run at once in groups of at most this many.
+constexpr int kDiffusionGroup = 16;
+
 // The pass count: a hand-made record's negative count runs none.
 int Passes(const s_FiltriValues& v) { return std::max(v.Value[0], 0); }
 
@@ -119,6 +123,142 @@ struct RowNeighbours {
   const uint8_t* behindRow[2];
 };
 
+
+// A diffusion pass's sample tables and, for each row, how far the rows it waits for must be done
+// (every row above the count): `same` of its own pass, `prev` of the pass before.
+struct DiffusionPass {
+  LineSamples across, down;
+  std::vector<int> same, prev;
+};
+
+// The rows row y of a pass reads through `down`: its own, two behind and two ahead.
+template <class Visit>
+void ForRowsRead(const LineSamples& down, int y, Visit&& visit) {
+  const LineSamples::Sample &a = down.ahead[y], &b = down.behind[y];
+  for (int r : {b.other, b.base, y, a.base, a.other}) visit(r);
+}
+
+// Which rows each row of pass `pass` (from 1) waits for when the passes run at once. In place a
+// row reads rows above it as this pass left them and rows below (and itself) as the pass before
+// left them, so it waits for those; and it may overwrite its row only once every row of this pass
+// above it and of the pass before below it that reads the row has read it. The first pass reads
+// the source and waits for nothing.
+void WorkOutWaits(DiffusionPass& d, const LineSamples* before, int pass, int h) {
+  d.same.assign(static_cast<size_t>(h), 0);
+  d.prev.assign(static_cast<size_t>(h), 0);
+  if (pass == 1) return;
+  auto raise = [](std::vector<int>& v, int at, int to) {
+    v[static_cast<size_t>(at)] = std::max(v[static_cast<size_t>(at)], to);
+  };
+  for (int y = 0; y < h; ++y)
+    ForRowsRead(d.down, y, [&](int r) {
+      if (r < y) {
+        raise(d.same, y, r + 1);
+      } else {
+        raise(d.prev, y, r + 1);
+        if (r > y) raise(d.same, r, y + 1);
+      }
+    });
+  if (before && pass > 2)
+    for (int y = 0; y < h; ++y)
+      ForRowsRead(*before, y, [&](int r) {
+        if (r < y) raise(d.prev, r, y + 1);
+      });
+}
+
+// Diffusion passes of `row(P, pass, y)` with the sample distance s stepped by `next(s)` before
+// each pass: P the source in the first pass and the destination in place after, the passes' rows
+// in scan order. On one worker the rows simply run in turn. On more, the passes run at once, each
+// on one worker in the order of its rows, and a row starts once the rows it waits for
+// (`WorkOutWaits`) are done, so each row sees the very values it saw with the rows in turn. A
+// worker takes the earliest pass nobody has taken, so a pass only waits for one that is running.
+// (Rows of one pass spread over workers ran slower: every row then moves between cores' caches.)
+// Passes run in groups, one group after the other, so that a hand-made count keeps the tables small.
+template <class Next, class Row>
+void Diffuse(CFilterTemplate32& f, CFilterProgress& progress, int passes, Next&& next, Row&& row) {
+  const CSurfaceData& src = **f.Source;
+  CSurfaceData& dst = **f.Destination;
+  const int w = dst.GetWidth(), h = dst.GetHeight();
+  if (passes == 0) CopyWhole(f);
+  const int workers = std::clamp<int>(GlobalParam.WorkerThreadCount, 1, kMaxFilterWorkers);
+  double s = 1.0;
+  if (workers == 1 || h == 0) {
+    int lastPass = 0;
+    DiffusionPass d;
+    RunPasses(f, progress, passes, [&](const CSurfaceData& P, int pass, int y) {
+      if (pass != lastPass) {
+        s = next(s), lastPass = pass;
+        d.across.Build(w, s);
+        d.down.Build(h, s);
+      }
+      row(P, d, y);
+    });
+    return;
+  }
+  const int group = std::min(passes, kDiffusionGroup);
+  std::vector<DiffusionPass> pass(static_cast<size_t>(group));
+  std::vector<std::atomic<int>> prefix(static_cast<size_t>(group));
+  std::vector<std::atomic<int>> doneRow(static_cast<size_t>(h));
+  for (auto& d : doneRow) d.store(0, std::memory_order_relaxed);
+  std::atomic<int64_t> rowsWritten{0};
+  std::atomic<bool> stopped{false};
+  const float step = passes > 0 ? 100.0f / (static_cast<float>(passes) * static_cast<float>(h)) : 0.0f;
+  for (int first = 1; first <= passes && !stopped.load(); first += group) {
+    const int count = std::min(group, passes - first + 1);
+    for (int k = 0; k < count; ++k) {
+      DiffusionPass& d = pass[static_cast<size_t>(k)];
+      s = next(s);
+      d.across.Build(w, s);
+      d.down.Build(h, s);
+      WorkOutWaits(d, k > 0 ? &pass[static_cast<size_t>(k) - 1].down : nullptr, first + k, h);
+      prefix[static_cast<size_t>(k)].store(0, std::memory_order_relaxed);
+    }
+    std::atomic<int> nextPass{0};
+    tvx::os::RunOnWorkers(std::min(workers, count), [&](int) {
+      for (int k; !stopped.load(std::memory_order_relaxed) && (k = nextPass.fetch_add(1)) < count;) {
+        const DiffusionPass& d = pass[static_cast<size_t>(k)];
+        for (int y = 0; y < h; ++y) {
+          const int needSame = d.same[static_cast<size_t>(y)];
+          // The group's first pass follows a pass that has ended.
+          const int needPrev = k > 0 ? d.prev[static_cast<size_t>(y)] : 0;
+          // Spin a little, then sleep until the count waited for moves (a worker put off by the
+          // system would otherwise keep the others spinning).
+          auto waitFor = [&](std::atomic<int>& rows, int need) {
+            for (int spins = 0, seen; (seen = rows.load()) < need; ++spins) {
+              if (stopped.load()) return false;
+              if (spins > 64) rows.wait(seen);
+            }
+            return true;
+          };
+          if (!waitFor(prefix[static_cast<size_t>(k)], needSame) ||
+              (needPrev > 0 && !waitFor(prefix[static_cast<size_t>(k) - 1], needPrev)))
+            return;
+          if (stopped.load() || progress.Stopped()) {
+            // Every count moves past any row, so that no worker sleeps on it for ever.
+            stopped.store(true);
+            for (int i = 0; i < count; ++i) {
+              prefix[static_cast<size_t>(i)].store(std::numeric_limits<int>::max());
+              prefix[static_cast<size_t>(i)].notify_all();
+            }
+            return;
+          }
+          row(first + k == 1 ? src : dst, d, y);
+          // The count of this pass's rows done from the top moves on over every row done.
+          const int gp = first + k;
+          doneRow[static_cast<size_t>(y)].store(gp);
+          std::atomic<int>& done = prefix[static_cast<size_t>(k)];
+          bool moved = false;
+          for (int n = done.load(); n < h && doneRow[static_cast<size_t>(n)].load() >= gp; n = done.load())
+            moved |= done.compare_exchange_weak(n, n + 1);
+          if (moved) done.notify_all();
+          const int64_t written = rowsWritten.fetch_add(1) + 1;
+          if ((written & 15) == 0) progress.Set(step * static_cast<float>(written));
+        }
+      }
+    });
+  }
+  progress.Finish();
+}
 }  // namespace
 
 CFilter_Gaussian32::CFilter_Gaussian32() {
@@ -130,20 +270,12 @@ CFilter_Gaussian32::CFilter_Gaussian32() {
 
 void CFilter_Gaussian32::Apply(CFilterProgress* progress, s_FilterRegion*, int) {
   CSurfaceData& dst = **Destination;
-  const int w = dst.GetWidth(), h = dst.GetHeight();
-  const int passes = Passes(Work);
-  if (passes == 0) CopyWhole(*this);
+  const int w = dst.GetWidth();
   const double k = 0.225, g = std::exp(0.225);
-  double s = 1.0;
-  int lastPass = 0;
-  LineSamples across, down;
-  RunPasses(*this, *progress, passes, [&](const CSurfaceData& P, int pass, int y) {
-    if (pass != lastPass) {
-      s += g, lastPass = pass;
-      across.Build(w, s);
-      down.Build(h, s);
-    }
-    const RowNeighbours n(P, down, y);
+  auto next = [g](double s) { return s + g; };
+  Diffuse(*this, *progress, Passes(Work), next, [&](const CSurfaceData& P, const DiffusionPass& pass, int y) {
+    const LineSamples& across = pass.across;
+    const RowNeighbours n(P, pass.down, y);
     const LineSamples::Sample &va = n.va, &vb = n.vb;
     const uint8_t *row = n.row, *const *aheadRow = n.aheadRow, *const *behindRow = n.behindRow;
     uint8_t* d = dst.GetRowPtr(y);
@@ -171,24 +303,16 @@ CFilter_GaussianGlow32::CFilter_GaussianGlow32() {
 
 void CFilter_GaussianGlow32::Apply(CFilterProgress* progress, s_FilterRegion*, int) {
   CSurfaceData& dst = **Destination;
-  const int w = dst.GetWidth(), h = dst.GetHeight();
-  const int passes = Passes(Work);
-  if (passes == 0) CopyWhole(*this);
+  const int w = dst.GetWidth();
   const double k = 0.3, g = std::exp(0.3);
-  double s = 1.0;
-  int lastPass = 0;
-  LineSamples across, down;
+  auto next = [g](double s) { return s * g; };
   auto grey = [](const uint8_t* row, int x) {
     const uint8_t* p = row + 4 * x;
     return static_cast<double>(GreyOf(p[2], p[1], p[0]));
   };
-  RunPasses(*this, *progress, passes, [&](const CSurfaceData& P, int pass, int y) {
-    if (pass != lastPass) {
-      s *= g, lastPass = pass;
-      across.Build(w, s);
-      down.Build(h, s);
-    }
-    const RowNeighbours n(P, down, y);
+  Diffuse(*this, *progress, Passes(Work), next, [&](const CSurfaceData& P, const DiffusionPass& pass, int y) {
+    const LineSamples& across = pass.across;
+    const RowNeighbours n(P, pass.down, y);
     const LineSamples::Sample &va = n.va, &vb = n.vb;
     const uint8_t *row = n.row, *const *aheadRow = n.aheadRow, *const *behindRow = n.behindRow;
     uint8_t* d = dst.GetRowPtr(y);

@@ -111,6 +111,62 @@ TEST(DiffusionBlurs, MatchThePlainLoops) {
           << passes << (glow ? " glow" : " diffusion");
 }
 
+// A picture of noise, so that any row read too early or too late shows.
+std::unique_ptr<CSurfaceData> Noise(int w, int h, uint32_t state) {
+  std::unique_ptr<CSurfaceData> src(new CSurfaceData(w, h, 4, CMemManager::ModeRam));
+  for (int y = 0; y < h; ++y)
+    for (int i = 0; i < w * 4; ++i) {
+      state = state * 214013u + 2531011u;
+      src->GetRowPtr(y)[i] = static_cast<uint8_t>(state >> 16);
+    }
+  return src;
+}
+
+// The passes and rows at once on several workers give the bytes of the rows in turn on one: thin
+// pictures, sample distances below one row up to far past the picture, more passes than one group.
+TEST(DiffusionBlurs, RowsAtOnceEqualTheRowsInTurn) {
+  const struct { int w, h, passes; } cases[] = {{1, 1, 3},  {1, 37, 10}, {37, 1, 10}, {64, 48, 0},  {64, 48, 1},
+                                                {64, 48, 2}, {90, 70, 10}, {31, 200, 40}, {200, 9, 25}, {40, 30, 100},
+                                                {2, 300, 17}};
+  uint32_t seed = 7;
+  for (const auto& c : cases) {
+    std::unique_ptr<CSurfaceData> src = Noise(c.w, c.h, seed++);
+    for (FilterId id : {601, 612}) {
+      const std::vector<uint8_t> expected = Bytes(*RunFilter(id, *src, DefaultsOf(id, {c.passes}), 1));
+      if (c.passes <= 12 && c.w * c.h < 5000) {
+        ASSERT_EQ(expected, DiffusionReference(*src, c.passes, id == 612)) << id << " " << c.w << "x" << c.h;
+      }
+      for (int workers : {3, 8})
+        ASSERT_EQ(Bytes(*RunFilter(id, *src, DefaultsOf(id, {c.passes}), workers)), expected)
+            << id << " " << c.w << "x" << c.h << ", " << c.passes << " passes on " << workers;
+    }
+  }
+}
+
+// Esc before or while the rows run at once: every waiting row leaves.
+TEST(DiffusionBlurs, EscStopsTheRowsRunningAtOnce) {
+  std::unique_ptr<CSurfaceData> src(PatternSurface(600, 400, 4));
+  CSurfaceData dst(600, 400, 4, CMemManager::ModeRam);
+  s_FilterRegion whole{0, 0, 600, 400, 600, 400};
+  SetWorkerThreadCount(8);
+  for (FilterId id : {601, 612})
+    for (int delayMs : {0, 1, 5}) {
+      s_FiltriValues values = DefaultsOf(id, {100});
+      std::unique_ptr<CFilterTemplate32> filter(id == 601 ? static_cast<CFilterTemplate32*>(new CFilter_Gaussian32)
+                                                          : new CFilter_GaussianGlow32);
+      std::atomic<bool> stop{delayMs == 0};
+      CFilterProgress progress(&stop);
+      std::thread esc([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        stop = true;
+      });
+      RunFilterThreaded(nullptr, 1, filter.get(), src.get(), &dst, &whole, &values, &progress);
+      esc.join();
+      EXPECT_TRUE(stop.load()) << id << ", Esc after " << delayMs << " ms";
+    }
+  SetWorkerThreadCount(1);
+}
+
 TEST(GaussianGlow32, GreyDiffusionMovesAlphaWithTheColour) {
   auto src = Uniform(9, 7, {0, 0, 0, 128});
   for (int y = 0; y < 7; ++y)
