@@ -3,7 +3,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -12,9 +11,7 @@
 #include "platform/os/program_folder.h"
 #include "platform/os/random.h"
 #include "platform/os/ui_hooks.h"
-#include "platform/os/workers.h"
 #include "surface/global_param.h"
-#include "surface/surface_bands.h"
 
 namespace {
 constexpr int kNoMemory = 0x20000;
@@ -73,17 +70,6 @@ struct BlockCache {
 BlockCache& Cache() {
   static BlockCache* cache = new BlockCache();  // lives as long as the process
   return *cache;
-}
-
-// A block taken back from the cache still holds its last owner's bytes. Large ones are zeroed in
-// bands on the workers: one thread writing several megabytes is the bulk of a new buffer's cost.
-void ZeroBlock(uint8_t* block, size_t total) {
-  constexpr size_t kBand = size_t(1) << 20;
-  const int bands = static_cast<int>((total + kBand - 1) / kBand);
-  tvx::os::ParallelRows(0, bands, std::min(bands, SurfaceWorkerCount()), [&](int first, int last) {
-    const size_t from = size_t(first) * kBand, to = std::min(total, size_t(last) * kBand);
-    std::memset(block + from, 0, to - from);
-  });
 }
 
 uint8_t* HugeAligned(void* map) {
@@ -163,7 +149,7 @@ int CMemManager::AllocRows(uint32_t rowBytes, uint32_t rows) {
     mapBytes = total + kHugePage;
     if ((map = Cache().Take(mapBytes))) {
       block = HugeAligned(map);
-      ZeroBlock(block, total);
+      std::memset(block, 0, total);
     } else {
       map = mmap(nullptr, mapBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
       if (map == MAP_FAILED) {

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "platform/os/system_info.h"
 #include "support/temp_folder.h"
-#include "surface/global_param.h"
 #include "surface/mem_manager.h"
 
 namespace {
@@ -99,26 +97,6 @@ TEST_F(MemManagerTest, LargeBlocksStartZeroWhenReused) {
     EXPECT_TRUE(HasPattern(m));
     for (uint32_t x = 0; x < rowBytes; ++x) m.GetRowPtr8(rows)[x] = 0xAB;
   }
-}
-
-// A reused block is zeroed in bands on the workers: every byte, the spare row included, on any
-// number of workers.
-TEST_F(MemManagerTest, ReusedLargeBlocksAreZeroEverywhereOnAnyWorkerCount) {
-  const uint8_t saved = GlobalParam.WorkerThreadCount;
-  const uint32_t rowBytes = 4100, rows = 1300;  // 5.1 MB: bands of 1 MB and a short last one
-  for (uint8_t workers : {1, 3, 8}) {
-    GlobalParam.WorkerThreadCount = workers;
-    for (int round = 0; round < 3; ++round) {
-      CMemManager m(CMemManager::ModeRam, rowBytes, rows);
-      ASSERT_TRUE(m.HasStorage());
-      size_t nonZero = 0;
-      for (uint32_t y = 0; y <= rows; ++y)
-        for (uint32_t x = 0; x < rowBytes; ++x) nonZero += m.GetRowPtr8(y)[x] != 0;
-      EXPECT_EQ(nonZero, 0u) << int(workers) << " workers, round " << round;
-      for (uint32_t y = 0; y <= rows; ++y) std::memset(m.GetRowPtr8(y), 0xCD, rowBytes);
-    }
-  }
-  GlobalParam.WorkerThreadCount = saved;
 }
 
 TEST_F(MemManagerTest, ManagersMadeInTheSameSecondGetTheirOwnFiles) {
