@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "filters/noise_rows.h"
@@ -92,15 +93,18 @@ CFilter_Seppia32::CFilter_Seppia32() {
 
 void CFilter_Seppia32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
   const int floor = 10 * Work.Value[0];
-  ForEachPixel(**Source, **Destination, *progress, *region, [&](const uint8_t* s, uint8_t* d, int, int) {
-    const int grey = (s[0] + s[1] + s[2]) / 3;
+  // The colour of each sum of the three channels (B, G, R, alpha 0 as a pixel word), once per part.
+  uint32_t colour[766];
+  for (int sum = 0; sum < 766; ++sum) {
+    const int grey = sum / 3;
     const int r = grey <= 202 ? grey + 53 : 255;
     const int g = std::max(grey <= 235 ? grey + 20 : 255, floor);
     const int b = std::max(grey >= 33 ? grey - 33 : 0, floor);
-    d[0] = static_cast<uint8_t>(b);
-    d[1] = static_cast<uint8_t>(g);
-    d[2] = static_cast<uint8_t>(r);
-    d[3] = 0;
+    colour[sum] = uint32_t(static_cast<uint8_t>(b)) | uint32_t(static_cast<uint8_t>(g)) << 8 |
+                  uint32_t(static_cast<uint8_t>(r)) << 16;
+  }
+  ForEachPixel(**Source, **Destination, *progress, *region, [&](const uint8_t* s, uint8_t* d, int, int) {
+    std::memcpy(d, &colour[s[0] + s[1] + s[2]], 4);
   });
 }
 

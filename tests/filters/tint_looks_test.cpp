@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "filters/filter_template.h"
 #include "filters/pixel_loop.h"
@@ -81,6 +83,31 @@ class PlainGreyNoise : public CFilter_NoiseGray32 {
     });
   }
 };
+
+// Sepia by its table gives the formula for every sum of the three channels and several floors (26
+// gives 260, past a byte, which the formula's cast wraps), on one worker and on eight.
+TEST(TintLooks, SepiaEveryChannelSumAsTheFormula) {
+  std::vector<Px> in;
+  for (int sum = 0; sum <= 765; ++sum) {
+    const int b = std::min(sum, 255), g = std::min(sum - b, 255);
+    in.push_back({uint8_t(b), uint8_t(g), uint8_t(sum - b - g), uint8_t(sum % 7)});
+  }
+  for (int level : {0, 3, 10, 26}) {
+    s_FiltriValues v = DefaultsOf(31);
+    v.Value[0] = level;
+    const int floor = 10 * level;
+    std::vector<Px> want;
+    for (const Px& s : in) {
+      const int grey = (s.B + s.G + s.R) / 3;
+      const int r = grey <= 202 ? grey + 53 : 255;
+      const int g = std::max(grey <= 235 ? grey + 20 : 255, floor);
+      const int b = std::max(grey >= 33 ? grey - 33 : 0, floor);
+      want.push_back({static_cast<uint8_t>(b), static_cast<uint8_t>(g), static_cast<uint8_t>(r), 0});
+    }
+    for (int workers : {1, 8})
+      EXPECT_EQ(RunRegistered(31, 766, 1, in, v, workers), want) << "level " << level << " on " << workers;
+  }
+}
 
 // The row loop (draws first, then eight pixels at a time) gives the plain loop's bytes: the same
 // draws in the same order on every worker, alpha kept, channels clamped at both ends.
