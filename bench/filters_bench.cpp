@@ -79,9 +79,9 @@ void BM_PassThrough(benchmark::State& state) {
   SetRate(state);
 }
 
-void BM_HsvRoundTrip(benchmark::State& state) {
+// `filter` over the whole photo on state.range(0) workers, once per iteration.
+void RunOverPhoto(benchmark::State& state, CFilterTemplate32& filter) {
   Photo photo;
-  HsvRoundTrip filter;
   s_FilterRegion whole{0, 0, kW, kH, kW, kH};
   for (auto _ : state) {
     RunFilterThreaded(nullptr, static_cast<int>(state.range(0)), &filter, photo.src.get(), photo.dst.get(), &whole,
@@ -89,31 +89,22 @@ void BM_HsvRoundTrip(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   SetRate(state);
+}
+
+void BM_HsvRoundTrip(benchmark::State& state) {
+  HsvRoundTrip filter;
+  RunOverPhoto(state, filter);
 }
 
 void BM_HsvRowRoundTrip(benchmark::State& state) {
-  Photo photo;
   HsvRowRoundTrip filter;
-  s_FilterRegion whole{0, 0, kW, kH, kW, kH};
-  for (auto _ : state) {
-    RunFilterThreaded(nullptr, static_cast<int>(state.range(0)), &filter, photo.src.get(), photo.dst.get(), &whole,
-                      nullptr, nullptr);
-    benchmark::ClobberMemory();
-  }
-  SetRate(state);
+  RunOverPhoto(state, filter);
 }
 
 void BM_Kernel3x3(benchmark::State& state) {
-  Photo photo;
   CFilter_Kernel32 kernel;
   kernel.SetKernel({1, 2, 1, 2, 4, 2, 1, 2, 1}, 3, 16, 0);
-  s_FilterRegion whole{0, 0, kW, kH, kW, kH};
-  for (auto _ : state) {
-    RunFilterThreaded(nullptr, static_cast<int>(state.range(0)), &kernel, photo.src.get(), photo.dst.get(), &whole,
-                      nullptr, nullptr);
-    benchmark::ClobberMemory();
-  }
-  SetRate(state);
+  RunOverPhoto(state, kernel);
 }
 
 // The fixed cost of one run: a filter that does nothing on a side x side picture. On 1x1 the parts

@@ -1,6 +1,7 @@
 // The one-part looks whose marks or passes run on the workers (613 LensBaby, 700 and 721 sepia
-// scratches, 702 burns, 900 sparkles that paint in bands the same way, 601 and 612 diffusion blurs) at preview size (1224x816,
-// default values, seed 1), on one and on all workers, beside a memcpy of the same stored bytes.
+// scratches, 702 burns, 900 sparkles that paint in bands the same way, 601 and 612 diffusion blurs)
+// at preview size (1224x816, default values, seed 1), on one and on all workers, beside a memcpy of
+// the same stored bytes.
 // Each also reports the process CPU time per run (cpu_ms): on a busy machine the wall time is noise,
 // while cpu_ms still shows the work, and cpu_ms / wall on all workers how much of it ran at once.
 //
