@@ -248,7 +248,7 @@ __attribute__((target("avx512f,avx512dq,avx512vl,avx512bw,avx512vbmi"))) void Ro
 #define TVX_AVX2 __attribute__((target("avx2,fma")))
 
 // The single-precision kernel again, eight pixels at a time with AVX2 and FMA: the same operations
-// in the same order, so the same floats, with the linear values gathered from their table, the
+// in the same order, so the same floats, with the linear values loaded from their table, the
 // exponent and mantissa of the cube root's argument taken from its bits, and the last scalings
 // computed (L as the table makes it, in double; a and b times 1.0625, exactly 17 / 16). Pixels whose
 // values lie within `band` of a truncation step are redone by the per-pixel conversion.
@@ -302,10 +302,12 @@ TVX_AVX2 void RowAvx2Float(const uint8_t* pixels, uint32_t* lab, size_t n, doubl
   const __m256 near = _mm256_set1_ps(band);
   size_t k = 0;
   for (; k + 8 <= n; k += 8) {
-    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + 4 * k));
-    const __m256 b = _mm256_i32gather_ps(tables.linear, _mm256_and_si256(p, byte), 4);
-    const __m256 g = _mm256_i32gather_ps(tables.linear, _mm256_and_si256(_mm256_srli_epi32(p, 8), byte), 4);
-    const __m256 r = _mm256_i32gather_ps(tables.linear, _mm256_and_si256(_mm256_srli_epi32(p, 16), byte), 4);
+    // Loaded one by one: AVX2's gathers take longer on the processors we run.
+    const uint8_t* q = pixels + 4 * k;
+    const float* t = tables.linear;
+    const __m256 b = _mm256_setr_ps(t[q[0]], t[q[4]], t[q[8]], t[q[12]], t[q[16]], t[q[20]], t[q[24]], t[q[28]]);
+    const __m256 g = _mm256_setr_ps(t[q[1]], t[q[5]], t[q[9]], t[q[13]], t[q[17]], t[q[21]], t[q[25]], t[q[29]]);
+    const __m256 r = _mm256_setr_ps(t[q[2]], t[q[6]], t[q[10]], t[q[14]], t[q[18]], t[q[22]], t[q[26]], t[q[30]]);
     const __m256 X = _mm256_mul_ps(WeightedF(detail::kWeights[0], r, g, b), _mm256_set1_ps(1.0521110608435826f));
     const __m256 Y = WeightedF(detail::kWeights[1], r, g, b);
     const __m256 Z = _mm256_mul_ps(WeightedF(detail::kWeights[2], r, g, b), _mm256_set1_ps(0.9184170164304805f));
