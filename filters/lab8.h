@@ -80,8 +80,8 @@ inline double Linear(double v) { return 7.787 * v + 0.13793103448275862; }
 void RgbToLab8RowDouble(const uint8_t* pixels, uint32_t* lab, size_t n, double epsilon);
 
 // The band around a truncation step within which the single-precision kernels hand a pixel to the
-// per-pixel conversion. Their values lie within 7e-5 of the formula's: lab8_rows_test finds every
-// byte exact at a tenth of the band and wrong bytes at a hundredth.
+// per-pixel conversion. Their values lie near enough to the formula's that lab8_rows_test finds
+// every byte exact with a tenth of the band, and wrong bytes with a hundredth.
 inline constexpr float kFloatBand = 1e-3f;
 
 // Whether the processor has AVX2 and FMA, which RgbToLab8RowAvx2 needs.

@@ -171,7 +171,7 @@ const FloatTables& TheFloatTables() {
   return tables;
 }
 
-// The single-precision cube root of cbrt(m) for the mantissa m in [1, 2), in m - 1.5: the degree-7
+// The single-precision cbrt(m) of a mantissa m in [1, 2), by powers of m - 1.5: the degree-7
 // Chebyshev interpolant (within 1.4e-7 of the root, Horner's rounding included).
 constexpr float kPolyF[8] = {1.1447142681502127f,    0.25438092817468794f,  -0.05653236631602221f,
                              0.020938568834750093f,  -0.009240756147416818f, 0.004512432061012817f,
