@@ -79,6 +79,19 @@ inline double Linear(double v) { return 7.787 * v + 0.13793103448275862; }
 // AVX-512, else the per-pixel conversion.
 void RgbToLab8RowDouble(const uint8_t* pixels, uint32_t* lab, size_t n, double epsilon);
 
+// The band around a truncation step within which the single-precision kernels hand a pixel to the
+// per-pixel conversion. Their values lie near enough to the formula's that lab8_rows_test finds
+// every byte exact with a tenth of the band, and wrong bytes with a hundredth.
+inline constexpr float kFloatBand = 1e-3f;
+
+// Whether the processor has AVX2 and FMA, which RgbToLab8RowAvx2 needs.
+bool HasAvx2Fma();
+
+// The single-precision kernel of RgbToLab8Row for processors with AVX2 and FMA, redoing the pixels
+// with a value within `band` of a truncation step (RgbToLab8Row passes kFloatBand); the per-pixel
+// conversion for an epsilon below Tables::kMinRoot.
+void RgbToLab8RowAvx2(const uint8_t* pixels, uint32_t* lab, size_t n, double epsilon, float band);
+
 // The exact path, with pow.
 void RgbToLab8Exact(double X, double Y, double Z, double epsilon, uint8_t& L, uint8_t& a, uint8_t& b);
 

@@ -18,7 +18,9 @@
 // as the formula with pow does; a pixel with a value within the band is done again by the
 // per-pixel conversion, which takes pow there. lab8_rows_test compares the row with the formula
 // over every colour. The row runs sixteen pixels a step in single precision (RowAvx512Float, below)
-// with a wider band; the eight-pixel double kernel takes the last pixels of a row.
+// with a wider band; the eight-pixel double kernel takes the last pixels of a row. Processors with
+// AVX2 and FMA but no AVX-512 run the same single-precision arithmetic eight pixels a step
+// (RowAvx2Float), the per-pixel conversion taking the last pixels.
 
 namespace lab8 {
 
@@ -164,18 +166,23 @@ struct LinearBytes {
   colour_rows::ByteMap byte0, byte1, byte2, byte3;
 };
 
-constexpr float kFloatBand = 1e-3f;
+const FloatTables& TheFloatTables() {
+  static const FloatTables tables;
+  return tables;
+}
 
-// Cbrt in single precision, sixteen lanes: the degree-7 Chebyshev interpolant (within 1.4e-7 of the
-// root, Horner's rounding included).
+// The single-precision cbrt(m) of a mantissa m in [1, 2), by powers of m - 1.5: the degree-7
+// Chebyshev interpolant (within 1.4e-7 of the root, Horner's rounding included).
+constexpr float kPolyF[8] = {1.1447142681502127f,    0.25438092817468794f,  -0.05653236631602221f,
+                             0.020938568834750093f,  -0.009240756147416818f, 0.004512432061012817f,
+                             -0.0027568923622425245f, 0.0014999374758417616f};
+
+// Cbrt in single precision, sixteen lanes.
 TVX_AVX512 inline __m512 CbrtF(__m512 c, __m512 scale) {
-  static constexpr float kPoly[8] = {1.1447142681502127f,    0.25438092817468794f,  -0.05653236631602221f,
-                                     0.020938568834750093f,  -0.009240756147416818f, 0.004512432061012817f,
-                                     -0.0027568923622425245f, 0.0014999374758417616f};
   const __m512 e = _mm512_getexp_ps(c);  // -7..0
   const __m512 x = _mm512_sub_ps(_mm512_getmant_ps(c, _MM_MANT_NORM_1_2, _MM_MANT_SIGN_src), _mm512_set1_ps(1.5f));
-  __m512 y = _mm512_set1_ps(kPoly[7]);
-  for (int k = 6; k >= 0; --k) y = _mm512_fmadd_ps(y, x, _mm512_set1_ps(kPoly[k]));
+  __m512 y = _mm512_set1_ps(kPolyF[7]);
+  for (int k = 6; k >= 0; --k) y = _mm512_fmadd_ps(y, x, _mm512_set1_ps(kPolyF[k]));
   const __m512i index = _mm512_cvttps_epi32(_mm512_add_ps(e, _mm512_set1_ps(7.0f)));
   return _mm512_mul_ps(_mm512_permutexvar_ps(index, scale), y);
 }
@@ -193,7 +200,7 @@ TVX_AVX512 inline __mmask16 NearStepF(__m512 v) {
   const __m512 i = _mm512_roundscale_ps(v, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
   const __m512 off = _mm512_abs_ps(_mm512_sub_ps(v, i));
   return _mm512_cmp_ps_mask(i, _mm512_setzero_ps(), _CMP_NEQ_UQ) &
-         _mm512_cmp_ps_mask(off, _mm512_set1_ps(kFloatBand), _CMP_LT_OQ);
+         _mm512_cmp_ps_mask(off, _mm512_set1_ps(detail::kFloatBand), _CMP_LT_OQ);
 }
 
 TVX_AVX512 inline __m512 WeightedF(const double (&w)[3], __m512 r, __m512 g, __m512 b) {
@@ -204,7 +211,7 @@ TVX_AVX512 inline __m512 WeightedF(const double (&w)[3], __m512 r, __m512 g, __m
 __attribute__((target("avx512f,avx512dq,avx512vl,avx512bw,avx512vbmi"))) void RowAvx512Float(const uint8_t* pixels,
                                                                                               uint32_t* lab, size_t n,
                                                                                               double epsilon) {
-  static const FloatTables tables;
+  const FloatTables& tables = TheFloatTables();
   const LinearBytes linearOf(tables);
   const __m512i byte = _mm512_set1_epi32(255);
   const __m512 eps = _mm512_set1_ps(static_cast<float>(epsilon)), scale = _mm512_loadu_ps(tables.scale);
@@ -238,6 +245,98 @@ __attribute__((target("avx512f,avx512dq,avx512vl,avx512bw,avx512vbmi"))) void Ro
   RowAvx512(pixels + 4 * k, lab + k, n - k, epsilon);
 }
 
+#define TVX_AVX2 __attribute__((target("avx2,fma")))
+
+// The single-precision kernel again, eight pixels at a time with AVX2 and FMA: the same operations
+// in the same order, so the same floats, with the linear values loaded from their table, the
+// exponent and mantissa of the cube root's argument taken from its bits, and the last scalings
+// computed (L as the table makes it, in double; a and b times 1.0625, exactly 17 / 16). Pixels whose
+// values lie within `band` of a truncation step are redone by the per-pixel conversion.
+TVX_AVX2 inline __m256 CbrtF(__m256 c, __m256 scale) {
+  // c is a normal float in [kMinRoot, 2): its biased exponent less 120 is the index of cbrt(2^e).
+  const __m256i bits = _mm256_castps_si256(c);
+  const __m256i index = _mm256_sub_epi32(_mm256_srli_epi32(bits, 23), _mm256_set1_epi32(127 - 7));
+  const __m256 m = _mm256_castsi256_ps(
+      _mm256_or_si256(_mm256_and_si256(bits, _mm256_set1_epi32(0x007fffff)), _mm256_set1_epi32(0x3f800000)));
+  const __m256 x = _mm256_sub_ps(m, _mm256_set1_ps(1.5f));
+  __m256 y = _mm256_set1_ps(kPolyF[7]);
+  for (int k = 6; k >= 0; --k) y = _mm256_fmadd_ps(y, x, _mm256_set1_ps(kPolyF[k]));
+  return _mm256_mul_ps(_mm256_permutevar8x32_ps(scale, index), y);
+}
+
+TVX_AVX2 inline __m256 Abs(__m256 v) { return _mm256_andnot_ps(_mm256_set1_ps(-0.0f), v); }
+
+// RootF of eight lanes; `unsure` gets the lanes too near epsilon to choose, as all ones.
+TVX_AVX2 inline __m256 RootF(__m256 v, __m256 epsilon, __m256 scale, __m256& unsure) {
+  const __m256 c = _mm256_max_ps(v, _mm256_set1_ps(static_cast<float>(detail::Tables::kMinRoot)));
+  const __m256 linear = _mm256_fmadd_ps(_mm256_set1_ps(7.787f), v, _mm256_set1_ps(0.13793103448275862f));
+  const __m256 off = Abs(_mm256_sub_ps(v, epsilon));
+  unsure = _mm256_or_ps(unsure, _mm256_cmp_ps(off, _mm256_mul_ps(epsilon, _mm256_set1_ps(1e-5f)), _CMP_LT_OQ));
+  return _mm256_blendv_ps(linear, CbrtF(c, scale), _mm256_cmp_ps(v, epsilon, _CMP_GT_OQ));
+}
+
+// NearStepF of eight lanes with the given band, as all ones.
+TVX_AVX2 inline __m256 NearStepF(__m256 v, __m256 band) {
+  const __m256 i = _mm256_round_ps(v, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+  const __m256 off = Abs(_mm256_sub_ps(v, i));
+  return _mm256_and_ps(_mm256_cmp_ps(i, _mm256_setzero_ps(), _CMP_NEQ_UQ), _mm256_cmp_ps(off, band, _CMP_LT_OQ));
+}
+
+TVX_AVX2 inline __m256 WeightedF(const double (&w)[3], __m256 r, __m256 g, __m256 b) {
+  const __m256 w0 = _mm256_set1_ps(static_cast<float>(w[0])), w1 = _mm256_set1_ps(static_cast<float>(w[1]));
+  return _mm256_fmadd_ps(_mm256_set1_ps(static_cast<float>(w[2])), b, _mm256_fmadd_ps(w1, g, _mm256_mul_ps(w0, r)));
+}
+
+// static_cast<int>(i * 2.55) of eight lanes, in double as the lightness table has it.
+TVX_AVX2 inline __m256i Lightness(__m256i i) {
+  const __m256d factor = _mm256_set1_pd(2.55);
+  const __m128i low = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(i)), factor));
+  const __m128i high = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(i, 1)), factor));
+  return _mm256_set_m128i(high, low);
+}
+
+TVX_AVX2 void RowAvx2Float(const uint8_t* pixels, uint32_t* lab, size_t n, double epsilon, float band) {
+  const FloatTables& tables = TheFloatTables();
+  const __m256i byte = _mm256_set1_epi32(255), shift = _mm256_set1_epi32(120);
+  const __m256 eps = _mm256_set1_ps(static_cast<float>(epsilon)), scale = _mm256_loadu_ps(tables.scale);
+  const __m256 near = _mm256_set1_ps(band);
+  size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    // Loaded one by one: AVX2's gathers take longer on the processors we run.
+    const uint8_t* q = pixels + 4 * k;
+    const float* t = tables.linear;
+    const __m256 b = _mm256_setr_ps(t[q[0]], t[q[4]], t[q[8]], t[q[12]], t[q[16]], t[q[20]], t[q[24]], t[q[28]]);
+    const __m256 g = _mm256_setr_ps(t[q[1]], t[q[5]], t[q[9]], t[q[13]], t[q[17]], t[q[21]], t[q[25]], t[q[29]]);
+    const __m256 r = _mm256_setr_ps(t[q[2]], t[q[6]], t[q[10]], t[q[14]], t[q[18]], t[q[22]], t[q[26]], t[q[30]]);
+    const __m256 X = _mm256_mul_ps(WeightedF(detail::kWeights[0], r, g, b), _mm256_set1_ps(1.0521110608435826f));
+    const __m256 Y = WeightedF(detail::kWeights[1], r, g, b);
+    const __m256 Z = _mm256_mul_ps(WeightedF(detail::kWeights[2], r, g, b), _mm256_set1_ps(0.9184170164304805f));
+    __m256 unsure = _mm256_setzero_ps();
+    const __m256 fx = RootF(X, eps, scale, unsure), fy = RootF(Y, eps, scale, unsure);
+    const __m256 fz = RootF(Z, eps, scale, unsure);
+    const __m256 vl = _mm256_fmsub_ps(_mm256_set1_ps(116.0f), fy, _mm256_set1_ps(16.0f));
+    const __m256 va = _mm256_mul_ps(_mm256_set1_ps(500.0f), _mm256_sub_ps(fx, fy));
+    const __m256 vb = _mm256_mul_ps(_mm256_set1_ps(200.0f), _mm256_sub_ps(fy, fz));
+    // The truncated values kept in bytes (a and b moved by 120), then the last scalings.
+    const __m256i il = _mm256_and_si256(_mm256_cvttps_epi32(vl), byte);
+    const __m256i ia = _mm256_and_si256(_mm256_add_epi32(_mm256_cvttps_epi32(va), shift), byte);
+    const __m256i ib = _mm256_and_si256(_mm256_add_epi32(_mm256_cvttps_epi32(vb), shift), byte);
+    const __m256i sa = _mm256_srli_epi32(_mm256_add_epi32(_mm256_slli_epi32(ia, 4), ia), 4);
+    const __m256i sb = _mm256_srli_epi32(_mm256_add_epi32(_mm256_slli_epi32(ib, 4), ib), 4);
+    const __m256i word = _mm256_or_si256(
+        _mm256_and_si256(Lightness(il), byte),
+        _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(sa, byte), 8), _mm256_slli_epi32(_mm256_and_si256(sb, byte), 16)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lab + k), word);
+    const __m256 redo = _mm256_or_ps(_mm256_or_ps(unsure, NearStepF(vl, near)),
+                                     _mm256_or_ps(NearStepF(va, near), NearStepF(vb, near)));
+    for (unsigned lanes = static_cast<unsigned>(_mm256_movemask_ps(redo)); lanes != 0; lanes &= lanes - 1) {
+      const size_t lane = static_cast<size_t>(__builtin_ctz(lanes));
+      PlainRow(pixels + 4 * (k + lane), lab + k + lane, 1, epsilon);
+    }
+  }
+  PlainRow(pixels + 4 * k, lab + k, n - k, epsilon);
+}
+
 bool HasAvx512() {
   static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
                              __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw");
@@ -250,9 +349,28 @@ void detail::RgbToLab8RowDouble(const uint8_t* pixels, uint32_t* lab, size_t n, 
   (HasAvx512() && epsilon >= detail::Tables::kMinRoot ? RowAvx512 : PlainRow)(pixels, lab, n, epsilon);
 }
 
+bool detail::HasAvx2Fma() {
+  static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return avx2;
+}
+
+void detail::RgbToLab8RowAvx2(const uint8_t* pixels, uint32_t* lab, size_t n, double epsilon, float band) {
+  if (epsilon >= detail::Tables::kMinRoot)
+    RowAvx2Float(pixels, lab, n, epsilon, band);
+  else
+    PlainRow(pixels, lab, n, epsilon);
+}
+
 void RgbToLab8Row(const uint8_t* pixels, uint32_t* lab, size_t n, double epsilon) {
   static const bool vbmi = HasAvx512() && __builtin_cpu_supports("avx512vbmi");
-  (vbmi && epsilon >= detail::Tables::kMinRoot ? RowAvx512Float : detail::RgbToLab8RowDouble)(pixels, lab, n, epsilon);
+  // Processors with AVX-512 but not VBMI keep its double kernel.
+  static const bool avx2 = !HasAvx512() && detail::HasAvx2Fma();
+  if (vbmi && epsilon >= detail::Tables::kMinRoot)
+    RowAvx512Float(pixels, lab, n, epsilon);
+  else if (avx2)
+    detail::RgbToLab8RowAvx2(pixels, lab, n, epsilon, detail::kFloatBand);
+  else
+    detail::RgbToLab8RowDouble(pixels, lab, n, epsilon);
 }
 
 }  // namespace lab8
