@@ -33,10 +33,14 @@ struct Strip {
     CSurfaceData* photo = tvx::bench::Photo();
     for (int y = 0; y < kRows; ++y) rows.push_back(photo->GetRowPtr(y * 19));
     hsl.resize(kRows, std::vector<uint8_t>(4 * kW));
-    for (int y = 0; y < kRows; ++y) RgbToHsl255Row(rows[y], hsl[y].data(), kW);
+    hsv.resize(kRows, std::vector<uint8_t>(4 * kW));
+    for (int y = 0; y < kRows; ++y) {
+      RgbToHsl255Row(rows[y], hsl[y].data(), kW);
+      RgbToHsvRow(rows[y], hsv[y].data(), kW);
+    }
   }
   std::vector<const uint8_t*> rows;
-  std::vector<std::vector<uint8_t>> hsl;
+  std::vector<std::vector<uint8_t>> hsl, hsv;
   std::vector<uint8_t> out;
 };
 
@@ -88,6 +92,40 @@ void BM_HslToRgbMappedRow(benchmark::State& state) {
   SetNsPerPixel(state);
 }
 
+void BM_RgbToHsvRow(benchmark::State& state) {
+  Strip& s = TheStrip();
+  for (auto _ : state) {
+    for (int y = 0; y < kRows; ++y) RgbToHsvRow(s.rows[y], s.out.data(), kW);
+    benchmark::ClobberMemory();
+  }
+  SetNsPerPixel(state);
+}
+
+void BM_HsvToRgbRow(benchmark::State& state) {
+  Strip& s = TheStrip();
+  for (auto _ : state) {
+    for (int y = 0; y < kRows; ++y) HsvToRgbRow(s.hsv[y].data(), s.out.data(), kW);
+    benchmark::ClobberMemory();
+  }
+  SetNsPerPixel(state);
+}
+
+// In place, as the filters map: the pastel look's maps, which keep every record's bytes changing
+// only a little, so the row can be mapped over and over.
+void BM_MapHsvRow(benchmark::State& state) {
+  Strip& s = TheStrip();
+  uint8_t saturation[256], value[256];
+  for (int i = 0; i < 256; ++i) {
+    saturation[i] = static_cast<uint8_t>(i > 52 ? 42 : i);
+    value[i] = static_cast<uint8_t>(i < 80 ? 80 : i);
+  }
+  for (auto _ : state) {
+    for (int y = 0; y < kRows; ++y) MapHsvRow(s.hsv[y].data(), kW, saturation, value);
+    benchmark::ClobberMemory();
+  }
+  SetNsPerPixel(state);
+}
+
 void BM_RgbToLab8Row(benchmark::State& state) {
   Strip& s = TheStrip();
   std::vector<uint32_t> lab(kW);
@@ -116,16 +154,23 @@ void BM_FilterOneWorker(benchmark::State& state) {
 BENCHMARK(BM_RowMemcpy);
 BENCHMARK(BM_FilterOneWorker)
     ->ArgName("id")
+    ->Arg(23)
+    ->Arg(24)
+    ->Arg(26)
     ->Arg(30)
     ->Arg(36)
     ->Arg(42)
     ->Arg(48)
+    ->Arg(49)
     ->Arg(55)
     ->Arg(56)
     ->MeasureProcessCPUTime();
 BENCHMARK(BM_RgbToHsl255Row);
 BENCHMARK(BM_HslToRgbRow);
 BENCHMARK(BM_HslToRgbMappedRow);
+BENCHMARK(BM_RgbToHsvRow);
+BENCHMARK(BM_HsvToRgbRow);
+BENCHMARK(BM_MapHsvRow);
 BENCHMARK(BM_RgbToLab8Row);
 
 }  // namespace
