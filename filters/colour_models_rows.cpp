@@ -65,12 +65,6 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void RgbToHs
   }
 }
 
-// The 64-bit masks of a double compare as four 32-bit ones.
-__attribute__((target("avx2"))) inline __m128i Narrow(__m256d mask) {
-  const __m256i evens = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
-  return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_castpd_si256(mask), evens));
-}
-
 // The bytes of eight floats in 0..1: times 255 in double (exact), truncated.
 __attribute__((target("avx2"))) inline __m256i Bytes(__m256 v) {
   const __m256d d255 = _mm256_set1_pd(255.0);
@@ -88,65 +82,55 @@ __attribute__((target("avx2"))) inline __m256 Units(__m256i x) {
   return _mm256_set_m128(hi, lo);
 }
 
-// Eight pixels at a time in AVX2 registers; the tail of fewer than eight by the plain row. The units
-// are the float quotients x / 255 (the table holds them). d and the saturation's quotient are the
-// float operations themselves: the double difference of two floats is exact, and a double quotient
-// rounded to a float is the float quotient (53 >= 2 x 24 + 2 bits). The hue's quotient stays a double
-// division, its steps two gathers.
+// The doubles of four floats, the low or high half of v.
+__attribute__((target("avx2"))) inline __m256d Wide(__m256 v, int half) {
+  return _mm256_cvtps_pd(half ? _mm256_extractf128_ps(v, 1) : _mm256_castps256_ps128(v));
+}
+
+// Eight pixels at a time in AVX2 registers by the plain hue formula, with no table (as the AVX-512
+// kernel below, whose comment says why each step gives the plain formula's bytes): the hue's
+// quotient by a double division, its degrees in floats, then degrees x (1/360) x 255 in doubles,
+// truncated. The units are the float quotients x / 255; d and the saturation's quotient are the
+// float operations themselves. The tail of fewer than eight by the plain row.
 __attribute__((target("avx2"))) void RgbToHsvRowAvx2(const uint8_t* __restrict pixels, uint8_t* __restrict hsv,
                                                      size_t n) {
-  const double* steps = &kHsvTables.quotientStep[0][0];
-  const __m256i m255 = _mm256_set1_epi32(255), one = _mm256_set1_epi32(1), two = _mm256_set1_epi32(2);
+  const __m256i m255 = _mm256_set1_epi32(255);
   const __m256 fone = _mm256_set1_ps(1.0f), fzero = _mm256_setzero_ps();
-  const __m256d d425 = _mm256_set1_pd(42.5), dzero = _mm256_setzero_pd();
-  const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi32(-1));
+  const __m256d perDegree = _mm256_set1_pd(static_cast<double>(1.0L / 360.0L)), d255 = _mm256_set1_pd(255.0);
   size_t k = 0;
   for (; k + 8 <= n; k += 8) {
     const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + 4 * k));
     const __m256i B = _mm256_and_si256(p, m255), G = _mm256_and_si256(_mm256_srli_epi32(p, 8), m255);
-    const __m256i R = _mm256_and_si256(_mm256_srli_epi32(p, 16), m255), A = _mm256_srli_epi32(p, 24);
+    const __m256i R = _mm256_and_si256(_mm256_srli_epi32(p, 16), m255);
     const __m256i mx = _mm256_max_epi32(R, _mm256_max_epi32(G, B)), mn = _mm256_min_epi32(R, _mm256_min_epi32(G, B));
-    // The units rise with the bytes: the largest and smallest unit are those of mx and mn.
-    const __m256 uR = Units(R), uG = Units(G), uB = Units(B);
-    const __m256 fmx = _mm256_max_ps(uR, _mm256_max_ps(uG, uB)), fmn = _mm256_min_ps(uR, _mm256_min_ps(uG, uB));
-    const __m256i V = Bytes(fmx);
-    const __m256 d = _mm256_sub_ps(fmx, fmn);
-    const __m256 black = _mm256_cmp_ps(fmx, fzero, _CMP_EQ_OQ);
-    const __m256 sf = _mm256_andnot_ps(black, _mm256_div_ps(d, _mm256_blendv_ps(fmx, fone, black)));
-    const __m256i S = Bytes(sf);
-    const __m256i rMax = _mm256_cmpeq_epi32(R, mx);
+    const __m256i grey = _mm256_cmpeq_epi32(mx, mn), rMax = _mm256_cmpeq_epi32(R, mx);
     const __m256i gMax = _mm256_andnot_si256(rMax, _mm256_cmpeq_epi32(G, mx));
-    const __m256 rm = _mm256_castsi256_ps(rMax), gm = _mm256_castsi256_ps(gMax);
-    const __m256 ufrom = _mm256_blendv_ps(_mm256_blendv_ps(uR, uB, gm), uG, rm);
-    const __m256 uless = _mm256_blendv_ps(_mm256_blendv_ps(uG, uR, gm), uB, rm);
-    const __m256i grey = _mm256_cmpeq_epi32(mx, mn);
+    const __m256i from = _mm256_blendv_epi8(_mm256_blendv_epi8(R, B, gMax), G, rMax);
+    const __m256i less = _mm256_blendv_epi8(_mm256_blendv_epi8(G, R, gMax), B, rMax);
+    const __m256 fmx = Units(mx), d = _mm256_sub_ps(fmx, Units(mn));
+    // Black divides by 1 (its d is 0, so is its saturation); a grey's quotient too.
+    const __m256 black = _mm256_cmp_ps(fmx, fzero, _CMP_EQ_OQ);
+    const __m256 sf = _mm256_div_ps(d, _mm256_blendv_ps(fmx, fone, black));
     const __m256 divisor = _mm256_blendv_ps(d, fone, _mm256_castsi256_ps(grey));
-    // which: 0 red, 1 green, 2 blue largest; its steps start at which x 257.
-    const __m256i which = _mm256_blendv_epi8(_mm256_blendv_epi8(two, one, gMax), _mm256_setzero_si256(), rMax);
-    const __m256i base = _mm256_add_epi32(_mm256_slli_epi32(which, 8), which);
-    // sector without the red wrap: 0, 2 or 4.
-    const __m256 sectorF = _mm256_cvtepi32_ps(_mm256_slli_epi32(which, 1));
-    __m128i h[2];
+    const __m256 uf = Units(from), ul = Units(less);
+    // sector: 0 red, 2 green, 4 blue largest.
+    const __m256 sector = _mm256_cvtepi32_ps(
+        _mm256_andnot_si256(rMax, _mm256_blendv_epi8(_mm256_set1_epi32(4), _mm256_set1_epi32(2), gMax)));
+    __m128 sum[2];
     for (int half = 0; half < 2; ++half) {
-      const __m128 uf = half ? _mm256_extractf128_ps(ufrom, 1) : _mm256_castps256_ps128(ufrom);
-      const __m128 ul = half ? _mm256_extractf128_ps(uless, 1) : _mm256_castps256_ps128(uless);
-      const __m128 dv = half ? _mm256_extractf128_ps(divisor, 1) : _mm256_castps256_ps128(divisor);
-      const __m128 sc = half ? _mm256_extractf128_ps(sectorF, 1) : _mm256_castps256_ps128(sectorF);
-      const __m128i rm = half ? _mm256_extracti128_si256(rMax, 1) : _mm256_castsi256_si128(rMax);
-      const __m128i bs = half ? _mm256_extracti128_si256(base, 1) : _mm256_castsi256_si128(base);
-      const __m256d q = _mm256_div_pd(_mm256_sub_pd(_mm256_cvtps_pd(uf), _mm256_cvtps_pd(ul)), _mm256_cvtps_pd(dv));
-      // Red largest and q below 0: sector 6.
-      const __m256d wrap = _mm256_and_pd(_mm256_castsi256_pd(_mm256_cvtepi32_epi64(rm)), _mm256_cmp_pd(q, dzero, _CMP_LT_OQ));
-      const __m256d sector = _mm256_blendv_pd(_mm256_cvtps_pd(sc), _mm256_set1_pd(6.0), wrap);
-      __m128i g = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_add_pd(sector, q), d425));
-      const __m256d below = _mm256_mask_i32gather_pd(dzero, steps, _mm_add_epi32(bs, g), all, 8);
-      g = _mm_add_epi32(g, Narrow(_mm256_cmp_pd(q, below, _CMP_LT_OQ)));
-      const __m256d above = _mm256_mask_i32gather_pd(dzero, steps + 1, _mm_add_epi32(bs, g), all, 8);
-      h[half] = _mm_sub_epi32(g, Narrow(_mm256_cmp_pd(q, above, _CMP_GE_OQ)));
+      const __m256d q = _mm256_div_pd(_mm256_sub_pd(Wide(uf, half), Wide(ul, half)), Wide(divisor, half));
+      sum[half] = _mm256_cvtpd_ps(_mm256_add_pd(Wide(sector, half), q));
     }
-    const __m256i H = _mm256_or_si256(_mm256_and_si256(_mm256_set_m128i(h[1], h[0]), m255), _mm256_and_si256(grey, m255));
-    const __m256i word = _mm256_or_si256(_mm256_or_si256(H, _mm256_slli_epi32(S, 8)),
-                                         _mm256_or_si256(_mm256_slli_epi32(V, 16), _mm256_slli_epi32(A, 24)));
+    __m256 degrees = _mm256_mul_ps(_mm256_set_m128(sum[1], sum[0]), _mm256_set1_ps(60.0f));
+    const __m256 below = _mm256_cmp_ps(degrees, fzero, _CMP_LT_OQ);
+    degrees = _mm256_add_ps(degrees, _mm256_and_ps(below, _mm256_set1_ps(360.0f)));
+    __m128i hue[2];
+    for (int half = 0; half < 2; ++half)
+      hue[half] = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_mul_pd(Wide(degrees, half), perDegree), d255));
+    const __m256i H = _mm256_or_si256(_mm256_and_si256(_mm256_set_m128i(hue[1], hue[0]), m255), _mm256_and_si256(grey, m255));
+    const __m256i word = _mm256_or_si256(_mm256_or_si256(H, _mm256_slli_epi32(Bytes(sf), 8)),
+                                         _mm256_or_si256(_mm256_slli_epi32(Bytes(fmx), 16),
+                                                         _mm256_andnot_si256(_mm256_set1_epi32(0x00ffffff), p)));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(hsv + 4 * k), word);
   }
   RgbToHsvRowPlain(pixels + 4 * k, hsv + 4 * k, n - k);
