@@ -65,25 +65,28 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void RgbToHs
   }
 }
 
-// The bytes of eight floats in 0..1: times 255 in double (exact), truncated.
-__attribute__((target("avx2"))) inline __m256i Bytes(__m256 v) {
-  const __m256d d255 = _mm256_set1_pd(255.0);
-  const __m128i lo = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(v)), d255));
-  const __m128i hi = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(v, 1)), d255));
-  return _mm256_and_si256(_mm256_set_m128i(hi, lo), _mm256_set1_epi32(255));
+#define TVX_AVX2 __attribute__((target("avx2,fma")))
+
+// x / 255 rounded to a float (the unit table's value) for bytes x held as floats: the product by the
+// rounded reciprocal, then one correction by its residual, which is exact for all 256 bytes.
+TVX_AVX2 inline __m256 UnitsOf(__m256 x) {
+  const __m256 r = _mm256_set1_ps(1.0f / 255.0f);
+  const __m256 u = _mm256_mul_ps(x, r);
+  return _mm256_fmadd_ps(_mm256_fnmadd_ps(u, _mm256_set1_ps(255.0f), x), r, u);
 }
 
-// The units x / 255 of eight bytes: the double product by 1 / 255 rounded to a float is the float
-// quotient for every byte (colour_rows_test checks each).
-__attribute__((target("avx2"))) inline __m256 Units(__m256i x) {
-  const __m256d inv = _mm256_set1_pd(1.0 / 255.0);
-  const __m128 lo = _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(x)), inv));
-  const __m128 hi = _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(x, 1)), inv));
-  return _mm256_set_m128(hi, lo);
+// The bytes of eight floats v in 0..1, v x 255 (exact in double) truncated: the float product
+// truncated, less one where it rounded up to the next whole number (the fused v x 255 - k has the
+// sign of the exact difference). No conversion through doubles.
+TVX_AVX2 inline __m256i BytesOf255(__m256 v) {
+  const __m256 k255 = _mm256_set1_ps(255.0f);
+  const __m256 k = _mm256_round_ps(_mm256_mul_ps(v, k255), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+  const __m256 over = _mm256_cmp_ps(_mm256_fmsub_ps(v, k255, k), _mm256_setzero_ps(), _CMP_LT_OQ);
+  return _mm256_add_epi32(_mm256_cvttps_epi32(k), _mm256_castps_si256(over));
 }
 
 // The doubles of four floats, the low or high half of v.
-__attribute__((target("avx2"))) inline __m256d Wide(__m256 v, int half) {
+TVX_AVX2 inline __m256d Wide(__m256 v, int half) {
   return _mm256_cvtps_pd(half ? _mm256_extractf128_ps(v, 1) : _mm256_castps256_ps128(v));
 }
 
@@ -91,47 +94,62 @@ __attribute__((target("avx2"))) inline __m256d Wide(__m256 v, int half) {
 // kernel below, whose comment says why each step gives the plain formula's bytes): the hue's
 // quotient by a double division, its degrees in floats, then degrees x (1/360) x 255 in doubles,
 // truncated. The units are the float quotients x / 255; d and the saturation's quotient are the
-// float operations themselves. The tail of fewer than eight by the plain row.
-__attribute__((target("avx2"))) void RgbToHsvRowAvx2(const uint8_t* __restrict pixels, uint8_t* __restrict hsv,
-                                                     size_t n) {
+// float operations themselves. Conversions between floats and doubles are the costly part here, so
+// only the hue takes them. The tail of fewer than eight by the plain row.
+TVX_AVX2 void RgbToHsvRowAvx2(const uint8_t* __restrict pixels, uint8_t* __restrict hsv, size_t n) {
   const __m256i m255 = _mm256_set1_epi32(255);
   const __m256 fone = _mm256_set1_ps(1.0f), fzero = _mm256_setzero_ps();
   const __m256d perDegree = _mm256_set1_pd(static_cast<double>(1.0L / 360.0L)), d255 = _mm256_set1_pd(255.0);
+  constexpr size_t kChunk = 256;
+  alignas(32) float sums[kChunk];  // sector + quotient as a float, by pixel of the chunk
   size_t k = 0;
-  for (; k + 8 <= n; k += 8) {
-    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + 4 * k));
-    const __m256i B = _mm256_and_si256(p, m255), G = _mm256_and_si256(_mm256_srli_epi32(p, 8), m255);
-    const __m256i R = _mm256_and_si256(_mm256_srli_epi32(p, 16), m255);
-    const __m256i mx = _mm256_max_epi32(R, _mm256_max_epi32(G, B)), mn = _mm256_min_epi32(R, _mm256_min_epi32(G, B));
-    const __m256i grey = _mm256_cmpeq_epi32(mx, mn), rMax = _mm256_cmpeq_epi32(R, mx);
-    const __m256i gMax = _mm256_andnot_si256(rMax, _mm256_cmpeq_epi32(G, mx));
-    const __m256i from = _mm256_blendv_epi8(_mm256_blendv_epi8(R, B, gMax), G, rMax);
-    const __m256i less = _mm256_blendv_epi8(_mm256_blendv_epi8(G, R, gMax), B, rMax);
-    const __m256 fmx = Units(mx), d = _mm256_sub_ps(fmx, Units(mn));
-    // Black divides by 1 (its d is 0, so is its saturation); a grey's quotient too.
-    const __m256 black = _mm256_cmp_ps(fmx, fzero, _CMP_EQ_OQ);
-    const __m256 sf = _mm256_div_ps(d, _mm256_blendv_ps(fmx, fone, black));
-    const __m256 divisor = _mm256_blendv_ps(d, fone, _mm256_castsi256_ps(grey));
-    const __m256 uf = Units(from), ul = Units(less);
-    // sector: 0 red, 2 green, 4 blue largest.
-    const __m256 sector = _mm256_cvtepi32_ps(
-        _mm256_andnot_si256(rMax, _mm256_blendv_epi8(_mm256_set1_epi32(4), _mm256_set1_epi32(2), gMax)));
-    __m128 sum[2];
-    for (int half = 0; half < 2; ++half) {
-      const __m256d q = _mm256_div_pd(_mm256_sub_pd(Wide(uf, half), Wide(ul, half)), Wide(divisor, half));
-      sum[half] = _mm256_cvtpd_ps(_mm256_add_pd(Wide(sector, half), q));
+  while (k + 8 <= n) {
+    const size_t m = std::min(kChunk, (n - k) / 8 * 8);
+    // Two passes over each chunk, the quotients in the first and the hues in the second: each
+    // pass's chain of dependent steps is short enough for the processor to overlap many pixels.
+    for (size_t j = 0; j < m; j += 8) {
+      const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + 4 * (k + j)));
+      const __m256i B = _mm256_and_si256(p, m255), G = _mm256_and_si256(_mm256_srli_epi32(p, 8), m255);
+      const __m256i R = _mm256_and_si256(_mm256_srli_epi32(p, 16), m255);
+      const __m256i mx = _mm256_max_epi32(R, _mm256_max_epi32(G, B)), mn = _mm256_min_epi32(R, _mm256_min_epi32(G, B));
+      const __m256i grey = _mm256_cmpeq_epi32(mx, mn), rMax = _mm256_cmpeq_epi32(R, mx);
+      const __m256i gMax = _mm256_andnot_si256(rMax, _mm256_cmpeq_epi32(G, mx));
+      // The units rise with the bytes: the largest and smallest unit are those of mx and mn.
+      const __m256 uR = UnitsOf(_mm256_cvtepi32_ps(R)), uG = UnitsOf(_mm256_cvtepi32_ps(G));
+      const __m256 uB = UnitsOf(_mm256_cvtepi32_ps(B));
+      const __m256 fmx = _mm256_max_ps(uR, _mm256_max_ps(uG, uB)), fmn = _mm256_min_ps(uR, _mm256_min_ps(uG, uB));
+      const __m256 d = _mm256_sub_ps(fmx, fmn);
+      // Black divides by 1 (its d is 0, so is its saturation); a grey's quotient too.
+      const __m256 black = _mm256_cmp_ps(fmx, fzero, _CMP_EQ_OQ);
+      const __m256 sf = _mm256_div_ps(d, _mm256_blendv_ps(fmx, fone, black));
+      const __m256 divisor = _mm256_blendv_ps(d, fone, _mm256_castsi256_ps(grey));
+      const __m256 rm = _mm256_castsi256_ps(rMax), gm = _mm256_castsi256_ps(gMax);
+      const __m256 uf = _mm256_blendv_ps(_mm256_blendv_ps(uR, uB, gm), uG, rm);
+      const __m256 ul = _mm256_blendv_ps(_mm256_blendv_ps(uG, uR, gm), uB, rm);
+      // sector: 0 red, 2 green, 4 blue largest.
+      const __m256 sector = _mm256_andnot_ps(rm, _mm256_blendv_ps(_mm256_set1_ps(4.0f), _mm256_set1_ps(2.0f), gm));
+      for (int half = 0; half < 2; ++half) {
+        const __m256d q = _mm256_div_pd(_mm256_sub_pd(Wide(uf, half), Wide(ul, half)), Wide(divisor, half));
+        _mm_store_ps(sums + j + 4 * half, _mm256_cvtpd_ps(_mm256_add_pd(Wide(sector, half), q)));
+      }
+      // A grey's hue byte is 255 already; the second pass ORs the others' in.
+      const __m256i word = _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(grey, m255), _mm256_slli_epi32(BytesOf255(sf), 8)),
+                                           _mm256_or_si256(_mm256_slli_epi32(BytesOf255(fmx), 16),
+                                                           _mm256_andnot_si256(_mm256_set1_epi32(0x00ffffff), p)));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(hsv + 4 * (k + j)), word);
     }
-    __m256 degrees = _mm256_mul_ps(_mm256_set_m128(sum[1], sum[0]), _mm256_set1_ps(60.0f));
-    const __m256 below = _mm256_cmp_ps(degrees, fzero, _CMP_LT_OQ);
-    degrees = _mm256_add_ps(degrees, _mm256_and_ps(below, _mm256_set1_ps(360.0f)));
-    __m128i hue[2];
-    for (int half = 0; half < 2; ++half)
-      hue[half] = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_mul_pd(Wide(degrees, half), perDegree), d255));
-    const __m256i H = _mm256_or_si256(_mm256_and_si256(_mm256_set_m128i(hue[1], hue[0]), m255), _mm256_and_si256(grey, m255));
-    const __m256i word = _mm256_or_si256(_mm256_or_si256(H, _mm256_slli_epi32(Bytes(sf), 8)),
-                                         _mm256_or_si256(_mm256_slli_epi32(Bytes(fmx), 16),
-                                                         _mm256_andnot_si256(_mm256_set1_epi32(0x00ffffff), p)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(hsv + 4 * k), word);
+    for (size_t j = 0; j < m; j += 8) {
+      __m256 degrees = _mm256_mul_ps(_mm256_load_ps(sums + j), _mm256_set1_ps(60.0f));
+      const __m256 below = _mm256_cmp_ps(degrees, fzero, _CMP_LT_OQ);
+      degrees = _mm256_add_ps(degrees, _mm256_and_ps(below, _mm256_set1_ps(360.0f)));
+      __m128i hue[2];
+      for (int half = 0; half < 2; ++half)
+        hue[half] = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_mul_pd(Wide(degrees, half), perDegree), d255));
+      __m256i* out = reinterpret_cast<__m256i*>(hsv + 4 * (k + j));
+      const __m256i H = _mm256_and_si256(_mm256_set_m128i(hue[1], hue[0]), m255);
+      _mm256_storeu_si256(out, _mm256_or_si256(_mm256_loadu_si256(out), H));
+    }
+    k += m;
   }
   RgbToHsvRowPlain(pixels + 4 * k, hsv + 4 * k, n - k);
 }
@@ -207,7 +225,7 @@ bool HasAvx512() {
 }  // namespace
 
 void RgbToHsvRow(const uint8_t* pixels, uint8_t* hsv, size_t n) {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
+  static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
   if (HasAvx512())
     RgbToHsvRowAvx512(pixels, hsv, n);
   else if (avx2)

@@ -3,6 +3,7 @@
 // every H, S, V record for HsvToRgbRow. Rows of odd length reach the vector loops' tails.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -77,7 +78,7 @@ TEST(ColourRows, EveryColourGivesTheBytesOfRgbToHsv) {
 TEST(ColourRows, EveryColourGivesTheBytesOfRgbToHsvWithoutTheKernel) {
   CompareEveryRecord(colour_models_detail::RgbToHsvRowPlain,
                      [](const uint8_t* p) { return Word(RgbToHsv(s_Pixel32::From(p))); }, 7);
-  if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 on this processor";
+  if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) GTEST_SKIP() << "no AVX2 and FMA here";
   CompareEveryRecord(colour_models_detail::RgbToHsvRowAvx2,
                      [](const uint8_t* p) { return Word(RgbToHsv(s_Pixel32::From(p))); }, 7);
 }
@@ -86,9 +87,11 @@ TEST(ColourRows, EveryColourGivesTheBytesOfRgbToHsvWithoutTheKernel) {
 TEST(ColourRows, UnitTableHoldsTheFloatQuotients) {
   for (int x = 0; x < 256; ++x)
     EXPECT_EQ(colour_models_detail::kHsvTables.unit[x], static_cast<float>(x) / 255.0f) << x;
-  // RgbToHsvRow's AVX2 path multiplies by 1 / 255 in double.
-  for (int x = 0; x < 256; ++x)
-    EXPECT_EQ(static_cast<float>(double(x) * (1.0 / 255.0)), static_cast<float>(x) / 255.0f) << x;
+  // The vector kernels multiply by the rounded 1 / 255 and correct by the fused residual once.
+  for (int x = 0; x < 256; ++x) {
+    const float fx = static_cast<float>(x), r = 1.0f / 255.0f, u = fx * r;
+    EXPECT_EQ(std::fma(std::fma(-u, 255.0f, fx), r, u), fx / 255.0f) << x;
+  }
 }
 
 TEST(ColourRows, EveryRecordGivesTheBytesOfHsvToRgb) {
