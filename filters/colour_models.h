@@ -110,7 +110,8 @@ void RgbToHsvRow(const uint8_t* pixels, uint8_t* hsv, size_t n);
 void HsvToRgbRow(const uint8_t* hsv, uint8_t* pixels, size_t n);
 
 // Each of n HSV records through byte maps: S becomes sMap[S] and V vMap[V]; a record whose S was 0
-// gets the no-hue mark H = 255 (as RgbToHsv gives a grey). With AVX-512 VBMI sixteen records a step.
+// gets the no-hue mark H = 255 (as RgbToHsv gives a grey). Sixteen records a step by AVX-512 VBMI
+// permutes or AVX2 byte shuffles.
 void MapHsvRow(uint8_t* hsv, size_t n, const uint8_t* sMap, const uint8_t* vMap);
 
 namespace colour_models_detail {
@@ -118,6 +119,9 @@ namespace colour_models_detail {
 // AVX2) and the portable one, which runs elsewhere and finishes the kernels' tails.
 void RgbToHsvRowAvx2(const uint8_t* pixels, uint8_t* hsv, size_t n);
 void RgbToHsvRowPlain(const uint8_t* pixels, uint8_t* hsv, size_t n);
+// MapHsvRow's paths below AVX-512 VBMI, the same way.
+void MapHsvRowAvx2(uint8_t* hsv, size_t n, const uint8_t* sMap, const uint8_t* vMap);
+void MapHsvRowPlain(uint8_t* hsv, size_t n, const uint8_t* sMap, const uint8_t* vMap);
 }  // namespace colour_models_detail
 
 s_Hls8 RgbToHls(const s_Pixel32& pixel);
