@@ -116,10 +116,10 @@ void MapHsvRow(uint8_t* hsv, size_t n, const uint8_t* sMap, const uint8_t* vMap)
 
 namespace colour_models_detail {
 // RgbToHsvRow's paths below the AVX-512 kernel: the AVX2 one (call it only where the processor has
-// AVX2) and the portable one, which runs elsewhere and finishes the kernels' tails.
+// AVX2 and FMA) and the portable one, which runs elsewhere and finishes the kernels' tails.
 void RgbToHsvRowAvx2(const uint8_t* pixels, uint8_t* hsv, size_t n);
 void RgbToHsvRowPlain(const uint8_t* pixels, uint8_t* hsv, size_t n);
-// MapHsvRow's paths below AVX-512 VBMI, the same way.
+// MapHsvRow's paths below AVX-512 VBMI, the same way (the AVX2 one needs AVX2 alone).
 void MapHsvRowAvx2(uint8_t* hsv, size_t n, const uint8_t* sMap, const uint8_t* vMap);
 void MapHsvRowPlain(uint8_t* hsv, size_t n, const uint8_t* sMap, const uint8_t* vMap);
 }  // namespace colour_models_detail
