@@ -100,6 +100,11 @@ TVX_AVX512 void ScaleSaturationRowAvx512(const uint8_t* __restrict pixels, uint8
   ScaleSaturationRow<kFromReference>(pixels + 4 * k, hsv + 4 * k, n - k, factor, reference);
 }
 
+// Entry `index` & 7 of a, or of b where `which` has its sign bit set.
+__attribute__((target("avx2"))) inline __m256 PickOfTwo(__m256 a, __m256 b, __m256i index, __m256 which) {
+  return _mm256_blendv_ps(_mm256_permutevar8x32_ps(a, index), _mm256_permutevar8x32_ps(b, index), which);
+}
+
 // The same eight records at a time in AVX2 registers, the factor from the table's first 32 entries by
 // four permutes of eight, chosen by bits 3 and 4 of the index.
 template <bool kFromReference>
@@ -113,20 +118,18 @@ __attribute__((target("avx2"))) void ScaleSaturationRowAvx2(const uint8_t* __res
   for (; k + 8 <= n; k += 8) {
     const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + 4 * k));
     const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hsv + 4 * k));
-    const __m256i B = _mm256_and_si256(p, m255), G = _mm256_and_si256(_mm256_srli_epi32(p, 8), m255);
-    const __m256i R = _mm256_and_si256(_mm256_srli_epi32(p, 16), m255);
-    const __m256i grey = _mm256_srli_epi32(
-        _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(R, _mm256_set1_epi32(77)),
-                                          _mm256_mullo_epi32(G, _mm256_set1_epi32(150))),
-                         _mm256_mullo_epi32(B, _mm256_set1_epi32(29))),
-        8);
+    // The grey value by two multiply-adds of 16-bit words: B and R, then G and A (whose weight is 0).
+    const __m256i words = _mm256_set1_epi32(0x00ff00ff);
+    const __m256i BR = _mm256_and_si256(p, words), GA = _mm256_and_si256(_mm256_srli_epi32(p, 8), words);
+    const __m256i grey = _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(BR, _mm256_set1_epi32(77 << 16 | 29)),
+                                                            _mm256_madd_epi16(GA, _mm256_set1_epi32(150))),
+                                           8);
     const __m256i distance = kFromReference ? _mm256_abs_epi32(_mm256_sub_epi32(grey, ref)) : grey;
     const __m256i index = _mm256_min_epu32(distance, last);
     // blendv takes each lane's sign bit: bit 3 of the index moved there, then bit 4.
     const __m256 bit3 = _mm256_castsi256_ps(_mm256_slli_epi32(index, 28));
     const __m256 bit4 = _mm256_castsi256_ps(_mm256_slli_epi32(index, 27));
-    const __m256 low = _mm256_blendv_ps(_mm256_permutevar8x32_ps(f0, index), _mm256_permutevar8x32_ps(f1, index), bit3);
-    const __m256 high = _mm256_blendv_ps(_mm256_permutevar8x32_ps(f2, index), _mm256_permutevar8x32_ps(f3, index), bit3);
+    const __m256 low = PickOfTwo(f0, f1, index, bit3), high = PickOfTwo(f2, f3, index, bit3);
     const __m256 f = _mm256_blendv_ps(low, high, bit4);
     const __m256i S0 = _mm256_and_si256(_mm256_srli_epi32(w, 8), m255);
     __m128i S[2];
