@@ -133,9 +133,9 @@ TVX_AVX2 void RgbToHsvRowAvx2(const uint8_t* __restrict pixels, uint8_t* __restr
         _mm_store_ps(sums + j + 4 * half, _mm256_cvtpd_ps(_mm256_add_pd(Wide(sector, half), q)));
       }
       // A grey's hue byte is 255 already; the second pass ORs the others' in.
-      const __m256i word = _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(grey, m255), _mm256_slli_epi32(BytesOf255(sf), 8)),
-                                           _mm256_or_si256(_mm256_slli_epi32(BytesOf255(fmx), 16),
-                                                           _mm256_andnot_si256(_mm256_set1_epi32(0x00ffffff), p)));
+      const __m256i HS = _mm256_or_si256(_mm256_and_si256(grey, m255), _mm256_slli_epi32(BytesOf255(sf), 8));
+      const __m256i word = _mm256_or_si256(HS, _mm256_or_si256(_mm256_slli_epi32(BytesOf255(fmx), 16),
+                                                               _mm256_andnot_si256(_mm256_set1_epi32(0x00ffffff), p)));
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(hsv + 4 * (k + j)), word);
     }
     for (size_t j = 0; j < m; j += 8) {
@@ -296,16 +296,16 @@ bool HasVbmi() {
 // lanes of a register look up at once: the low one in one map, the high one in another.
 struct ShuffleMaps {
   __attribute__((target("avx2"))) ShuffleMaps(const uint8_t* lowLaneMap, const uint8_t* highLaneMap) {
-    for (int half = 0; half < 2; ++half)
-      for (int i = 0; i < 8; ++i) {
-        alignas(32) uint8_t bytes[32];
-        for (int j = 0; j < 16; ++j) {
-          const int at = 128 * half + 16 * i + j, next = i < 7 ? at + 16 : -1;
-          bytes[j] = lowLaneMap[at] ^ (next >= 0 ? lowLaneMap[next] : 0);
-          bytes[16 + j] = highLaneMap[at] ^ (next >= 0 ? highLaneMap[next] : 0);
-        }
-        step[half][i] = _mm256_load_si256(reinterpret_cast<const __m256i*>(bytes));
+    for (int half = 0; half < 2; ++half) {
+      __m256i next = _mm256_setzero_si256();
+      for (int i = 7; i >= 0; --i) {
+        const int at = 128 * half + 16 * i;
+        const __m256i part = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(highLaneMap + at),
+                                                 reinterpret_cast<const __m128i*>(lowLaneMap + at));
+        step[half][i] = _mm256_xor_si256(part, next);
+        next = part;
       }
+    }
   }
   __attribute__((target("avx2"))) __m256i operator()(__m256i x) const {
     __m256i low = _mm256_setzero_si256(), high = _mm256_setzero_si256();
@@ -319,6 +319,15 @@ struct ShuffleMaps {
   }
   __m256i step[2][8];
 };
+
+// Eight records w with S and V from the bytes of `mapped` that the shuffle `back` puts in place; H
+// and A stay, but a record whose S was 0 gets the no-hue mark.
+__attribute__((target("avx2"))) inline __m256i MappedRecords(__m256i w, __m256i mapped, __m256i back) {
+  const __m256i grey = _mm256_cmpeq_epi32(_mm256_and_si256(w, _mm256_set1_epi32(0xff00)), _mm256_setzero_si256());
+  const __m256i kept = _mm256_and_si256(w, _mm256_set1_epi32(int(0xff0000ffu)));
+  return _mm256_or_si256(_mm256_or_si256(kept, _mm256_and_si256(grey, _mm256_set1_epi32(255))),
+                         _mm256_shuffle_epi8(mapped, back));
+}
 
 }  // namespace
 
@@ -347,7 +356,6 @@ __attribute__((target("avx2"))) void MapHsvRowAvx2(uint8_t* hsv, size_t n, const
                                          z, 0, 8, z, z, 1, 9, z, z, 2, 10, z, z, 3, 11, z);
   const __m256i second = _mm256_setr_epi8(z, 4, 12, z, z, 5, 13, z, z, 6, 14, z, z, 7, 15, z,
                                           z, 4, 12, z, z, 5, 13, z, z, 6, 14, z, z, 7, 15, z);
-  const __m256i m255 = _mm256_set1_epi32(255), keep = _mm256_set1_epi32(int(0xff0000ffu));
   size_t k = 0;
   for (; k + 16 <= n; k += 16) {
     __m256i* at = reinterpret_cast<__m256i*>(hsv + 4 * k);
@@ -355,17 +363,13 @@ __attribute__((target("avx2"))) void MapHsvRowAvx2(uint8_t* hsv, size_t n, const
     // Dwords: lane 0 S0-3 S8-11 V0-3 V8-11, lane 1 S4-7 S12-15 V4-7 V12-15; then S in lane 0, V in 1.
     const __m256i mixed = _mm256_unpacklo_epi32(_mm256_shuffle_epi8(a, gather), _mm256_shuffle_epi8(b, gather));
     const __m256i mapped = _mm256_permute4x64_epi64(maps(_mm256_permute4x64_epi64(mixed, 0xd8)), 0xd8);
-    // A record whose S was 0 gets the no-hue mark.
-    const __m256i greyA = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_and_si256(a, _mm256_set1_epi32(0xff00)), _mm256_setzero_si256()), m255);
-    const __m256i greyB = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_and_si256(b, _mm256_set1_epi32(0xff00)), _mm256_setzero_si256()), m255);
-    _mm256_storeu_si256(at, _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(a, keep), greyA), _mm256_shuffle_epi8(mapped, first)));
-    _mm256_storeu_si256(at + 1, _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(b, keep), greyB), _mm256_shuffle_epi8(mapped, second)));
+    _mm256_storeu_si256(at, MappedRecords(a, mapped, first));
+    _mm256_storeu_si256(at + 1, MappedRecords(b, mapped, second));
   }
   MapHsvRowPlain(hsv + 4 * k, n - k, sMap, vMap);
 }
 
 }  // namespace colour_models_detail
-
 
 void MapHsvRow(uint8_t* hsv, size_t n, const uint8_t* sMap, const uint8_t* vMap) {
   static const bool avx2 = __builtin_cpu_supports("avx2");
