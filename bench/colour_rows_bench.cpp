@@ -49,31 +49,29 @@ Strip& TheStrip() {
   return strip;
 }
 
-void BM_RowMemcpy(benchmark::State& state) {
-  Strip& s = TheStrip();
+// row(y) for every row of the strip, once per iteration.
+template <class RowFn>
+void TimeRows(benchmark::State& state, RowFn&& row) {
   for (auto _ : state) {
-    for (int y = 0; y < kRows; ++y) std::memcpy(s.out.data(), s.rows[y], 4 * kW);
+    for (int y = 0; y < kRows; ++y) row(y);
     benchmark::ClobberMemory();
   }
   SetNsPerPixel(state);
+}
+
+void BM_RowMemcpy(benchmark::State& state) {
+  Strip& s = TheStrip();
+  TimeRows(state, [&](int y) { std::memcpy(s.out.data(), s.rows[y], 4 * kW); });
 }
 
 void BM_RgbToHsl255Row(benchmark::State& state) {
   Strip& s = TheStrip();
-  for (auto _ : state) {
-    for (int y = 0; y < kRows; ++y) RgbToHsl255Row(s.rows[y], s.out.data(), kW);
-    benchmark::ClobberMemory();
-  }
-  SetNsPerPixel(state);
+  TimeRows(state, [&](int y) { RgbToHsl255Row(s.rows[y], s.out.data(), kW); });
 }
 
 void BM_HslToRgbRow(benchmark::State& state) {
   Strip& s = TheStrip();
-  for (auto _ : state) {
-    for (int y = 0; y < kRows; ++y) HslToRgbRow(s.hsl[y].data(), s.out.data(), kW);
-    benchmark::ClobberMemory();
-  }
-  SetNsPerPixel(state);
+  TimeRows(state, [&](int y) { HslToRgbRow(s.hsl[y].data(), s.out.data(), kW); });
 }
 
 void BM_HslToRgbMappedRow(benchmark::State& state) {
@@ -85,33 +83,21 @@ void BM_HslToRgbMappedRow(benchmark::State& state) {
     saturation[i] = static_cast<uint8_t>(255 - i);
   }
   const HslRowMaps maps(hue, light, saturation);
-  for (auto _ : state) {
-    for (int y = 0; y < kRows; ++y) HslToRgbMappedRow(s.hsl[y].data(), s.out.data(), kW, maps);
-    benchmark::ClobberMemory();
-  }
-  SetNsPerPixel(state);
+  TimeRows(state, [&](int y) { HslToRgbMappedRow(s.hsl[y].data(), s.out.data(), kW, maps); });
 }
 
 void BM_RgbToHsvRow(benchmark::State& state) {
   Strip& s = TheStrip();
-  for (auto _ : state) {
-    for (int y = 0; y < kRows; ++y) RgbToHsvRow(s.rows[y], s.out.data(), kW);
-    benchmark::ClobberMemory();
-  }
-  SetNsPerPixel(state);
+  TimeRows(state, [&](int y) { RgbToHsvRow(s.rows[y], s.out.data(), kW); });
 }
 
 void BM_HsvToRgbRow(benchmark::State& state) {
   Strip& s = TheStrip();
-  for (auto _ : state) {
-    for (int y = 0; y < kRows; ++y) HsvToRgbRow(s.hsv[y].data(), s.out.data(), kW);
-    benchmark::ClobberMemory();
-  }
-  SetNsPerPixel(state);
+  TimeRows(state, [&](int y) { HsvToRgbRow(s.hsv[y].data(), s.out.data(), kW); });
 }
 
-// In place, as the filters map: the pastel look's maps, which keep every record's bytes changing
-// only a little, so the row can be mapped over and over.
+// In place, as the filters map, with the pastel look's maps: mapping a record twice gives what
+// mapping it once did, so the same rows can be mapped over and over.
 void BM_MapHsvRow(benchmark::State& state) {
   Strip& s = TheStrip();
   uint8_t saturation[256], value[256];
@@ -119,11 +105,7 @@ void BM_MapHsvRow(benchmark::State& state) {
     saturation[i] = static_cast<uint8_t>(i > 52 ? 42 : i);
     value[i] = static_cast<uint8_t>(i < 80 ? 80 : i);
   }
-  for (auto _ : state) {
-    for (int y = 0; y < kRows; ++y) MapHsvRow(s.hsv[y].data(), kW, saturation, value);
-    benchmark::ClobberMemory();
-  }
-  SetNsPerPixel(state);
+  TimeRows(state, [&](int y) { MapHsvRow(s.hsv[y].data(), kW, saturation, value); });
 }
 
 void BM_RgbToLab8Row(benchmark::State& state) {
