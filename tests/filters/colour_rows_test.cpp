@@ -104,7 +104,8 @@ TEST(ColourRows, EveryRecordGivesTheBytesOfHsvToRgb) {
 
 // MapHsvRow and its paths below AVX-512 VBMI against mapping each record: identity maps, maps drawn
 // at random, maps that send bytes to 0 (so a saturation mapped to 0 keeps its hue; only a saturation
-// that was 0 marks it) and reversing maps (every 16-entry part of the map differs from its neighbours).
+// that was 0 marks it) and maps that reverse or scatter the bytes (every 16-entry part of such a map
+// differs from its neighbours).
 TEST(ColourRows, EveryRecordThroughHsvMapsGivesTheBytesOfMappingEach) {
   using MapRow = void (*)(uint8_t*, size_t, const uint8_t*, const uint8_t*);
   std::vector<MapRow> rows = {MapHsvRow, colour_models_detail::MapHsvRowPlain};
