@@ -33,10 +33,14 @@ struct Strip {
     CSurfaceData* photo = tvx::bench::Photo();
     for (int y = 0; y < kRows; ++y) rows.push_back(photo->GetRowPtr(y * 19));
     hsl.resize(kRows, std::vector<uint8_t>(4 * kW));
-    for (int y = 0; y < kRows; ++y) RgbToHsl255Row(rows[y], hsl[y].data(), kW);
+    hsv.resize(kRows, std::vector<uint8_t>(4 * kW));
+    for (int y = 0; y < kRows; ++y) {
+      RgbToHsl255Row(rows[y], hsl[y].data(), kW);
+      RgbToHsvRow(rows[y], hsv[y].data(), kW);
+    }
   }
   std::vector<const uint8_t*> rows;
-  std::vector<std::vector<uint8_t>> hsl;
+  std::vector<std::vector<uint8_t>> hsl, hsv;
   std::vector<uint8_t> out;
 };
 
@@ -45,31 +49,29 @@ Strip& TheStrip() {
   return strip;
 }
 
-void BM_RowMemcpy(benchmark::State& state) {
-  Strip& s = TheStrip();
+// row(y) for every row of the strip, once per iteration.
+template <class RowFn>
+void TimeRows(benchmark::State& state, RowFn&& row) {
   for (auto _ : state) {
-    for (int y = 0; y < kRows; ++y) std::memcpy(s.out.data(), s.rows[y], 4 * kW);
+    for (int y = 0; y < kRows; ++y) row(y);
     benchmark::ClobberMemory();
   }
   SetNsPerPixel(state);
+}
+
+void BM_RowMemcpy(benchmark::State& state) {
+  Strip& s = TheStrip();
+  TimeRows(state, [&](int y) { std::memcpy(s.out.data(), s.rows[y], 4 * kW); });
 }
 
 void BM_RgbToHsl255Row(benchmark::State& state) {
   Strip& s = TheStrip();
-  for (auto _ : state) {
-    for (int y = 0; y < kRows; ++y) RgbToHsl255Row(s.rows[y], s.out.data(), kW);
-    benchmark::ClobberMemory();
-  }
-  SetNsPerPixel(state);
+  TimeRows(state, [&](int y) { RgbToHsl255Row(s.rows[y], s.out.data(), kW); });
 }
 
 void BM_HslToRgbRow(benchmark::State& state) {
   Strip& s = TheStrip();
-  for (auto _ : state) {
-    for (int y = 0; y < kRows; ++y) HslToRgbRow(s.hsl[y].data(), s.out.data(), kW);
-    benchmark::ClobberMemory();
-  }
-  SetNsPerPixel(state);
+  TimeRows(state, [&](int y) { HslToRgbRow(s.hsl[y].data(), s.out.data(), kW); });
 }
 
 void BM_HslToRgbMappedRow(benchmark::State& state) {
@@ -81,11 +83,29 @@ void BM_HslToRgbMappedRow(benchmark::State& state) {
     saturation[i] = static_cast<uint8_t>(255 - i);
   }
   const HslRowMaps maps(hue, light, saturation);
-  for (auto _ : state) {
-    for (int y = 0; y < kRows; ++y) HslToRgbMappedRow(s.hsl[y].data(), s.out.data(), kW, maps);
-    benchmark::ClobberMemory();
+  TimeRows(state, [&](int y) { HslToRgbMappedRow(s.hsl[y].data(), s.out.data(), kW, maps); });
+}
+
+void BM_RgbToHsvRow(benchmark::State& state) {
+  Strip& s = TheStrip();
+  TimeRows(state, [&](int y) { RgbToHsvRow(s.rows[y], s.out.data(), kW); });
+}
+
+void BM_HsvToRgbRow(benchmark::State& state) {
+  Strip& s = TheStrip();
+  TimeRows(state, [&](int y) { HsvToRgbRow(s.hsv[y].data(), s.out.data(), kW); });
+}
+
+// In place, as the filters map, with the pastel look's maps: mapping a record twice gives what
+// mapping it once did, so the same rows can be mapped over and over.
+void BM_MapHsvRow(benchmark::State& state) {
+  Strip& s = TheStrip();
+  uint8_t saturation[256], value[256];
+  for (int i = 0; i < 256; ++i) {
+    saturation[i] = static_cast<uint8_t>(i > 52 ? 42 : i);
+    value[i] = static_cast<uint8_t>(i < 80 ? 80 : i);
   }
-  SetNsPerPixel(state);
+  TimeRows(state, [&](int y) { MapHsvRow(s.hsv[y].data(), kW, saturation, value); });
 }
 
 void BM_RgbToLab8Row(benchmark::State& state) {
@@ -116,16 +136,23 @@ void BM_FilterOneWorker(benchmark::State& state) {
 BENCHMARK(BM_RowMemcpy);
 BENCHMARK(BM_FilterOneWorker)
     ->ArgName("id")
+    ->Arg(23)
+    ->Arg(24)
+    ->Arg(26)
     ->Arg(30)
     ->Arg(36)
     ->Arg(42)
     ->Arg(48)
+    ->Arg(49)
     ->Arg(55)
     ->Arg(56)
     ->MeasureProcessCPUTime();
 BENCHMARK(BM_RgbToHsl255Row);
 BENCHMARK(BM_HslToRgbRow);
 BENCHMARK(BM_HslToRgbMappedRow);
+BENCHMARK(BM_RgbToHsvRow);
+BENCHMARK(BM_HsvToRgbRow);
+BENCHMARK(BM_MapHsvRow);
 BENCHMARK(BM_RgbToLab8Row);
 
 }  // namespace

@@ -110,14 +110,18 @@ void RgbToHsvRow(const uint8_t* pixels, uint8_t* hsv, size_t n);
 void HsvToRgbRow(const uint8_t* hsv, uint8_t* pixels, size_t n);
 
 // Each of n HSV records through byte maps: S becomes sMap[S] and V vMap[V]; a record whose S was 0
-// gets the no-hue mark H = 255 (as RgbToHsv gives a grey). With AVX-512 VBMI sixteen records a step.
+// gets the no-hue mark H = 255 (as RgbToHsv gives a grey). Sixteen records a step by AVX-512 VBMI
+// permutes or AVX2 byte shuffles.
 void MapHsvRow(uint8_t* hsv, size_t n, const uint8_t* sMap, const uint8_t* vMap);
 
 namespace colour_models_detail {
 // RgbToHsvRow's paths below the AVX-512 kernel: the AVX2 one (call it only where the processor has
-// AVX2) and the portable one, which runs elsewhere and finishes the kernels' tails.
+// AVX2 and FMA) and the portable one, which runs elsewhere and finishes the kernels' tails.
 void RgbToHsvRowAvx2(const uint8_t* pixels, uint8_t* hsv, size_t n);
 void RgbToHsvRowPlain(const uint8_t* pixels, uint8_t* hsv, size_t n);
+// MapHsvRow's paths below AVX-512 VBMI, the same way (the AVX2 one needs AVX2 alone).
+void MapHsvRowAvx2(uint8_t* hsv, size_t n, const uint8_t* sMap, const uint8_t* vMap);
+void MapHsvRowPlain(uint8_t* hsv, size_t n, const uint8_t* sMap, const uint8_t* vMap);
 }  // namespace colour_models_detail
 
 s_Hls8 RgbToHls(const s_Pixel32& pixel);

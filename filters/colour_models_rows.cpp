@@ -65,89 +65,91 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void RgbToHs
   }
 }
 
-// The 64-bit masks of a double compare as four 32-bit ones.
-__attribute__((target("avx2"))) inline __m128i Narrow(__m256d mask) {
-  const __m256i evens = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
-  return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_castpd_si256(mask), evens));
+#define TVX_AVX2 __attribute__((target("avx2,fma")))
+
+// x / 255 rounded to a float (the unit table's value) for bytes x held as floats: the product by the
+// rounded reciprocal, then one correction by its residual, which is exact for all 256 bytes.
+TVX_AVX2 inline __m256 UnitsOf(__m256 x) {
+  const __m256 r = _mm256_set1_ps(1.0f / 255.0f);
+  const __m256 u = _mm256_mul_ps(x, r);
+  return _mm256_fmadd_ps(_mm256_fnmadd_ps(u, _mm256_set1_ps(255.0f), x), r, u);
 }
 
-// The bytes of eight floats in 0..1: times 255 in double (exact), truncated.
-__attribute__((target("avx2"))) inline __m256i Bytes(__m256 v) {
-  const __m256d d255 = _mm256_set1_pd(255.0);
-  const __m128i lo = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(v)), d255));
-  const __m128i hi = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(v, 1)), d255));
-  return _mm256_and_si256(_mm256_set_m128i(hi, lo), _mm256_set1_epi32(255));
+// The bytes of eight floats v in 0..1, v x 255 (exact in double) truncated: the float product
+// truncated, less one where it rounded up to the next whole number (the fused v x 255 - k has the
+// sign of the exact difference). No conversion through doubles.
+TVX_AVX2 inline __m256i BytesOf255(__m256 v) {
+  const __m256 k255 = _mm256_set1_ps(255.0f);
+  const __m256 k = _mm256_round_ps(_mm256_mul_ps(v, k255), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+  const __m256 over = _mm256_cmp_ps(_mm256_fmsub_ps(v, k255, k), _mm256_setzero_ps(), _CMP_LT_OQ);
+  return _mm256_add_epi32(_mm256_cvttps_epi32(k), _mm256_castps_si256(over));
 }
 
-// The units x / 255 of eight bytes: the double product by 1 / 255 rounded to a float is the float
-// quotient for every byte (colour_rows_test checks each).
-__attribute__((target("avx2"))) inline __m256 Units(__m256i x) {
-  const __m256d inv = _mm256_set1_pd(1.0 / 255.0);
-  const __m128 lo = _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(x)), inv));
-  const __m128 hi = _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(x, 1)), inv));
-  return _mm256_set_m128(hi, lo);
+// The doubles of four floats, the low or high half of v.
+TVX_AVX2 inline __m256d Wide(__m256 v, int half) {
+  return _mm256_cvtps_pd(half ? _mm256_extractf128_ps(v, 1) : _mm256_castps256_ps128(v));
 }
 
-// Eight pixels at a time in AVX2 registers; the tail of fewer than eight by the plain row. The units
-// are the float quotients x / 255 (the table holds them). d and the saturation's quotient are the
-// float operations themselves: the double difference of two floats is exact, and a double quotient
-// rounded to a float is the float quotient (53 >= 2 x 24 + 2 bits). The hue's quotient stays a double
-// division, its steps two gathers.
-__attribute__((target("avx2"))) void RgbToHsvRowAvx2(const uint8_t* __restrict pixels, uint8_t* __restrict hsv,
-                                                     size_t n) {
-  const double* steps = &kHsvTables.quotientStep[0][0];
-  const __m256i m255 = _mm256_set1_epi32(255), one = _mm256_set1_epi32(1), two = _mm256_set1_epi32(2);
+// Eight pixels at a time in AVX2 registers by the plain hue formula, with no table (as the AVX-512
+// kernel below, whose comment says why each step gives the plain formula's bytes): the hue's
+// quotient by a double division, its degrees in floats, then degrees x (1/360) x 255 in doubles,
+// truncated. The units are the float quotients x / 255; d and the saturation's quotient are the
+// float operations themselves. Conversions between floats and doubles are the costly part here, so
+// only the hue takes them. The tail of fewer than eight by the plain row.
+TVX_AVX2 void RgbToHsvRowAvx2(const uint8_t* __restrict pixels, uint8_t* __restrict hsv, size_t n) {
+  const __m256i m255 = _mm256_set1_epi32(255);
   const __m256 fone = _mm256_set1_ps(1.0f), fzero = _mm256_setzero_ps();
-  const __m256d d425 = _mm256_set1_pd(42.5), dzero = _mm256_setzero_pd();
-  const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi32(-1));
+  const __m256d perDegree = _mm256_set1_pd(static_cast<double>(1.0L / 360.0L)), d255 = _mm256_set1_pd(255.0);
+  constexpr size_t kChunk = 256;
+  alignas(32) float sums[kChunk];  // sector + quotient as a float, by pixel of the chunk
   size_t k = 0;
-  for (; k + 8 <= n; k += 8) {
-    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + 4 * k));
-    const __m256i B = _mm256_and_si256(p, m255), G = _mm256_and_si256(_mm256_srli_epi32(p, 8), m255);
-    const __m256i R = _mm256_and_si256(_mm256_srli_epi32(p, 16), m255), A = _mm256_srli_epi32(p, 24);
-    const __m256i mx = _mm256_max_epi32(R, _mm256_max_epi32(G, B)), mn = _mm256_min_epi32(R, _mm256_min_epi32(G, B));
-    // The units rise with the bytes: the largest and smallest unit are those of mx and mn.
-    const __m256 uR = Units(R), uG = Units(G), uB = Units(B);
-    const __m256 fmx = _mm256_max_ps(uR, _mm256_max_ps(uG, uB)), fmn = _mm256_min_ps(uR, _mm256_min_ps(uG, uB));
-    const __m256i V = Bytes(fmx);
-    const __m256 d = _mm256_sub_ps(fmx, fmn);
-    const __m256 black = _mm256_cmp_ps(fmx, fzero, _CMP_EQ_OQ);
-    const __m256 sf = _mm256_andnot_ps(black, _mm256_div_ps(d, _mm256_blendv_ps(fmx, fone, black)));
-    const __m256i S = Bytes(sf);
-    const __m256i rMax = _mm256_cmpeq_epi32(R, mx);
-    const __m256i gMax = _mm256_andnot_si256(rMax, _mm256_cmpeq_epi32(G, mx));
-    const __m256 rm = _mm256_castsi256_ps(rMax), gm = _mm256_castsi256_ps(gMax);
-    const __m256 ufrom = _mm256_blendv_ps(_mm256_blendv_ps(uR, uB, gm), uG, rm);
-    const __m256 uless = _mm256_blendv_ps(_mm256_blendv_ps(uG, uR, gm), uB, rm);
-    const __m256i grey = _mm256_cmpeq_epi32(mx, mn);
-    const __m256 divisor = _mm256_blendv_ps(d, fone, _mm256_castsi256_ps(grey));
-    // which: 0 red, 1 green, 2 blue largest; its steps start at which x 257.
-    const __m256i which = _mm256_blendv_epi8(_mm256_blendv_epi8(two, one, gMax), _mm256_setzero_si256(), rMax);
-    const __m256i base = _mm256_add_epi32(_mm256_slli_epi32(which, 8), which);
-    // sector without the red wrap: 0, 2 or 4.
-    const __m256 sectorF = _mm256_cvtepi32_ps(_mm256_slli_epi32(which, 1));
-    __m128i h[2];
-    for (int half = 0; half < 2; ++half) {
-      const __m128 uf = half ? _mm256_extractf128_ps(ufrom, 1) : _mm256_castps256_ps128(ufrom);
-      const __m128 ul = half ? _mm256_extractf128_ps(uless, 1) : _mm256_castps256_ps128(uless);
-      const __m128 dv = half ? _mm256_extractf128_ps(divisor, 1) : _mm256_castps256_ps128(divisor);
-      const __m128 sc = half ? _mm256_extractf128_ps(sectorF, 1) : _mm256_castps256_ps128(sectorF);
-      const __m128i rm = half ? _mm256_extracti128_si256(rMax, 1) : _mm256_castsi256_si128(rMax);
-      const __m128i bs = half ? _mm256_extracti128_si256(base, 1) : _mm256_castsi256_si128(base);
-      const __m256d q = _mm256_div_pd(_mm256_sub_pd(_mm256_cvtps_pd(uf), _mm256_cvtps_pd(ul)), _mm256_cvtps_pd(dv));
-      // Red largest and q below 0: sector 6.
-      const __m256d wrap = _mm256_and_pd(_mm256_castsi256_pd(_mm256_cvtepi32_epi64(rm)), _mm256_cmp_pd(q, dzero, _CMP_LT_OQ));
-      const __m256d sector = _mm256_blendv_pd(_mm256_cvtps_pd(sc), _mm256_set1_pd(6.0), wrap);
-      __m128i g = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_add_pd(sector, q), d425));
-      const __m256d below = _mm256_mask_i32gather_pd(dzero, steps, _mm_add_epi32(bs, g), all, 8);
-      g = _mm_add_epi32(g, Narrow(_mm256_cmp_pd(q, below, _CMP_LT_OQ)));
-      const __m256d above = _mm256_mask_i32gather_pd(dzero, steps + 1, _mm_add_epi32(bs, g), all, 8);
-      h[half] = _mm_sub_epi32(g, Narrow(_mm256_cmp_pd(q, above, _CMP_GE_OQ)));
+  while (k + 8 <= n) {
+    const size_t m = std::min(kChunk, (n - k) / 8 * 8);
+    // Two passes over each chunk, the quotients in the first and the hues in the second: each
+    // pass's chain of dependent steps is short enough for the processor to overlap many pixels.
+    for (size_t j = 0; j < m; j += 8) {
+      const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + 4 * (k + j)));
+      const __m256i B = _mm256_and_si256(p, m255), G = _mm256_and_si256(_mm256_srli_epi32(p, 8), m255);
+      const __m256i R = _mm256_and_si256(_mm256_srli_epi32(p, 16), m255);
+      const __m256i mx = _mm256_max_epi32(R, _mm256_max_epi32(G, B)), mn = _mm256_min_epi32(R, _mm256_min_epi32(G, B));
+      const __m256i grey = _mm256_cmpeq_epi32(mx, mn), rMax = _mm256_cmpeq_epi32(R, mx);
+      const __m256i gMax = _mm256_andnot_si256(rMax, _mm256_cmpeq_epi32(G, mx));
+      // The units rise with the bytes: the largest and smallest unit are those of mx and mn.
+      const __m256 uR = UnitsOf(_mm256_cvtepi32_ps(R)), uG = UnitsOf(_mm256_cvtepi32_ps(G));
+      const __m256 uB = UnitsOf(_mm256_cvtepi32_ps(B));
+      const __m256 fmx = _mm256_max_ps(uR, _mm256_max_ps(uG, uB)), fmn = _mm256_min_ps(uR, _mm256_min_ps(uG, uB));
+      const __m256 d = _mm256_sub_ps(fmx, fmn);
+      // Black divides by 1 (its d is 0, so is its saturation); a grey's quotient too.
+      const __m256 black = _mm256_cmp_ps(fmx, fzero, _CMP_EQ_OQ);
+      const __m256 sf = _mm256_div_ps(d, _mm256_blendv_ps(fmx, fone, black));
+      const __m256 divisor = _mm256_blendv_ps(d, fone, _mm256_castsi256_ps(grey));
+      const __m256 rm = _mm256_castsi256_ps(rMax), gm = _mm256_castsi256_ps(gMax);
+      const __m256 uf = _mm256_blendv_ps(_mm256_blendv_ps(uR, uB, gm), uG, rm);
+      const __m256 ul = _mm256_blendv_ps(_mm256_blendv_ps(uG, uR, gm), uB, rm);
+      // sector: 0 red, 2 green, 4 blue largest.
+      const __m256 sector = _mm256_andnot_ps(rm, _mm256_blendv_ps(_mm256_set1_ps(4.0f), _mm256_set1_ps(2.0f), gm));
+      for (int half = 0; half < 2; ++half) {
+        const __m256d q = _mm256_div_pd(_mm256_sub_pd(Wide(uf, half), Wide(ul, half)), Wide(divisor, half));
+        _mm_store_ps(sums + j + 4 * half, _mm256_cvtpd_ps(_mm256_add_pd(Wide(sector, half), q)));
+      }
+      // A grey's hue byte is 255 already; the second pass ORs the others' in.
+      const __m256i HS = _mm256_or_si256(_mm256_and_si256(grey, m255), _mm256_slli_epi32(BytesOf255(sf), 8));
+      const __m256i word = _mm256_or_si256(HS, _mm256_or_si256(_mm256_slli_epi32(BytesOf255(fmx), 16),
+                                                               _mm256_andnot_si256(_mm256_set1_epi32(0x00ffffff), p)));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(hsv + 4 * (k + j)), word);
     }
-    const __m256i H = _mm256_or_si256(_mm256_and_si256(_mm256_set_m128i(h[1], h[0]), m255), _mm256_and_si256(grey, m255));
-    const __m256i word = _mm256_or_si256(_mm256_or_si256(H, _mm256_slli_epi32(S, 8)),
-                                         _mm256_or_si256(_mm256_slli_epi32(V, 16), _mm256_slli_epi32(A, 24)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(hsv + 4 * k), word);
+    for (size_t j = 0; j < m; j += 8) {
+      __m256 degrees = _mm256_mul_ps(_mm256_load_ps(sums + j), _mm256_set1_ps(60.0f));
+      const __m256 below = _mm256_cmp_ps(degrees, fzero, _CMP_LT_OQ);
+      degrees = _mm256_add_ps(degrees, _mm256_and_ps(below, _mm256_set1_ps(360.0f)));
+      __m128i hue[2];
+      for (int half = 0; half < 2; ++half)
+        hue[half] = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_mul_pd(Wide(degrees, half), perDegree), d255));
+      __m256i* out = reinterpret_cast<__m256i*>(hsv + 4 * (k + j));
+      const __m256i H = _mm256_and_si256(_mm256_set_m128i(hue[1], hue[0]), m255);
+      _mm256_storeu_si256(out, _mm256_or_si256(_mm256_loadu_si256(out), H));
+    }
+    k += m;
   }
   RgbToHsvRowPlain(pixels + 4 * k, hsv + 4 * k, n - k);
 }
@@ -223,7 +225,7 @@ bool HasAvx512() {
 }  // namespace
 
 void RgbToHsvRow(const uint8_t* pixels, uint8_t* hsv, size_t n) {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
+  static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
   if (HasAvx512())
     RgbToHsvRowAvx512(pixels, hsv, n);
   else if (avx2)
@@ -286,15 +288,98 @@ bool HasVbmi() {
   return vbmi;
 }
 
+// A 256-byte map for AVX2 byte shuffles, which look up 16 entries by a byte's low four bits and give
+// 0 for a byte whose top bit is set. For bytes x below 128, the shuffle of step i takes x + 112 - 16 i
+// (saturated), whose top bit is clear exactly while x < 16 (i + 1), so steps x / 16 .. 7 answer; each
+// step's table is the difference (XOR) of two neighbouring 16-entry parts, which the answers sum back
+// to part x / 16. Bytes from 128 take the same steps on x - 128 with the upper parts. Both 128-bit
+// lanes of a register look up at once: the low one in one map, the high one in another.
+struct ShuffleMaps {
+  __attribute__((target("avx2"))) ShuffleMaps(const uint8_t* lowLaneMap, const uint8_t* highLaneMap) {
+    for (int half = 0; half < 2; ++half) {
+      __m256i next = _mm256_setzero_si256();
+      for (int i = 7; i >= 0; --i) {
+        const int at = 128 * half + 16 * i;
+        const __m256i part = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(highLaneMap + at),
+                                                 reinterpret_cast<const __m128i*>(lowLaneMap + at));
+        step[half][i] = _mm256_xor_si256(part, next);
+        next = part;
+      }
+    }
+  }
+  __attribute__((target("avx2"))) __m256i operator()(__m256i x) const {
+    __m256i low = _mm256_setzero_si256(), high = _mm256_setzero_si256();
+    const __m256i upper = _mm256_xor_si256(x, _mm256_set1_epi8(char(0x80)));
+    for (int i = 0; i < 8; ++i) {
+      const __m256i offset = _mm256_set1_epi8(static_cast<char>(112 - 16 * i));
+      low = _mm256_xor_si256(low, _mm256_shuffle_epi8(step[0][i], _mm256_adds_epu8(x, offset)));
+      high = _mm256_xor_si256(high, _mm256_shuffle_epi8(step[1][i], _mm256_adds_epu8(upper, offset)));
+    }
+    return _mm256_xor_si256(low, high);
+  }
+  __m256i step[2][8];
+};
+
+// Eight records w with S and V from the bytes of `mapped` that the shuffle `back` puts in place; H
+// and A stay, but a record whose S was 0 gets the no-hue mark.
+__attribute__((target("avx2"))) inline __m256i MappedRecords(__m256i w, __m256i mapped, __m256i back) {
+  const __m256i grey = _mm256_cmpeq_epi32(_mm256_and_si256(w, _mm256_set1_epi32(0xff00)), _mm256_setzero_si256());
+  const __m256i kept = _mm256_and_si256(w, _mm256_set1_epi32(int(0xff0000ffu)));
+  return _mm256_or_si256(_mm256_or_si256(kept, _mm256_and_si256(grey, _mm256_set1_epi32(255))),
+                         _mm256_shuffle_epi8(mapped, back));
+}
+
 }  // namespace
 
-void MapHsvRow(uint8_t* hsv, size_t n, const uint8_t* sMap, const uint8_t* vMap) {
-  const size_t vector = HasVbmi() ? n / 16 * 16 : 0;
-  if (vector != 0) MapHsvRowVbmi(hsv, vector, sMap, vMap);
-  for (size_t k = vector; k < n; ++k) {
+namespace colour_models_detail {
+
+void MapHsvRowPlain(uint8_t* hsv, size_t n, const uint8_t* sMap, const uint8_t* vMap) {
+  for (size_t k = 0; k < n; ++k) {
     uint8_t* record = hsv + 4 * k;  // H, S, V, A
     if (record[1] == 0) record[0] = 255;
     record[1] = sMap[record[1]];
     record[2] = vMap[record[2]];
+  }
+}
+
+// MapHsvRow sixteen records at a time: their S bytes gathered into the low lane of one register and
+// their V bytes into the high lane, both mapped by one ShuffleMaps, put back in place. The tail of
+// fewer than sixteen by the plain row.
+__attribute__((target("avx2"))) void MapHsvRowAvx2(uint8_t* hsv, size_t n, const uint8_t* sMap, const uint8_t* vMap) {
+  const ShuffleMaps maps(sMap, vMap);
+  const char z = -1;  // a shuffle index that gives 0
+  // Per lane of four records: their S bytes, then their V bytes.
+  const __m256i gather = _mm256_setr_epi8(1, 5, 9, 13, 2, 6, 10, 14, z, z, z, z, z, z, z, z,
+                                          1, 5, 9, 13, 2, 6, 10, 14, z, z, z, z, z, z, z, z);
+  // Back: the lane's first four records from dwords 0 (S) and 2 (V), the second four from 1 and 3.
+  const __m256i first = _mm256_setr_epi8(z, 0, 8, z, z, 1, 9, z, z, 2, 10, z, z, 3, 11, z,
+                                         z, 0, 8, z, z, 1, 9, z, z, 2, 10, z, z, 3, 11, z);
+  const __m256i second = _mm256_setr_epi8(z, 4, 12, z, z, 5, 13, z, z, 6, 14, z, z, 7, 15, z,
+                                          z, 4, 12, z, z, 5, 13, z, z, 6, 14, z, z, 7, 15, z);
+  size_t k = 0;
+  for (; k + 16 <= n; k += 16) {
+    __m256i* at = reinterpret_cast<__m256i*>(hsv + 4 * k);
+    const __m256i a = _mm256_loadu_si256(at), b = _mm256_loadu_si256(at + 1);
+    // Dwords: lane 0 S0-3 S8-11 V0-3 V8-11, lane 1 S4-7 S12-15 V4-7 V12-15; then S in lane 0, V in 1.
+    const __m256i mixed = _mm256_unpacklo_epi32(_mm256_shuffle_epi8(a, gather), _mm256_shuffle_epi8(b, gather));
+    const __m256i mapped = _mm256_permute4x64_epi64(maps(_mm256_permute4x64_epi64(mixed, 0xd8)), 0xd8);
+    _mm256_storeu_si256(at, MappedRecords(a, mapped, first));
+    _mm256_storeu_si256(at + 1, MappedRecords(b, mapped, second));
+  }
+  MapHsvRowPlain(hsv + 4 * k, n - k, sMap, vMap);
+}
+
+}  // namespace colour_models_detail
+
+void MapHsvRow(uint8_t* hsv, size_t n, const uint8_t* sMap, const uint8_t* vMap) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (HasVbmi()) {
+    const size_t vector = n / 16 * 16;
+    if (vector != 0) MapHsvRowVbmi(hsv, vector, sMap, vMap);
+    colour_models_detail::MapHsvRowPlain(hsv + 4 * vector, n - vector, sMap, vMap);
+  } else if (avx2) {
+    colour_models_detail::MapHsvRowAvx2(hsv, n, sMap, vMap);
+  } else {
+    colour_models_detail::MapHsvRowPlain(hsv, n, sMap, vMap);
   }
 }

@@ -100,6 +100,55 @@ TVX_AVX512 void ScaleSaturationRowAvx512(const uint8_t* __restrict pixels, uint8
   ScaleSaturationRow<kFromReference>(pixels + 4 * k, hsv + 4 * k, n - k, factor, reference);
 }
 
+// Entry `index` & 7 of a, or of b where `which` has its sign bit set.
+__attribute__((target("avx2"))) inline __m256 PickOfTwo(__m256 a, __m256 b, __m256i index, __m256 which) {
+  return _mm256_blendv_ps(_mm256_permutevar8x32_ps(a, index), _mm256_permutevar8x32_ps(b, index), which);
+}
+
+// The same eight records at a time in AVX2 registers, the factor from the table's first 32 entries by
+// four permutes of eight, chosen by bits 3 and 4 of the index.
+template <bool kFromReference>
+__attribute__((target("avx2"))) void ScaleSaturationRowAvx2(const uint8_t* __restrict pixels, uint8_t* __restrict hsv,
+                                                            size_t n, const float* __restrict factor, int reference) {
+  const __m256 f0 = _mm256_loadu_ps(factor), f1 = _mm256_loadu_ps(factor + 8);
+  const __m256 f2 = _mm256_loadu_ps(factor + 16), f3 = _mm256_loadu_ps(factor + 24);
+  const __m256i m255 = _mm256_set1_epi32(255), last = _mm256_set1_epi32(31), ref = _mm256_set1_epi32(reference);
+  const __m256d zero = _mm256_setzero_pd(), top = _mm256_set1_pd(255.0);
+  size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + 4 * k));
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hsv + 4 * k));
+    // The grey value by two multiply-adds of 16-bit words: B and R, then G and A (whose weight is 0).
+    const __m256i words = _mm256_set1_epi32(0x00ff00ff);
+    const __m256i BR = _mm256_and_si256(p, words), GA = _mm256_and_si256(_mm256_srli_epi32(p, 8), words);
+    const __m256i grey = _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(BR, _mm256_set1_epi32(77 << 16 | 29)),
+                                                            _mm256_madd_epi16(GA, _mm256_set1_epi32(150))),
+                                           8);
+    const __m256i distance = kFromReference ? _mm256_abs_epi32(_mm256_sub_epi32(grey, ref)) : grey;
+    const __m256i index = _mm256_min_epu32(distance, last);
+    // blendv takes each lane's sign bit: bit 3 of the index moved there, then bit 4.
+    const __m256 bit3 = _mm256_castsi256_ps(_mm256_slli_epi32(index, 28));
+    const __m256 bit4 = _mm256_castsi256_ps(_mm256_slli_epi32(index, 27));
+    const __m256 low = PickOfTwo(f0, f1, index, bit3), high = PickOfTwo(f2, f3, index, bit3);
+    const __m256 f = _mm256_blendv_ps(low, high, bit4);
+    const __m256i S0 = _mm256_and_si256(_mm256_srli_epi32(w, 8), m255);
+    __m128i S[2];
+    for (int half = 0; half < 2; ++half) {
+      const __m256d product =
+          _mm256_mul_pd(_mm256_cvtepi32_pd(half ? _mm256_extracti128_si256(S0, 1) : _mm256_castsi256_si128(S0)),
+                        _mm256_cvtps_pd(half ? _mm256_extractf128_ps(f, 1) : _mm256_castps256_ps128(f)));
+      S[half] = _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(product, zero), top));
+    }
+    const __m256i saturation = _mm256_set_m128i(S[1], S[0]);
+    const __m256i none = _mm256_cmpeq_epi32(saturation, _mm256_setzero_si256());
+    const __m256i H = _mm256_or_si256(_mm256_and_si256(w, m255), _mm256_and_si256(none, m255));
+    const __m256i out = _mm256_or_si256(_mm256_and_si256(w, _mm256_set1_epi32(int(0xffff0000u))),
+                                        _mm256_or_si256(H, _mm256_slli_epi32(saturation, 8)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(hsv + 4 * k), out);
+  }
+  ScaleSaturationRow<kFromReference>(pixels + 4 * k, hsv + 4 * k, n - k, factor, reference);
+}
+
 // Every pixel of the region through HSV with its saturation multiplied by factor[distance(pixel)]:
 // a row at a time through the vectorised converters.
 template <bool kFromReference>
@@ -109,12 +158,15 @@ void ScaleSaturation(const CFilterTemplate32& f, CFilterProgress& progress, cons
   CSurfaceData& dst = **f.Destination;
   const size_t n = static_cast<size_t>(std::max(region.Width(), 0));
   std::vector<uint8_t> hsv(4 * n);
-  const bool permute = HasAvx512() && FactorsFitOnePermute(factor);
+  static const bool avx512 = HasAvx512(), avx2 = __builtin_cpu_supports("avx2");
+  const bool permute = (avx512 || avx2) && FactorsFitOnePermute(factor);
   ForEachRow(progress, region, [&](int y) {
     const uint8_t* s = src.GetPixelPtr(region.Left, y);
     RgbToHsvRow(s, hsv.data(), n);
-    if (permute)
+    if (permute && avx512)
       ScaleSaturationRowAvx512<kFromReference>(s, hsv.data(), n, factor, reference);
+    else if (permute)
+      ScaleSaturationRowAvx2<kFromReference>(s, hsv.data(), n, factor, reference);
     else
       ScaleSaturationRow<kFromReference>(s, hsv.data(), n, factor, reference);
     HsvToRgbRow(hsv.data(), dst.GetPixelPtr(region.Left, y), n);

@@ -3,6 +3,7 @@
 // every H, S, V record for HsvToRgbRow. Rows of odd length reach the vector loops' tails.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -15,11 +16,14 @@ namespace {
 
 constexpr size_t kAll = size_t(1) << 24;
 
-// Record i of 2^24: its low three bytes are i, its fourth a byte that varies along.
-std::vector<uint8_t> EveryThreeBytes() {
+// Record i of 2^24: its low three bytes are i x step (an odd step, so every three bytes come once),
+// its fourth a byte that varies along. Step 1 keeps neighbouring records' upper bytes alike; a large
+// step makes every byte differ from record to record, which kernels that move bytes between
+// records need.
+std::vector<uint8_t> EveryThreeBytes(uint32_t step) {
   std::vector<uint8_t> bytes(4 * kAll);
   for (size_t i = 0; i < kAll; ++i) {
-    const uint32_t word = static_cast<uint32_t>(i) | static_cast<uint32_t>(i * 37 >> 5) << 24;
+    const uint32_t word = (static_cast<uint32_t>(i) * step & 0xffffff) | static_cast<uint32_t>(i * 37 >> 5) << 24;
     std::memcpy(&bytes[4 * i], &word, 4);
   }
   return bytes;
@@ -27,15 +31,16 @@ std::vector<uint8_t> EveryThreeBytes() {
 
 // row(in, out, n) over all 2^24 records in two rows (the second of `tail` records) against one(i).
 template <class Row, class One>
-void CompareEveryRecord(Row&& row, One&& one, size_t tail) {
-  const std::vector<uint8_t> in = EveryThreeBytes();
+void CompareEveryRecord(Row&& row, One&& one, size_t tail, uint32_t step = 1) {
+  const std::vector<uint8_t> in = EveryThreeBytes(step);
   std::vector<uint8_t> out(in.size());
   row(in.data(), out.data(), kAll - tail);
   row(&in[4 * (kAll - tail)], &out[4 * (kAll - tail)], tail);
   size_t wrong = 0;
   for (size_t i = 0; i < kAll; ++i) {
     const uint32_t want = one(&in[4 * i]);
-    if (std::memcmp(&want, &out[4 * i], 4) != 0 && ++wrong <= 3) ADD_FAILURE() << "input " << std::hex << i;
+    if (std::memcmp(&want, &out[4 * i], 4) != 0 && ++wrong <= 3)
+      ADD_FAILURE() << "input " << std::hex << (i * step & 0xffffff);
   }
   EXPECT_EQ(wrong, 0u);
 }
@@ -77,7 +82,7 @@ TEST(ColourRows, EveryColourGivesTheBytesOfRgbToHsv) {
 TEST(ColourRows, EveryColourGivesTheBytesOfRgbToHsvWithoutTheKernel) {
   CompareEveryRecord(colour_models_detail::RgbToHsvRowPlain,
                      [](const uint8_t* p) { return Word(RgbToHsv(s_Pixel32::From(p))); }, 7);
-  if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 on this processor";
+  if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) GTEST_SKIP() << "no AVX2 and FMA here";
   CompareEveryRecord(colour_models_detail::RgbToHsvRowAvx2,
                      [](const uint8_t* p) { return Word(RgbToHsv(s_Pixel32::From(p))); }, 7);
 }
@@ -86,39 +91,55 @@ TEST(ColourRows, EveryColourGivesTheBytesOfRgbToHsvWithoutTheKernel) {
 TEST(ColourRows, UnitTableHoldsTheFloatQuotients) {
   for (int x = 0; x < 256; ++x)
     EXPECT_EQ(colour_models_detail::kHsvTables.unit[x], static_cast<float>(x) / 255.0f) << x;
-  // RgbToHsvRow's AVX2 path multiplies by 1 / 255 in double.
-  for (int x = 0; x < 256; ++x)
-    EXPECT_EQ(static_cast<float>(double(x) * (1.0 / 255.0)), static_cast<float>(x) / 255.0f) << x;
+  // The vector kernels multiply by the rounded 1 / 255 and correct by the fused residual once.
+  for (int x = 0; x < 256; ++x) {
+    const float fx = static_cast<float>(x), r = 1.0f / 255.0f, u = fx * r;
+    EXPECT_EQ(std::fma(std::fma(-u, 255.0f, fx), r, u), fx / 255.0f) << x;
+  }
 }
 
 TEST(ColourRows, EveryRecordGivesTheBytesOfHsvToRgb) {
   CompareEveryRecord(HsvToRgbRow, [](const uint8_t* p) { return Word(HsvToRgb(Record<s_Hsv8>(p))); }, 1);
 }
 
-// MapHsvRow against mapping each record: maps drawn at random and maps that send bytes to 0 (so a
-// saturation mapped to 0 keeps its hue; only a saturation that was 0 marks it).
+// MapHsvRow and its paths below AVX-512 VBMI against mapping each record: identity maps, maps drawn
+// at random, maps that send bytes to 0 (so a saturation mapped to 0 keeps its hue; only a saturation
+// that was 0 marks it) and maps that reverse or scatter the bytes (every 16-entry part of such a map
+// differs from its neighbours).
 TEST(ColourRows, EveryRecordThroughHsvMapsGivesTheBytesOfMappingEach) {
+  using MapRow = void (*)(uint8_t*, size_t, const uint8_t*, const uint8_t*);
+  std::vector<MapRow> rows = {MapHsvRow, colour_models_detail::MapHsvRowPlain};
+  if (__builtin_cpu_supports("avx2")) rows.push_back(colour_models_detail::MapHsvRowAvx2);
   std::mt19937 random(17);
   std::uniform_int_distribution<int> byte(0, 255);
-  for (int round = 0; round < 2; ++round) {
+  enum Kind { kIdentity, kRandom, kToZero, kReversed };
+  for (Kind kind : {kIdentity, kRandom, kToZero, kReversed}) {
     uint8_t sMap[256], vMap[256];
     for (int i = 0; i < 256; ++i) {
-      sMap[i] = static_cast<uint8_t>(round == 0 ? byte(random) : i % 3 == 0 ? 0 : 255 - i);
-      vMap[i] = static_cast<uint8_t>(round == 0 ? byte(random) : i % 5 == 0 ? 0 : i);
+      const int reversed = 255 - i;
+      sMap[i] = static_cast<uint8_t>(kind == kIdentity   ? i
+                                     : kind == kRandom   ? byte(random)
+                                     : kind == kToZero   ? (i % 3 == 0 ? 0 : reversed)
+                                                         : reversed);
+      vMap[i] = static_cast<uint8_t>(kind == kIdentity   ? i
+                                     : kind == kRandom   ? byte(random)
+                                     : kind == kToZero   ? (i % 5 == 0 ? 0 : i)
+                                                         : (i * 7 + 3) & 255);
     }
-    CompareEveryRecord(
-        [&](const uint8_t* in, uint8_t* out, size_t n) {
-          std::memcpy(out, in, 4 * n);
-          MapHsvRow(out, n, sMap, vMap);
-        },
-        [&](const uint8_t* p) {
-          s_Hsv8 hsv = Record<s_Hsv8>(p);
-          if (hsv.S == 0) hsv.H = 255;
-          hsv.S = sMap[hsv.S];
-          hsv.V = vMap[hsv.V];
-          return Word(hsv);
-        },
-        15);
+    for (MapRow mapRow : rows)
+      CompareEveryRecord(
+          [&](const uint8_t* in, uint8_t* out, size_t n) {
+            std::memcpy(out, in, 4 * n);
+            mapRow(out, n, sMap, vMap);
+          },
+          [&](const uint8_t* p) {
+            s_Hsv8 hsv = Record<s_Hsv8>(p);
+            if (hsv.S == 0) hsv.H = 255;
+            hsv.S = sMap[hsv.S];
+            hsv.V = vMap[hsv.V];
+            return Word(hsv);
+          },
+          15, 0x9e3779);
   }
 }
 
