@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "filters/colour_models.h"
 #include "filters/hsl255.h"
@@ -254,6 +255,34 @@ TEST(SelectiveLightness, PictureAsPixelByPixel) {
           }
       }
     }
+  }
+}
+
+// The AVX2 row of the grey-distance filter against the compiled loop over every colour (alpha riding
+// along) beside records whose lightness does not follow the colour: tables that fade, that are the
+// identity from the first row on, that reach past the last row, and references at both ends.
+TEST(SelectiveLightness, GreyDistanceRowOfEveryColourAsThePlainLoop) {
+  if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 here";
+  constexpr size_t kAll = size_t(1) << 24, kTail = 13;
+  std::vector<uint8_t> pixels(4 * kAll), records(4 * kAll);
+  for (size_t i = 0; i < kAll; ++i) {
+    const uint32_t c = static_cast<uint32_t>(i), pixel = c | (c * 7u) << 24, record = c * 0x9e3779b1u;
+    std::memcpy(&pixels[4 * i], &pixel, 4);
+    std::memcpy(&records[4 * i], &record, 4);
+  }
+  const struct { int level, threshold, reference; } settings[] = {
+      {50, 20, 140}, {-100, 255, 0}, {100, 0, 90}, {80, 300, 255}, {-40, -5, 30}, {7, 256, 200}};
+  auto table = std::make_unique<s_LightnessTable>();
+  for (const auto& c : settings) {
+    BuildSelectiveLightnessTable(c.level, c.threshold, *table);
+    const int identityFrom = std::clamp(c.threshold, 0, 256);
+    std::vector<uint8_t> want = records, got = records;
+    selective_lightness_detail::GreyDistanceLightnessPlain(pixels.data(), want.data(), kAll, *table, c.reference);
+    selective_lightness_detail::GreyDistanceLightnessAvx2(pixels.data(), got.data(), kAll - kTail, *table,
+                                                          c.reference, identityFrom);
+    selective_lightness_detail::GreyDistanceLightnessAvx2(&pixels[4 * (kAll - kTail)], &got[4 * (kAll - kTail)],
+                                                          kTail, *table, c.reference, identityFrom);
+    EXPECT_TRUE(want == got) << c.level << " " << c.threshold << " " << c.reference;
   }
 }
 
