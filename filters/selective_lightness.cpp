@@ -64,14 +64,6 @@ __attribute__((target("avx2"))) void GreyDistanceLightnessAvx2(const uint8_t* pi
 
 namespace {
 
-// Every pixel of the region through HSL with its lightness replaced by lightness(hsl, pixel).
-template <class LightnessFn>
-void MapLightness(const CFilterTemplate32& f, CFilterProgress& progress, const s_FilterRegion& region,
-                  LightnessFn&& lightness) {
-  ForEachHslPixel(**f.Source, **f.Destination, progress, region,
-                  [&](s_Hsl8& hsl, const s_Pixel32& pixel) { hsl.L = lightness(hsl, pixel); });
-}
-
 // The lightness of each HSL record of a row replaced by the table's entry for its pixel's grey
 // distance from `reference` and its lightness. Sixteen records a step: the greys by 16-bit products,
 // the entries by a gather of the aligned table words that hold them.
@@ -194,8 +186,9 @@ void CFilter_LuminositaHSLBezier32::Setup(CSurfaceData** source, CSurfaceData** 
 }
 
 void CFilter_LuminositaHSLBezier32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
-  MapLightness(*this, *progress, *region,
-               [&](const s_Hsl8& hsl, const s_Pixel32&) { return LightnessTable[hsl.L]; });
+  uint8_t same[256];
+  for (int i = 0; i < 256; ++i) same[i] = static_cast<uint8_t>(i);
+  ForEachHslRowMapped(**Source, **Destination, *progress, *region, HslRowMaps(same, LightnessTable, same));
 }
 
 TVX_DEFINE_FILTER(CFilter_LuminositaSelective32)

@@ -221,8 +221,9 @@ TEST(SelectiveSaturation, EveryColourAsPixelByPixel) {
 
 namespace {
 
-// The selective lightness filters over a busy picture against the per-pixel formula (RgbToHsl255, the
-// table row of the distance, HslToRgb), on 1 and 8 workers; odd widths reach the row loops' tails.
+// The lightness filters over a busy picture against the per-pixel formula (RgbToHsl255, the table row
+// of the distance or the curve's low byte, HslToRgb), on 1 and 8 workers; odd widths reach the row
+// loops' tails.
 TEST(SelectiveLightness, PictureAsPixelByPixel) {
   for (int width : {613, 7}) {
     std::unique_ptr<CSurfaceData> src(tvx::test::PatternSurface(width, 89, 4));
@@ -230,12 +231,14 @@ TEST(SelectiveLightness, PictureAsPixelByPixel) {
         {kLightness, 50, 20, {30, 140, 200, 255}},  {kLightness, -100, 255, {90, 90, 90, 255}},
         {kLightness, 100, 0, {0, 0, 0, 255}},       {kLightness, 80, 300, {60, 60, 60, 255}},
         {kLightness, -40, -5, {30, 140, 200, 255}}, {kLightnessHsl, 60, 40, {30, 140, 200, 255}},
-        {kLightnessHsl, -35, 255, {250, 5, 128, 255}}, {kLightnessHsl, 100, 3, {255, 255, 255, 255}}};
+        {kLightnessHsl, -35, 255, {250, 5, 128, 255}}, {kLightnessHsl, 100, 3, {255, 255, 255, 255}},
+        {kLightnessCurve, 0, 0, {0, 0, 0, 255}}};  // the curve: low bytes of (37 i) % 300 - 90
     for (const auto& c : settings) {
       s_FiltriValues v = tvx::test::DefaultValues(c.id);
       v.Value[0] = c.level;
       v.Value[1] = c.threshold;
       v.Color[0] = c.colour;
+      for (int i = 0; i < 256; ++i) v.Curve[i] = int16_t((i * 37) % 300 - 90);
       auto table = std::make_unique<s_LightnessTable>();
       BuildSelectiveLightnessTable(c.level, c.threshold, *table);
       const s_Pixel32 colour{c.colour.B, c.colour.G, c.colour.R, c.colour.A};
@@ -248,7 +251,7 @@ TEST(SelectiveLightness, PictureAsPixelByPixel) {
             const s_Pixel32 pixel{p[0], p[1], p[2], p[3]};
             s_Hsl8 hsl = RgbToHsl255(pixel);
             const int distance = std::abs((c.id == kLightness ? GreyOf(pixel) : hsl.L) - reference);
-            hsl.L = table->Row[distance][hsl.L];
+            hsl.L = c.id == kLightnessCurve ? static_cast<uint8_t>(v.Curve[hsl.L]) : table->Row[distance][hsl.L];
             const s_Pixel32 want = HslToRgb(hsl);
             ASSERT_EQ(PixelAt(*out, x, y), (Px{want.B, want.G, want.R, want.A}))
                 << c.id << " " << c.level << " " << c.threshold << " at " << x << "," << y << " on " << workers;
