@@ -67,28 +67,9 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void RgbToHs
 
 #define TVX_AVX2 __attribute__((target("avx2,fma")))
 
-// x / 255 rounded to a float (the unit table's value) for bytes x held as floats: the product by the
-// rounded reciprocal, then one correction by its residual, which is exact for all 256 bytes.
-TVX_AVX2 inline __m256 UnitsOf(__m256 x) {
-  const __m256 r = _mm256_set1_ps(1.0f / 255.0f);
-  const __m256 u = _mm256_mul_ps(x, r);
-  return _mm256_fmadd_ps(_mm256_fnmadd_ps(u, _mm256_set1_ps(255.0f), x), r, u);
-}
-
-// The bytes of eight floats v in 0..1, v x 255 (exact in double) truncated: the float product
-// truncated, less one where it rounded up to the next whole number (the fused v x 255 - k has the
-// sign of the exact difference). No conversion through doubles.
-TVX_AVX2 inline __m256i BytesOf255(__m256 v) {
-  const __m256 k255 = _mm256_set1_ps(255.0f);
-  const __m256 k = _mm256_round_ps(_mm256_mul_ps(v, k255), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-  const __m256 over = _mm256_cmp_ps(_mm256_fmsub_ps(v, k255, k), _mm256_setzero_ps(), _CMP_LT_OQ);
-  return _mm256_add_epi32(_mm256_cvttps_epi32(k), _mm256_castps_si256(over));
-}
-
-// The doubles of four floats, the low or high half of v.
-TVX_AVX2 inline __m256d Wide(__m256 v, int half) {
-  return _mm256_cvtps_pd(half ? _mm256_extractf128_ps(v, 1) : _mm256_castps256_ps128(v));
-}
+using colour_rows::BytesOf255;
+using colour_rows::UnitsOf;
+using colour_rows::Wide;
 
 // Eight pixels at a time in AVX2 registers by the plain hue formula, with no table (as the AVX-512
 // kernel below, whose comment says why each step gives the plain formula's bytes): the hue's

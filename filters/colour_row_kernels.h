@@ -40,6 +40,39 @@ struct ByteMap {
   __m512i part[4];
 };
 
+// x / 255 rounded to a float (the unit table's value) for bytes x held as floats: the product by the
+// rounded reciprocal, then one correction by its residual, which is exact for all 256 bytes.
+__attribute__((target("avx2,fma"))) inline __m256 UnitsOf(__m256 x) {
+  const __m256 r = _mm256_set1_ps(1.0f / 255.0f);
+  const __m256 u = _mm256_mul_ps(x, r);
+  return _mm256_fmadd_ps(_mm256_fnmadd_ps(u, _mm256_set1_ps(255.0f), x), r, u);
+}
+
+// The bytes of eight floats v in 0..1, v x 255 (exact in double) truncated: the float product
+// truncated, less one where it rounded up to the next whole number (the fused v x 255 - k has the
+// sign of the exact difference). No conversion through doubles.
+__attribute__((target("avx2,fma"))) inline __m256i BytesOf255(__m256 v) {
+  const __m256 k255 = _mm256_set1_ps(255.0f);
+  const __m256 k = _mm256_round_ps(_mm256_mul_ps(v, k255), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+  const __m256 over = _mm256_cmp_ps(_mm256_fmsub_ps(v, k255, k), _mm256_setzero_ps(), _CMP_LT_OQ);
+  return _mm256_add_epi32(_mm256_cvttps_epi32(k), _mm256_castps_si256(over));
+}
+
+// The doubles of four floats, the low or high half of v.
+__attribute__((target("avx2,fma"))) inline __m256d Wide(__m256 v, int half) {
+  return _mm256_cvtps_pd(half ? _mm256_extractf128_ps(v, 1) : _mm256_castps256_ps128(v));
+}
+
+// The B, G and R bytes of eight B, G, R, A pixels in 32-bit lanes.
+struct ChannelLanes {
+  __m256i B, G, R;
+};
+__attribute__((target("avx2"))) inline ChannelLanes ChannelsOf(__m256i pixels) {
+  const __m256i b = _mm256_set1_epi32(255);
+  return {_mm256_and_si256(pixels, b), _mm256_and_si256(_mm256_srli_epi32(pixels, 8), b),
+          _mm256_and_si256(_mm256_srli_epi32(pixels, 16), b)};
+}
+
 // A 256-byte map for AVX2 byte shuffles, which look up 16 entries by a byte's low four bits and give
 // 0 for a byte whose top bit is set. For bytes x below 128, the shuffle of step i takes x + 112 - 16 i
 // (saturated), whose top bit is clear exactly while x < 16 (i + 1), so steps x / 16 .. 7 answer; each

@@ -303,42 +303,36 @@ struct HslKernelAvx2 {
     laneOffsets = _mm256_set_epi32(0x0c0c0c0c, 0x08080808, 0x04040404, 0, 0x0c0c0c0c, 0x08080808, 0x04040404, 0);
   }
 
-  TVX_AVX2 static __m256 Unit(__m256i bytes) {
-    const __m256 x = _mm256_cvtepi32_ps(bytes), r = _mm256_set1_ps(1.0f / 255.0f);
-    const __m256 u = _mm256_mul_ps(x, r);
-    return _mm256_fmadd_ps(_mm256_fnmadd_ps(u, _mm256_set1_ps(255.0f), x), r, u);
-  }
-  TVX_AVX2 static __m128i Byte(__m256d v) { return _mm256_cvttpd_epi32(_mm256_mul_pd(v, _mm256_set1_pd(255.0))); }
-
-  // m1 | m2 << 8 | ramp << 16 of four records.
-  TVX_AVX2 static __m128i Channels(__m128 m1f, __m128 m2f, __m128i hue) {
-    const __m256d m1 = _mm256_cvtps_pd(m1f), m2 = _mm256_cvtps_pd(m2f);
+  // m1 | m2 << 8 | ramp << 16 of eight records: the ramp by the plain formula's double steps, four
+  // lanes at a time, each byte from its float without doubles.
+  TVX_AVX2 static __m256i Channels(__m256 m1, __m256 m2, __m256i hue) {
     // The ramp units are below 2^29, so the signed conversion reads them.
-    const __m256d rampX = _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_and_si128(hue, _mm_set1_epi32(0x1fffffff))),
-                                        _mm256_set1_pd(1.0 / 8388608.0));
-    const __m128 ramp = _mm256_cvtpd_ps(_mm256_add_pd(
-        m1, _mm256_mul_pd(_mm256_mul_pd(_mm256_sub_pd(m2, m1), rampX), _mm256_set1_pd(hsl255_detail::kInv60))));
-    const __m128i b = _mm_set1_epi32(255);
-    return _mm_or_si128(_mm_and_si128(Byte(m1), b),
-                        _mm_or_si128(_mm_slli_epi32(_mm_and_si128(Byte(m2), b), 8),
-                                     _mm_slli_epi32(_mm_and_si128(Byte(_mm256_cvtps_pd(ramp)), b), 16)));
+    const __m256i units = _mm256_and_si256(hue, _mm256_set1_epi32(0x1fffffff));
+    __m128 ramp[2];
+    for (int half = 0; half < 2; ++half) {
+      const __m256d low = colour_rows::Wide(m1, half), high = colour_rows::Wide(m2, half);
+      const __m256d rampX = _mm256_mul_pd(
+          _mm256_cvtepi32_pd(half ? _mm256_extracti128_si256(units, 1) : _mm256_castsi256_si128(units)),
+          _mm256_set1_pd(1.0 / 8388608.0));
+      ramp[half] = _mm256_cvtpd_ps(_mm256_add_pd(
+          low, _mm256_mul_pd(_mm256_mul_pd(_mm256_sub_pd(high, low), rampX), _mm256_set1_pd(hsl255_detail::kInv60))));
+    }
+    return _mm256_or_si256(colour_rows::BytesOf255(m1),
+                           _mm256_or_si256(_mm256_slli_epi32(colour_rows::BytesOf255(m2), 8),
+                                           _mm256_slli_epi32(colour_rows::BytesOf255(_mm256_set_m128(ramp[1], ramp[0])), 16)));
   }
 
   // The pixels of records w (their hue bytes unread) whose hue words are `hue`.
   TVX_AVX2 __m256i Pixels(__m256i w, __m256i hue) const {
     const __m256i b = _mm256_set1_epi32(255);
-    const __m256 l = Unit(_mm256_and_si256(_mm256_srli_epi32(w, 8), b));
-    const __m256 s = Unit(_mm256_and_si256(_mm256_srli_epi32(w, 16), b));
+    const __m256 l = colour_rows::UnitsOf(_mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(w, 8), b)));
+    const __m256 s = colour_rows::UnitsOf(_mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(w, 16), b)));
     const __m256 low = _mm256_fmadd_ps(l, s, l);
     const __m256 high = _mm256_fmadd_ps(s, _mm256_sub_ps(_mm256_set1_ps(1.0f), l), l);
     const __m256 m2 = _mm256_blendv_ps(high, low, _mm256_cmp_ps(l, _mm256_set1_ps(0.5f), _CMP_LE_OQ));
     const __m256 m1 = _mm256_sub_ps(_mm256_add_ps(l, l), m2);
-    const __m128i lo = Channels(_mm256_castps256_ps128(m1), _mm256_castps256_ps128(m2), _mm256_castsi256_si128(hue));
-    const __m128i hi =
-        Channels(_mm256_extractf128_ps(m1, 1), _mm256_extractf128_ps(m2, 1), _mm256_extracti128_si256(hue, 1));
-    const __m256i alpha = _mm256_set1_epi32(int(0xff000000u));
-    const __m256i word = _mm256_or_si256(_mm256_andnot_si256(alpha, _mm256_set_m128i(hi, lo)),
-                                         _mm256_and_si256(alpha, w));
+    // Alpha from the record.
+    const __m256i word = _mm256_blendv_epi8(Channels(m1, m2, hue), w, _mm256_set1_epi32(int(0xff000000u)));
     const __m256i control =
         _mm256_add_epi32(_mm256_permutevar8x32_epi32(shuffle, _mm256_srli_epi32(hue, 29)), laneOffsets);
     return _mm256_shuffle_epi8(word, control);
@@ -405,8 +399,7 @@ __attribute__((target("avx2"))) size_t RgbToHsl255KernelAvx2(const uint8_t* pixe
   size_t k = 0;
   for (; k + 8 <= n; k += 8) {
     const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + 4 * k));
-    const __m256i B = _mm256_and_si256(p, b), G = _mm256_and_si256(_mm256_srli_epi32(p, 8), b);
-    const __m256i R = _mm256_and_si256(_mm256_srli_epi32(p, 16), b);
+    const auto [B, G, R] = colour_rows::ChannelsOf(p);
     const __m256i mx = _mm256_max_epu32(R, _mm256_max_epu32(G, B)), mn = _mm256_min_epu32(R, _mm256_min_epu32(G, B));
     const __m256i d = _mm256_sub_epi32(mx, mn), sum = _mm256_add_epi32(mx, mn);
     const __m256i L = _mm256_srli_epi32(_mm256_add_epi32(sum, one), 1);
