@@ -20,8 +20,9 @@
 // colour_rows_test compares both with the per-pixel converters over every colour.
 //
 // Where the processor has AVX-512 (with VBMI), both rows and the mapped row run hand-written kernels
-// of sixteen pixels a step instead, and the compiled loops (the ...Plain rows) take the tails; the
-// same test holds the kernels and the compiled loops to the per-pixel converters.
+// of sixteen pixels a step instead, and where it has AVX2 and FMA but no AVX-512, kernels of eight;
+// the compiled loops (the ...Plain rows) take the tails. The same test holds the kernels and the
+// compiled loops to the per-pixel converters.
 
 namespace {
 
@@ -317,9 +318,12 @@ struct HslKernelAvx2 {
       ramp[half] = _mm256_cvtpd_ps(_mm256_add_pd(
           low, _mm256_mul_pd(_mm256_mul_pd(_mm256_sub_pd(high, low), rampX), _mm256_set1_pd(hsl255_detail::kInv60))));
     }
+    // m1 = 2 l - m2 is never below 0 (m2 is at most 2 l rounded), nor is the ramp above it, so each
+    // byte is the plain row's truncation.
+    const __m256i rampBytes = colour_rows::BytesOf255(_mm256_set_m128(ramp[1], ramp[0]));
     return _mm256_or_si256(colour_rows::BytesOf255(m1),
                            _mm256_or_si256(_mm256_slli_epi32(colour_rows::BytesOf255(m2), 8),
-                                           _mm256_slli_epi32(colour_rows::BytesOf255(_mm256_set_m128(ramp[1], ramp[0])), 16)));
+                                           _mm256_slli_epi32(rampBytes, 16)));
   }
 
   // The pixels of records w (their hue bytes unread) whose hue words are `hue`.
@@ -353,7 +357,8 @@ TVX_AVX2 size_t HslToRgbKernelAvx2(const uint8_t* hsl, uint8_t* pixels, size_t n
   size_t k = 0;
   for (; k + 8 <= n; k += 8) {
     const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hsl + 4 * k));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + 4 * k), kernel.Pixels(w, HueWordsOf(hsl + 4 * k, hues.word)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + 4 * k),
+                        kernel.Pixels(w, HueWordsOf(hsl + 4 * k, hues.word)));
   }
   return k;
 }

@@ -35,7 +35,8 @@ void GreyDistanceLightnessPlain(const uint8_t* pixels, uint8_t* hsl, size_t n, c
 }
 
 // Eight records a step: the greys and table positions as in the AVX-512 row, the entries read one by
-// one (faster here than a gather); a step whose positions all lie in the identity rows reads none.
+// one (AVX2 gathers are slow on these processors); a step whose positions all lie in the identity
+// rows reads none.
 __attribute__((target("avx2"))) void GreyDistanceLightnessAvx2(const uint8_t* pixels, uint8_t* hsl, size_t n,
                                                                const s_LightnessTable& table, int reference,
                                                                int identityFrom) {

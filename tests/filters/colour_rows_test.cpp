@@ -155,7 +155,8 @@ TEST(ColourRows, EveryRecordThroughHsvMapsGivesTheBytesOfMappingEach) {
 TEST(ColourRows, EveryRecordThroughMapsGivesTheBytesOfMappingThenHslToRgb) {
   using MappedRow = void (*)(const uint8_t*, uint8_t*, size_t, const HslRowMaps&);
   std::vector<MappedRow> rows = {HslToRgbMappedRow};
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) rows.push_back(hsl255_detail::HslToRgbMappedRowAvx2);
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
+    rows.push_back(hsl255_detail::HslToRgbMappedRowAvx2);
   std::mt19937 random(31);
   std::uniform_int_distribution<int> byte(0, 255);
   // Bit m: map m (hue, lightness, saturation) drawn at random, or reversed.
