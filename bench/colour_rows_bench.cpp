@@ -146,6 +146,7 @@ BENCHMARK(BM_FilterOneWorker)
     ->Arg(49)
     ->Arg(55)
     ->Arg(56)
+    ->Arg(57)
     ->MeasureProcessCPUTime();
 BENCHMARK(BM_RgbToHsl255Row);
 BENCHMARK(BM_HslToRgbRow);

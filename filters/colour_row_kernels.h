@@ -40,4 +40,90 @@ struct ByteMap {
   __m512i part[4];
 };
 
+// x / 255 rounded to a float (the unit table's value) for bytes x held as floats: the product by the
+// rounded reciprocal, then one correction by its residual, which is exact for all 256 bytes.
+__attribute__((target("avx2,fma"))) inline __m256 UnitsOf(__m256 x) {
+  const __m256 r = _mm256_set1_ps(1.0f / 255.0f);
+  const __m256 u = _mm256_mul_ps(x, r);
+  return _mm256_fmadd_ps(_mm256_fnmadd_ps(u, _mm256_set1_ps(255.0f), x), r, u);
+}
+
+// The bytes of eight floats v in 0..1, v x 255 (exact in double) truncated: the float product
+// truncated, less one where it rounded up to the next whole number (the fused v x 255 - k has the
+// sign of the exact difference). No conversion through doubles.
+__attribute__((target("avx2,fma"))) inline __m256i BytesOf255(__m256 v) {
+  const __m256 k255 = _mm256_set1_ps(255.0f);
+  const __m256 k = _mm256_round_ps(_mm256_mul_ps(v, k255), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+  const __m256 over = _mm256_cmp_ps(_mm256_fmsub_ps(v, k255, k), _mm256_setzero_ps(), _CMP_LT_OQ);
+  return _mm256_add_epi32(_mm256_cvttps_epi32(k), _mm256_castps_si256(over));
+}
+
+// The doubles of four floats, the low or high half of v.
+__attribute__((target("avx2,fma"))) inline __m256d Wide(__m256 v, int half) {
+  return _mm256_cvtps_pd(half ? _mm256_extractf128_ps(v, 1) : _mm256_castps256_ps128(v));
+}
+
+// The B, G and R bytes of eight B, G, R, A pixels in 32-bit lanes.
+struct ChannelLanes {
+  __m256i B, G, R;
+};
+__attribute__((target("avx2"))) inline ChannelLanes ChannelsOf(__m256i pixels) {
+  const __m256i b = _mm256_set1_epi32(255);
+  return {_mm256_and_si256(pixels, b), _mm256_and_si256(_mm256_srli_epi32(pixels, 8), b),
+          _mm256_and_si256(_mm256_srli_epi32(pixels, 16), b)};
+}
+
+// A 256-byte map for AVX2 byte shuffles, which look up 16 entries by a byte's low four bits and give
+// 0 for a byte whose top bit is set. For bytes x below 128, the shuffle of step i takes x + 112 - 16 i
+// (saturated), whose top bit is clear exactly while x < 16 (i + 1), so steps x / 16 .. 7 answer; each
+// step's table is the difference (XOR) of two neighbouring 16-entry parts, which the answers sum back
+// to part x / 16. Bytes from 128 take the same steps on x - 128 with the upper parts. Both 128-bit
+// lanes of a register look up at once: the low one in one map, the high one in another.
+struct ShuffleMaps {
+  __attribute__((target("avx2"))) ShuffleMaps(const uint8_t* lowLaneMap, const uint8_t* highLaneMap) {
+    for (int half = 0; half < 2; ++half) {
+      __m256i next = _mm256_setzero_si256();
+      for (int i = 7; i >= 0; --i) {
+        const int at = 128 * half + 16 * i;
+        const __m256i part = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(highLaneMap + at),
+                                                 reinterpret_cast<const __m128i*>(lowLaneMap + at));
+        step[half][i] = _mm256_xor_si256(part, next);
+        next = part;
+      }
+    }
+  }
+  __attribute__((target("avx2"))) __m256i operator()(__m256i x) const {
+    __m256i low = _mm256_setzero_si256(), high = _mm256_setzero_si256();
+    const __m256i upper = _mm256_xor_si256(x, _mm256_set1_epi8(char(0x80)));
+    for (int i = 0; i < 8; ++i) {
+      const __m256i offset = _mm256_set1_epi8(static_cast<char>(112 - 16 * i));
+      low = _mm256_xor_si256(low, _mm256_shuffle_epi8(step[0][i], _mm256_adds_epu8(x, offset)));
+      high = _mm256_xor_si256(high, _mm256_shuffle_epi8(step[1][i], _mm256_adds_epu8(upper, offset)));
+    }
+    return _mm256_xor_si256(low, high);
+  }
+  __m256i step[2][8];
+};
+
+// Bytes 1 and 2 of sixteen four-byte records (a: the first eight, b: the next) through `maps`, byte 1
+// by its low-lane map and byte 2 by its high-lane one: the mapped bytes in place, all others 0.
+struct MiddleBytes {
+  __m256i first, second;
+};
+__attribute__((target("avx2"))) inline MiddleBytes MapMiddleBytes(const ShuffleMaps& maps, __m256i a, __m256i b) {
+  const char z = -1;  // a shuffle index that gives 0
+  // Per lane of four records: their bytes 1 (S), then their bytes 2 (V).
+  const __m256i gather = _mm256_setr_epi8(1, 5, 9, 13, 2, 6, 10, 14, z, z, z, z, z, z, z, z,
+                                          1, 5, 9, 13, 2, 6, 10, 14, z, z, z, z, z, z, z, z);
+  // Back: the lane's first four records from dwords 0 (S) and 2 (V), the second four from 1 and 3.
+  const __m256i first = _mm256_setr_epi8(z, 0, 8, z, z, 1, 9, z, z, 2, 10, z, z, 3, 11, z,
+                                         z, 0, 8, z, z, 1, 9, z, z, 2, 10, z, z, 3, 11, z);
+  const __m256i second = _mm256_setr_epi8(z, 4, 12, z, z, 5, 13, z, z, 6, 14, z, z, 7, 15, z,
+                                          z, 4, 12, z, z, 5, 13, z, z, 6, 14, z, z, 7, 15, z);
+  // Dwords: lane 0 S0-3 S8-11 V0-3 V8-11, lane 1 S4-7 S12-15 V4-7 V12-15; then S in lane 0, V in 1.
+  const __m256i mixed = _mm256_unpacklo_epi32(_mm256_shuffle_epi8(a, gather), _mm256_shuffle_epi8(b, gather));
+  const __m256i mapped = _mm256_permute4x64_epi64(maps(_mm256_permute4x64_epi64(mixed, 0xd8)), 0xd8);
+  return {_mm256_shuffle_epi8(mapped, first), _mm256_shuffle_epi8(mapped, second)};
+}
+
 }  // namespace colour_rows

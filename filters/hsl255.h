@@ -51,11 +51,15 @@ extern const Tables kTables;
 // 1/60 as the hue ramps use it.
 constexpr double kInv60 = 0.016666666666666666;
 
-// HslToRgbRow as a compiled loop, without the vector kernel that HslToRgbRow runs where the
-// processor has AVX-512 (the kernel's tail runs through it).
+// HslToRgbRow as a compiled loop, without the vector kernels that HslToRgbRow runs where the
+// processor has AVX-512 or AVX2 (the kernels' tails run through it).
 void HslToRgbRowPlain(const uint8_t* hsl, uint8_t* pixels, size_t n);
 // RgbToHsl255Row likewise.
 void RgbToHsl255RowPlain(const uint8_t* pixels, uint8_t* hsl, size_t n);
+// The rows' paths for processors with AVX2 and FMA but no AVX-512 (RgbToHsl255RowAvx2 needs only
+// AVX2); only for processors that have them.
+void HslToRgbRowAvx2(const uint8_t* hsl, uint8_t* pixels, size_t n);
+void RgbToHsl255RowAvx2(const uint8_t* pixels, uint8_t* hsl, size_t n);
 
 }  // namespace hsl255_detail
 
@@ -118,3 +122,8 @@ struct HslRowMaps {
   uint8_t changes = 0;    // bit m set where map m moves some byte
 };
 void HslToRgbMappedRow(const uint8_t* hsl, uint8_t* pixels, size_t n, const HslRowMaps& maps);
+
+namespace hsl255_detail {
+// HslToRgbMappedRow's path for processors with AVX2 and FMA but no AVX-512; only for those that have them.
+void HslToRgbMappedRowAvx2(const uint8_t* hsl, uint8_t* pixels, size_t n, const HslRowMaps& maps);
+}  // namespace hsl255_detail

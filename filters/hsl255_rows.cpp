@@ -20,8 +20,9 @@
 // colour_rows_test compares both with the per-pixel converters over every colour.
 //
 // Where the processor has AVX-512 (with VBMI), both rows and the mapped row run hand-written kernels
-// of sixteen pixels a step instead, and the compiled loops (the ...Plain rows) take the tails; the
-// same test holds the kernels and the compiled loops to the per-pixel converters.
+// of sixteen pixels a step instead, and where it has AVX2 and FMA but no AVX-512, kernels of eight;
+// the compiled loops (the ...Plain rows) take the tails. The same test holds the kernels and the
+// compiled loops to the per-pixel converters.
 
 namespace {
 
@@ -293,13 +294,178 @@ TVX_AVX512 void RgbToHsl255RowAvx512(const uint8_t* pixels, uint8_t* hsl, size_t
   }
 }
 
+#define TVX_AVX2 __attribute__((target("avx2,fma")))
+
+// HslToRgb of eight records at a time with AVX2 and FMA, HslKernel's steps: the hue words loaded one
+// by one (faster on these processors than a gather), the ramp four lanes at a time in doubles.
+struct HslKernelAvx2 {
+  TVX_AVX2 explicit HslKernelAvx2(const HueWords& hues) {
+    shuffle = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hues.shuffle));  // the eight classes
+    laneOffsets = _mm256_set_epi32(0x0c0c0c0c, 0x08080808, 0x04040404, 0, 0x0c0c0c0c, 0x08080808, 0x04040404, 0);
+  }
+
+  // m1 | m2 << 8 | ramp << 16 of eight records: the ramp by the plain formula's double steps, four
+  // lanes at a time, each byte from its float without doubles.
+  TVX_AVX2 static __m256i Channels(__m256 m1, __m256 m2, __m256i hue) {
+    // The ramp units are below 2^29, so the signed conversion reads them.
+    const __m256i units = _mm256_and_si256(hue, _mm256_set1_epi32(0x1fffffff));
+    __m128 ramp[2];
+    for (int half = 0; half < 2; ++half) {
+      const __m256d low = colour_rows::Wide(m1, half), high = colour_rows::Wide(m2, half);
+      const __m256d rampX = _mm256_mul_pd(
+          _mm256_cvtepi32_pd(half ? _mm256_extracti128_si256(units, 1) : _mm256_castsi256_si128(units)),
+          _mm256_set1_pd(1.0 / 8388608.0));
+      ramp[half] = _mm256_cvtpd_ps(_mm256_add_pd(
+          low, _mm256_mul_pd(_mm256_mul_pd(_mm256_sub_pd(high, low), rampX), _mm256_set1_pd(hsl255_detail::kInv60))));
+    }
+    // m1 = 2 l - m2 is never below 0 (m2 is at most 2 l rounded), nor is the ramp above it, so each
+    // byte is the plain row's truncation.
+    const __m256i rampBytes = colour_rows::BytesOf255(_mm256_set_m128(ramp[1], ramp[0]));
+    return _mm256_or_si256(colour_rows::BytesOf255(m1),
+                           _mm256_or_si256(_mm256_slli_epi32(colour_rows::BytesOf255(m2), 8),
+                                           _mm256_slli_epi32(rampBytes, 16)));
+  }
+
+  // The pixels of records w (their hue bytes unread) whose hue words are `hue`.
+  TVX_AVX2 __m256i Pixels(__m256i w, __m256i hue) const {
+    const __m256i b = _mm256_set1_epi32(255);
+    const __m256 l = colour_rows::UnitsOf(_mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(w, 8), b)));
+    const __m256 s = colour_rows::UnitsOf(_mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(w, 16), b)));
+    const __m256 low = _mm256_fmadd_ps(l, s, l);
+    const __m256 high = _mm256_fmadd_ps(s, _mm256_sub_ps(_mm256_set1_ps(1.0f), l), l);
+    const __m256 m2 = _mm256_blendv_ps(high, low, _mm256_cmp_ps(l, _mm256_set1_ps(0.5f), _CMP_LE_OQ));
+    const __m256 m1 = _mm256_sub_ps(_mm256_add_ps(l, l), m2);
+    // Alpha from the record.
+    const __m256i word = _mm256_blendv_epi8(Channels(m1, m2, hue), w, _mm256_set1_epi32(int(0xff000000u)));
+    const __m256i control =
+        _mm256_add_epi32(_mm256_permutevar8x32_epi32(shuffle, _mm256_srli_epi32(hue, 29)), laneOffsets);
+    return _mm256_shuffle_epi8(word, control);
+  }
+
+  __m256i shuffle, laneOffsets;
+};
+
+// The words of the hue bytes of eight records.
+TVX_AVX2 inline __m256i HueWordsOf(const uint8_t* records, const uint32_t* words) {
+  return _mm256_setr_epi32(int(words[records[0]]), int(words[records[4]]), int(words[records[8]]),
+                           int(words[records[12]]), int(words[records[16]]), int(words[records[20]]),
+                           int(words[records[24]]), int(words[records[28]]));
+}
+
+TVX_AVX2 size_t HslToRgbKernelAvx2(const uint8_t* hsl, uint8_t* pixels, size_t n, const HueWords& hues) {
+  const HslKernelAvx2 kernel(hues);
+  size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hsl + 4 * k));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + 4 * k),
+                        kernel.Pixels(w, HueWordsOf(hsl + 4 * k, hues.word)));
+  }
+  return k;
+}
+
+// Sixteen records a step: the lightness and saturation maps by one ShuffleMaps (where either moves a
+// byte), the hue map folded into the hue words.
+TVX_AVX2 size_t HslToRgbMappedKernelAvx2(const uint8_t* hsl, uint8_t* pixels, size_t n, const HslRowMaps& maps,
+                                         const HueWords& hues) {
+  uint32_t hueWords[256];
+  for (int i = 0; i < 256; ++i) hueWords[i] = hues.word[maps.bytes[0][i]];
+  const HslKernelAvx2 kernel(hues);
+  const colour_rows::ShuffleMaps lightAndSaturation(maps.bytes[1], maps.bytes[2]);
+  const bool mapped = maps.changes & 6;
+  const __m256i keep = _mm256_set1_epi32(int(0xff0000ffu));
+  size_t k = 0;
+  for (; k + 16 <= n; k += 16) {
+    const __m256i* at = reinterpret_cast<const __m256i*>(hsl + 4 * k);
+    __m256i a = _mm256_loadu_si256(at), b = _mm256_loadu_si256(at + 1);
+    if (mapped) {
+      const colour_rows::MiddleBytes ls = colour_rows::MapMiddleBytes(lightAndSaturation, a, b);
+      a = _mm256_or_si256(_mm256_and_si256(a, keep), ls.first);
+      b = _mm256_or_si256(_mm256_and_si256(b, keep), ls.second);
+    }
+    __m256i* out = reinterpret_cast<__m256i*>(pixels + 4 * k);
+    _mm256_storeu_si256(out, kernel.Pixels(a, HueWordsOf(hsl + 4 * k, hueWords)));
+    _mm256_storeu_si256(out + 1, kernel.Pixels(b, HueWordsOf(hsl + 4 * k + 32, hueWords)));
+  }
+  return k;
+}
+
+// RgbToHsl255 eight pixels at a time, the AVX-512 kernel's steps.
+__attribute__((target("avx2"))) inline __m256i QuotientsAvx2(__m256i num, __m256i den) {
+  return _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(num), _mm256_cvtepi32_ps(den)));
+}
+
+__attribute__((target("avx2"))) inline __m256i ShareAvx2(__m256i c, __m256i mx, __m256i mn, __m256i mid) {
+  const __m256i share = _mm256_blendv_epi8(mid, _mm256_set1_epi32(42), _mm256_cmpeq_epi32(c, mn));
+  return _mm256_andnot_si256(_mm256_cmpeq_epi32(c, mx), share);
+}
+
+__attribute__((target("avx2"))) size_t RgbToHsl255KernelAvx2(const uint8_t* pixels, uint8_t* hsl, size_t n) {
+  const __m256i b = _mm256_set1_epi32(255), one = _mm256_set1_epi32(1), share42 = _mm256_set1_epi32(42);
+  size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + 4 * k));
+    const auto [B, G, R] = colour_rows::ChannelsOf(p);
+    const __m256i mx = _mm256_max_epu32(R, _mm256_max_epu32(G, B)), mn = _mm256_min_epu32(R, _mm256_min_epu32(G, B));
+    const __m256i d = _mm256_sub_epi32(mx, mn), sum = _mm256_add_epi32(mx, mn);
+    const __m256i L = _mm256_srli_epi32(_mm256_add_epi32(sum, one), 1);
+    const __m256i grey = _mm256_cmpeq_epi32(d, _mm256_setzero_si256());
+    const __m256i light = _mm256_cmpgt_epi32(L, _mm256_set1_epi32(127));
+    const __m256i bright = _mm256_sub_epi32(_mm256_set1_epi32(510), sum);
+    const __m256i rest = _mm256_blendv_epi8(_mm256_blendv_epi8(sum, bright, light), one, grey);
+    const __m256i S = _mm256_andnot_si256(
+        grey, QuotientsAvx2(_mm256_add_epi32(_mm256_mullo_epi32(d, b), _mm256_srli_epi32(rest, 1)), rest));
+    const __m256i dd = _mm256_blendv_epi8(d, one, grey), half = _mm256_srli_epi32(d, 1);
+    const __m256i middle = _mm256_sub_epi32(_mm256_sub_epi32(_mm256_add_epi32(R, _mm256_add_epi32(G, B)), mx), mn);
+    const __m256i mid =
+        QuotientsAvx2(_mm256_add_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(mx, middle), share42), half), dd);
+    const __m256i rd = ShareAvx2(R, mx, mn, mid), gd = ShareAvx2(G, mx, mn, mid), bd = ShareAvx2(B, mx, mn, mid);
+    const __m256i rMax = _mm256_cmpeq_epi32(R, mx), gMax = _mm256_cmpeq_epi32(G, mx);
+    const __m256i fromR = _mm256_sub_epi32(bd, gd);
+    const __m256i fromG = _mm256_add_epi32(_mm256_set1_epi32(85), _mm256_sub_epi32(rd, bd));
+    const __m256i fromB = _mm256_add_epi32(_mm256_set1_epi32(170), _mm256_sub_epi32(gd, rd));
+    __m256i H = _mm256_blendv_epi8(_mm256_blendv_epi8(fromB, fromG, gMax), fromR, rMax);
+    H = _mm256_blendv_epi8(_mm256_and_si256(H, b), _mm256_set1_epi32(170), grey);
+    const __m256i word = _mm256_or_si256(_mm256_or_si256(H, _mm256_slli_epi32(L, 8)),
+                                         _mm256_or_si256(_mm256_slli_epi32(S, 16),
+                                                         _mm256_andnot_si256(_mm256_set1_epi32(0x00ffffff), p)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(hsl + 4 * k), word);
+  }
+  return k;
+}
+
+bool HasAvx2Fma() {
+  static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return avx2;
+}
+
 }  // namespace
+
+namespace hsl255_detail {
+
+void HslToRgbRowAvx2(const uint8_t* hsl, uint8_t* pixels, size_t n) {
+  const HueWords& hues = TheHueWords();
+  const size_t k = hues.usable ? HslToRgbKernelAvx2(hsl, pixels, n, hues) : 0;
+  HslToRgbRowPlain(hsl + 4 * k, pixels + 4 * k, n - k);
+}
+
+void RgbToHsl255RowAvx2(const uint8_t* pixels, uint8_t* hsl, size_t n) {
+  const size_t k = RgbToHsl255KernelAvx2(pixels, hsl, n);
+  RgbToHsl255RowPlain(pixels + 4 * k, hsl + 4 * k, n - k);
+}
+
+}  // namespace hsl255_detail
 
 void HslToRgbRow(const uint8_t* hsl, uint8_t* pixels, size_t n) {
   const HueWords& hues = TheHueWords();
-  const size_t vector = HasAvx512Vbmi() && hues.usable ? n / 16 * 16 : 0;
-  if (vector != 0) HslToRgbRowAvx512(hsl, pixels, vector, hues);
-  hsl255_detail::HslToRgbRowPlain(hsl + 4 * vector, pixels + 4 * vector, n - vector);
+  if (HasAvx512Vbmi() && hues.usable) {
+    const size_t vector = n / 16 * 16;
+    if (vector != 0) HslToRgbRowAvx512(hsl, pixels, vector, hues);
+    hsl255_detail::HslToRgbRowPlain(hsl + 4 * vector, pixels + 4 * vector, n - vector);
+  } else if (HasAvx2Fma()) {
+    hsl255_detail::HslToRgbRowAvx2(hsl, pixels, n);
+  } else {
+    hsl255_detail::HslToRgbRowPlain(hsl, pixels, n);
+  }
 }
 
 HslRowMaps::HslRowMaps(const uint8_t* hue, const uint8_t* light, const uint8_t* saturation) {
@@ -335,15 +501,38 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void HslToRg
 
 }  // namespace
 
+namespace hsl255_detail {
+
+void HslToRgbMappedRowAvx2(const uint8_t* hsl, uint8_t* pixels, size_t n, const HslRowMaps& maps) {
+  const HueWords& hues = TheHueWords();
+  const size_t k = hues.usable ? HslToRgbMappedKernelAvx2(hsl, pixels, n, maps, hues) : 0;
+  HslToRgbMappedRowPlain(hsl + 4 * k, pixels + 4 * k, n - k, maps);
+}
+
+}  // namespace hsl255_detail
+
 void HslToRgbMappedRow(const uint8_t* hsl, uint8_t* pixels, size_t n, const HslRowMaps& maps) {
   const HueWords& hues = TheHueWords();
-  const size_t vector = HasAvx512Vbmi() && hues.usable ? n / 16 * 16 : 0;
-  if (vector != 0) HslToRgbMappedRowAvx512(hsl, pixels, vector, maps, hues);
-  HslToRgbMappedRowPlain(hsl + 4 * vector, pixels + 4 * vector, n - vector, maps);
+  if (HasAvx512Vbmi() && hues.usable) {
+    const size_t vector = n / 16 * 16;
+    if (vector != 0) HslToRgbMappedRowAvx512(hsl, pixels, vector, maps, hues);
+    HslToRgbMappedRowPlain(hsl + 4 * vector, pixels + 4 * vector, n - vector, maps);
+  } else if (HasAvx2Fma()) {
+    hsl255_detail::HslToRgbMappedRowAvx2(hsl, pixels, n, maps);
+  } else {
+    HslToRgbMappedRowPlain(hsl, pixels, n, maps);
+  }
 }
 
 void RgbToHsl255Row(const uint8_t* pixels, uint8_t* hsl, size_t n) {
-  const size_t vector = HasAvx512Vbmi() ? n / 16 * 16 : 0;
-  if (vector != 0) RgbToHsl255RowAvx512(pixels, hsl, vector);
-  hsl255_detail::RgbToHsl255RowPlain(pixels + 4 * vector, hsl + 4 * vector, n - vector);
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (HasAvx512Vbmi()) {
+    const size_t vector = n / 16 * 16;
+    if (vector != 0) RgbToHsl255RowAvx512(pixels, hsl, vector);
+    hsl255_detail::RgbToHsl255RowPlain(pixels + 4 * vector, hsl + 4 * vector, n - vector);
+  } else if (avx2) {
+    hsl255_detail::RgbToHsl255RowAvx2(pixels, hsl, n);
+  } else {
+    hsl255_detail::RgbToHsl255RowPlain(pixels, hsl, n);
+  }
 }

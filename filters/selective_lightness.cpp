@@ -22,13 +22,48 @@ void AddLightnessSliders(s_FiltriOption& option) {
   option.AddSlider(1, 0, 255, 20, "__SOGLIA__");
 }
 
-// Every pixel of the region through HSL with its lightness replaced by lightness(hsl, pixel).
-template <class LightnessFn>
-void MapLightness(const CFilterTemplate32& f, CFilterProgress& progress, const s_FilterRegion& region,
-                  LightnessFn&& lightness) {
-  ForEachHslPixel(**f.Source, **f.Destination, progress, region,
-                  [&](s_Hsl8& hsl, const s_Pixel32& pixel) { hsl.L = lightness(hsl, pixel); });
+}  // namespace
+
+namespace selective_lightness_detail {
+
+void GreyDistanceLightnessPlain(const uint8_t* pixels, uint8_t* hsl, size_t n, const s_LightnessTable& table,
+                                int reference) {
+  for (size_t k = 0; k < n; ++k) {
+    const int grey = GreyOf(s_Pixel32::From(pixels + 4 * k));
+    hsl[4 * k + 1] = table.Row[std::abs(grey - reference)][hsl[4 * k + 1]];
+  }
 }
+
+// Eight records a step: the greys and table positions as in the AVX-512 row, the entries read one by
+// one (AVX2 gathers are slow on these processors); a step whose positions all lie in the identity
+// rows reads none.
+__attribute__((target("avx2"))) void GreyDistanceLightnessAvx2(const uint8_t* pixels, uint8_t* hsl, size_t n,
+                                                               const s_LightnessTable& table, int reference,
+                                                               int identityFrom) {
+  const __m256i byteLanes = _mm256_set1_epi32(0x00ff00ff), weightsBR = _mm256_set1_epi32(77 << 16 | 29);
+  const __m256i weightsGA = _mm256_set1_epi32(150), ref = _mm256_set1_epi32(reference);
+  const __m256i b = _mm256_set1_epi32(255), identityAt = _mm256_set1_epi32(identityFrom << 8);
+  const uint8_t* entries = &table.Row[0][0];
+  alignas(32) uint32_t at[8];
+  size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + 4 * k));
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hsl + 4 * k));
+    const __m256i br = _mm256_madd_epi16(_mm256_and_si256(p, byteLanes), weightsBR);  // 29 B + 77 R
+    const __m256i ga = _mm256_madd_epi16(_mm256_and_si256(_mm256_srli_epi32(p, 8), byteLanes), weightsGA);  // 150 G
+    const __m256i grey = _mm256_srli_epi32(_mm256_add_epi32(br, ga), 8);
+    const __m256i position = _mm256_or_si256(_mm256_slli_epi32(_mm256_abs_epi32(_mm256_sub_epi32(grey, ref)), 8),
+                                             _mm256_and_si256(_mm256_srli_epi32(w, 8), b));
+    if (_mm256_movemask_epi8(_mm256_cmpgt_epi32(identityAt, position)) == 0) continue;
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), position);
+    for (int i = 0; i < 8; ++i) hsl[4 * (k + i) + 1] = entries[at[i]];
+  }
+  GreyDistanceLightnessPlain(pixels + 4 * k, hsl + 4 * k, n - k, table, reference);
+}
+
+}  // namespace selective_lightness_detail
+
+namespace {
 
 // The lightness of each HSL record of a row replaced by the table's entry for its pixel's grey
 // distance from `reference` and its lightness. Sixteen records a step: the greys by 16-bit products,
@@ -66,10 +101,14 @@ __attribute__((target("avx512f,avx512bw"))) size_t GreyDistanceLightnessAvx512(c
 void GreyDistanceLightness(const uint8_t* pixels, uint8_t* hsl, size_t n, const s_LightnessTable& table,
                            int reference, int identityFrom) {
   static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-  const size_t vector = avx512 ? GreyDistanceLightnessAvx512(pixels, hsl, n, table, reference, identityFrom) : 0;
-  for (size_t k = vector; k < n; ++k) {
-    const int grey = GreyOf(s_Pixel32::From(pixels + 4 * k));
-    hsl[4 * k + 1] = table.Row[std::abs(grey - reference)][hsl[4 * k + 1]];
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx512) {
+    const size_t k = GreyDistanceLightnessAvx512(pixels, hsl, n, table, reference, identityFrom);
+    selective_lightness_detail::GreyDistanceLightnessPlain(pixels + 4 * k, hsl + 4 * k, n - k, table, reference);
+  } else if (avx2) {
+    selective_lightness_detail::GreyDistanceLightnessAvx2(pixels, hsl, n, table, reference, identityFrom);
+  } else {
+    selective_lightness_detail::GreyDistanceLightnessPlain(pixels, hsl, n, table, reference);
   }
 }
 
@@ -148,8 +187,9 @@ void CFilter_LuminositaHSLBezier32::Setup(CSurfaceData** source, CSurfaceData** 
 }
 
 void CFilter_LuminositaHSLBezier32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
-  MapLightness(*this, *progress, *region,
-               [&](const s_Hsl8& hsl, const s_Pixel32&) { return LightnessTable[hsl.L]; });
+  uint8_t same[256];
+  for (int i = 0; i < 256; ++i) same[i] = static_cast<uint8_t>(i);
+  ForEachHslRowMapped(**Source, **Destination, *progress, *region, HslRowMaps(same, LightnessTable, same));
 }
 
 TVX_DEFINE_FILTER(CFilter_LuminositaSelective32)

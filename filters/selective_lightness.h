@@ -20,6 +20,17 @@ struct s_LightnessTable {
 // threshold on are the identity.
 void BuildSelectiveLightnessTable(int level, int threshold, s_LightnessTable& table);
 
+namespace selective_lightness_detail {
+// The lightness of each HSL record of a row (B, G, R, A pixels and their H, L, S, A records) replaced
+// by the table's entry for its pixel's grey distance from `reference` and its lightness: the compiled
+// loop, and the path of processors with AVX2 (only for those), which skips the table's rows from
+// identityFrom (0..256) on, the identity there.
+void GreyDistanceLightnessPlain(const uint8_t* pixels, uint8_t* hsl, size_t n, const s_LightnessTable& table,
+                                int reference);
+void GreyDistanceLightnessAvx2(const uint8_t* pixels, uint8_t* hsl, size_t n, const s_LightnessTable& table,
+                               int reference, int identityFrom);
+}  // namespace selective_lightness_detail
+
 // What the two selective lightness filters share: options, sliders and the table of the run.
 class CFilterSelectiveLightness32 : public CFilterTemplate32 {
  public:

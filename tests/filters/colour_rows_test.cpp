@@ -72,6 +72,10 @@ TEST(ColourRows, EveryRecordGivesTheBytesOfHslToRgbWithoutTheKernel) {
   CompareEveryRecord(hsl255_detail::HslToRgbRowPlain,
                      [](const uint8_t* p) { return Word(HslToRgb(Record<s_Hsl8>(p))); }, 5);
   CompareEveryRecord(hsl255_detail::RgbToHsl255RowPlain, [](const uint8_t* p) { return Word(RgbToHsl255(p)); }, 3);
+  if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) GTEST_SKIP() << "no AVX2 and FMA here";
+  CompareEveryRecord(hsl255_detail::HslToRgbRowAvx2,
+                     [](const uint8_t* p) { return Word(HslToRgb(Record<s_Hsl8>(p))); }, 5);
+  CompareEveryRecord(hsl255_detail::RgbToHsl255RowAvx2, [](const uint8_t* p) { return Word(RgbToHsl255(p)); }, 3);
 }
 
 TEST(ColourRows, EveryColourGivesTheBytesOfRgbToHsv) {
@@ -143,29 +147,39 @@ TEST(ColourRows, EveryRecordThroughHsvMapsGivesTheBytesOfMappingEach) {
   }
 }
 
-// The mapped conversion against mapping each record, then HslToRgb: identity maps, maps drawn at
-// random (any byte to any byte, so every hue, lightness and saturation is reached mapped), and the
-// lightness alone mapped at random (the maps that keep every byte are skipped).
+// The mapped conversion and its AVX2 path against mapping each record, then HslToRgb: identity maps,
+// maps drawn at random (any byte to any byte, so every hue, lightness and saturation is reached
+// mapped), the lightness alone mapped at random (the maps that keep every byte are skipped), and maps
+// that reverse the bytes, all three or the saturation alone. The records' bytes all differ from their
+// neighbours', for the kernels that move them between records.
 TEST(ColourRows, EveryRecordThroughMapsGivesTheBytesOfMappingThenHslToRgb) {
+  using MappedRow = void (*)(const uint8_t*, uint8_t*, size_t, const HslRowMaps&);
+  std::vector<MappedRow> rows = {HslToRgbMappedRow};
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
+    rows.push_back(hsl255_detail::HslToRgbMappedRowAvx2);
   std::mt19937 random(31);
   std::uniform_int_distribution<int> byte(0, 255);
-  for (int randomMaps : {0, 7, 2}) {  // bit m: map m (hue, lightness, saturation) drawn at random
-    uint8_t hue[256], light[256], saturation[256];
-    for (int i = 0; i < 256; ++i) {
-      hue[i] = static_cast<uint8_t>(randomMaps & 1 ? byte(random) : i);
-      light[i] = static_cast<uint8_t>(randomMaps & 2 ? byte(random) : i);
-      saturation[i] = static_cast<uint8_t>(randomMaps & 4 ? byte(random) : i);
-    }
+  // Bit m: map m (hue, lightness, saturation) drawn at random, or reversed.
+  const struct { int random, reversed; } kinds[] = {{0, 0}, {7, 0}, {2, 0}, {0, 7}, {0, 4}};
+  for (const auto& kind : kinds) {
+    uint8_t maps3[3][256];
+    for (int m = 0; m < 3; ++m)
+      for (int i = 0; i < 256; ++i)
+        maps3[m][i] = static_cast<uint8_t>(kind.random >> m & 1     ? byte(random)
+                                           : kind.reversed >> m & 1 ? 255 - i
+                                                                    : i);
+    const uint8_t *hue = maps3[0], *light = maps3[1], *saturation = maps3[2];
     const HslRowMaps maps(hue, light, saturation);
-    CompareEveryRecord([&](const uint8_t* in, uint8_t* out, size_t n) { HslToRgbMappedRow(in, out, n, maps); },
-                       [&](const uint8_t* p) {
-                         s_Hsl8 hsl = Record<s_Hsl8>(p);
-                         hsl.H = hue[hsl.H];
-                         hsl.L = light[hsl.L];
-                         hsl.S = saturation[hsl.S];
-                         return Word(HslToRgb(hsl));
-                       },
-                       9);
+    for (MappedRow mappedRow : rows)
+      CompareEveryRecord([&](const uint8_t* in, uint8_t* out, size_t n) { mappedRow(in, out, n, maps); },
+                         [&](const uint8_t* p) {
+                           s_Hsl8 hsl = Record<s_Hsl8>(p);
+                           hsl.H = hue[hsl.H];
+                           hsl.L = light[hsl.L];
+                           hsl.S = saturation[hsl.S];
+                           return Word(HslToRgb(hsl));
+                         },
+                         9, 0x9e3779);
   }
 }
 

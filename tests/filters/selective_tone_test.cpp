@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "filters/colour_models.h"
 #include "filters/hsl255.h"
@@ -220,8 +221,9 @@ TEST(SelectiveSaturation, EveryColourAsPixelByPixel) {
 
 namespace {
 
-// The selective lightness filters over a busy picture against the per-pixel formula (RgbToHsl255, the
-// table row of the distance, HslToRgb), on 1 and 8 workers; odd widths reach the row loops' tails.
+// The lightness filters over a busy picture against the per-pixel formula (RgbToHsl255, the table row
+// of the distance or the curve's low byte, HslToRgb), on 1 and 8 workers; odd widths reach the row
+// loops' tails.
 TEST(SelectiveLightness, PictureAsPixelByPixel) {
   for (int width : {613, 7}) {
     std::unique_ptr<CSurfaceData> src(tvx::test::PatternSurface(width, 89, 4));
@@ -229,12 +231,14 @@ TEST(SelectiveLightness, PictureAsPixelByPixel) {
         {kLightness, 50, 20, {30, 140, 200, 255}},  {kLightness, -100, 255, {90, 90, 90, 255}},
         {kLightness, 100, 0, {0, 0, 0, 255}},       {kLightness, 80, 300, {60, 60, 60, 255}},
         {kLightness, -40, -5, {30, 140, 200, 255}}, {kLightnessHsl, 60, 40, {30, 140, 200, 255}},
-        {kLightnessHsl, -35, 255, {250, 5, 128, 255}}, {kLightnessHsl, 100, 3, {255, 255, 255, 255}}};
+        {kLightnessHsl, -35, 255, {250, 5, 128, 255}}, {kLightnessHsl, 100, 3, {255, 255, 255, 255}},
+        {kLightnessCurve, 0, 0, {0, 0, 0, 255}}};  // the curve: low bytes of (37 i) % 300 - 90
     for (const auto& c : settings) {
       s_FiltriValues v = tvx::test::DefaultValues(c.id);
       v.Value[0] = c.level;
       v.Value[1] = c.threshold;
       v.Color[0] = c.colour;
+      for (int i = 0; i < 256; ++i) v.Curve[i] = int16_t((i * 37) % 300 - 90);
       auto table = std::make_unique<s_LightnessTable>();
       BuildSelectiveLightnessTable(c.level, c.threshold, *table);
       const s_Pixel32 colour{c.colour.B, c.colour.G, c.colour.R, c.colour.A};
@@ -247,13 +251,41 @@ TEST(SelectiveLightness, PictureAsPixelByPixel) {
             const s_Pixel32 pixel{p[0], p[1], p[2], p[3]};
             s_Hsl8 hsl = RgbToHsl255(pixel);
             const int distance = std::abs((c.id == kLightness ? GreyOf(pixel) : hsl.L) - reference);
-            hsl.L = table->Row[distance][hsl.L];
+            hsl.L = c.id == kLightnessCurve ? static_cast<uint8_t>(v.Curve[hsl.L]) : table->Row[distance][hsl.L];
             const s_Pixel32 want = HslToRgb(hsl);
             ASSERT_EQ(PixelAt(*out, x, y), (Px{want.B, want.G, want.R, want.A}))
                 << c.id << " " << c.level << " " << c.threshold << " at " << x << "," << y << " on " << workers;
           }
       }
     }
+  }
+}
+
+// The AVX2 row of the grey-distance filter against the compiled loop over every colour (alpha riding
+// along) beside records whose lightness does not follow the colour: tables that fade, that are the
+// identity from the first row on, that reach past the last row, and references at both ends.
+TEST(SelectiveLightness, GreyDistanceRowOfEveryColourAsThePlainLoop) {
+  if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 here";
+  constexpr size_t kAll = size_t(1) << 24, kTail = 13;
+  std::vector<uint8_t> pixels(4 * kAll), records(4 * kAll);
+  for (size_t i = 0; i < kAll; ++i) {
+    const uint32_t c = static_cast<uint32_t>(i), pixel = c | (c * 7u) << 24, record = c * 0x9e3779b1u;
+    std::memcpy(&pixels[4 * i], &pixel, 4);
+    std::memcpy(&records[4 * i], &record, 4);
+  }
+  const struct { int level, threshold, reference; } settings[] = {
+      {50, 20, 140}, {-100, 255, 0}, {100, 0, 90}, {80, 300, 255}, {-40, -5, 30}, {7, 256, 200}};
+  auto table = std::make_unique<s_LightnessTable>();
+  for (const auto& c : settings) {
+    BuildSelectiveLightnessTable(c.level, c.threshold, *table);
+    const int identityFrom = std::clamp(c.threshold, 0, 256);
+    std::vector<uint8_t> want = records, got = records;
+    selective_lightness_detail::GreyDistanceLightnessPlain(pixels.data(), want.data(), kAll, *table, c.reference);
+    selective_lightness_detail::GreyDistanceLightnessAvx2(pixels.data(), got.data(), kAll - kTail, *table,
+                                                          c.reference, identityFrom);
+    selective_lightness_detail::GreyDistanceLightnessAvx2(&pixels[4 * (kAll - kTail)], &got[4 * (kAll - kTail)],
+                                                          kTail, *table, c.reference, identityFrom);
+    EXPECT_TRUE(want == got) << c.level << " " << c.threshold << " " << c.reference;
   }
 }
 
