@@ -78,6 +78,8 @@ std::vector<int32_t> LoadPictures(const std::string& folder, int32_t first, int3
     if (picture.width() != kPictureSide || picture.height() != kPictureSide)
       picture = picture.scaled(kPictureSide, kPictureSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     index[static_cast<size_t>(n)] = static_cast<int32_t>(list.size());
+    // Every pixel the reader gives is opaque: marked so, the pixmap skips its scan for alpha.
+    if (picture.format() == QImage::Format_ARGB32) picture.reinterpretAsFormat(QImage::Format_RGB32);
     list.emplace_back(QPixmap::fromImage(picture));
   }
   return index;
