@@ -430,20 +430,38 @@ void CTavrixOzm::DrawPaper(const CSurfaceData& texture, int32_t w, int32_t h, CS
     texRows[i] = wrap(TruncToInt32(ratio * static_cast<float>(rowSum)), th);
     rowSum += i < static_cast<int32_t>(stepTables.rowSteps.size()) ? stepTables.rowSteps[i] : 0;
   }
-  // The blend of every view value c with every paper value p, worked out once.
-  std::vector<uint8_t> blend(256 * 256);
-  for (int p = 0; p < 256; ++p)
-    for (int c = 0; c < 256; ++c) blend[p * 256 + c] = static_cast<uint8_t>(c + g * (c * p / 256 - c) / 255);
-  const uint8_t* table = blend.data();
+  // The blend of a view value c with a paper value p.
+  auto blend = [g](int c, int p) { return static_cast<uint8_t>(c + g * (c * p / 256 - c) / 255); };
   ViewRows(0, h, options.effectiveWorkers, [&](int first, int last) {
     for (int32_t i = first; i < last; ++i) {
       const uint8_t* tex = texture.GetRowPtr(texRows[i]);
       uint8_t* d = target.GetRowPtr(i);
-      for (int32_t j = 0; j < w; ++j, d += 4) {
+      int32_t j = 0;
+#if defined(__SSE2__)
+      // Four pixels a step in 16-bit lanes, the blend's own integer steps: c * p fits 16 bits and
+      // its quotient by 256 is a shift; u = g * (c - c * p / 256) is at most 255 * 255, and u / 255
+      // is (u * 0x8081) >> 23 for every u below 2^16 (so g must lie in 0..255). The view's alpha stays.
+      const __m128i zero = _mm_setzero_si128(), gain = _mm_set1_epi16(static_cast<int16_t>(g));
+      const __m128i by255 = _mm_set1_epi16(static_cast<int16_t>(0x8081));
+      const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+      auto blendHalf = [&](__m128i c, __m128i p) {
+        const __m128i u = _mm_mullo_epi16(_mm_sub_epi16(c, _mm_srli_epi16(_mm_mullo_epi16(c, p), 8)), gain);
+        return _mm_sub_epi16(c, _mm_srli_epi16(_mm_mulhi_epu16(u, by255), 7));
+      };
+      for (; g >= 0 && g <= 255 && j + 4 <= w; j += 4, d += 16) {
+        uint32_t words[4];
+        for (int k = 0; k < 4; ++k) std::memcpy(&words[k], tex + 4 * texColumns[j + k], 4);
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        const __m128i mixed = _mm_packus_epi16(blendHalf(_mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(p, zero)),
+                                               blendHalf(_mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(p, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                         _mm_or_si128(_mm_and_si128(c, alpha), _mm_andnot_si128(alpha, mixed)));
+      }
+#endif
+      for (; j < w; ++j, d += 4) {
         const uint8_t* p = tex + 4 * texColumns[j];
-        d[0] = table[p[0] * 256 + d[0]];
-        d[1] = table[p[1] * 256 + d[1]];
-        d[2] = table[p[2] * 256 + d[2]];
+        for (int k = 0; k < 3; ++k) d[k] = blend(d[k], p[k]);
       }
     }
   });

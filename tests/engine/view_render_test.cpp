@@ -277,6 +277,38 @@ TEST_F(ViewRenderTest, PaperMultipliesTheViewTiledByTheRatio) {
   }
 }
 
+// Every view value under every paper value, several pixels a step and in the row's tail: each
+// channel as the blend's formula, each pixel's alpha as it was.
+TEST_F(ViewRenderTest, PaperBlendsEveryViewValueWithEveryPaperValue) {
+  const int w = 259, h = 256;  // 64 blocks of four and a tail of three
+  OpenPattern(w, h);
+  Compose(Size(w, h), Size(w, h));
+  CSurfaceData texture(256, 1, 4, CMemManager::ModeRam);
+  for (int x = 0; x < 256; ++x) {
+    uint8_t* t = texture.GetPixelPtr(x, 0);
+    t[0] = static_cast<uint8_t>(x), t[1] = static_cast<uint8_t>(255 - x), t[2] = static_cast<uint8_t>(x * 7);
+    t[3] = static_cast<uint8_t>(x * 3);
+  }
+  for (int opacity : {0, 1, 37, 50, 99, 100}) {
+    SCOPED_TRACE(opacity);
+    const int g = opacity * 255 / 100;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        uint8_t* v = Composed().GetPixelPtr(x, y);
+        v[0] = v[1] = v[2] = static_cast<uint8_t>(y), v[3] = static_cast<uint8_t>(x + y);
+      }
+    engine->DrawPaper(texture, w, h, Composed(), opacity, 1.0f);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const uint8_t* v = Composed().GetPixelPtr(x, y);
+        const uint8_t* t = texture.GetPixelPtr(x % 256, 0);
+        for (int k = 0; k < 3; ++k)
+          ASSERT_EQ(v[k], static_cast<uint8_t>(y + g * (y * t[k] / 256 - y) / 255)) << x << "," << y << " " << k;
+        ASSERT_EQ(v[3], static_cast<uint8_t>(x + y)) << x << "," << y;
+      }
+  }
+}
+
 TEST_F(ViewRenderTest, CursorDarkensTheViewAndIsClippedAtItsEdges) {
   s_ViewRect target = s_ViewRect::FromSize(-1, -2, 3, 3), source = Size(3, 3);
   CSurfaceData cursorImage(3, 3, 4, CMemManager::ModeRam);
