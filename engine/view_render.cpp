@@ -444,11 +444,12 @@ void CTavrixOzm::DrawPaper(const CSurfaceData& texture, int32_t w, int32_t h, CS
       const __m128i zero = _mm_setzero_si128(), gain = _mm_set1_epi16(static_cast<int16_t>(g));
       const __m128i by255 = _mm_set1_epi16(static_cast<int16_t>(0x8081));
       const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+      const int32_t lanesEnd = g >= 0 && g <= 255 ? w - 3 : 0;
       auto blendHalf = [&](__m128i c, __m128i p) {
         const __m128i u = _mm_mullo_epi16(_mm_sub_epi16(c, _mm_srli_epi16(_mm_mullo_epi16(c, p), 8)), gain);
         return _mm_sub_epi16(c, _mm_srli_epi16(_mm_mulhi_epu16(u, by255), 7));
       };
-      for (; g >= 0 && g <= 255 && j + 4 <= w; j += 4, d += 16) {
+      for (; j < lanesEnd; j += 4, d += 16) {
         uint32_t words[4];
         for (int k = 0; k < 4; ++k) std::memcpy(&words[k], tex + 4 * texColumns[j + k], 4);
         const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words));
