@@ -361,7 +361,7 @@ void DragOverlayHandle(CTavrix_Transform* overlay, int32_t x, int32_t y, double*
   gDrag.lastHold = hold;
 }
 
-CSurfaceData* CTavrix_Transform::TurnedImage(CSurfaceData* source, s_TavrixPoint& placement) {
+CSurfaceData* CTavrix_Transform::TurnedImage(CSurfaceData* source, s_TavrixPoint& placement, bool softEdge) {
   const int64_t w = ScaledSide(image->GetWidth(), scaleX), h = ScaledSide(image->GetHeight(), scaleY);
   if (!SizeWritable(w, h) || !source) return nullptr;
   CSurfaceData* resized = nullptr;
@@ -371,7 +371,7 @@ CSurfaceData* CTavrix_Transform::TurnedImage(CSurfaceData* source, s_TavrixPoint
     resized = nullptr;
   }
   if (!resized) return nullptr;
-  if (resized->GetBytesPerPixel() == 4) {
+  if (softEdge && resized->GetBytesPerPixel() == 4) {
     // A soft edge: the outer rows and columns let the photo show through.
     const int32_t rw = resized->GetWidth(), rh = resized->GetHeight();
     auto rowAlpha = [&](int32_t row, uint8_t alpha) {
@@ -423,7 +423,7 @@ bool CTavrix_Transform::Rasterise() {
     source = cut;
   }
   s_TavrixPoint placement;
-  CSurfaceData* turned = TurnedImage(source, placement);
+  CSurfaceData* turned = TurnedImage(source, placement, true);
   delete cut;
   if (!turned) return false;
 
@@ -475,7 +475,7 @@ bool CTavrix_Frame::Rasterise() {
   const int64_t cw = maxX - minX, ch = maxY - minY;
   if (!SizeWritable(cw, ch)) return false;
   s_TavrixPoint placement;
-  CSurfaceData* turned = TurnedImage(image, placement);
+  CSurfaceData* turned = TurnedImage(image, placement, false);  // a frame keeps its own edges
   if (!turned) return false;
   CSurfaceData* canvas = nullptr;
   try {

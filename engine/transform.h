@@ -120,8 +120,9 @@ class CTavrix_Transform {
   // The corners of the scaled image's rectangle at the position, with the unit texture square.
   void BuildCorners();
   // The image resized to the quad's size and turned by the angle, with where it lands; null when the
-  // size is out of range.
-  CSurfaceData* TurnedImage(CSurfaceData* source, s_TavrixPoint& placement);
+  // size is out of range. With `softEdge` the resized image's outer rows and columns (and its row
+  // h - 2) are made partly transparent before it is turned, as the transform blends in.
+  CSurfaceData* TurnedImage(CSurfaceData* source, s_TavrixPoint& placement, bool softEdge);
 
   CTavrixOzm* engine;
   CSurfaceData* image = nullptr;  // owned

@@ -252,6 +252,31 @@ TEST_F(OverlayTest, FrameRasterGrowsThePhotoToTheFrame) {
     }
 }
 
+// The frame is drawn with its own edges: the transform's soft edge never tints the border.
+TEST_F(OverlayTest, FrameRasterKeepsTheFramesOwnEdges) {
+  std::vector<uint8_t> red(size_t(100) * 60 * 4);
+  for (size_t i = 0; i < red.size(); i += 4) std::memcpy(&red[i], "\x00\x00\xFF\xFF", 4);  // B, G, R, A
+  s_PixelBlock block{red.data(), 100, 60};
+  ASSERT_EQ(engine->NewProjectFromFile(nullptr, &block), 1);
+  CTavrix_Frame& f = *engine->GetFrame();
+  f.SetImage(Solid(120, 100, 0x0000FF00));  // green, transparent all over
+  f.scaleX = f.scaleY = 1.0;
+  f.angle = 0;
+  const s_TavrixPoint corners[4] = {{-10, -20}, {110, -20}, {110, 80}, {-10, 80}};
+  f.SetPoints(corners);
+  ASSERT_TRUE(f.Rasterise());
+  const CSurfaceData& photo = *Image()->GetData();
+  ASSERT_EQ(photo.GetWidth(), 120);
+  ASSERT_EQ(photo.GetHeight(), 100);
+  EXPECT_EQ(Pixel(photo, 0, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(photo, 60, 98), 0xFFFFFFFFu);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 120; ++x) {
+      const bool inside = x >= 10 && x < 110 && y >= 20 && y < 80;
+      ASSERT_EQ(Pixel(photo, x, y), inside ? 0xFFFF0000u : 0xFFFFFFFFu) << x << "," << y;
+    }
+}
+
 TEST_F(OverlayTest, ViewDrawsTheQuadOnlyWhileTheOverlayIsShown) {
   OpenPattern(8, 8);
   CTavrix_Transform& t = Placed(4, 4, 2, 2);
