@@ -9,6 +9,8 @@
 #include "engine/surface.h"
 #include "engine/tavrix_ozm.h"
 #include "engine/transform.h"
+#include "formats/format_codes.h"
+#include "platform/os/system_info.h"
 #include "platform/os/ui_hooks.h"
 #include "surface/surface_data.h"
 
@@ -121,8 +123,9 @@ bool CSaveProject::WriteAll(CRecordWriter& w) {
   }
   const uint8_t* c = owner.helperColour;  // B, G, R, A
   w.WriteRecord(kHelperColour, " %d %d %d %d ", {int32_t(c[2]), int32_t(c[1]), int32_t(c[0]), int32_t(c[3])});
-  w.WriteRecord(kHelperOpacity, " %d ", {int32_t(c[3])});
-  w.WriteRecord(kHelperStart, " %d ", {255 - int32_t(c[3])});
+  // The helper alpha (the mask tint's strength) is the project's own, not the colour's alpha byte.
+  w.WriteRecord(kHelperOpacity, " %d ", {owner.helperAlpha});
+  w.WriteRecord(kHelperStart, " %d ", {255 - owner.helperAlpha});
   w.WriteKey(kLayer);
   WriteLayer(w, *owner.imageLayer);
   w.WriteKey(kLayerEnd);
@@ -266,8 +269,79 @@ CLoadProject::SurfaceEnd CLoadProject::LoadSurface(CRecordReader& r, s_TavrixSur
   return SurfaceEnd::Failed;
 }
 
+int32_t CLoadProject::MeasurePayloads(CIOManager& in) {
+  const uint64_t machine = tvx::os::PhysicalMemoryBytes();
+  const uint64_t budget = machine > 0 ? machine : UINT64_MAX;
+  uint64_t total = 0;
+  bool haveDim = false;
+  int64_t dimWidth = 0, dimHeight = 0;
+  // The reader's own states: a surface block or list up to its "[SURFACE END]", whether a layer or
+  // a surface of the block was named (before that, payloads are skipped unread).
+  bool inBlock = false, layerNamed = false, surfaceNamed = false;
+  CRecordReader r(in, &keys);
+  while (r.ReadRecord() > 0) {
+    const int32_t id = r.MatchKey();
+    bool counted = false, tied = false;
+    PayloadKind kind = PayloadKind::Raw;
+    if (inBlock) {
+      if (id == kSurfaceEnd) inBlock = false;
+      if (id == kSurfaceName) surfaceNamed = true;
+      if (id < kSurfaceRaw || id > kSurfaceJpg) continue;
+      kind = KindOf(id - kSurfaceRaw);
+      counted = surfaceNamed;
+    } else {
+      if (id == CLoadSaveProject::kKeyEnd) break;
+      if (id == kDim) {
+        dimWidth = r.ReadInt();
+        dimHeight = r.ReadInt();
+        haveDim = true;
+        continue;
+      }
+      if (id == kLayerName) layerNamed = true;
+      if (id == kLayerEnd) layerNamed = false;
+      if (id == kPaperRaw || id == kEraser || id == kHelper || id == kTransform) {
+        inBlock = true;
+        surfaceNamed = id == kPaperRaw || id == kTransform;  // an overlay's one surface needs no name
+        continue;
+      }
+      if (id != kThumb && (id < kLayerRaw || id > kLayerJpg)) continue;
+      if (id != kThumb) kind = KindOf(id - kLayerRaw);
+      counted = id != kThumb && layerNamed;
+      tied = counted && haveDim;  // the image layer has the project's size
+    }
+    const int32_t width = r.ReadInt(), height = r.ReadInt(), n = r.ReadInt();
+    int64_t w = width, h = height;
+    uint64_t bytes = 0;
+    if (!counted || kind == PayloadKind::Raw) {
+      if (!r.SkipPayload(n)) break;  // the reading stops here too
+      bytes = counted ? static_cast<uint64_t>(n) : 0;
+    } else {
+      // The header gives the size; nothing is decoded.
+      std::unique_ptr<CSurfaceData> none;
+      const int read = ReadImagePayload(r, kind, width, height, n, 4, none, [&](int64_t iw, int64_t ih) {
+        w = iw;
+        h = ih;
+        return false;
+      });
+      if (read == kPayloadDamaged) break;
+      if (read != kPayloadRefused) continue;  // does not decode: nothing is allocated for it
+      bytes = static_cast<uint64_t>(w) * static_cast<uint64_t>(h) * 4;
+    }
+    if (tied && (w != dimWidth || h != dimHeight)) return 0;
+    total += bytes;
+    if (total > budget) return FMT_ERR_NOMEM;
+  }
+  return 1;
+}
+
 int32_t CLoadProject::Load(CIOManager& in) {
   if (!s_RecordFileHeader().ReadAndCompare(in, s_RecordFileHeader::kCompareProject)) return 0;
+  // The whole file is measured before anything is decoded: what its images need must fit in the
+  // machine's memory together, as a small file can declare images of any size.
+  const int64_t start = in.Tell();
+  const int32_t measured = MeasurePayloads(in);
+  if (measured != 1) return measured;
+  if (!in.Seek(start, 0)) return 0;
   s_TavrixPhotoOzmProject& project = engine.GetProject();
   CRecordReader r(in, &keys);
   std::unique_ptr<s_TavrixLayer> current;  // the layer being read, until "[LAYER END]" keeps it

@@ -50,13 +50,20 @@ class CLoadProject {
   CLoadProject(const CLoadSaveProject& keys, CTavrixOzm& engine, s_ProjectFileParts parts = {});
 
   // 1 when the file was read to its end record; 0 when it cannot be opened (a box names the path),
-  // has another header, ends early or holds an image whose numbers cannot describe its bytes.
-  // Whatever was read before a failure stays in the project.
+  // has another header, ends early, holds an image whose numbers cannot describe its bytes or an
+  // image layer of another size than the project's; FMT_ERR_NOMEM (nothing read) when its images
+  // together need more bytes than the machine's memory. Whatever was read before a failure stays in
+  // the project.
   int32_t Load(const char* path);
   // The same from an open stream placed at the header.
   int32_t Load(CIOManager& in);
 
  private:
+  // Reads the records once, keeping nothing and decoding nothing, and adds up the bytes that the image
+  // payloads the reader would decode need (of a PNG or JPEG, its header's size at 4 bytes a pixel).
+  // 1 when they fit in the machine's memory; FMT_ERR_NOMEM when they do not; 0 when an image layer's
+  // size differs from the project's "[PROJECT DIM]" read before it.
+  int32_t MeasurePayloads(CIOManager& in);
   // Result of reading a surface's records: the end record was read, the stream ended or was damaged.
   enum class SurfaceEnd { End, Failed };
   // Reads surface blocks up to "[SURFACE END]" into `list`, images of `bytesPerPixel` bytes.

@@ -312,6 +312,8 @@ int CFormat_JPG::DecodeRun(CSurfaceData*& out, CIOManager* stream) {
                              cinfo->arith_code ? kArithmeticPixelsPerByte : kHuffmanPixelsPerByte)) {
     // More pixels than the file's bytes can encode: refused before anything is allocated.
     result = FMT_ERR_DECODE;
+  } else if (sizeCheck_ && !sizeCheck_(cinfo->image_width, cinfo->image_height)) {
+    result = FMT_ERR_NOMEM;  // the caller cannot take an image of this size
   } else {
     jpeg_start_decompress(cinfo);
     const int width = static_cast<int>(cinfo->output_width);

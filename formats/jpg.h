@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "formats/format_codes.h"
 #include "formats/io_manager.h"
@@ -30,6 +31,10 @@ class CFormat_JPG {
   // The encoded bytes in a new block of length + 8 bytes that the caller frees with delete[].
   int SaveMemory(CSurfaceData*& surface, uint8_t*& outBuffer, int64_t& outLength);
 
+  // Asked for the image's width and height once the header has been read, before anything for the
+  // pixels is allocated; when it answers false the decode ends with FMT_ERR_NOMEM.
+  void SetSizeCheck(std::function<bool(int64_t width, int64_t height)> check) { sizeCheck_ = std::move(check); }
+
   int DecodeJpeg(CSurfaceData*& out, CIOManager* stream);
   int EncodeJpeg(CSurfaceData*& surface, CIOManager* stream);
 
@@ -40,4 +45,5 @@ class CFormat_JPG {
 
   CProgressBarLoading* progress_;
   int16_t quality_;
+  std::function<bool(int64_t, int64_t)> sizeCheck_;
 };

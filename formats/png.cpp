@@ -194,6 +194,8 @@ int CFormat_PNG::ReadRun(CIOManager* in, CSurfaceData*& out) {
     // More rows than the compressed data left in the stream can inflate to: refused before anything
     // is allocated.
     result = FMT_ERR_DECODE;
+  } else if (sizeCheck_ && !sizeCheck_(width, height)) {
+    result = FMT_ERR_NOMEM;  // the caller cannot take an image of this size
   } else {
     if (depth == 16) png_set_strip_16(png);  // the high byte of each sample
     if (depth < 8) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "formats/format_codes.h"
 #include "formats/io_manager.h"
@@ -24,6 +25,10 @@ class CFormat_PNG {
   int LoadStream(CSurfaceData*& out, CIOManager* in, int64_t offset, int64_t length);
   int Save(CSurfaceData*& surface, const char* path);
 
+  // Asked for the image's width and height once the header has been read, before anything for the
+  // pixels is allocated; when it answers false the decode ends with FMT_ERR_NOMEM.
+  void SetSizeCheck(std::function<bool(int64_t width, int64_t height)> check) { sizeCheck_ = std::move(check); }
+
   int ReadPngStream(CIOManager* in, CSurfaceData*& out);
   int WritePng(CIOManager* out, CSurfaceData* surface);
   // With `grey`, 1-byte buffers are written as 8-bit grey PNGs; by default as R, G, B, A, each byte
@@ -36,4 +41,5 @@ class CFormat_PNG {
 
   CProgressBarLoading* progress_;
   bool greyOutput_ = false;
+  std::function<bool(int64_t, int64_t)> sizeCheck_;
 };

@@ -45,12 +45,13 @@ void WriteImagePayload(CRecordWriter& writer, int32_t id, const CSurfaceData& im
 }
 
 int ReadImagePayload(CRecordReader& reader, PayloadKind kind, int64_t width, int64_t height, int64_t n,
-                     int bytesPerPixel, std::unique_ptr<CSurfaceData>& out) {
+                     int bytesPerPixel, std::unique_ptr<CSurfaceData>& out, const PayloadSizeCheck& accept) {
   out.reset();
   if (bytesPerPixel != 1 && bytesPerPixel != 4) return kPayloadDamaged;
   if (kind == PayloadKind::Raw) {
     if (!CRecordReader::IsRawPayloadSound(width, height, bytesPerPixel, n) || n > reader.BytesLeft())
       return kPayloadDamaged;
+    if (accept && !accept(width, height)) return kPayloadRefused;
     std::unique_ptr<CSurfaceData> image;
     try {
       image = std::make_unique<CSurfaceData>(static_cast<int>(width), static_cast<int>(height), bytesPerPixel);
@@ -70,9 +71,23 @@ int ReadImagePayload(CRecordReader& reader, PayloadKind kind, int64_t width, int
   if (!reader.ReadPayload(bytes, n)) return kPayloadDamaged;
   CIOManagerMem in(bytes.data(), static_cast<int64_t>(bytes.size()));
   CSurfaceData* decoded = nullptr;
-  const int result = kind == PayloadKind::Png ? CFormat_PNG().LoadStream(decoded, &in, 0, n)
-                                              : CFormat_JPG().LoadStream(decoded, &in, 0, n);
+  bool refused = false;
+  auto check = [&](int64_t w, int64_t h) {
+    refused = accept && !accept(w, h);
+    return !refused;
+  };
+  int result;
+  if (kind == PayloadKind::Png) {
+    CFormat_PNG png;
+    png.SetSizeCheck(check);
+    result = png.LoadStream(decoded, &in, 0, n);
+  } else {
+    CFormat_JPG jpg;
+    jpg.SetSizeCheck(check);
+    result = jpg.LoadStream(decoded, &in, 0, n);
+  }
   std::unique_ptr<CSurfaceData> image(decoded);
+  if (refused) return kPayloadRefused;
   if (result != FMT_OK || !image) return kPayloadUndecodable;
   if (bytesPerPixel == 1) image->ConvertDepth(1);
   if (image->GetBytesPerPixel() != bytesPerPixel) return kPayloadUndecodable;

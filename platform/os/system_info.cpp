@@ -13,6 +13,22 @@ namespace tvx::os {
 namespace {
 std::atomic<int> g_memoryLoadOverride{-1};
 std::atomic<int> g_processorCountOverride{0};
+std::atomic<uint64_t> g_physicalMemoryOverride{0};
+
+// The kB values of the /proc/meminfo lines MemTotal and MemAvailable (0 when absent).
+bool ReadMemInfo(unsigned long long& total, unsigned long long& available) {
+  FILE* f = std::fopen("/proc/meminfo", "r");
+  if (!f) return false;
+  total = available = 0;
+  char line[256];
+  while (std::fgets(line, sizeof line, f)) {
+    unsigned long long v = 0;
+    if (std::sscanf(line, "MemTotal: %llu", &v) == 1) total = v;
+    else if (std::sscanf(line, "MemAvailable: %llu", &v) == 1) available = v;
+  }
+  std::fclose(f);
+  return true;
+}
 }
 
 int ProcessorCount() {
@@ -32,19 +48,21 @@ int MemoryLoadPercent() {
   int forced = g_memoryLoadOverride.load();
   if (forced >= 0) return forced > 100 ? 100 : forced;
 
-  FILE* f = std::fopen("/proc/meminfo", "r");
-  if (!f) return 0;
   unsigned long long total = 0, available = 0;
-  char line[256];
-  while (std::fgets(line, sizeof line, f)) {
-    unsigned long long v = 0;
-    if (std::sscanf(line, "MemTotal: %llu", &v) == 1) total = v;
-    else if (std::sscanf(line, "MemAvailable: %llu", &v) == 1) available = v;
-  }
-  std::fclose(f);
-  if (total == 0 || available > total) return 0;
+  if (!ReadMemInfo(total, available) || total == 0 || available > total) return 0;
   return static_cast<int>((total - available) * 100 / total);
 }
+
+uint64_t PhysicalMemoryBytes() {
+  const uint64_t forced = g_physicalMemoryOverride.load();
+  if (forced > 0) return forced;
+  unsigned long long total = 0, available = 0;
+  if (ReadMemInfo(total, available) && total > 0) return static_cast<uint64_t>(total) * 1024;
+  const long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGESIZE);
+  return pages > 0 && pageSize > 0 ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize) : 0;
+}
+
+void SetPhysicalMemoryOverride(uint64_t bytes) { g_physicalMemoryOverride.store(bytes); }
 
 void SetProcessorCountOverride(int count) { g_processorCountOverride.store(count > 0 ? count : 0); }
 

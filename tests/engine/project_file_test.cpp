@@ -16,7 +16,9 @@
 #include "engine/project_file.h"
 #include "engine/transform.h"
 #include "engine_fixtures.h"
+#include "formats/format_codes.h"
 #include "loadsave/loadsave_support.h"
+#include "platform/os/system_info.h"
 #include "support/recording_ui.h"
 
 namespace tvx::test {
@@ -50,7 +52,7 @@ TEST_F(ProjectFileTest, WritesTheRecordsOfASmallProjectByteForByte) {
   s_TavrixPhotoOzmProject& p = engine->GetProject();
   p.bleed = 3;
   p.measureUnit = kUnitCm;
-  const uint8_t colour[4] = {10, 20, 30, 200};  // B, G, R, A
+  const uint8_t colour[4] = {10, 20, 30, 200};  // B, G, R, A; the helper alpha stays a new project's 128
   std::memcpy(p.helperColour, colour, 4);
   p.imageLayer->name = "Base";
   p.imageLayer->sizeX = 0.5;
@@ -67,12 +69,35 @@ TEST_F(ProjectFileTest, WritesTheRecordsOfASmallProjectByteForByte) {
   const std::string expected =
       Header() + Rec("[PROJECT DIM] 2 1 ") + Rec("[PROJECT ABBONDANCE] 3 ") + Rec("[PROJECT DPI] 300 ") +
       Rec("[PROJECT MISUREUNIT] 1 ") + Rec("[PROJECT HELPER COLOR] 30 20 10 200 ") +
-      Rec("[PROJECT HELPER OPACITY] 200 ") + Rec("[PROJECT HELPER START] 55 ") + Rec("[LAYER]") +
+      Rec("[PROJECT HELPER OPACITY] 128 ") + Rec("[PROJECT HELPER START] 127 ") + Rec("[LAYER]") +
       Rec("[LAYER NAME] Base") + Rec("[LAYER DPI] 0 ") + Rec("[LAYER POSITION] 0 0 ") + Rec("[LAYER OPACITY] 100 ") +
       Rec("[LAYER SIZE] 0.50000000 1.00000000 ") + Rec("[LAYER ROTATE CENTER] 0 0 ") +
       Rec("[LAYER ROTATE ANGLE] -12.25000000 ") + Rec("[LAYER VISIBLE] 1 ") + Rec("[LAYER COMPOSITE] 7 ") +
       Rec("[LAYER RESERVED] 0 ") + Rec("[LAYER IMAGE RAW] 2 1 8 ") + pixels + Rec("[LAYER END]") + Rec("[END]");
   EXPECT_EQ(ReadFile(path), expected);
+}
+
+TEST_F(ProjectFileTest, SaveAndReopenKeepTheHelperAlpha) {
+  for (int32_t alpha : {0, 77, 255}) {
+    SCOPED_TRACE(alpha);
+    OpenPattern(3, 2);
+    s_TavrixPhotoOzmProject& p = engine->GetProject();
+    const uint8_t colour[4] = {1, 2, 3, 4};
+    std::memcpy(p.helperColour, colour, 4);
+    p.helperAlpha = alpha;
+    p.helperAlphaComplement = 255 - alpha;
+    const std::string path = Path("h.tmvz");
+    ASSERT_EQ(engine->SaveProject(path.c_str()), 1);
+    const std::string bytes = ReadFile(path);
+    EXPECT_NE(bytes.find(Rec("[PROJECT HELPER OPACITY] " + std::to_string(alpha) + " ") +
+                         Rec("[PROJECT HELPER START] " + std::to_string(255 - alpha) + " ")),
+              std::string::npos);
+    p.helperAlpha = p.helperAlphaComplement = -1;
+    ASSERT_EQ(engine->LoadProject(path.c_str()), 1);
+    EXPECT_EQ(engine->GetProject().helperAlpha, alpha);
+    EXPECT_EQ(engine->GetProject().helperAlphaComplement, 255 - alpha);
+    EXPECT_EQ(std::memcmp(engine->GetProject().helperColour, colour, 4), 0);
+  }
 }
 
 TEST_F(ProjectFileTest, ThumbnailIsRawWithTheLongerSide512) {
@@ -241,11 +266,11 @@ std::string LayerWithRaw(int w, int h, int64_t n, int64_t bytes) {
          std::string(size_t(bytes), '\x7f');
 }
 
-TEST_F(ProjectFileTest, OddValuesAreClampedAndTheSizeComesFromTheImage) {
+TEST_F(ProjectFileTest, OddValuesAreClampedAndTheSizeIsTheImages) {
   const std::string path = Path("v.tmvz");
   CTavrix_Paper paper;
   engine->GetProject().paper = &paper;
-  WriteFile(path, Project(Rec("[PROJECT DIM] 99999 5 ") + Rec("[PROJECT DPI] 0 ") + Rec("[PROJECT MISUREUNIT] 9 ") +
+  WriteFile(path, Project(Rec("[PROJECT DIM] 2 3 ") + Rec("[PROJECT DPI] 0 ") + Rec("[PROJECT MISUREUNIT] 9 ") +
                           Rec("[PROJECT PAPER RATIO] -2.0 ") + Rec("[PROJECT PAPER OPACITY] 500 ") +
                           LayerWithRaw(2, 3, 24, 24) + Rec("[LAYER DPI] -5 ") + Rec("[LAYER COMPOSITE] 29 ") +
                           Rec("[LAYER END]") + Rec("[END]")));
@@ -258,7 +283,7 @@ TEST_F(ProjectFileTest, OddValuesAreClampedAndTheSizeComesFromTheImage) {
   const s_TavrixLayer& l = *engine->GetProject().imageLayer;
   EXPECT_EQ(l.resolution, 300);
   EXPECT_EQ(l.composite, 0);
-  // Through the engine the project size is the image's, not the record's.
+  // Through the engine the project size is the image's.
   ASSERT_EQ(engine->LoadProject(path.c_str()), 1);
   EXPECT_EQ(engine->GetWidth(), 2);
   EXPECT_EQ(engine->GetHeight(), 3);
@@ -290,6 +315,53 @@ TEST_F(ProjectFileTest, DamagedFilesFailWithoutHarm) {
     EXPECT_EQ(engine->LoadProject(path.c_str()), 0);
     EXPECT_NE(engine->GetProject().maskLayer, nullptr);  // the work layers are made whatever the result
     EXPECT_NE(engine->GetPhotoHistory(), nullptr);
+  }
+}
+
+// The header of an arithmetic-coded grey JPEG of w x h, with a few bytes of scan data: the decoder
+// takes it for an image of any size up to 2^24 pixels a byte.
+std::string ArithmeticJpeg(int w, int h) {
+  std::string j = "\xFF\xD8\xFF\xDB" + std::string("\x00\x43\x00", 3) + std::string(64, '\x01');
+  j += std::string("\xFF\xC9\x00\x0B\x08", 5) + char(h >> 8) + char(h & 255) + char(w >> 8) + char(w & 255) +
+       std::string("\x01\x01\x11\x00", 4);
+  j += std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00", 10) + std::string(32, '\0') + "\xFF\xD9";
+  return j;
+}
+
+std::string JpegRecord(const char* key, const std::string& jpeg) {
+  return Rec(std::string(key) + " 16384 16384 " + std::to_string(jpeg.size()) + " ") + jpeg;
+}
+
+// Refused before anything is decoded: images that together need more than the machine's memory, and
+// an image layer whose size is not the project's.
+TEST_F(ProjectFileTest, ImagesBeyondTheMachineOrTheProjectSizeAreRefusedUndecoded) {
+  struct MachineMemory {
+    MachineMemory() { tvx::os::SetPhysicalMemoryOverride(uint64_t(2) << 30); }
+    ~MachineMemory() { tvx::os::SetPhysicalMemoryOverride(0); }
+  } machine;
+  const std::string jpeg = ArithmeticJpeg(16384, 16384);
+  std::string erasers = Rec("[ERASER]");
+  for (int i = 0; i < 8; ++i) erasers += Rec("[SURFACE NAME] e") + JpegRecord("[SURFACE IMAGE JPG]", jpeg);
+  erasers += Rec("[SURFACE END]") + Rec("[ERASER END]");
+  const struct {
+    const char* what;
+    std::string bytes;
+    int32_t result;
+  } cases[] = {
+      // 8 GiB of pixels in a file of about a kilobyte, on a machine of 2 GiB.
+      {"eight eraser layers", Project(Rec("[PROJECT DIM] 16384 16384 ") + erasers + Rec("[END]")), FMT_ERR_NOMEM},
+      {"layer of another size",
+       Project(Rec("[PROJECT DIM] 8 8 ") + Rec("[LAYER NAME] x") + JpegRecord("[LAYER IMAGE JPG]", jpeg) +
+               Rec("[LAYER END]") + Rec("[END]")),
+       0},
+  };
+  const std::string path = Path("m.tmvz");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(path, c.bytes);
+    EXPECT_EQ(LoadDirect(path, {true, true}), c.result);
+    EXPECT_EQ(engine->GetProject().imageLayer, nullptr);
+    EXPECT_EQ(engine->GetProject().eraserList->GetHead(), nullptr);
   }
 }
 
