@@ -5,6 +5,14 @@
 
 #include "filters/filter_region.h"
 
+// Told of every progress update of a run that works on the calling thread, which has no other moment
+// to pump the window and look for Esc.
+class CFilterPump {
+ public:
+  virtual ~CFilterPump() = default;
+  virtual void Progressed() = 0;
+};
+
 class CFilterProgress {
  public:
   CFilterProgress() = default;
@@ -13,8 +21,14 @@ class CFilterProgress {
   CFilterProgress& operator=(const CFilterProgress&) = delete;
 
   // Only the owning worker writes; the runner reads for display, so relaxed order is enough.
-  void Add(float step) { value_.store(value_.load(std::memory_order_relaxed) + step, std::memory_order_relaxed); }
-  void Set(float value) { value_.store(value, std::memory_order_relaxed); }
+  void Add(float step) {
+    value_.store(value_.load(std::memory_order_relaxed) + step, std::memory_order_relaxed);
+    if (pump_) pump_->Progressed();
+  }
+  void Set(float value) {
+    value_.store(value, std::memory_order_relaxed);
+    if (pump_) pump_->Progressed();
+  }
   void Finish() { Set(100.0f); }
   float Get() const { return value_.load(std::memory_order_relaxed); }
 
@@ -22,10 +36,13 @@ class CFilterProgress {
   bool Stopped() const { return stop_ && stop_->load(std::memory_order_relaxed); }
   const std::atomic<bool>* StopFlag() const { return stop_; }
   void SetStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
+  // Only for a part that runs on the calling thread (null: none).
+  void SetPump(CFilterPump* pump) { pump_ = pump; }
 
  private:
   std::atomic<float> value_{0.0f};
   const std::atomic<bool>* stop_ = nullptr;
+  CFilterPump* pump_ = nullptr;
 };
 
 // The row loop of an Apply: calls row(y) for every row of the region, adding 100 / height to the

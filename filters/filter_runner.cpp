@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 
+#include "platform/os/clock.h"
 #include "platform/os/workers.h"
 #include "surface/surface_data.h"
 
@@ -18,10 +19,11 @@ constexpr auto kPollInterval = std::chrono::milliseconds(20);
 // could wake up for them: their parts run on the calling thread, one after another.
 constexpr int64_t kInlinePixels = 1024;
 
-// A run of one part over at most this many pixels (a preview) works on the calling thread: handing
-// it to a pool thread only adds the hand-off. The slowest such run (a serial look on a 1 MP preview)
-// lasts about 0.1 s, the longest the caller's window then goes without a pump, but for the stages of a
-// composite, whose waits pump it (see InlineRun).
+// A run of one part over at most this many pixels (a preview, or a filter that works in one part
+// whatever the workers) works on the calling thread: handing it to a pool thread only adds the
+// hand-off. Such a run can last seconds (inpainting a large hole); its progress updates pump the
+// caller's window at the poll interval (see InlinePump), and the waits of a composite's stages too
+// (see InlineRun).
 constexpr int64_t kInlineOnePartPixels = int64_t(1) << 20;
 
 // Pool threads a run wakes: one per this many pixels of work, at least one, at most one per part. A
@@ -58,6 +60,35 @@ void PollInlineRuns() {
   for (const InlineRun* run = t_inlineRun; run; run = run->outer)
     if ((*run->poll)(run->progress->Get())) run->stop->store(true, std::memory_order_relaxed);
 }
+
+// The poll of a run on the calling thread, from its parts' progress updates once the poll interval
+// has passed on the high-resolution counter (at every update when there is no counter).
+class InlinePump final : public CFilterPump {
+ public:
+  InlinePump(const std::function<bool(float)>& poll, const CFilterProgress& progress, std::atomic<bool>& stop)
+      : poll_(poll), progress_(progress), stop_(stop) {
+    tvx::os::HighResCounter& counter = tvx::os::Counter();
+    const int64_t frequency = counter.Frequency();
+    interval_ = frequency > 0 ? frequency / 1000 * kPollInterval.count() : 0;
+    due_ = counter.Read() + interval_;
+  }
+  void Progressed() override {
+    const int64_t now = tvx::os::Counter().Read();
+    if (now < due_ || busy_) return;
+    due_ = now + interval_;
+    busy_ = true;  // a pump that itself reports progress does not pump again
+    if (poll_(progress_.Get())) stop_.store(true, std::memory_order_relaxed);
+    busy_ = false;
+  }
+
+ private:
+  const std::function<bool(float)>& poll_;
+  const CFilterProgress& progress_;
+  std::atomic<bool>& stop_;
+  int64_t interval_ = 0;
+  int64_t due_ = 0;
+  bool busy_ = false;
+};
 
 void MapForWorkers(const CFilterTemplateBase& filter) {
   // Row files map lazily on first access; mapping here keeps the workers from racing to do it.
@@ -107,6 +138,8 @@ void RunFilterWorkers(CFilterTemplateBase* filter, int count, const s_FilterRegi
   if (RunsInline(*filter, whole, count)) {
     const InlineRun run{&poll, &workers[0].Progress, &stop, t_inlineRun};
     t_inlineRun = &run;
+    InlinePump pump(poll, workers[0].Progress, stop);
+    for (int i = 0; i < count; ++i) workers[i].Progress.SetPump(&pump);
     std::exception_ptr error;
     for (int i = 0; i < count; ++i) {
       try {

@@ -12,6 +12,7 @@
 #include "filters/filtri.h"
 #include "filters/nessuno.h"
 #include "filters/stage_runner.h"
+#include "platform/os/clock.h"
 #include "filter_test_support.h"
 #include "support/recording_ui.h"
 #include "surface/global_param.h"
@@ -334,6 +335,59 @@ TEST(Registry, EscStopsEveryWorkerAndMarksTheDestination) {
     EXPECT_EQ(compositeFilter->stage.entered, 4);
     EXPECT_EQ(compositeFilter->stage.left, 4);
     EXPECT_EQ(compositeFilter->stage.cleanups, 1);
+  }
+}
+
+// A filter that works in one part for a long time: 1000 steps of 5 ms on the fake counter below, each
+// reported as progress, until it is stopped.
+class LongSerialFilter : public CFilterTemplate32 {
+ public:
+  LongSerialFilter() {
+    option.FilterId = 9;
+    Multithread = 0;
+  }
+  void Apply(CFilterProgress* progress, s_FilterRegion*, int) override {
+    for (steps = 0; steps < 1000 && !progress->Stopped(); ++steps) progress->Set(steps / 10.0f);
+    progress->Finish();
+  }
+  int steps = 0;
+};
+
+// A counter in milliseconds that moves 5 ms at every reading.
+struct SteppingCounter : tvx::os::HighResCounter {
+  SteppingCounter() { previous = tvx::os::SetCounter(this); }
+  ~SteppingCounter() override { tvx::os::SetCounter(previous); }
+  int64_t Frequency() override { return 1000; }
+  int64_t Read() override { return now += 5; }
+  int64_t now = 0;
+  tvx::os::HighResCounter* previous;
+};
+
+TEST(Registry, RunsOnTheCallingThreadPumpAsTheyGoAndStopOnEsc) {
+  WorkerCount workers(8);
+  std::unique_ptr<CSurfaceData> src(PatternSurface(16, 16, 4));
+  for (int escAt : {0, 3}) {
+    SteppingCounter clock;
+    tvx::test::RecordingUi ui;
+    ui.escAtPump = escAt;
+    CFiltri registry;
+    auto filter = std::make_unique<LongSerialFilter>();
+    auto* f = filter.get();
+    registry.ReplaceFilter32(std::move(filter));
+    std::unique_ptr<CSurfaceData> dst(new CSurfaceData(16, 16, 4, CMemManager::ModeRam));
+    CSurfaceData* s = src.get();
+    CSurfaceData* d = dst.get();
+    registry.Apply(9, &s, &d, nullptr, 1);
+    if (escAt == 0) {
+      // 5 s on the counter: a pump at least every 50 ms of it.
+      EXPECT_EQ(f->steps, 1000);
+      EXPECT_GE(ui.pumps, 5000 / 50);
+      EXPECT_FALSE(dst->IsCancelled());
+    } else {
+      EXPECT_LE(ui.pumps, 4);  // the Esc, and the last look after the run
+      EXPECT_LT(f->steps, 100);
+      EXPECT_TRUE(dst->IsCancelled());
+    }
   }
 }
 
