@@ -647,8 +647,10 @@ void CTavrixOzm::DrawCursor(CSurfaceData& view, const CSurfaceData* cursor, uint
         {count, int64_t(targetSize) - targetStart, int64_t(sourceSize) - sourceStart});
     return std::pair<int32_t, int32_t>(static_cast<int32_t>(first), static_cast<int32_t>(std::max(first, last)));
   };
-  const auto [x0, x1] = range(source.w, target.x0, view.GetWidth(), source.x0, cursor->GetWidth());
-  const auto [y0, y1] = range(source.h, target.y0, view.GetHeight(), source.y0, cursor->GetHeight());
+  // Plain variables, not structured bindings: the row lambda below captures them (clang 14 cannot).
+  const std::pair<int32_t, int32_t> xs = range(source.w, target.x0, view.GetWidth(), source.x0, cursor->GetWidth());
+  const std::pair<int32_t, int32_t> ys = range(source.h, target.y0, view.GetHeight(), source.y0, cursor->GetHeight());
+  const int32_t x0 = xs.first, x1 = xs.second, y0 = ys.first, y1 = ys.second;
   if (x1 <= x0) return;
   // The view's rows under a large cursor are seldom in the cache: several workers wait for them at
   // once. Each row is drawn on its own, so the bytes are the same.

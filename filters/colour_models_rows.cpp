@@ -35,7 +35,9 @@ const colour_rows::ShiftWords& Shifts() {
 
 namespace colour_models_detail {
 
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void RgbToHsvRowPlain(
+// Each set of clones stays inside this file and an ordinary function hands on to it: clang 14 names
+// an exported set of clones so that no other file can link to it.
+static __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void RgbToHsvRowPlainClones(
     const uint8_t* __restrict pixels, uint8_t* __restrict hsv, size_t n) {
   const colour_models_detail::HsvTables& t = colour_models_detail::kHsvTables;
   const float* unit = t.unit;
@@ -63,6 +65,10 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void RgbToHs
     const uint32_t word = H | S << 8 | V << 16 | A << 24;
     std::memcpy(hsv + 4 * k, &word, 4);
   }
+}
+
+void RgbToHsvRowPlain(const uint8_t* __restrict pixels, uint8_t* __restrict hsv, size_t n) {
+  RgbToHsvRowPlainClones(pixels, hsv, n);
 }
 
 #define TVX_AVX2 __attribute__((target("avx2,fma")))
@@ -215,7 +221,8 @@ void RgbToHsvRow(const uint8_t* pixels, uint8_t* hsv, size_t n) {
     colour_models_detail::RgbToHsvRowPlain(pixels, hsv, n);
 }
 
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void HsvToRgbRow(const uint8_t* __restrict hsv,
+static __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+void HsvToRgbRowClones(const uint8_t* __restrict hsv,
                                                                    uint8_t* __restrict pixels, size_t n) {
   const colour_models_detail::HsvTables& t = colour_models_detail::kHsvTables;
   const double* falling = t.falling;
@@ -231,6 +238,10 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void HsvToRg
     const uint32_t out = colour_rows::ShiftWords::Pixel(word, shifts[H], A);
     std::memcpy(pixels + 4 * k, &out, 4);
   }
+}
+
+void HsvToRgbRow(const uint8_t* __restrict hsv, uint8_t* __restrict pixels, size_t n) {
+  HsvToRgbRowClones(hsv, pixels, n);
 }
 
 namespace {

@@ -47,7 +47,9 @@ const colour_rows::ShiftWords& Shifts() {
 
 namespace hsl255_detail {
 
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void RgbToHsl255RowPlain(
+// Each set of clones stays inside this file and an ordinary function hands on to it: clang 14 names
+// an exported set of clones so that no other file can link to it.
+static __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void RgbToHsl255RowPlainClones(
     const uint8_t* __restrict pixels, uint8_t* __restrict hsl, size_t n) {
   for (size_t k = 0; k < n; ++k) {
     uint32_t p;
@@ -72,6 +74,10 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void RgbToHs
   }
 }
 
+void RgbToHsl255RowPlain(const uint8_t* __restrict pixels, uint8_t* __restrict hsl, size_t n) {
+  RgbToHsl255RowPlainClones(pixels, hsl, n);
+}
+
 }  // namespace hsl255_detail
 
 namespace {
@@ -92,7 +98,8 @@ inline uint32_t HslPixel(float l, float s, double rampX, uint32_t shift, uint32_
 
 namespace hsl255_detail {
 
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void HslToRgbRowPlain(const uint8_t* __restrict hsl,
+static __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+void HslToRgbRowPlainClones(const uint8_t* __restrict hsl,
                                                                         uint8_t* __restrict pixels, size_t n) {
   const double* rampX = hsl255_detail::kTables.rampX;
   const uint32_t* shifts = Shifts().word;
@@ -103,6 +110,10 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void HslToRg
     const uint32_t out = HslPixel(Unit((w >> 8) & 255), Unit((w >> 16) & 255), rampX[H], shifts[H], w >> 24);
     std::memcpy(pixels + 4 * k, &out, 4);
   }
+}
+
+void HslToRgbRowPlain(const uint8_t* __restrict hsl, uint8_t* __restrict pixels, size_t n) {
+  HslToRgbRowPlainClones(hsl, pixels, n);
 }
 
 }  // namespace hsl255_detail

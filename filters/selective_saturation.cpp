@@ -27,8 +27,9 @@ void AddSaturationSliders(s_FiltriOption& option) {
 // held to 0..255; a record left with no saturation gets the no-hue mark. One plain loop the compiler
 // keeps in vector registers.
 template <bool kFromReference>
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void ScaleSaturationRow(
-    const uint8_t* __restrict pixels, uint8_t* __restrict hsv, size_t n, const float* __restrict factor, int reference) {
+__attribute__((always_inline)) inline void ScaleSaturationLoop(const uint8_t* __restrict pixels,
+                                                               uint8_t* __restrict hsv, size_t n,
+                                                               const float* __restrict factor, int reference) {
   for (size_t k = 0; k < n; ++k) {
     uint32_t p, w;
     std::memcpy(&p, pixels + 4 * k, 4);
@@ -42,6 +43,26 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void ScaleSa
     w = (w & 0xffff0000u) | H | S << 8;
     std::memcpy(hsv + 4 * k, &w, 4);
   }
+}
+
+// The loop built for several processors, once for each kind of distance (clang 14 takes no clones of
+// a template).
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void ScaleSaturationRowFromReference(
+    const uint8_t* __restrict pixels, uint8_t* __restrict hsv, size_t n, const float* __restrict factor,
+    int reference) {
+  ScaleSaturationLoop<true>(pixels, hsv, n, factor, reference);
+}
+
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void ScaleSaturationRowFromGrey(
+    const uint8_t* __restrict pixels, uint8_t* __restrict hsv, size_t n, const float* __restrict factor,
+    int reference) {
+  ScaleSaturationLoop<false>(pixels, hsv, n, factor, reference);
+}
+
+template <bool kFromReference>
+void ScaleSaturationRow(const uint8_t* pixels, uint8_t* hsv, size_t n, const float* factor, int reference) {
+  if constexpr (kFromReference) ScaleSaturationRowFromReference(pixels, hsv, n, factor, reference);
+  else ScaleSaturationRowFromGrey(pixels, hsv, n, factor, reference);
 }
 
 #define TVX_AVX512 __attribute__((target("avx512f,avx512dq,avx512vl,avx512bw")))

@@ -6,23 +6,39 @@
 
 namespace tvx::trig {
 
-__attribute__((target_clones("avx2", "default"))) void Atan2Row(double y, const double* __restrict x,
+// Each set of clones stays inside this file and an ordinary function hands on to it: clang 14 names
+// an exported set of clones so that no other file can link to it.
+static __attribute__((target_clones("avx2", "default"))) void Atan2RowClones(double y, const double* __restrict x,
                                                                  double* __restrict theta, size_t n) {
   for (size_t k = 0; k < n; ++k) theta[k] = Atan2(y, x[k]);
 }
 
-__attribute__((target_clones("avx2", "default"))) void SinCosRow(const double* __restrict x, double* __restrict s,
+void Atan2Row(double y, const double* __restrict x, double* __restrict theta, size_t n) {
+  Atan2RowClones(y, x, theta, n);
+}
+
+static __attribute__((target_clones("avx2", "default")))
+void SinCosRowClones(const double* __restrict x, double* __restrict s,
                                                                   double* __restrict c, size_t n) {
   for (size_t k = 0; k < n; ++k) SinCos(x[k], s[k], c[k]);
 }
 
-__attribute__((target_clones("avx2", "default"))) void TruncatedEnds(
+void SinCosRow(const double* __restrict x, double* __restrict s, double* __restrict c, size_t n) {
+  SinCosRowClones(x, s, c, n);
+}
+
+static __attribute__((target_clones("avx2", "default"))) void TruncatedEndsClones(
     const double* __restrict base, const double* __restrict scale, const double* __restrict value, double error,
     int32_t* __restrict lo, int32_t* __restrict hi, size_t n) {
   for (size_t k = 0; k < n; ++k) {
     lo[k] = TruncatedPosition(base[k] + scale[k] * (value[k] - error));
     hi[k] = TruncatedPosition(base[k] + scale[k] * (value[k] + error));
   }
+}
+
+void TruncatedEnds(const double* __restrict base, const double* __restrict scale, const double* __restrict value,
+    double error, int32_t* __restrict lo, int32_t* __restrict hi, size_t n) {
+  TruncatedEndsClones(base, scale, value, error, lo, hi, n);
 }
 
 }  // namespace tvx::trig

@@ -78,7 +78,9 @@ inline uint32_t LitPixel(uint32_t p, double t, double spread, double squared, co
 
 }  // namespace
 
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void SuperNovaRow(
+// Each set of clones stays inside this file and an ordinary function hands on to it: clang 14 names
+// an exported set of clones so that no other file can link to it.
+static __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void SuperNovaRowClones(
     const uint8_t* __restrict src, uint8_t* __restrict dst, const double* __restrict t,
     const double* __restrict uu, double vv, const SuperNovaRays& rays, size_t n) {
   // A copy of the table on the stack: the vectoriser reads it lane by lane, knowing that no pixel store
@@ -93,7 +95,12 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void SuperNo
   }
 }
 
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void SuperNovaAngleRow(
+void SuperNovaRow(const uint8_t* __restrict src, uint8_t* __restrict dst, const double* __restrict t,
+    const double* __restrict uu, double vv, const SuperNovaRays& rays, size_t n) {
+  SuperNovaRowClones(src, dst, t, uu, vv, rays, n);
+}
+
+static __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void SuperNovaAngleRowClones(
     const uint8_t* __restrict src, uint8_t* __restrict dst, const double* __restrict u,
     const double* __restrict uu, double v, double R, const SuperNovaRays& rays, uint64_t* __restrict unsure,
     size_t n, double relative) {
@@ -131,6 +138,12 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void SuperNo
       unsure[start + k] = !((spread[k] == 0.0) | ((spread[k] > 0.0) & settled));
     }
   }
+}
+
+void SuperNovaAngleRow(const uint8_t* __restrict src, uint8_t* __restrict dst, const double* __restrict u,
+    const double* __restrict uu, double v, double R, const SuperNovaRays& rays, uint64_t* __restrict unsure, size_t n,
+    double relative) {
+  SuperNovaAngleRowClones(src, dst, u, uu, v, R, rays, unsure, n, relative);
 }
 
 }  // namespace tvx
