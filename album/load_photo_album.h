@@ -5,18 +5,25 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
+#include <tuple>
 
 #include "engine/album_project.h"
 
 class CIOManager;
 class CLoadSaveProject;
 class CRecordReader;
+class CSurfaceData;
 class CTavrix_PhotoAlbumLibrary;
 
 class CLoadPhotoAlbum {
  public:
   CLoadPhotoAlbum(const CLoadSaveProject& keys, s_TavrixPhotoAlbumProject* project, CTavrix_PhotoAlbumLibrary* library);
+  ~CLoadPhotoAlbum();
+  CLoadPhotoAlbum(const CLoadPhotoAlbum&) = delete;
+  CLoadPhotoAlbum& operator=(const CLoadPhotoAlbum&) = delete;
 
   // 1 when the file was read to its "[END]"; 0 when it cannot be opened (with a message box), its
   // header is not an album's, or it ends before "[END]" (the spread or object being read is freed;
@@ -40,8 +47,15 @@ class CLoadPhotoAlbum {
   void ReloadPicture(s_TavrixPhotoAlbumContainer& c);
   void RestoreFilter(s_TavrixPhotoAlbumContainer& c, FilterId filter, int32_t invert);
 
+  // A linked file read once for the whole load, whatever number of containers link it: the picture
+  // fitted into the containers' box (null when it could not be read). Files are told apart by path,
+  // size and last-write time, so a file changed during the load is read again.
+  using PictureKey = std::tuple<std::string, int64_t, int64_t, int64_t>;
+  const CSurfaceData* LinkedPicture(const PictureKey& key);
+
   const CLoadSaveProject& keys;
   s_TavrixPhotoAlbumProject* project;
   CTavrix_PhotoAlbumLibrary* library;
   int32_t missingLinks = 0;
+  std::map<PictureKey, std::unique_ptr<CSurfaceData>> pictures_;
 };
