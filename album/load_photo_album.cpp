@@ -425,15 +425,28 @@ void CLoadPhotoAlbum::ReloadPicture(s_TavrixPhotoAlbumContainer& c) {
   missingLinks = 1;
 }
 
+int64_t CLoadPhotoAlbum::PictureBudget = int64_t(256) << 20;
+
 const CSurfaceData* CLoadPhotoAlbum::LinkedPicture(const PictureKey& key) {
-  auto [at, added] = pictures_.try_emplace(key);
-  if (added) {
-    CSurfaceData* read = nullptr;
-    const int result = ReadContainerPicture(read, std::get<0>(key).c_str());
-    at->second.reset(read);
-    if (result != kSurfaceOk) at->second.reset();
+  if (auto found = pictures_.find(key); found != pictures_.end()) {
+    kept_.splice(kept_.begin(), kept_, found->second);
+    return found->second->picture.get();
   }
-  return at->second.get();
+  CSurfaceData* read = nullptr;
+  const int result = ReadContainerPicture(read, std::get<0>(key).c_str());
+  std::unique_ptr<CSurfaceData> picture(read);
+  if (result != kSurfaceOk) picture.reset();
+  const int64_t bytes = picture ? picture->GetPixelCount() * picture->GetBytesPerPixel() : 0;
+  kept_.push_front({key, std::move(picture), bytes});
+  pictures_[key] = kept_.begin();
+  keptBytes_ += bytes;
+  // The picture just read stays, whatever its size: the caller is about to use it.
+  while (keptBytes_ > PictureBudget && kept_.size() > 1) {
+    keptBytes_ -= kept_.back().bytes;
+    pictures_.erase(kept_.back().key);
+    kept_.pop_back();
+  }
+  return kept_.front().picture.get();
 }
 
 void CLoadPhotoAlbum::RestoreFilter(s_TavrixPhotoAlbumContainer& c, FilterId filter, int32_t invert) {

@@ -438,6 +438,15 @@ TEST_F(AlbumLoadTest, EachLinkedFileIsDecodedOncePerLoad) {
   g_reads = 0;
   ASSERT_EQ(LoadText(AlbumFile(objects)), 1);
   EXPECT_EQ(g_reads, 2);
+  // A load keeps no more pictures than its budget: with room for one, each change between the two
+  // files reads again (the other file at objects 0, 4 and 8, the photo after each).
+  const int64_t budget = CLoadPhotoAlbum::PictureBudget;
+  CLoadPhotoAlbum::PictureBudget = 1;
+  g_reads = 0;
+  ASSERT_EQ(LoadText(AlbumFile(objects)), 1);
+  CLoadPhotoAlbum::PictureBudget = budget;
+  EXPECT_EQ(g_reads, 7);
+  EXPECT_EQ(Pixels(*FirstObject()->mask->previewSurface), Pixels(*mask.previewSurface));
 }
 
 // Memory running out while an album is read ends the load, not the program: the no-memory code,
