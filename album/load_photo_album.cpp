@@ -425,7 +425,7 @@ void CLoadPhotoAlbum::ReloadPicture(s_TavrixPhotoAlbumContainer& c) {
   missingLinks = 1;
 }
 
-int64_t CLoadPhotoAlbum::PictureBudget = int64_t(256) << 20;
+int64_t CLoadPhotoAlbum::PictureBudget = int64_t(64) << 20;
 
 const CSurfaceData* CLoadPhotoAlbum::LinkedPicture(const PictureKey& key) {
   if (auto found = pictures_.find(key); found != pictures_.end()) {
