@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "classi/loadsave/record_keys.h"
 #include "classi/loadsave/record_writer.h"
@@ -322,31 +324,59 @@ int32_t CTavrix_PhotoAlbumLibrary::InstallLibrary(const char* path) {
   if (folderName.empty()) return 0;
   // Every strip the header announces must be in the pack before anything is written.
   cList<s_TOCItem*> toc;
+  struct ClearList {
+    cList<s_TOCItem*>& list;
+    ~ClearList() { ClearContents(&list); }
+  } clearToc{toc};
   auto source = OpenPack(path);
   const bool haveContents = source && ReadContents(p, &toc, *source);
   source.reset();
-  bool stripsPresent = haveContents;
+  std::vector<std::pair<const s_TOCItem*, int>> strips;  // each announced strip and its kind
   for (int kind : kInstallOrder) {
     if (CountOfKind(p, kind) <= 0) continue;
-    bool found = false;
-    for (auto* e = toc.GetHead(); e && !found; e = e->next) found = e->item->name == kKinds[kind - 1].strip;
-    stripsPresent = stripsPresent && found;
+    const s_TOCItem* found = nullptr;
+    for (auto* e = toc.GetHead(); e && !found; e = e->next)
+      if (e->item->name == kKinds[kind - 1].strip) found = e->item;
+    if (!found) return 0;
+    strips.emplace_back(found, kind);
   }
-  ClearContents(&toc);
-  if (!stripsPresent) return 0;
+  if (!haveContents) return 0;
 
   const std::string albumFolder = tvx::os::ProgramFolder() + "album";
   if (!IsRealFolder(albumFolder)) return 0;
   const std::string folder = albumFolder + "/" + folderName;
-  if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return 0;
+  const bool madeFolder = ::mkdir(folder.c_str(), 0755) == 0;
+  if (!madeFolder && errno != EEXIST) return 0;
   if (!IsRealFolder(folder)) return 0;
-  const std::string packName = fs::path(path).filename().string();
-  const std::string target = folder + "/" + packName;
+  const std::string target = folder + "/" + fs::path(path).filename().string();
+  // A refused install takes back the files it made (never one that was there before), so no pack
+  // copy is left for the next scan to register.
+  std::vector<std::string> made;
+  auto refuse = [&]() {
+    for (const std::string& file : made) ::unlink(file.c_str());
+    if (madeFolder) ::rmdir(folder.c_str());
+    return 0;
+  };
+  auto existed = [](const std::string& file) {
+    struct stat info;
+    return ::lstat(file.c_str(), &info) == 0;
+  };
+  // The strips come from the chosen pack (the copy holds the same bytes), so the pack copy, which the
+  // scan registers, is made only when they are in place.
+  for (const auto& [strip, kind] : strips) {
+    const std::string destination = folder + "/" + (kKinds[kind - 1].strip + 1);
+    const bool fresh = !existed(destination);
+    if (!ExtractItem(path, strip->offset, strip->size, destination.c_str())) return refuse();
+    if (fresh) made.push_back(destination);
+  }
   {
+    const bool fresh = !existed(target);
     auto in = OpenPack(path);
-    if (!in) return 0;
+    if (!in) return refuse();
     const int64_t size = in->Size();
-    if (SaveFileSafely(target.c_str(), [&](CIOManager& out) { return CopyRange(*in, 0, size, out); }) != 1) return 0;
+    if (SaveFileSafely(target.c_str(), [&](CIOManager& out) { return CopyRange(*in, 0, size, out); }) != 1)
+      return refuse();
+    if (fresh) made.push_back(target);
   }
   p.path = target;
   p.folder = folder + "/";
@@ -354,17 +384,7 @@ int32_t CTavrix_PhotoAlbumLibrary::InstallLibrary(const char* path) {
   ++count;
   if (!SelectLibrary(count - 1)) {
     slots[--count] = s_Project();
-    return 0;
-  }
-  for (int kind : kInstallOrder) {
-    if (CountOfKind(p, kind) <= 0) continue;
-    const s_TOCItem* strip = FindItem(kKinds[kind - 1].strip);
-    const std::string destination = p.folder + (kKinds[kind - 1].strip + 1);
-    if (!strip || !ExtractItem(target.c_str(), strip->offset, strip->size, destination.c_str())) {
-      slots[--count] = s_Project();
-      loaded = 0;
-      return 0;
-    }
+    return refuse();
   }
   return 1;
 }
@@ -486,12 +506,7 @@ int32_t CTavrix_PhotoAlbumLibrary::LoadContainerFromItem(s_TOCItem* item, s_Tavr
   c->link.clear();
   CSurfaceData* loaded = LoadItem(*item);
   if (!loaded) return 0;
-  if (c->depth == 1 && loaded->GetBytesPerPixel() != 1) {
-    if (CFileFormat::FormatFromName(item->name.c_str()) == FORMAT_PNG)
-      loaded->ConvertDepthFromAlpha(1);
-    else
-      loaded->ConvertDepth(1);
-  }
+  if (c->depth == 1) ReduceToMask(*loaded, item->name.c_str());
   c->previewSurface = loaded;
   c->workSurface = new CSurfaceData(loaded->GetWidth(), loaded->GetHeight(), loaded->GetBytesPerPixel());
   c->workSurface->CopyPixels(*loaded);

@@ -12,7 +12,7 @@ constexpr s_FilterColor kPlaceholders[8] = {{176, 0, 0, 255},   {112, 112, 176, 
                                             {0, 176, 176, 255}, {176, 0, 176, 255},   {0, 0, 176, 255},
                                             {176, 176, 176, 255}, {176, 176, 0, 255}};
 
-int Sign(int64_t v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
+int Sign(__int128 v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
 }  // namespace
 
@@ -80,8 +80,9 @@ bool CTavrix_PhotoAlbumObject::IsInsideOutline(const s_TavrixPhotoAlbumObject& o
   for (int k = 0; k < 4; ++k) {
     const s_Point& a = p[k];
     const s_Point& b = p[(k + 1) & 3];
-    // 64-bit products: spread coordinates of print size overflow 32 bits here.
-    const int64_t c = (int64_t(y) - a.y) * (int64_t(b.x) - a.x) - (int64_t(x) - a.x) * (int64_t(b.y) - a.y);
+    // Each difference takes 33 bits and each product 66 (points come from files and may lie near
+    // the ends of int32), so the cross product is worked out in 128 bits.
+    const __int128 c = __int128(int64_t(y) - a.y) * (int64_t(b.x) - a.x) - __int128(int64_t(x) - a.x) * (int64_t(b.y) - a.y);
     if (c == 0) return true;
     if (k == 0)
       s = Sign(c);

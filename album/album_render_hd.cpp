@@ -349,6 +349,8 @@ int32_t CTavrix_PhotoAlbumRenderEngineHD::LoadSource(CSurfaceData*& slot, const 
     slot->CopyPixels(*out);
   }
   const int32_t loaded = slot ? 1 : 0;
+  // A mask picture is read as the container read it when it was placed.
+  if (slot && depth == 1) ReduceToMask(*slot, c.link.c_str());
   if (!slot) {
     slot = new CSurfaceData(32, 32, 4);
     if (depth == 1) {
@@ -363,7 +365,7 @@ int32_t CTavrix_PhotoAlbumRenderEngineHD::LoadSource(CSurfaceData*& slot, const 
         for (int x = 0; x < 32; ++x) std::memcpy(slot->GetPixelPtr(x, y), px, 4);
     }
   }
-  if (depth == 1) slot->ConvertDepth(1);
+  if (depth == 1) slot->ConvertDepth(1);  // the colour tile; a picture is one byte already
   return loaded;
 }
 

@@ -95,8 +95,9 @@ class CTavrix_PhotoAlbumRenderEngineHD {
   // reading itself). Nothing is read ahead on one worker.
   void ReadPicturesAhead(s_TavrixPhotoAlbumPage* page);
   // The container's picture at full size (file or library item, filtered) into the slot; a 32 x 32
-  // tile of its colour when there is none. Depth 1 gives its grey. 1 when a picture was read, 0 for
-  // the tile.
+  // tile of its colour when there is none. Depth 1 gives the mask as placing it did (ReduceToMask: a
+  // PNG's alpha, another picture's grey) and the tile's grey. 1 when a picture was read, 0 for the
+  // tile.
   int32_t LoadSource(CSurfaceData*& slot, const s_TavrixPhotoAlbumContainer& container, int depth);
   void BuildSpans(CSurfaceData*& target, CSurfaceData*& source, const s_TavrixPhotoAlbumContainer& container,
                   s_RenderSpan* spans, int32_t offsetX, int32_t offsetY, double scale, int32_t* table,

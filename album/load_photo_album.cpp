@@ -1,5 +1,7 @@
 #include "album/load_photo_album.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -100,6 +102,8 @@ bool IsRegularFile(const std::string& path) {
 
 CLoadPhotoAlbum::CLoadPhotoAlbum(const CLoadSaveProject& k, s_TavrixPhotoAlbumProject* p, CTavrix_PhotoAlbumLibrary* l)
     : keys(k), project(p), library(l) {}
+
+CLoadPhotoAlbum::~CLoadPhotoAlbum() = default;
 
 int CLoadPhotoAlbum::Load(const char* path) {
   CIOManagerFile in;
@@ -405,12 +409,44 @@ void CLoadPhotoAlbum::ReloadPicture(s_TavrixPhotoAlbumContainer& c) {
   // surfaces; it counts as missing.
   const std::string link = c.link;
   const s_AlbumFileTime time = c.timeFile;
-  if (IsRegularFile(link) && LoadContainerImage(&c, link.c_str()) == kSurfaceOk) return;
+  struct stat info;
+  if (::stat(link.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    const PictureKey key{link, int64_t(info.st_size), int64_t(info.st_mtim.tv_sec), int64_t(info.st_mtim.tv_nsec)};
+    if (const CSurfaceData* picture = LinkedPicture(key)) {
+      const s_AlbumFileTime written = FileTimeFromUnix(info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
+      if (PlaceContainerImage(&c, link.c_str(), *picture, written) == kSurfaceOk) return;
+    }
+  }
+  ResetContainerPicture(&c);
   c.link = link;
   c.linked = 0;
   c.timeFile = time;
   if (!c.previewSurface) FillColourSurfaces(c);
   missingLinks = 1;
+}
+
+int64_t CLoadPhotoAlbum::PictureBudget = int64_t(64) << 20;
+
+const CSurfaceData* CLoadPhotoAlbum::LinkedPicture(const PictureKey& key) {
+  if (auto found = pictures_.find(key); found != pictures_.end()) {
+    kept_.splice(kept_.begin(), kept_, found->second);
+    return found->second->picture.get();
+  }
+  CSurfaceData* read = nullptr;
+  const int result = ReadContainerPicture(read, std::get<0>(key).c_str());
+  std::unique_ptr<CSurfaceData> picture(read);
+  if (result != kSurfaceOk) picture.reset();
+  const int64_t bytes = picture ? picture->GetPixelCount() * picture->GetBytesPerPixel() : 0;
+  kept_.push_front({key, std::move(picture), bytes});
+  pictures_[key] = kept_.begin();
+  keptBytes_ += bytes;
+  // The picture just read stays, whatever its size: the caller is about to use it.
+  while (keptBytes_ > PictureBudget && kept_.size() > 1) {
+    keptBytes_ -= kept_.back().bytes;
+    pictures_.erase(kept_.back().key);
+    kept_.pop_back();
+  }
+  return kept_.front().picture.get();
 }
 
 void CLoadPhotoAlbum::RestoreFilter(s_TavrixPhotoAlbumContainer& c, FilterId filter, int32_t invert) {

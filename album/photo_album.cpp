@@ -1,6 +1,7 @@
 #include "album/photo_album.h"
 
 #include <algorithm>
+#include <new>
 
 #include "album/album_commands.h"
 #include "album/album_element.h"
@@ -13,6 +14,7 @@
 #include "engine/tavrix_ozm.h"
 #include "engine/tavrix_undo_redo.h"
 #include "filters/filtri.h"
+#include "surface/global_param.h"
 #include "surface/surface_data.h"
 
 namespace {
@@ -155,8 +157,9 @@ s_TavrixPhotoAlbumPage* MakeAlbumPage(const s_TavrixPhotoAlbumProject& project) 
     th = W > 0 ? int64_t(H) * kPreviewSide / W : 1;
   tw = std::max<int64_t>(tw, 1);
   th = std::max<int64_t>(th, 1);
+  // The page list shows the bitmap before the spread is first drawn: white, as the preview.
   page->previewSurface = FilledSurface(int(tw), int(th), {255, 255, 255, 255});
-  page->previewBitmap = new CSurfaceData(int(tw), int(th), 4);
+  page->previewBitmap = FilledSurface(int(tw), int(th), {255, 255, 255, 255});
   page->selectedObject = bg;
   return page;
 }
@@ -232,7 +235,17 @@ void CTavrix_PhotoAlbum::MovePage(s_TavrixPhotoAlbumPage* a, s_TavrixPhotoAlbumP
 int32_t CTavrix_PhotoAlbum::Load(const char* path, int32_t* missingLinks) {
   Close();
   int32_t missing = 0;
-  const int32_t result = CTavrixPhotoOzmLoadSaveProject(engine).LoadAlbum(path, project, library, &missing);
+  int32_t result = 0;
+  // An album of many spreads may not fit in memory: the load then fails as a whole, the spreads
+  // read so far go, and the user is told why.
+  try {
+    result = CTavrixPhotoOzmLoadSaveProject(engine).LoadAlbum(path, project, library, &missing);
+  } catch (const std::bad_alloc&) {
+    result = kSurfaceNoMemory;
+  } catch (int) {  // a picture buffer whose storage could not be had
+    result = kSurfaceNoMemory;
+  }
+  if (result == kSurfaceNoMemory) ShowOutOfMemory();
   if (missingLinks) *missingLinks = missing;
   if (result != 1) {
     Close();
@@ -255,8 +268,35 @@ int32_t CTavrix_PhotoAlbum::SavePageTemplate(const char* path) {
   return CTavrixPhotoOzmLoadSaveProject(engine).SavePageTemplate(path, *project, project->currentPage);
 }
 
+namespace {
+
+// Grows (or shrinks) each container of a background by the change of the page it covers: the base
+// rectangle's right and bottom edges move by the change, the centre and the points follow as
+// ResetToRect would place them on the new size (a point right of or below the centre moves with
+// that edge), so a background laid over the old size lies over the new one, and the reverse change
+// gives the old geometry back.
+void ResizeBackground(s_TavrixPhotoAlbumObject& background, int64_t dw, int64_t dh) {
+  if (dw == 0 && dh == 0) return;
+  for (int type : {4, 1, 2, 3}) {
+    s_TavrixPhotoAlbumContainer& c = *background.Container(type);
+    const int64_t w = c.width, h = c.height;
+    const int64_t nw = std::max<int64_t>(w + dw, 0), nh = std::max<int64_t>(h + dh, 0);
+    const int64_t centreX = HalfOf(nw) - HalfOf(w), centreY = HalfOf(nh) - HalfOf(h);
+    const s_Point centre = c.center;
+    for (s_Point& p : c.points)
+      p = {SaturateInt32(p.x + centreX + (p.x > centre.x ? centreX : -centreX)),
+           SaturateInt32(p.y + centreY + (p.y > centre.y ? centreY : -centreY))};
+    c.center = {SaturateInt32(centre.x + centreX), SaturateInt32(centre.y + centreY)};
+    c.SetDimension(c.dimension[0], c.dimension[1], SaturateInt32(int64_t(c.dimension[0]) + nw),
+                   SaturateInt32(int64_t(c.dimension[1]) + nh));
+  }
+}
+
+}  // namespace
+
 void CTavrix_PhotoAlbum::SetCoverSizes(int32_t ew, int32_t eh, int32_t s, int32_t fw, int32_t fh) {
   s_TavrixPhotoAlbumProjectCover& c = project->cover;
+  const int32_t oldWidth = c.width, oldHeight = c.height;
   c.edgeWidth = ew;
   c.edgeHeight = eh;
   c.spine = s;
@@ -264,6 +304,10 @@ void CTavrix_PhotoAlbum::SetCoverSizes(int32_t ew, int32_t eh, int32_t s, int32_
   c.foldHeight = fh;
   c.width = SaturateInt32(int64_t(project->width) + 2 * int64_t(ew) + s + 2 * int64_t(fw));
   c.height = SaturateInt32(int64_t(project->height) + 2 * int64_t(eh) + 2 * int64_t(fh));
+  // The cover prints at its own size: its background goes with it, or the added board, spine and
+  // folds would print as white margins.
+  if (c.page && c.page->background)
+    ResizeBackground(*c.page->background, int64_t(c.width) - oldWidth, int64_t(c.height) - oldHeight);
 }
 
 void CTavrix_PhotoAlbum::GetCoverSizes(int32_t& ew, int32_t& eh, int32_t& s, int32_t& fw, int32_t& fh) const {

@@ -34,7 +34,8 @@ class CTavrix_PhotoAlbum {
   void Close();
 
   // Reads an album file after closing the album; on success the first spread is current. A file that
-  // cannot be read whole leaves the album closed. `missingLinks` (when given) tells whether a linked
+  // cannot be read whole leaves the album closed: the reader's 0, or 0x20000 (after the out-of-memory
+  // message) when memory ran out on the way. `missingLinks` (when given) tells whether a linked
   // picture could not be found.
   int32_t Load(const char* path, int32_t* missingLinks = nullptr);
   // Saves the album file; on success the path goes in front of the recent list (when given). The

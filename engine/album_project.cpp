@@ -5,6 +5,8 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdio>
+#include <atomic>
+#include <memory>
 #include <mutex>
 
 #include "filters/filtri.h"
@@ -214,32 +216,70 @@ std::string MakeObjectId() {
   return id;
 }
 
-int LoadContainerImage(s_TavrixPhotoAlbumContainer* container, const char* path) {
-  CFileFormat format;
+void ReduceToMask(CSurfaceData& picture, const char* name) {
+  if (picture.GetBytesPerPixel() != 4) return;
+  // The format dispatcher picks a reader by the name too.
+  if (CFileFormat::FormatFromName(name) == FORMAT_PNG)
+    picture.ConvertDepthFromAlpha(1);
+  else
+    picture.ConvertDepth(1);
+}
+
+namespace {
+
+int ReadFitted(CSurfaceData*& out, const char* path) {
+  return CFileFormat().LoadImageFitted(out, path, kContainerPreviewBox, kContainerPreviewBox, kBilinear);
+}
+
+std::atomic<ContainerPictureReader> g_pictureReader{&ReadFitted};
+
+}  // namespace
+
+ContainerPictureReader SetContainerPictureReader(ContainerPictureReader reader) {
+  return g_pictureReader.exchange(reader ? reader : &ReadFitted);
+}
+
+int ReadContainerPicture(CSurfaceData*& out, const char* path) { return g_pictureReader.load()(out, path); }
+
+void ResetContainerPicture(s_TavrixPhotoAlbumContainer* container) {
   container->FreePicture();
   container->filter = 0;
   container->invert = 0;
   container->linked = 0;
   container->link.clear();
   container->linkNew = 1;
-  CSurfaceData* loaded = nullptr;
-  const int result = format.LoadImageFitted(loaded, path, kContainerPreviewBox, kContainerPreviewBox, kBilinear);
-  if (result != kSurfaceOk || !loaded) {
-    delete loaded;
-    return result == kSurfaceOk ? 0 : result;
+}
+
+int PlaceContainerImage(s_TavrixPhotoAlbumContainer* container, const char* path, const CSurfaceData& fitted,
+                        const s_AlbumFileTime& time) {
+  ResetContainerPicture(container);
+  std::unique_ptr<CSurfaceData> preview, work;
+  try {
+    preview = std::make_unique<CSurfaceData>(fitted.GetWidth(), fitted.GetHeight(), fitted.GetBytesPerPixel());
+    preview->CopyPixels(fitted);
+    if (container->depth == 1) ReduceToMask(*preview, path);
+    work = std::make_unique<CSurfaceData>(preview->GetWidth(), preview->GetHeight(), preview->GetBytesPerPixel());
+    work->CopyPixels(*preview);
+  } catch (int) {
+    return kSurfaceNoMemory;
   }
-  container->previewSurface = loaded;
-  if (container->depth == 1 && loaded->GetBytesPerPixel() != 1) {
-    if (CFileFormat::FormatFromName(path) == FORMAT_PNG)  // the format dispatcher picks by the name too
-      loaded->ConvertDepthFromAlpha(1);
-    else
-      loaded->ConvertDepth(1);
-  }
-  container->workSurface = new CSurfaceData(loaded->GetWidth(), loaded->GetHeight(), loaded->GetBytesPerPixel());
-  container->workSurface->CopyPixels(*loaded);
+  container->previewSurface = preview.release();
+  container->workSurface = work.release();
   container->link = path;
   container->linked = 1;
-  struct stat info;
-  if (stat(path, &info) == 0) container->timeFile = FileTimeFromUnix(info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
+  container->timeFile = time;
   return kSurfaceOk;
+}
+
+int LoadContainerImage(s_TavrixPhotoAlbumContainer* container, const char* path) {
+  ResetContainerPicture(container);
+  CSurfaceData* loaded = nullptr;
+  const int result = ReadContainerPicture(loaded, path);
+  std::unique_ptr<CSurfaceData> owned(loaded);
+  if (result != kSurfaceOk || !loaded) return result == kSurfaceOk ? 0 : result;
+  // The file's time when it can be read; otherwise the container keeps the time it had.
+  s_AlbumFileTime time = container->timeFile;
+  struct stat info;
+  if (stat(path, &info) == 0) time = FileTimeFromUnix(info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
+  return PlaceContainerImage(container, path, *loaded, time);
 }

@@ -165,6 +165,29 @@ std::string MakeObjectId();
 // PNG's alpha or takes the grey of any other picture. Returns 1 or the load's failure code.
 int LoadContainerImage(s_TavrixPhotoAlbumContainer* container, const char* path);
 
+// The reader of picture files for containers: the file fitted into the container's 256 x 256 box,
+// as it is before any reduction to a mask; 1 or the failure code. Every container picture read from
+// a file goes through it, so a test can put a reader of its own in its place (to count the reads or
+// make one fail); null puts the usual one back. Returns the reader that was in force.
+using ContainerPictureReader = int (*)(CSurfaceData*& out, const char* path);
+ContainerPictureReader SetContainerPictureReader(ContainerPictureReader reader);
+int ReadContainerPicture(CSurfaceData*& out, const char* path);
+
+// What every picture load first does to a container: no surfaces, filter or registry, `invert` 0,
+// no link, `linked` 0, `linkNew` 1.
+void ResetContainerPicture(s_TavrixPhotoAlbumContainer* container);
+// The rest of LoadContainerImage with a picture already read by ReadContainerPicture (copied, so one
+// read can serve many containers): the container is reset and takes the picture, reduced to a mask
+// when it holds one byte, its link and `time` as the file's last-write time. 1, or 0x20000 when no
+// memory could be had for the copies (the container then stays reset).
+int PlaceContainerImage(s_TavrixPhotoAlbumContainer* container, const char* path, const CSurfaceData& fitted,
+                        const s_AlbumFileTime& time);
+
+// Makes a 4-byte picture the one byte a mask holds, the same way wherever a mask is read: a PNG
+// (told by `name`, the file or library item it came from) gives its alpha, where PNG masks keep their
+// shape; any other picture gives its grey. A picture of another depth stays as it is.
+void ReduceToMask(CSurfaceData& picture, const char* name);
+
 // Helpers of the album geometry: a half truncated toward zero, and a 64-bit value saturated to int32.
 constexpr int64_t HalfOf(int64_t v) { return v / 2; }
 constexpr int32_t SaturateInt32(int64_t v) {

@@ -156,10 +156,6 @@ bool AlbumIsSaved(int32_t id, CommandResult cell, int32_t albumOpen) {
   return cell && *static_cast<const int32_t*>(cell) == 1;
 }
 
-// Exports write files from the album and change nothing in it: they keep the mark as it was, so an
-// export alone never asks for a save.
-bool IsAlbumExport(int32_t id) { return id >= 230 && id <= 233; }
-
 }  // namespace
 
 CommandResult CTavrixOzm::ExecuteCommand(s_CommandParams* params) {
@@ -179,7 +175,6 @@ CommandResult CTavrixOzm::ExecuteCommand(s_CommandParams* params) {
 
   BusyScope busy;
   if (!KeepsViewStrokeCopy(id)) MarkViewWritten();
-  const uint32_t albumModifiedBefore = albumModified;
   cell = nullptr;
   if (eraserManager && eraserManager->CopiesOwed() && !KeepsEraserCopiesOwed(*params, sourceCacheMode)) {
     eraserManager->EnsureEraserCopies();
@@ -190,7 +185,6 @@ CommandResult CTavrixOzm::ExecuteCommand(s_CommandParams* params) {
   if (projectModified == 1 && id == kCmdSavePrj && cell && *static_cast<const int32_t*>(cell) == 1)
     projectModified = 0;
   if (AlbumIsSaved(id, cell, IsAlbumOpen())) albumModified = 0;
-  if (IsAlbumExport(id)) albumModified = albumModifiedBefore;
   return cell;
 }
 

@@ -23,9 +23,12 @@ CSaveFile::CSaveFile(const char* target) {
       if (errno == EEXIST) continue;
       break;
     }
-    // The new file keeps the old one's permissions; a new name gets the usual ones for documents.
+    // The new file keeps the permissions of the regular file it replaces; a new name, or a name that
+    // is a link (the rename replaces the link, not what it points to), gets the usual ones for
+    // documents. Set-id and sticky bits are never carried over.
     struct stat old {};
-    ::fchmod(fd, ::stat(target_.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+    const bool regular = ::lstat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    ::fchmod(fd, regular ? (old.st_mode & 0777) : 0644);
     FILE* f = ::fdopen(fd, "wb");
     if (!f) {
       ::close(fd);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 
@@ -347,6 +348,53 @@ TEST_F(AlbumPackTest, InstallNamesOneFolderBelowAlbumAndFailsWholly) {
   // Without album/ nothing can be installed.
   fs::remove_all(folder.Path() + "album");
   EXPECT_EQ(library->InstallLibrary(good.c_str()), 0);
+}
+
+// An install refused after the folder was made takes back every file it wrote: no pack copy is left
+// for the next scan to register, no strip it extracted stays. Files that were there before stay.
+TEST_F(AlbumPackTest, RefusedInstallLeavesNoPackForTheNextScan) {
+  struct Case {
+    const char* name;
+    const char* blocked;  // a non-empty folder where the install wants to write a file
+  } cases[] = {{"StripBlocked", "mask.jpg"}, {"PackBlocked", "packblocked.dat"}};
+  const std::string root = folder.Path() + "album/";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string lower = c.name;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const std::string installed = root + lower + "/";
+    fs::create_directories(installed + c.blocked + "/inside");
+    WriteBytes(installed + "notes.txt", {'k', 'e', 'e', 'p'});
+    const std::string pack = WritePackFile(SamplePack(c.name, "BLOCKED1"), Work() + lower + ".dat");
+    EXPECT_EQ(library->InstallLibrary(pack.c_str()), 0);
+    EXPECT_EQ(library->GetCount(), 0);
+    EXPECT_FALSE(fs::exists(installed + lower + ".dat") && fs::is_regular_file(installed + lower + ".dat"));
+    EXPECT_FALSE(fs::exists(installed + "background.jpg"));
+    EXPECT_TRUE(fs::exists(installed + "notes.txt"));
+    EXPECT_TRUE(fs::exists(installed + c.blocked + "/inside"));
+  }
+  CTavrix_PhotoAlbumLibrary rescan(engine.get(), project);
+  rescan.ScanLibraries(root);
+  EXPECT_EQ(rescan.GetCount(), 0);
+}
+
+// A strip name that is a link to a set-id file elsewhere: the install replaces the link by a plain file
+// with the usual permissions and leaves the file it pointed at as it was.
+TEST_F(AlbumPackTest, InstallReplacesALinkedStripWithoutTakingItsMode) {
+  const std::string outside = Work() + "tool";
+  WriteBytes(outside, {'t', 'o', 'o', 'l'});
+  ASSERT_EQ(::chmod(outside.c_str(), 04755), 0);
+  const std::string installed = folder.Path() + "album/linkedstrip/";
+  fs::create_directories(installed);
+  fs::create_symlink(outside, installed + "background.jpg");
+  ASSERT_EQ(library->InstallLibrary(WritePackFile(SamplePack("LinkedStrip"), Work() + "ls.dat").c_str()), 1);
+  struct stat strip {}, kept {};
+  ASSERT_EQ(::lstat((installed + "background.jpg").c_str(), &strip), 0);
+  EXPECT_TRUE(S_ISREG(strip.st_mode));
+  EXPECT_EQ(strip.st_mode & 07777, mode_t(0644));
+  ASSERT_EQ(::stat(outside.c_str(), &kept), 0);
+  EXPECT_EQ(kept.st_mode & 07777, mode_t(04755));
+  EXPECT_EQ(ReadBytes(outside), (std::vector<uint8_t>{'t', 'o', 'o', 'l'}));
 }
 
 TEST_F(AlbumPackTest, TheHundredAndFirstInstallIsRefused) {

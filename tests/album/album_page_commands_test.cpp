@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "album/album_commands.h"
 #include "album_fixture.h"
@@ -143,6 +145,45 @@ TEST_F(AlbumPageCommandTest, CoverSizesUndoWithTheCoverSize) {
   EXPECT_EQ(project->cover.height, height);
   engine->RedoAlbum();
   EXPECT_EQ(project->cover.width, newWidth);
+}
+
+// The cover prints at its size with its background over all of it: a red cover background reaches the
+// added board, spine and folds (inside the bleed, as on a spread); undo gives the spread's size back.
+TEST_F(AlbumPageCommandTest, CoverBackgroundFollowsTheCoverSize) {
+  NewAlbum(2);
+  s_TavrixPhotoAlbumPage* cover = project->cover.page;
+  ASSERT_NE(cover, nullptr);
+  cover->background->image->color = {0, 0, 255, 255};
+  int32_t v[5] = {10, 20, 30, 40, 50};
+  Send(238, {&v[0], &v[1], &v[2], &v[3], &v[4]});
+  ASSERT_EQ(project->cover.width, 334);
+  ASSERT_EQ(project->cover.height, 194);
+  std::unique_ptr<CSurfaceData> print(album->RenderPage(cover, 0, 0, 0, 0));
+  ASSERT_NE(print, nullptr);
+  ASSERT_EQ(print->GetWidth(), 334);
+  const uint8_t red[4] = {0, 0, 255, 255}, white[4] = {255, 255, 255, 255};
+  for (auto [x, y] : {std::pair{3, 3}, {167, 97}, {300, 150}, {331, 191}, {320, 10}})
+    EXPECT_EQ(std::memcmp(print->GetPixelPtr(x, y), red, 4), 0) << x << ", " << y;
+  EXPECT_EQ(std::memcmp(print->GetPixelPtr(333, 193), white, 4), 0);  // the bleed
+  engine->UndoAlbum();
+  const s_TavrixPhotoAlbumContainer* frame = cover->background->frame;
+  EXPECT_EQ(frame->dimension[2], 204);
+  EXPECT_EQ(frame->points[2].x, 204);
+  EXPECT_EQ(frame->points[2].y, 54);
+}
+
+// The exports write files but change nothing of the album: it is not marked modified.
+TEST_F(AlbumPageCommandTest, ExportsLeaveTheAlbumUnmodified) {
+  NewAlbum(1);
+  for (int32_t id : {230, 231, 232, 233, 234}) {
+    SCOPED_TRACE(id);
+    engine->SetAlbumModified(0);
+    std::string path = folder.Path() + "out" + std::to_string(id) + (id == 231 || id == 233 ? ".pdf" : ".png");
+    Send(id, {nullptr, nullptr, path.data()});
+    EXPECT_EQ(engine->IsAlbumModified(), 0u);
+  }
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() + "out230001.png"));
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() + "out233.pdf"));
 }
 
 TEST_F(AlbumPageCommandTest, RenameUndoesAfterOtherPagesBecameCurrent) {

@@ -219,7 +219,8 @@ inline uint8_t Mix(int d, int c, int w) { return static_cast<uint8_t>(d + (c - d
 // picture, so every row's positions are known: U = i 65536 2 / 8 along the row (half step 8192), the
 // source row trunc(y 2 / 4) down the rows, the same on both edges. The quad's edges lie
 // on the page's margin, where smoothing leaves them. The mask picture moves the photo back toward
-// the page by its sampled grey.
+// the page by its sampled value: a PNG mask keeps its shape in its alpha (its colour is all white
+// here), which the print must read as placing the mask did.
 TEST(AlbumRenderHDTest, PhotoAndMaskRowsThroughDrawObject) {
   TempFolder folder("hd");
   // The grid, and a picture of one colour, which the nearest samplers give back without reading it.
@@ -232,8 +233,7 @@ TEST(AlbumRenderHDTest, PhotoAndMaskRowsThroughDrawObject) {
                                  SavePicture(folder.Path() + "plain.png", plainPicture())};
   auto maskPicture = std::make_unique<CSurfaceData>(3, 3, 4);
   for (int i = 0; i < 9; ++i) {
-    const uint8_t v = uint8_t(30 * i);
-    const uint8_t px[4] = {v, v, v, 255};
+    const uint8_t px[4] = {255, 255, 255, uint8_t(30 * i)};
     std::memcpy(maskPicture->GetPixelPtr(i % 3, i / 3), px, 4);
   }
   const std::string maskFile = SavePicture(folder.Path() + "mask.png", std::move(maskPicture));
@@ -306,7 +306,14 @@ TEST(AlbumRenderHDTest, LoadSourceAppliesTheContainersFilter) {
       const uint8_t want[4] = {uint8_t(255 - g[0]), uint8_t(255 - g[1]), uint8_t(255 - g[2]), g[3]};
       EXPECT_EQ(std::memcmp(slot->GetPixelPtr(x, y), want, 4), 0) << x << ", " << y;
     }
-  // Depth 1 gives the grey of the filtered picture.
+  // Depth 1 reads the filtered picture as a mask is read when placed: a PNG's alpha, the grey of any
+  // other picture.
+  hd.LoadSource(slot, c, 1);
+  ASSERT_EQ(slot->GetBytesPerPixel(), 1);
+  EXPECT_EQ(*slot->GetPixelPtr8(0, 0), 255);
+  EXPECT_EQ(*slot->GetPixelPtr8(1, 1), 128);
+  Link(&c, SavePicture(folder.Path() + "grid.bmp", Grid()));
+  c.filter = 19;
   hd.LoadSource(slot, c, 1);
   ASSERT_EQ(slot->GetBytesPerPixel(), 1);
   EXPECT_EQ(*slot->GetPixelPtr8(0, 0), (77 * 248 + 150 * 249 + 29 * 250) >> 8);

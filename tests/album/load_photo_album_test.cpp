@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "album/album_library.h"
@@ -345,3 +347,159 @@ TEST_F(AlbumLoadTest, TemplatesFromAPackScaleOntoTheSpread) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the reads of container pictures, reading through the usual reader.
+int g_reads = 0;
+ContainerPictureReader g_usualReader = nullptr;
+int CountingReader(CSurfaceData*& out, const char* path) {
+  ++g_reads;
+  return g_usualReader(out, path);
+}
+
+// A reader that finds no memory, as the allocator or a picture buffer reports it.
+int OutOfMemoryReader(CSurfaceData*&, const char*) { throw std::bad_alloc(); }
+int NoStorageReader(CSurfaceData*&, const char*) { throw 1; }
+
+// Puts a picture reader in force for the lifetime of the object.
+struct ReaderInForce {
+  explicit ReaderInForce(ContainerPictureReader reader) { g_usualReader = SetContainerPictureReader(reader); }
+  ~ReaderInForce() { SetContainerPictureReader(g_usualReader); }
+};
+
+// The records of one object whose containers (type, link) link pictures.
+std::vector<std::string> LinkingObject(const std::vector<std::pair<int, std::string>>& links) {
+  std::vector<std::string> r{"[PHOTOALBUM OBJECTS BEGIN]", "[PHOTOALBUM OBJECTS CONTAINERS BEGIN]"};
+  for (const auto& [type, link] : links)
+    for (const std::string& record : {std::string("[PHOTOALBUM CONTAINER BEGIN]"),
+                                      "[PHOTOALBUM CONTAINER TYPE] " + std::to_string(type),
+                                      "[PHOTOALBUM CONTAINER LINK] " + link, std::string("[PHOTOALBUM CONTAINER END]")})
+      r.push_back(record);
+  r.push_back("[PHOTOALBUM OBJECTS CONTAINERS END]");
+  r.push_back("[PHOTOALBUM OBJECTS END]");
+  return r;
+}
+
+std::vector<uint8_t> Pixels(const CSurfaceData& s) {
+  std::vector<uint8_t> out;
+  for (int y = 0; y < s.GetHeight(); ++y) {
+    const uint8_t* row = s.GetRowPtr(y);
+    out.insert(out.end(), row, row + s.GetWidth() * s.GetBytesPerPixel());
+  }
+  return out;
+}
+
+}  // namespace
+
+// Many containers linking one file: the file is decoded once for the whole load, and every container
+// holds what loading the file into it alone gives (the photo as read, the mask as its alpha).
+TEST_F(AlbumLoadTest, EachLinkedFileIsDecodedOncePerLoad) {
+  const std::string photo = Work() + "photo.png", other = Work() + "other.png";
+  WriteBytes(photo, tvx::test::EncodedPicture(Work(), "x.png", 30, 20, 10, 20, 30, 90));
+  WriteBytes(other, tvx::test::EncodedPicture(Work(), "y.png", 12, 12, 200, 100, 0));
+  std::vector<std::string> objects{"[PHOTOALBUM PAGE OBJECTS BEGIN]"};
+  for (int i = 0; i < 12; ++i) {
+    const std::vector<std::string> o = LinkingObject({{3, photo}, {2, photo}, {1, i % 4 ? photo : other}});
+    objects.insert(objects.end(), o.begin(), o.end());
+  }
+  objects.push_back("[PHOTOALBUM PAGE OBJECTS END]");
+  ReaderInForce counting(&CountingReader);
+  g_reads = 0;
+  int32_t missing = -1;
+  ASSERT_EQ(LoadText(AlbumFile(objects), &missing), 1);
+  EXPECT_EQ(g_reads, 2);
+  EXPECT_EQ(missing, 0);
+
+  s_TavrixPhotoAlbumContainer image(3, 4), mask(2, 1), frame(1, 4);
+  ASSERT_EQ(LoadContainerImage(&image, photo.c_str()), 1);
+  ASSERT_EQ(LoadContainerImage(&mask, photo.c_str()), 1);
+  ASSERT_EQ(LoadContainerImage(&frame, other.c_str()), 1);
+  EXPECT_EQ(*mask.previewSurface->GetPixelPtr8(3, 3), 90);
+  ASSERT_EQ(PageAt(1)->objects->Count(), 12);
+  int i = 0;
+  for (auto* e = PageAt(1)->objects->GetHead(); e; e = e->next, ++i) {
+    SCOPED_TRACE(i);
+    const s_TavrixPhotoAlbumObject& o = *e->item;
+    const s_TavrixPhotoAlbumContainer& expectedFrame = i % 4 ? image : frame;
+    using Pair = std::pair<const s_TavrixPhotoAlbumContainer*, const s_TavrixPhotoAlbumContainer*>;
+    for (const auto& [loaded, expected] : {Pair{o.image, &image}, Pair{o.mask, &mask}, Pair{o.frame, &expectedFrame}}) {
+      ASSERT_NE(loaded->previewSurface, nullptr);
+      EXPECT_EQ(Pixels(*loaded->previewSurface), Pixels(*expected->previewSurface));
+      EXPECT_EQ(Pixels(*loaded->workSurface), Pixels(*expected->workSurface));
+      EXPECT_NE(loaded->previewSurface, expected->previewSurface);
+      EXPECT_EQ(loaded->link, expected->link);
+      EXPECT_EQ(loaded->linked, 1);
+      EXPECT_EQ(loaded->timeFile.low, expected->timeFile.low);
+      EXPECT_EQ(loaded->timeFile.high, expected->timeFile.high);
+    }
+  }
+  // The next load reads the files again.
+  g_reads = 0;
+  ASSERT_EQ(LoadText(AlbumFile(objects)), 1);
+  EXPECT_EQ(g_reads, 2);
+  // A load keeps no more pictures than its budget: with room for one, each change between the two
+  // files reads again (the other file at objects 0, 4 and 8, the photo after each).
+  const int64_t budget = CLoadPhotoAlbum::PictureBudget;
+  CLoadPhotoAlbum::PictureBudget = 1;
+  g_reads = 0;
+  ASSERT_EQ(LoadText(AlbumFile(objects)), 1);
+  CLoadPhotoAlbum::PictureBudget = budget;
+  EXPECT_EQ(g_reads, 7);
+  EXPECT_EQ(Pixels(*FirstObject()->mask->previewSurface), Pixels(*mask.previewSurface));
+}
+
+// Memory running out while an album is read ends the load, not the program: the no-memory code,
+// the out-of-memory message, no album open (the one before was closed first); the command answers
+// the same.
+TEST_F(AlbumLoadTest, RunningOutOfMemoryLeavesTheAlbumClosed) {
+  const std::string photo = Work() + "photo.png";
+  WriteBytes(photo, tvx::test::EncodedPicture(Work(), "x.png", 8, 8, 1, 2, 3));
+  std::vector<std::string> objects{"[PHOTOALBUM PAGE OBJECTS BEGIN]"};
+  const std::vector<std::string> o = LinkingObject({{3, photo}});
+  objects.insert(objects.end(), o.begin(), o.end());
+  objects.push_back("[PHOTOALBUM PAGE OBJECTS END]");
+  const std::string path = Work() + "big.tmva";
+  const std::string bytes = AlbumFile(objects);
+  WriteBytes(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  for (ContainerPictureReader reader : {&OutOfMemoryReader, &NoStorageReader}) {
+    album->NewAlbum(100, 50, 0, 0, 0, 300, 1);
+    tvx::test::RecordingUi ui;
+    ReaderInForce failing(reader);
+    EXPECT_EQ(album->Load(path.c_str()), kSurfaceNoMemory);
+    EXPECT_FALSE(album->IsOpen());
+    EXPECT_EQ(project->cover.page, nullptr);
+    EXPECT_EQ(ui.boxes, (std::vector<std::string>{"WARNING: OUT OF MEMORY"}));
+
+    album->NewAlbum(100, 50, 0, 0, 0, 300, 1);
+    std::vector<char> text(path.begin(), path.end());
+    text.push_back('\0');
+    CommandResult cell = Send(227, {text.data()});
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(*static_cast<int32_t*>(cell), kSurfaceNoMemory);
+    EXPECT_FALSE(engine->IsAlbumOpen());
+  }
+  ReaderInForce usual(nullptr);
+  EXPECT_EQ(album->Load(path.c_str()), 1);
+}
+
+// A frame whose points lie at the ends of int32 (as a file may give them): a click inside the
+// outline selects the object, as the exact cross products say.
+TEST_F(AlbumLoadTest, FarFramePointsFromAFileStillHitTest) {
+  const std::string lo = "-2147483648", hi = "2147483647";
+  ASSERT_EQ(LoadText(AlbumFile(ObjectWithContainer(
+                {"[PHOTOALBUM CONTAINER POINTS] " + lo + " " + lo + " " + hi + " " + lo + " " + hi + " " + hi + " " +
+                 lo + " " + hi}, 1))),
+            1);
+  s_TavrixPhotoAlbumObject* far = FirstObject();
+  ASSERT_EQ(far->frame->points[2].x, INT32_MAX);
+  struct Case {
+    int32_t x, y;
+  } cases[] = {{1000, -1000}, {INT32_MAX - 5, 0}, {INT32_MIN + 1, INT32_MIN + 1}, {0, 0}};
+  for (Case c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+    project->selectedObject = nullptr;
+    Send(263, {&c.x, &c.y});
+    EXPECT_EQ(project->selectedObject, far);
+  }
+}

@@ -43,6 +43,13 @@ TEST_F(AlbumTest, NewAlbumBuildsSpreadsAndCover) {
   EXPECT_EQ(p->previewSurface->GetWidth(), 48);
   EXPECT_EQ(p->previewSurface->GetHeight(), 19);
   EXPECT_EQ(p->previewBitmap->GetHeight(), 19);
+  // The page list shows both before the spread is first drawn: white, every pixel.
+  for (const CSurfaceData* s : {p->previewSurface, p->previewBitmap})
+    for (int y = 0; y < s->GetHeight(); ++y)
+      for (int x = 0; x < s->GetWidth(); ++x) {
+        const uint8_t* px = s->GetPixelPtr(x, y);
+        ASSERT_TRUE(px[0] == 255 && px[1] == 255 && px[2] == 255 && px[3] == 255) << x << ", " << y;
+      }
   const s_TavrixPhotoAlbumObject* bg = p->background;
   EXPECT_EQ(bg->type, 1);
   EXPECT_EQ(bg->name, "BackGround");
@@ -125,6 +132,24 @@ TEST_F(AlbumTest, CoverSizesAndSelection) {
   album->SetCoverSizes(10, 10, 30, 15, 15);
   EXPECT_EQ(project->cover.width, 2120);
   EXPECT_EQ(project->cover.height, 890);
+  // The cover's background lies over the cover as a new spread's lies over the spread: the frame on
+  // the whole cover, mask and image inside the bleed. The spreads keep theirs.
+  auto rect = [](const s_TavrixPhotoAlbumContainer* c) {
+    return std::vector<int32_t>{c->dimension[0], c->dimension[1], c->dimension[2], c->dimension[3], c->center.x,
+                                c->center.y, c->points[0].x, c->points[0].y, c->points[2].x, c->points[2].y};
+  };
+  const s_TavrixPhotoAlbumObject* coverBg = PageAt(4)->background;
+  EXPECT_EQ(rect(coverBg->frame), (std::vector<int32_t>{0, 0, 2120, 890, 1060, 445, 0, 0, 2120, 890}));
+  for (const s_TavrixPhotoAlbumContainer* c : {coverBg->mask, coverBg->image})
+    EXPECT_EQ(rect(c), (std::vector<int32_t>{20, 20, 2100, 870, 1060, 445, 20, 20, 2100, 870}));
+  EXPECT_EQ(rect(PageAt(1)->background->frame), (std::vector<int32_t>{0, 0, 2040, 840, 1020, 420, 0, 0, 2040, 840}));
+  // Odd sizes and the way back give the geometry a spread of that size has.
+  album->SetCoverSizes(10, 10, 31, 15, 15);
+  EXPECT_EQ(rect(coverBg->frame), (std::vector<int32_t>{0, 0, 2121, 890, 1060, 445, 0, 0, 2120, 890}));
+  album->SetCoverSizes(0, 0, 0, 0, 0);
+  EXPECT_EQ(rect(coverBg->frame), rect(PageAt(1)->background->frame));
+  EXPECT_EQ(rect(coverBg->image), rect(PageAt(1)->background->image));
+  album->SetCoverSizes(10, 10, 30, 15, 15);
   int32_t v[5];
   album->GetCoverSizes(v[0], v[1], v[2], v[3], v[4]);
   EXPECT_EQ((std::vector<int32_t>(v, v + 5)), (std::vector<int32_t>{10, 10, 30, 15, 15}));

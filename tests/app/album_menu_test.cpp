@@ -17,6 +17,7 @@
 #include "app/album_paths.h"
 #include "app/app_fixture.h"
 #include "app/dialogs.h"
+#include <QTreeWidget>
 #include "app/frames.h"
 #include "classi/loadsave/recent_files.h"
 #include "controls/my_progress_bar.h"
@@ -305,11 +306,53 @@ TEST_F(AlbumMenuTest, SaveAsNamesAndSaveTargets) {
   EXPECT_EQ(Pages(), saved);
 }
 
+// The page list's thumbnails: a spread not drawn yet shows white, as a new spread is; after Save,
+// Close and Open every spread shows as drawn, its background photo included.
+TEST_F(AlbumMenuTest, PageThumbnailsShowTheSpreadsBeforeAndAfterReopening) {
+  MakeAlbum();
+  QTreeWidget* tree = window->frameMainLeft->treeviewLeft;
+  // The thumbnail row through the middle of item i's cell (the spread is wider than high).
+  auto middleRow = [&](int i) {
+    const QImage cell = tree->topLevelItem(i)->icon(0).pixmap(48, 48).toImage().convertToFormat(QImage::Format_RGB32);
+    std::vector<QRgb> row;
+    for (int x = 0; x < 48; ++x) row.push_back(cell.pixel(x, 24));
+    return row;
+  };
+  const std::vector<QRgb> white(48, qRgb(255, 255, 255));
+  window->RefreshLeftPanel(0);
+  ASSERT_EQ(tree->topLevelItemCount(), 3);
+  EXPECT_EQ(middleRow(1), white);  // the second spread, never drawn
+  EXPECT_EQ(middleRow(2), white);  // the cover
+
+  s_TavrixPhotoAlbumProject& project = gEngine->GetAlbumProject();
+  const std::string photo = PictureFile("photo.png", 60, 40);
+  ASSERT_EQ(LoadContainerImage((*project.pages->GetAt(2))->background->image, photo.c_str()), 1);
+  const std::string path = folder.Path() + "thumbs.tmva";
+  files = {path};
+  Click("mnuPAFile_SaveAs");
+  Click("mnuPAFile_Close");
+  files = {path};
+  Click("mnuPAFile_Open");
+  ASSERT_EQ(gEngine->IsAlbumOpen(), 1);
+  ASSERT_EQ(tree->topLevelItemCount(), 3);
+  // The second spread is the last: its left half shows the photo, its right half is washed.
+  const std::vector<QRgb> second = middleRow(1);
+  for (int x = 0; x < 24; ++x) EXPECT_EQ(second[x], qRgb(10, 20, 30)) << x;
+  for (int x = 24; x < 48; ++x) EXPECT_EQ(second[x], qRgb(10 + 245 * 128 / 255, 20 + 235 * 128 / 255, 30 + 225 * 128 / 255)) << x;
+  EXPECT_EQ(middleRow(2), white);
+}
+
 // Open: the load, the first page, the resolution mark; a file that cannot be read says so.
 TEST_F(AlbumMenuTest, OpenLoadsOrReportsTheFailure) {
   MakeAlbum();
   int32_t dpi = 250;
   window->ExecuteCommand(235, &dpi);
+  window->RefreshLeftPanel(0);
+  {
+    QTreeWidget* tree = window->frameMainLeft->treeviewLeft;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+      tree->topLevelItem(i)->icon(0).pixmap(48, 48).toImage().save(QString("/tmp/ad_before_icon%1.png").arg(i));
+  }
   const std::string path = folder.Path() + "x.tmva";
   files = {path};
   Click("mnuPAFile_SaveAs");

@@ -118,7 +118,7 @@ TEST(CommandTable, EveryIdOnceWithItsGroup) {
   }
   EXPECT_EQ(lines, 214);
   EXPECT_EQ(recorded, 56);
-  EXPECT_EQ(modifying, 69);
+  EXPECT_EQ(modifying, 65);
   for (int id : {-1, 0, 4, 222, 282, 283, 284, INT_MAX}) EXPECT_EQ(FindCommandLine(id), nullptr) << id;
 }
 

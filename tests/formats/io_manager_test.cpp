@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -167,4 +169,45 @@ TEST(SaveFile, ReplacesTheTargetOnlyOnCommit) {
 
   CSaveFile bad((dir.Path() + "missing/folder/x.dat").c_str());
   EXPECT_FALSE(bad.IsOpen());
+}
+
+// The file a save makes takes the permission bits of the regular file it replaces, without set-id or
+// sticky bits; a name that is a link to a file elsewhere is replaced as a name: the link goes, the file
+// it pointed at keeps its bytes and mode, and the new file gets the usual 0644.
+TEST(SaveFile, PermissionsComeOnlyFromTheReplacedRegularFile) {
+  tvx::test::TempFolder dir;
+  const std::string outside = dir.Path() + "outside.bin";
+  std::ofstream(outside) << "outside";
+  ASSERT_EQ(::chmod(outside.c_str(), 04755), 0);
+  struct Case {
+    const char* name;
+    mode_t oldMode;  // 0: the name is a link to `outside`
+    mode_t expected;
+  } cases[] = {{"plain.dat", 0640, 0640}, {"setid.dat", 06755, 0755}, {"sticky.dat", 01600, 0600}, {"link.dat", 0, 0644}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.Path() + c.name;
+    if (c.oldMode == 0) {
+      ASSERT_EQ(::symlink(outside.c_str(), path.c_str()), 0);
+    } else {
+      std::ofstream(path) << "old";
+      ASSERT_EQ(::chmod(path.c_str(), c.oldMode), 0);
+    }
+    {
+      CSaveFile s(path.c_str());
+      ASSERT_TRUE(s.IsOpen());
+      s.Stream().Write("new", 1, 3);
+      ASSERT_TRUE(s.Commit(true));
+    }
+    struct stat made {};
+    ASSERT_EQ(::lstat(path.c_str(), &made), 0);
+    EXPECT_TRUE(S_ISREG(made.st_mode));
+    EXPECT_EQ(made.st_mode & 07777, c.expected);
+  }
+  struct stat kept {};
+  ASSERT_EQ(::stat(outside.c_str(), &kept), 0);
+  EXPECT_EQ(kept.st_mode & 07777, mode_t(04755));
+  std::string text;
+  std::ifstream(outside) >> text;
+  EXPECT_EQ(text, "outside");
 }
