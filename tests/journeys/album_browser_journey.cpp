@@ -1,10 +1,12 @@
-// The album and the thumbnail browser as a person uses them. The browser: a folder of 200 photos with a broken JPEG, an empty
+// The album, the thumbnail browser and the outward windows as a person uses them. The browser: a folder of 200 photos with a broken JPEG, an empty
 // file, a FIFO and a JPEG that declares 16000 x 16000 pixels, reached through the folder tree.
 #include <sys/stat.h>
 
 #include <QBuffer>
 #include <QListWidget>
+#include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QTreeWidget>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +15,8 @@
 #include <optional>
 #include <set>
 
+#include "app/net/net_client.h"
+#include "app/outward/update_window.h"
 #include "journeys/journey.h"
 
 namespace tvx::journey {
@@ -203,6 +207,92 @@ TEST_F(Journey, ANewAlbumIsDrawnAndCloseLeavesTheEmptyCanvas) {
     for (int x = 0; x < closed.width(); ++x) other += closed.pixel(x, y) != emptyColour;
   EXPECT_EQ(other, 0) << "pixels of the closed album still drawn";
   EXPECT_FALSE(MenuItemEnabled("mnuPA_File", "mnuPAFile_Close"));
+}
+
+}  // namespace
+}  // namespace tvx::journey
+
+namespace tvx::journey {
+namespace {
+
+// A network client and a browser opener that only count what they are asked.
+struct s_OutwardCounts {
+  int requests = 0, opened = 0;
+};
+s_OutwardCounts gOutward;
+
+class CountingClient : public INetClient {
+ public:
+  void Get(const QUrl&, qint64, std::function<void(const Result&)> done) override {
+    ++gOutward.requests;
+    done(Result{});
+  }
+  bool Head(const QUrl&) override {
+    ++gOutward.requests;
+    return false;
+  }
+};
+
+class CountingOpener : public IUrlOpener {
+ public:
+  bool Open(const QUrl&) override {
+    ++gOutward.opened;
+    return false;
+  }
+};
+
+// The program as it starts with its shipped settings (no server), its start windows made as the
+// program makes them.
+class OutwardJourney : public Journey {
+ protected:
+  void SetUp() override {
+    gOutward = {};
+    TfrmMain::netClientFactory = [](int) { return std::unique_ptr<INetClient>(new CountingClient); };
+    TfrmMain::urlOpenerFactory = [] { return std::unique_ptr<IUrlOpener>(new CountingOpener); };
+    Journey::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    window->CreateUpdateWindow();
+    window->CreateStartWindows();
+  }
+  void TearDown() override {
+    Journey::TearDown();
+    TfrmMain::netClientFactory = nullptr;
+    TfrmMain::urlOpenerFactory = nullptr;
+  }
+  // The menu item opens the window named `form`; Esc closes it again. True when it showed and went.
+  bool OpensAndCloses(const QString& menu, const QString& item, const QString& form) {
+    bool shown = false;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* open = FindVisible(form);
+      if (!open || shown) return;
+      shown = true;
+      SaveShot(form.toStdString());
+      QTest::keyClick(open->windowHandle(), Qt::Key_Escape);
+    });
+    poll.start();
+    ClickMenu(menu, item);
+    const bool gone = WaitFor([&] { return shown && FindVisible(form) == nullptr; }, 5000);
+    poll.stop();
+    EXPECT_TRUE(shown) << form.toStdString() << " did not show";
+    EXPECT_TRUE(gone) << form.toStdString() << " did not close";
+    return shown && gone;
+  }
+};
+
+TEST_F(OutwardJourney, TheOutwardWindowsOpenAndCloseOfflineWithoutConnecting) {
+  OpensAndCloses("mnuFile", "mnuFileWizard", "frmWizard");
+  OpensAndCloses("mnuHelp", "mnuHelp_Info", "frmInfo");
+  OpensAndCloses("mnuHelp", "mnuHelp_LearningCenter", "frmLearning");
+  OpensAndCloses("mnuHelp", "mnuHelp_UpdateCentral", "frmUpdate");
+  // The news need the server: offline the panel stays away.
+  ClickMenu("mnuHelp", "mnuHelp_InternetNews");
+  Settle(100);
+  EXPECT_EQ(FindVisible("panelInternetNews"), nullptr);
+  SaveShot("after");
+  EXPECT_EQ(gOutward.requests, 0);
+  EXPECT_EQ(gOutward.opened, 0);
 }
 
 }  // namespace
