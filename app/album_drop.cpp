@@ -33,6 +33,24 @@ namespace {
 
 constexpr const char* kAlbumItemMime = "application/x-tavrix-album-item";
 
+// A regular file, or a link to one: a FIFO or a device named by a drag would block the reader.
+bool IsRegularFileOrLink(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(std::filesystem::status(path, error));
+}
+
+// The side list's kinds: library items 1..6, album filters 10, folder photos 100.
+bool IsAlbumItemKind(int32_t kind) { return (kind >= 1 && kind <= 6) || kind == 10 || kind == 100; }
+
+// An album filter the drop may set: none (0 or below) or a filter of the registry.
+bool IsKnownAlbumFilter(int32_t filter) {
+  if (filter <= 0) return true;
+  if (filter > INT16_MAX) return false;
+  static const CFiltri registry;
+  const CFilterTemplate32* known = registry.GetFilter32(static_cast<FilterId>(filter));
+  return known && known->option.FilterId == static_cast<FilterId>(filter);
+}
+
 // The library item's name under which a kind's caption is looked up.
 std::string LibraryItemName(int32_t kind, const std::string& caption) {
   switch (kind) {
@@ -175,9 +193,14 @@ bool DecodeAlbumDragItem(const QMimeData* data, s_AlbumDragItem& item) {
     item.filter = bytes.mid(first + 1, second - first - 1).toInt(&filterOk);
     item.caption = bytes.mid(second + 1).toStdString();
     item.path.clear();
-    if (item.kind == 100 && data->hasUrls() && data->urls().size() == 1 && data->urls()[0].isLocalFile())
+    // The type can come from any program: only what our own list makes is taken.
+    if (!kindOk || !filterOk || !IsAlbumItemKind(item.kind)) return false;
+    if (item.kind == 10 && !IsKnownAlbumFilter(item.filter)) return false;
+    if (item.kind == 100 && data->hasUrls() && data->urls().size() == 1 && data->urls()[0].isLocalFile()) {
       item.path = data->urls()[0].toLocalFile().toStdString();
-    return kindOk && filterOk;
+      if (!IsRegularFileOrLink(item.path)) return false;
+    }
+    return true;
   }
   // A single local regular file from the desktop is a folder photo.
   if (!data->hasUrls() || data->urls().size() != 1 || !data->urls()[0].isLocalFile()) return false;
@@ -246,6 +269,16 @@ void FitAndCentreNewObject(TfrmMain& window, int32_t x, int32_t y) {
 
 }  // namespace
 
+namespace {
+
+// The photo into the container; a path that is not a regular file is not opened and counts as a
+// photo that cannot be read.
+void LoadPhoto(s_TavrixPhotoAlbumContainer* photo, const std::string& path) {
+  if (IsRegularFileOrLink(path)) LoadContainerImage(photo, path.c_str());
+}
+
+}  // namespace
+
 bool AlbumDrop(TfrmMain& window, const s_AlbumDragItem& item, int32_t x, int32_t y) {
   TFolderTrees* folderTrees = window.folderTrees.get();
   TframeMainRight* frameMainRight = window.frameMainRight;
@@ -271,12 +304,12 @@ bool AlbumDrop(TfrmMain& window, const s_AlbumDragItem& item, int32_t x, int32_t
         window.SetToolMode(707, 0);
         window.ExecuteCommand(256);
         if (s_TavrixPhotoAlbumContainer* photo = SelectedContainer(window, 3)) {
-          LoadContainerImage(photo, path.c_str());
+          LoadPhoto(photo, path);
           FitAndCentreNewObject(window, x, y);
         }
       } else {
         SelectAlbumObjectAt(window, x, y);
-        if (s_TavrixPhotoAlbumContainer* photo = SelectedContainer(window, 3)) LoadContainerImage(photo, path.c_str());
+        if (s_TavrixPhotoAlbumContainer* photo = SelectedContainer(window, 3)) LoadPhoto(photo, path);
         if (auto* object = SelectedObject(window)) object->UpdateThumbnail();
       }
       gEngine->SetAlbumModified(1);
@@ -321,6 +354,7 @@ bool AlbumDrop(TfrmMain& window, const s_AlbumDragItem& item, int32_t x, int32_t
       return true;
     }
     case 10: {
+      if (!IsKnownAlbumFilter(item.filter)) return false;
       SelectAlbumObjectAt(window, x, y);
       if (s_TavrixPhotoAlbumContainer* photo = SelectedContainer(window, 3)) {
         const FilterId filter = static_cast<FilterId>(item.filter & 0xFFFF);

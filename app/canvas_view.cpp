@@ -27,6 +27,14 @@ void TImgMain::FitPicture() {
   picture_.fill(kEmptyCanvas);
 }
 
+void TImgMain::Clear() {
+  FitPicture();
+  if (!picture_.isNull()) picture_.fill(kEmptyCanvas);
+  touched_ = true;
+  // Asked for from a paint, the picture is drawn by that paint.
+  if (!painting_) update();
+}
+
 void TImgMain::Present(const uint8_t* bgra, int32_t width, int32_t height, int32_t stride) {
   if (!bgra || width <= 0 || height <= 0 || static_cast<int64_t>(stride) < static_cast<int64_t>(width) * 4) return;
   FitPicture();

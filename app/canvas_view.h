@@ -31,6 +31,8 @@ class TImgMain : public QWidget, public IPaintTarget {
     touched_ = true;
     return picture_;
   }
+  // Shows the empty canvas until the next present (nothing is open to show).
+  void Clear();
   // Presents received so far.
   uint64_t PresentCount() const { return presents_; }
   // True while the picture, at the widget's size, holds exactly what the last present drew: nothing

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSplitter>
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
@@ -550,4 +551,10 @@ void TfrmMain::CreateFolderTrees() {
     char* stored = gEngine->GetOptions()->browserFolder;
     if (folder.size() < sizeof(gEngine->GetOptions()->browserFolder)) std::strcpy(stored, folder.c_str());
   };
+  connect(panelBrowser->splitterLeft, &QSplitter::splitterMoved, this, [this] { splitterLeftCanResize(); });
+}
+
+bool TfrmMain::splitterLeftCanResize() {
+  if (panelBrowser) panelBrowser->listviewIcon->sortItems();
+  return true;
 }

@@ -201,6 +201,9 @@ class TfrmMain : public QMainWindow {
   // The browser workspace and the folder trees of the browser, batch and album workspaces.
   TBrowserPanel* panelBrowser = nullptr;
   std::unique_ptr<TFolderTrees> folderTrees;
+  // A move of the browser's or the batch workspace's splitter: accepted, and the browser's
+  // thumbnails sorted by caption again.
+  bool splitterLeftCanResize();
 
   // --- The update centre and the news panel -------------------------------------------------------
   // Made by the program after the window, in the order of the start windows.
@@ -264,6 +267,11 @@ class TfrmMain : public QMainWindow {
   void imgMainOldMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void imgMainOldMouseMove(QObject* Sender, TShiftState Shift, int X, int Y);
   void imgMainOldMouseUp(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  // Over the first spread's left half (the inside of the cover) the hint line says why it is washed.
+  void ShowAlbumInsideCoverHint(int X, int Y);
+  // Selects the object under the view point (X, Y) when it is not the selected one, as a click of
+  // the selection mode does.
+  void SelectAlbumObjectAt(int X, int Y);
   // Every 200 ms: a brush stroke ends when the pointer has left the canvas.
   void timerMainEventTimer();
   // The hint line's text colour (the eraser and helper brushes show their own).

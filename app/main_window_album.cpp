@@ -120,6 +120,9 @@ void ProposeWithExtension(const std::string& source, const char* extension, std:
 
 }  // namespace
 
+const char* const kAlbumItemsWithoutAction[4] = {"mnuPAFile_SaveAsPackage", "mnuPAPages_Cut", "mnuPAPages_Copy",
+                                                 "mnuPAPages_Paste"};
+
 std::string WithAlbumExtension(const std::string& path, const char* extension) {
   return EndsWithNoCase(path, extension) ? path : path + extension;
 }
@@ -212,17 +215,9 @@ void TfrmMain::BuildAlbumMenus() {
     connect(item, &QAction::triggered, this, [this, item] { mnuPA_ProjectRenderEngine_Click(item); });
   }
 
-  // Items without a function are not shown: they leave their menu (with the separator before
-  // them) but stay, by name, with their texts and enabling.
-  for (const char* name : {"mnuPAFile_SaveAsPackage", "mnuPAFile_SavePage", "mnuPAPages_Cut", "mnuPAPages_Copy",
-                           "mnuPAPages_Paste"}) {
-    QAction* item = MenuItem(name);
-    auto* menu = item ? qobject_cast<QMenu*>(item->parent()) : nullptr;
-    if (!menu) continue;
-    const QList<QAction*> siblings = menu->actions();
-    const qsizetype at = siblings.indexOf(item);
-    if (at > 0 && siblings[at - 1]->isSeparator()) menu->removeAction(siblings[at - 1]);
-    menu->removeAction(item);
+  // Items that have no function yet are shown but stay disabled, whatever the album's state.
+  for (const char* name : kAlbumItemsWithoutAction) {
+    if (QAction* item = MenuItem(name)) item->setEnabled(false);
   }
   if (QAction* retouch = MenuItem("mnuPAElement_PhotoOpenRetouch")) retouch->setEnabled(false);
   RebuildRecentAlbums();

@@ -4,10 +4,14 @@
 #include <cmath>
 #include <cstdint>
 
+#include <QLabel>
+
+#include "album/photo_album.h"
 #include "app/canvas_view.h"
 #include "app/main_window.h"
 #include "engine/album_project.h"
 #include "engine/tavrix_ozm.h"
+#include "language/text_ids.h"
 #include "platform/vcl/graphics.h"
 
 namespace {
@@ -88,4 +92,16 @@ void TfrmMain::DrawAlbumGuides() {
   } else {
     DrawAlbumPageGuides(&canvas);
   }
+}
+
+// The first spread's left half is the inside of the cover: the view washes it and the exports leave
+// it out. Over it the hint line says so, since a photo placed there would vanish from the exports.
+void TfrmMain::ShowAlbumInsideCoverHint(int X, int Y) {
+  if (!gEngine || !lblCommento || !IsWorkspaceDown(wsPhotoAlbum) || gEngine->IsAlbumOpen() != 1) return;
+  const CTavrix_PhotoAlbum* album = gEngine->GetAlbum();
+  const s_TavrixPhotoAlbumProject& project = gEngine->GetAlbumProject();
+  if (!album || !project.currentPage || !album->IsFirstPage(project.currentPage)) return;
+  const QPoint at = ImagePoint(X, Y);
+  if (at.x() < 0 || at.y() < 0 || at.x() >= project.width / 2 || at.y() >= project.height) return;
+  lblCommento->setText(QString::fromUtf8(GetLangText(LANG_PHOTOALBUM_HINT_INSIDECOVER)));
 }

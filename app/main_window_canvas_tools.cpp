@@ -284,7 +284,11 @@ void TfrmMain::HandlesDown(QObject*, TMouseButton Button, TShiftState, int X, in
   tools.transformBegun = false;
   if (Button != mbLeft) return;
   s_GestHandles* hit = handles.HitTest(X, Y);
-  if (!hit) return;
+  if (!hit) {
+    // In the album's edit modes a click beside the handles picks the object under the pointer.
+    if (toolMode_ >= 707 && toolMode_ <= 710) SelectAlbumObjectAt(X, Y);
+    return;
+  }
   handles.grabbed = hit;
   tools.grabX = X;
   tools.grabY = Y;
@@ -394,6 +398,16 @@ void TfrmMain::AlbumSelectMove(QObject*, TShiftState Shift, int X, int Y) {
   int32_t x = p.x(), y = p.y(), over = 0;
   ExecuteCommand(kCmdAlbumObjectIsMouseOver, &x, &y);
   if (CopyCommandResult(&over, 4) == 1) ApplyCursor(imgMain, over != 0 ? crHandPoint : crDefault);
+}
+
+void TfrmMain::SelectAlbumObjectAt(int X, int Y) {
+  const QPoint p = ImagePoint(X, Y);
+  int32_t x = p.x(), y = p.y(), other = 0;
+  ExecuteCommand(kCmdAlbumObjectIsMouseOver, &x, &y);
+  if (CopyCommandResult(&other, 4) != 1 || other == 0) return;
+  ExecuteCommand(kCmdAlbumObjectSelect, &x, &y);
+  RefreshLeftPanel(0);
+  RefreshView(1, 0, 0);
 }
 
 void TfrmMain::AlbumSelectUp(QObject*, TMouseButton Button, TShiftState, int X, int Y) {

@@ -15,10 +15,11 @@
 #include "platform/os/program_folder.h"
 #include "platform/vcl/events.h"
 
+// The pages in two languages live on the update server, below its base address.
 std::string TfrmMain::SiteLanguagePage(const char* page) const {
-  const std::string site = onlineSettings_.Page(tvx::pages::kSite);
-  if (site.empty()) return {};
-  return site + (IsItalian() ? "ita/" : "eng/") + page;
+  const std::string& base = onlineSettings_.baseAddress;
+  if (base.empty()) return {};
+  return base + (IsItalian() ? "ita/" : "eng/") + page;
 }
 
 void TfrmMain::mnuHelp_ManualsClick() {

@@ -321,7 +321,7 @@ void TfrmMain::EnableDocumentMenus(bool withImage) {
   follow("mnupopupToolsSefvirLontrak", "mnuToolsSefvirLontrak");
   if (gbFilterLabSide) gbFilterLabSide->setEnabled(withImage);
   if (!withImage) {
-    enable({"mnuPAFile_Save", "mnuPAFile_SaveAs", "mnuPAFile_SaveAsPackage", "mnuPAFile_Close",
+    enable({"mnuPAFile_Save", "mnuPAFile_SaveAs", "mnuPAFile_SavePage", "mnuPAFile_Close",
             "mnuPAFile_RenderBozze", "mnuPAFile_RenderBozzePDF", "mnuPAFile_Render", "mnuPAFile_RenderCurrentPage",
             "mnuPAFile_RenderBMP", "mnuPAFile_RenderPDF", "mnuPA_Modify", "mnuPA_Project", "mnuPA_View",
             "mnuPA_Pages", "mnuPA_Object", "mnuPA_Element", "mnuPA_Cover", "mnuPA_InstalledLibraries"},
@@ -354,7 +354,7 @@ void TfrmMain::EnableDocumentMenus(bool withImage) {
 }
 
 void TfrmMain::EnableAlbumMenus(int32_t on) {
-  for (const char* name : {"mnuPAFile_Save", "mnuPAFile_SaveAs", "mnuPAFile_SaveAsPackage", "mnuPAFile_Close",
+  for (const char* name : {"mnuPAFile_Save", "mnuPAFile_SaveAs", "mnuPAFile_SavePage", "mnuPAFile_Close",
                            "mnuPAFile_RenderBozze", "mnuPAFile_RenderBozzePDF", "mnuPAFile_Render",
                            "mnuPAFile_RenderCurrentPage", "mnuPAFile_RenderBMP", "mnuPAFile_RenderPDF", "mnuPA_Modify",
                            "mnuPA_Project", "mnuPA_View", "mnuPA_Pages", "mnuPA_Object", "mnuPA_Element", "mnuPA_Cover",

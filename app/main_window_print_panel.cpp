@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLayout>
+#include <QSplitter>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,7 @@ void TfrmMain::CreatePrintAndBatchPanels() {
   panelMain->layout()->addWidget(panelBatch);
   panelBatch->hide();
   panelBatch->InitBatchPanel();
+  connect(panelBatch->splitterBatch, &QSplitter::splitterMoved, this, [this] { splitterLeftCanResize(); });
 
   frameMainLeft->refreshLeftPanel = [this](int32_t refreshOnly) { RefreshLeftPanel(refreshOnly); };
   // File > Print hands the saved image to the preview.

@@ -246,6 +246,7 @@ void TfrmMain::imgMainOldMouseDown(QObject* Sender, TMouseButton Button, TShiftS
 
 void TfrmMain::imgMainOldMouseMove(QObject* Sender, TShiftState Shift, int X, int Y) {
   NoCommentoMouseMove();
+  ShowAlbumInsideCoverHint(X, Y);
   (this->*moveSlot_)(Sender, Shift, X, Y);
   doubleClicked_ = 0;
 }

@@ -98,7 +98,8 @@ void TfrmMain::RefreshView(int32_t sendZoom, int32_t renderOption, int32_t noOve
   if (IsWorkspaceDown(wsPhotoAlbum)) {
     command = kCmdViewPhotoAlbum;
     if (gEngine->IsAlbumOpen() != 1) {
-      imgMain->update();
+      // No album: nothing of a closed one stays drawn.
+      imgMain->Clear();
       return;
     }
   }

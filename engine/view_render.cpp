@@ -809,10 +809,20 @@ void CTavrixOzm::ComposeAlbumPage(int32_t w, int32_t h, const s_ViewRect& visibl
   if (head && head->item == albumProject.cover.page) head = head->next;
   auto* tail = albumProject.pages->GetTail();
   if (tail && tail->item == albumProject.cover.page) tail = tail->previous;
-  s_ViewRect half = s_ViewRect::FromSize(0, 0, w / 2, h);
-  if (head && head->item == albumProject.currentPage) composedView->Fill(255, 255, 255, 128, half);
-  half = s_ViewRect::FromSize(w / 2, 0, w - w / 2, h);
-  if (tail && tail->item == albumProject.currentPage) composedView->Fill(255, 255, 255, 128, half);
+  // The washed halves are the spread's, placed in the view as the spread is: scrolled or zoomed in,
+  // the view's own halves would wash the wrong part. With the whole spread in view they are the same.
+  auto viewColumn = [&](int64_t spreadX) {
+    if (visible.w == 0) return int64_t(0);
+    return std::clamp<int64_t>((spreadX - visible.x0) * w / visible.w, 0, w);
+  };
+  const int64_t middle = viewColumn(albumProject.width / 2);
+  auto wash = [&](int64_t from, int64_t to) {
+    if (to <= from) return;
+    s_ViewRect part = s_ViewRect::FromSize(int32_t(from), 0, int32_t(to - from), h);
+    composedView->Fill(255, 255, 255, 128, part);
+  };
+  if (head && head->item == albumProject.currentPage) wash(viewColumn(0), middle);
+  if (tail && tail->item == albumProject.currentPage) wash(middle, viewColumn(albumProject.width));
 }
 
 namespace {

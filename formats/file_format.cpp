@@ -186,9 +186,24 @@ int CFileFormat::Save(CSurfaceData*& surface, const char* path) {
 
 int CFileFormat::LoadImageFitted(CSurfaceData*& out, const char* path, int boxWidth, int boxHeight,
                                  uint8_t resizeType) {
-  CSurfaceResize resizer(0);
   CSurfaceData* full = nullptr;
-  int result = Load(full, path, nullptr, nullptr, 1);
+  const int result = Load(full, path, nullptr, nullptr, 1);
+  return FitLoaded(out, full, result, boxWidth, boxHeight, resizeType, false);
+}
+
+int CFileFormat::LoadThumbnail(CSurfaceData*& out, const char* path, int boxWidth, int boxHeight,
+                               uint8_t resizeType) {
+  const FormatCode code = FormatFromName(path);
+  if (code != FORMAT_JPG || !enabled_[code]) return LoadImageFitted(out, path, boxWidth, boxHeight, resizeType);
+  CSurfaceData* reduced = nullptr;
+  const int result = jpg_->LoadReduced(reduced, path, std::min(boxWidth, boxHeight));
+  return FitLoaded(out, reduced, result, boxWidth, boxHeight, resizeType, true);
+}
+
+// Takes `full` (what a load with `result` gave) and scales it so that its longer side equals the
+// box's smaller side; with `keepFitted` a picture that already has that size is handed on as it is.
+int CFileFormat::FitLoaded(CSurfaceData*& out, CSurfaceData* full, int result, int boxWidth, int boxHeight,
+                           uint8_t resizeType, bool keepFitted) {
   if (result != FMT_OK || !full) {
     delete full;
     return result == FMT_OK ? FMT_ERR_DECODE : result;
@@ -206,6 +221,11 @@ int CFileFormat::LoadImageFitted(CSurfaceData*& out, const char* path, int boxWi
   // A very long, thin picture still keeps one pixel across.
   newWidth = std::max(newWidth, 1);
   newHeight = std::max(newHeight, 1);
+  if (keepFitted && w == newWidth && h == newHeight) {
+    out = full;
+    return result;
+  }
+  CSurfaceResize resizer(0);
   CSurfaceData* scaled = nullptr;
   try {
     scaled = resizer.ResizeSurface(resizeType, full, newWidth, newHeight);

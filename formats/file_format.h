@@ -49,12 +49,18 @@ class CFileFormat {
   // the smaller side of the box, enlarging small pictures too; resizeType is a CSurfaceResize method.
   // On failure `out` is not written.
   int LoadImageFitted(CSurfaceData*& out, const char* path, int boxWidth, int boxHeight, uint8_t resizeType);
+  // As LoadImageFitted, for thumbnails: a JPEG larger than the box is read reduced
+  // (CFormat_JPG::LoadReduced), so its whole picture is never decoded.
+  int LoadThumbnail(CSurfaceData*& out, const char* path, int boxWidth, int boxHeight, uint8_t resizeType);
   // Quality of every later JPEG save through this dispatcher (0 or below: 80; above 100: 100).
   void SetJpegQuality(int quality);
 
   CFormat_JPG* GetJpeg() const { return jpg_; }
 
  private:
+  int FitLoaded(CSurfaceData*& out, CSurfaceData* full, int result, int boxWidth, int boxHeight, uint8_t resizeType,
+                bool keepFitted);
+
   int32_t enabled_[FORMAT_COUNT];
   CFormat_BMP* bmp_;
   CFormat_IFF* iff_;

@@ -35,6 +35,11 @@ constexpr int64_t kArithmeticPixelsPerByte = int64_t(1) << 24;
 // below this: a picture of the largest surface with 4:2:0 chroma fits; more runs out as no memory.
 constexpr long kLibraryMemory = 3L * kMaxSurfacePixels;
 
+// The library's working memory when a picture is only read for its thumbnail: a progressive
+// picture's coefficients of up to about 32 million pixels with 4:2:0 chroma; larger ones fail as no
+// memory rather than take hundreds of megabytes for 128 x 128 pixels.
+constexpr long kReducedLibraryMemory = 96L << 20;
+
 // The library's error manager with a jump target: a library error never aborts the process.
 struct JpgError {
   jpeg_error_mgr pub;
@@ -167,6 +172,95 @@ uint16_t DensityOf(float dpi) {
   return static_cast<uint16_t>(dpi);
 }
 
+// One row of the library's output (`samples` components a pixel) as B, G, R, A.
+void RowToBgra(const JSAMPLE* p, uint8_t* d, int width, int components, int samples) {
+  if (components == 4 && samples == 4) {
+    // CMYK as Adobe applications store it (inverted).
+    for (int x = 0; x < width; ++x, p += 4, d += 4) {
+      const int k = p[3];
+      d[0] = static_cast<uint8_t>(p[2] * k / 255);
+      d[1] = static_cast<uint8_t>(p[1] * k / 255);
+      d[2] = static_cast<uint8_t>(p[0] * k / 255);
+      d[3] = 255;
+    }
+  } else if (samples == 3) {
+    for (int x = 0; x < width; ++x, p += 3, d += 4) {
+      d[0] = p[2];
+      d[1] = p[1];
+      d[2] = p[0];
+      d[3] = 255;
+    }
+  } else if (samples == 1) {
+    for (int x = 0; x < width; ++x, d += 4) {
+      d[0] = d[1] = d[2] = p[x];
+      d[3] = 255;
+    }
+  }
+}
+
+// The size of a picture fitted so that its longer side is `side` (at least one pixel across).
+void FittedSize(int64_t width, int64_t height, int side, int& fittedWidth, int& fittedHeight) {
+  if (height > width) {
+    fittedHeight = side;
+    fittedWidth = static_cast<int>(static_cast<double>(side) * width / height);
+  } else {
+    fittedWidth = side;
+    fittedHeight = width > 0 ? static_cast<int>(static_cast<double>(side) * height / width) : 0;
+  }
+  fittedWidth = std::max(fittedWidth, 1);
+  fittedHeight = std::max(fittedHeight, 1);
+}
+
+// Reads the started decode row by row into `out` (target width x height), each target pixel the
+// mean of the source pixels that fall on it; only one source row is held at a time. The buffers
+// come from the library's image pool, so a library error frees them.
+void ReadAveraged(j_decompress_ptr cinfo, CSurfaceData* out, bool direct, int components) {
+  const int sw = static_cast<int>(cinfo->output_width), sh = static_cast<int>(cinfo->output_height);
+  const int tw = out->GetWidth(), th = out->GetHeight();
+  const int samples = cinfo->output_components;
+  auto* common = reinterpret_cast<j_common_ptr>(cinfo);
+  JSAMPARRAY raw = (*cinfo->mem->alloc_sarray)(common, JPOOL_IMAGE,
+                                               static_cast<JDIMENSION>(sw * (direct ? 4 : samples)), 1);
+  auto* bgra = static_cast<uint8_t*>((*cinfo->mem->alloc_large)(common, JPOOL_IMAGE, size_t(sw) * 4));
+  auto* sums = static_cast<uint64_t*>((*cinfo->mem->alloc_large)(common, JPOOL_IMAGE, size_t(tw) * 3 * 8));
+  auto* columns = static_cast<int*>((*cinfo->mem->alloc_large)(common, JPOOL_IMAGE, size_t(sw) * sizeof(int)));
+  auto* counts = static_cast<int64_t*>((*cinfo->mem->alloc_large)(common, JPOOL_IMAGE, size_t(tw) * 8));
+  std::memset(sums, 0, size_t(tw) * 3 * 8);
+  std::memset(counts, 0, size_t(tw) * 8);
+  for (int x = 0; x < sw; ++x) {
+    columns[x] = static_cast<int>(int64_t(x) * tw / sw);
+    ++counts[columns[x]];
+  }
+  int64_t bandRows = 0;
+  while (cinfo->output_scanline < cinfo->output_height) {
+    const int y = static_cast<int>(cinfo->output_scanline);
+    jpeg_read_scanlines(cinfo, raw, 1);
+    const uint8_t* p = raw[0];
+    if (!direct) {
+      RowToBgra(raw[0], bgra, sw, components, samples);
+      p = bgra;
+    }
+    for (int x = 0; x < sw; ++x, p += 4) {
+      uint64_t* sum = sums + size_t(columns[x]) * 3;
+      sum[0] += p[0];
+      sum[1] += p[1];
+      sum[2] += p[2];
+    }
+    ++bandRows;
+    const int ty = static_cast<int>(int64_t(y) * th / sh);
+    const bool bandEnds = y + 1 == sh || static_cast<int>(int64_t(y + 1) * th / sh) != ty;
+    if (!bandEnds) continue;
+    uint8_t* d = out->GetRowPtr(ty);
+    for (int x = 0; x < tw; ++x, d += 4) {
+      const uint64_t n = uint64_t(std::max<int64_t>(counts[x] * bandRows, 1));
+      for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((sums[x * 3 + c] + n / 2) / n);
+      d[3] = 255;
+    }
+    std::memset(sums, 0, size_t(tw) * 3 * 8);
+    bandRows = 0;
+  }
+}
+
 }  // namespace
 
 CFormat_JPG::CFormat_JPG() : progress_(new CProgressBarLoading()), quality_(80) {}
@@ -177,6 +271,13 @@ void CFormat_JPG::SetQuality(int16_t quality) {
   if (quality <= 0) quality = 80;
   if (quality > 100) quality = 100;
   quality_ = quality;
+}
+
+int CFormat_JPG::LoadReduced(CSurfaceData*& out, const char* path, int side) {
+  reduceSide_ = std::max(side, 1);
+  const int result = Load(out, path);
+  reduceSide_ = 0;
+  return result;
 }
 
 int CFormat_JPG::Load(CSurfaceData*& out, const char* path) {
@@ -303,6 +404,20 @@ int CFormat_JPG::DecodeRun(CSurfaceData*& out, CIOManager* stream) {
   const bool direct = cinfo->out_color_space == JCS_RGB;
   if (direct) cinfo->out_color_space = JCS_EXT_BGRA;
 
+  // A reduced read: the library's scaled decoding takes the largest step down (1/2, 1/4, 1/8) that
+  // still leaves the fitted size, and the rows are averaged into a surface of that size.
+  int fittedWidth = 0, fittedHeight = 0;
+  const bool reduce = reduceSide_ > 0 && std::max(cinfo->image_width, cinfo->image_height) > JDIMENSION(reduceSide_);
+  if (reduceSide_ > 0) cinfo->mem->max_memory_to_use = kReducedLibraryMemory;
+  if (reduce) {
+    FittedSize(cinfo->image_width, cinfo->image_height, reduceSide_, fittedWidth, fittedHeight);
+    const JDIMENSION longer = std::max(cinfo->image_width, cinfo->image_height);
+    unsigned denominator = 8;
+    while (denominator > 1 && longer / denominator < JDIMENSION(reduceSide_)) denominator /= 2;
+    cinfo->scale_num = 1;
+    cinfo->scale_denom = denominator;
+  }
+
   const int64_t pixels = int64_t(cinfo->image_width) * cinfo->image_height;
   const int64_t fileBytes = stream->Size();
   if (!CSurfaceData::SizeAllowed(cinfo->image_width, cinfo->image_height)) {
@@ -314,6 +429,20 @@ int CFormat_JPG::DecodeRun(CSurfaceData*& out, CIOManager* stream) {
     result = FMT_ERR_DECODE;
   } else if (sizeCheck_ && !sizeCheck_(cinfo->image_width, cinfo->image_height)) {
     result = FMT_ERR_NOMEM;  // the caller cannot take an image of this size
+  } else if (reduce) {
+    jpeg_start_decompress(cinfo);
+    try {
+      ctx->surface = new CSurfaceData(fittedWidth, fittedHeight, 4, CMemManager::ModeRam);
+    } catch (...) {
+      ctx->surface = nullptr;
+    }
+    if (!ctx->surface) {
+      result = FMT_ERR_NOMEM;
+    } else {
+      out = ctx->surface;
+      ReadAveraged(cinfo, ctx->surface, direct, components);
+      jpeg_finish_decompress(cinfo);
+    }
   } else {
     jpeg_start_decompress(cinfo);
     const int width = static_cast<int>(cinfo->output_width);
@@ -360,29 +489,7 @@ int CFormat_JPG::DecodeRun(CSurfaceData*& out, CIOManager* stream) {
           continue;
         }
         jpeg_read_scanlines(cinfo, rowBuffer, 1);
-        const JSAMPLE* p = rowBuffer[0];
-        if (components == 4 && sampleComponents == 4) {
-          // CMYK as Adobe applications store it (inverted).
-          for (int x = 0; x < width; ++x, p += 4, d += 4) {
-            const int k = p[3];
-            d[0] = static_cast<uint8_t>(p[2] * k / 255);
-            d[1] = static_cast<uint8_t>(p[1] * k / 255);
-            d[2] = static_cast<uint8_t>(p[0] * k / 255);
-            d[3] = 255;
-          }
-        } else if (sampleComponents == 3) {
-          for (int x = 0; x < width; ++x, p += 3, d += 4) {
-            d[0] = p[2];
-            d[1] = p[1];
-            d[2] = p[0];
-            d[3] = 255;
-          }
-        } else if (sampleComponents == 1) {
-          for (int x = 0; x < width; ++x, d += 4) {
-            d[0] = d[1] = d[2] = p[x];
-            d[3] = 255;
-          }
-        }
+        RowToBgra(rowBuffer[0], d, width, components, sampleComponents);
       }
       s->UnmapPixels();
       jpeg_finish_decompress(cinfo);

@@ -22,6 +22,11 @@ class CFormat_JPG {
   int16_t GetQuality() const { return quality_; }
 
   int Load(CSurfaceData*& out, const char* path);
+  // Reads a picture for a thumbnail: one whose longer side passes `side` comes back fitted so that
+  // its longer side is `side`, decoded at the library's reduced scale and averaged row by row, so
+  // the whole picture is never held; smaller ones come back as they are. The library's working
+  // memory is held lower than for a full read.
+  int LoadReduced(CSurfaceData*& out, const char* path, int side);
   // Decodes the `length` bytes that start at byte `offset` of the file.
   int LoadAt(CSurfaceData*& out, const char* path, int64_t offset, int64_t length);
   // Decodes `length` bytes of an open stream, after moving `offset` bytes forward from its position;
@@ -46,4 +51,5 @@ class CFormat_JPG {
   CProgressBarLoading* progress_;
   int16_t quality_;
   std::function<bool(int64_t, int64_t)> sizeCheck_;
+  int reduceSide_ = 0;  // while LoadReduced runs
 };

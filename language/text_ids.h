@@ -1330,8 +1330,11 @@ enum LangTextId : int {
   LANG_ERROR_SEFVIRLONTRAK_NOTFOUND = 1282,
   LANG_ERROR_WATERMARKS_NOTFOUND = 1283,
   LANG_ERROR_END = 1284,
+
+  // PHOTO ALBUM HINTS
+  LANG_PHOTOALBUM_HINT_INSIDECOVER = 1285,
 };
 
-inline constexpr int kTextKeyCount = 1239;
-inline constexpr int kTextKeyGroupCount = 43;
-inline constexpr int kLastTextKeyId = 1284;
+inline constexpr int kTextKeyCount = 1240;
+inline constexpr int kTextKeyGroupCount = 44;
+inline constexpr int kLastTextKeyId = 1285;

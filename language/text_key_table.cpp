@@ -1246,6 +1246,7 @@ constexpr s_TextKey kKeys[] = {
     {LANG_ERROR_SEFVIRLONTRAK_NOTFOUND, "LANG_ERROR_SEFVIRLONTRAK_NOTFOUND"},
     {LANG_ERROR_WATERMARKS_NOTFOUND, "LANG_ERROR_WATERMARKS_NOTFOUND"},
     {LANG_ERROR_END, "LANG_ERROR_END"},
+    {LANG_PHOTOALBUM_HINT_INSIDECOVER, "LANG_PHOTOALBUM_HINT_INSIDECOVER"},
 };
 
 constexpr s_TextKeyGroup kGroups[] = {
@@ -1292,6 +1293,7 @@ constexpr s_TextKeyGroup kGroups[] = {
     {1188, 1210, "TOOLS SEFVIR LONTRAK"},
     {1211, 1238, "TOOLS WATERMARK"},
     {1239, 1284, "ERROR CODES"},
+    {1285, 1285, "PHOTO ALBUM HINTS"},
 };
 
 static_assert(sizeof(kKeys) / sizeof(kKeys[0]) == kTextKeyCount);

@@ -1,7 +1,8 @@
 #include "app/browser/browser_panel.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QListWidget>
-#include <QShortcut>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -47,13 +48,18 @@ TBrowserPanel::TBrowserPanel(QWidget* parent) : QWidget(parent) {
 
   connect(treeviewDrive, &QTreeWidget::itemExpanded, this, [this] { treeviewDriveExpanding(); });
   connect(treeviewDrive, &QTreeWidget::itemClicked, this, [this] { treeviewDriveClick(); });
-  connect(splitterLeft, &QSplitter::splitterMoved, this, [this] { splitterLeftMoved(); });
   connect(listviewIcon, &QListWidget::itemClicked, this, [this] { listviewIconClick(); });
-  // Esc ends a running fill; the thumbnails made so far stay.
-  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-  connect(esc, &QShortcut::activated, this, [this] {
-    if (thumbs) thumbs->Thumbnails()->StopFill();
-  });
+  // Esc pressed anywhere in the window ends a running fill; the thumbnails made so far stay.
+  qApp->installEventFilter(this);
+}
+
+bool TBrowserPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+    return QWidget::eventFilter(watched, event);
+  auto* target = qobject_cast<QWidget*>(watched);
+  if (!thumbs || !target || target->window() != window() || !thumbs->Thumbnails()->IsFilling()) return false;
+  thumbs->Thumbnails()->StopFill();
+  return true;  // the Esc that ended the fill does nothing else
 }
 
 int TBrowserPanel::ThumbSideOf(double position) {
@@ -93,8 +99,6 @@ void TBrowserPanel::treeviewDriveClick() {
   }
   SetTag(treeviewDrive, 0);
 }
-
-void TBrowserPanel::splitterLeftMoved() { listviewIcon->sortItems(); }
 
 void TBrowserPanel::listviewIconClick() {
   QListWidgetItem* item = listviewIcon->currentItem();

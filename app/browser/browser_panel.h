@@ -39,7 +39,6 @@ class TBrowserPanel : public QWidget {
   void tbDimPreviewChange();
   void treeviewDriveExpanding();
   void treeviewDriveClick();
-  void splitterLeftMoved();
   void listviewIconClick();
 
   TMyTrackBarMac* tbDimPreview;
@@ -49,4 +48,7 @@ class TBrowserPanel : public QWidget {
   TImageList imgListThumb;
   CTreeViewThumb* thumbs = nullptr;  // the browser's folder tree, set by the window
   TBrowserWindowHooks hooks;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -33,7 +33,7 @@ std::string Lower(std::string text) {
 }
 
 int DefaultLoader(CFileFormat& reader, CSurfaceData*& out, const std::string& path, int width, int height) {
-  return reader.LoadImageFitted(out, path.c_str(), width, height, kFittedResize);
+  return reader.LoadThumbnail(out, path.c_str(), width, height, kFittedResize);
 }
 
 // Only a regular file (or a link to one) is read: a FIFO or a device with an image name would block
@@ -131,6 +131,7 @@ void CThumbnailSystem::SetFilters(const std::vector<std::string>& filters) {
   filters_.clear();
   for (const std::string& filter : filters) {
     if (static_cast<int>(filters_.size()) == kMaxFilters) break;
+    if (filter.size() > kMaxFilterLength) continue;  // no extension is that long
     filters_.push_back(Lower(filter));
   }
 }

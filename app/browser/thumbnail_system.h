@@ -27,6 +27,8 @@ class CThumbnailSystem : public QObject {
   Q_OBJECT
  public:
   static constexpr int kMaxFilters = 15;
+  // Longest filter text kept; longer ones are dropped.
+  static constexpr size_t kMaxFilterLength = 1000;
   // Item data of the list: the image list index under Qt::UserRole, the file name as stored on
   // disk (a QByteArray; the caption is only its display form) under this role.
   static constexpr int kFileNameRole = Qt::UserRole + 1;
@@ -53,7 +55,7 @@ class CThumbnailSystem : public QObject {
   QImage ExtractThumbnail(const std::string& name);
 
   // Lower-cased extension texts; a name qualifies when it contains one of them anywhere. Texts past
-  // the fifteenth are ignored; none lets every file qualify.
+  // the fifteenth and texts longer than kMaxFilterLength are ignored; none lets every file qualify.
   void SetFilters(const std::vector<std::string>& filters);
   const std::vector<std::string>& Filters() const { return filters_; }
   // Sets the box and the image list's size (which empties it).

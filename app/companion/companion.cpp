@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -17,33 +18,69 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+int MsLeft(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return static_cast<int>(std::clamp<int64_t>(left, 0, INT32_MAX));
+}
+
+// Waits for `events` on `fd` until `deadline`; false on time-out or error.
+bool WaitFor(int fd, short events, Clock::time_point deadline) {
+  for (;;) {
+    const int left = MsLeft(deadline);
+    if (left <= 0) return false;
+    pollfd p{fd, events, 0};
+    const int ready = poll(&p, 1, left);
+    if (ready < 0 && errno == EINTR) continue;
+    return ready > 0;
+  }
+}
+
 // Reads exactly `n` bytes before `deadline`; false on end of stream, error or time-out.
 bool ReadFully(int fd, uint8_t* out, size_t n, Clock::time_point deadline) {
   size_t got = 0;
   while (got < n) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) return false;
-    pollfd p{fd, POLLIN, 0};
-    const int ready = poll(&p, 1, static_cast<int>(left));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return false;
+    if (!WaitFor(fd, POLLIN, deadline)) return false;
     const ssize_t r = recv(fd, out + got, n - got, 0);
-    if (r < 0 && errno == EINTR) continue;
+    if (r < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (r <= 0) return false;
     got += static_cast<size_t>(r);
   }
   return true;
 }
 
-bool WriteFully(int fd, const uint8_t* data, size_t n) {
+// Writes all `n` bytes before `deadline`; a peer that stops reading cannot hold us longer.
+bool WriteFully(int fd, const uint8_t* data, size_t n, Clock::time_point deadline) {
   while (n > 0) {
     const ssize_t w = send(fd, data, n, MSG_NOSIGNAL);
     if (w < 0 && errno == EINTR) continue;
+    if (w < 0 && errno == EAGAIN) {
+      if (!WaitFor(fd, POLLOUT, deadline)) return false;
+      continue;
+    }
     if (w <= 0) return false;
     data += w;
     n -= static_cast<size_t>(w);
   }
   return true;
+}
+
+// Connects the non-blocking `fd` before `deadline`. A listener whose queue is full refuses a
+// non-blocking connect at once (EAGAIN): it is tried again every few milliseconds until the deadline.
+bool ConnectBefore(int fd, const sockaddr_un& address, Clock::time_point deadline) {
+  for (;;) {
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno == EINPROGRESS) {
+      if (!WaitFor(fd, POLLOUT, deadline)) return false;
+      int error = 0;
+      socklen_t size = sizeof error;
+      return getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+    }
+    if (errno != EAGAIN) return false;
+    const int left = MsLeft(deadline);
+    if (left <= 0) return false;
+    poll(nullptr, 0, std::min(left, 10));
+  }
 }
 
 void PutLE32(std::vector<uint8_t>& out, uint32_t value) {
@@ -92,9 +129,10 @@ bool CCompanionLink::SendImagePath(const std::string& path, int timeoutMs) {
   PutLE32(frame, COPYDATA_IMAGEPATH);
   PutLE32(frame, static_cast<uint32_t>(path.size()));
   frame.insert(frame.end(), path.begin(), path.end());
-  if (!WriteFully(fd_, frame.data(), frame.size())) return false;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  if (!WriteFully(fd_, frame.data(), frame.size(), deadline)) return false;
   uint8_t answer[4];
-  return ReadFully(fd_, answer, sizeof answer, Clock::now() + std::chrono::milliseconds(timeoutMs));
+  return ReadFully(fd_, answer, sizeof answer, deadline);
 }
 
 std::unique_ptr<CCompanionLink> FindCompanion(const std::string& executable, const std::string& title,
@@ -106,14 +144,16 @@ std::unique_ptr<CCompanionLink> FindCompanion(const std::string& executable, con
   address.sun_family = AF_UNIX;
   if (path.size() >= sizeof address.sun_path) return nullptr;
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  // The whole look, connection included, ends by the deadline: a peer that never accepts or never
+  // answers cannot hold the window.
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return nullptr;
   auto link = std::make_unique<CCompanionLink>(fd);
-  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return nullptr;
+  if (!ConnectBefore(fd, address, deadline)) return nullptr;
   ucred peer{};
   socklen_t size = sizeof peer;
   if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != getuid()) return nullptr;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   uint8_t header[4];
   if (!ReadFully(fd, header, sizeof header, deadline)) return nullptr;
   const uint32_t length = GetLE32(header);
@@ -126,11 +166,19 @@ std::unique_ptr<CCompanionLink> FindCompanion(const std::string& executable, con
 
 std::unique_ptr<CCompanionLink> FindOrStartCompanion(const std::string& programFolder, const s_Companion& companion,
                                                      const s_CompanionHooks& hooks) {
-  if (auto link = FindCompanion(companion.executable, companion.title, hooks.titleTimeoutMs)) return link;
+  // Every look and every pause comes out of one budget; the pauses leave the last look its time.
+  const auto deadline = Clock::now() + std::chrono::milliseconds(hooks.totalTimeoutMs);
+  auto look = [&]() -> std::unique_ptr<CCompanionLink> {
+    const int timeout = std::min(hooks.titleTimeoutMs, MsLeft(deadline));
+    return timeout > 0 ? FindCompanion(companion.executable, companion.title, timeout) : nullptr;
+  };
+  if (auto link = look()) return link;
   if (hooks.start) hooks.start(programFolder + companion.executable);
   for (int poll = 0; poll < kStartPolls; ++poll) {
-    if (hooks.wait) hooks.wait(kPollIntervalMs);
-    if (auto link = FindCompanion(companion.executable, companion.title, hooks.titleTimeoutMs)) return link;
+    const int pause = std::min(kPollIntervalMs, MsLeft(deadline) - std::min(hooks.titleTimeoutMs, kLastLookMs));
+    if (pause > 0 && hooks.wait) hooks.wait(pause);
+    if (MsLeft(deadline) <= 0) break;
+    if (auto link = look()) return link;
   }
   return nullptr;
 }

@@ -35,8 +35,11 @@ inline constexpr uint32_t COPYDATA_IMAGEPATH = 1085;
 inline constexpr uint32_t kMaxTitle = 1024;
 inline constexpr int kStartPolls = 15;
 inline constexpr int kPollIntervalMs = 1500;
-// The longest wait for a companion's title or answer: as long as the whole start poll.
+// The longest wait for a companion's title or answer: as long as the whole start poll, which is
+// also the bound of the whole search (looks and pauses together).
 inline constexpr int kAnswerTimeoutMs = kStartPolls * kPollIntervalMs;
+// What the pauses leave for the last look at most.
+inline constexpr int kLastLookMs = 200;
 
 // 1 when `executable` is a regular, executable file in `programFolder`, else 0 (also on any error).
 int32_t IsCompanionInstalled(const std::string& programFolder, const char* executable);
@@ -65,7 +68,7 @@ class CCompanionLink {
 
 // Connects to the companion's socket and keeps the link when the peer runs as our user and its
 // title holds `title`; null otherwise (no socket, a folder that is not ours, another user, a
-// title without the text, or no title within `timeoutMs`).
+// title without the text, or no connection and title within `timeoutMs`).
 std::unique_ptr<CCompanionLink> FindCompanion(const std::string& executable, const std::string& title,
                                               int timeoutMs = kPollIntervalMs);
 
@@ -75,10 +78,11 @@ struct s_CompanionHooks {
   std::function<bool(const std::string& path)> start;
   std::function<void(int ms)> wait;
   int titleTimeoutMs = kPollIntervalMs;
+  int totalTimeoutMs = kAnswerTimeoutMs;
 };
 
 // Finds the companion running, or starts it and looks again up to kStartPolls times,
-// kPollIntervalMs apart; null when it never answers.
+// kPollIntervalMs apart, all within hooks.totalTimeoutMs; null when it never answers.
 std::unique_ptr<CCompanionLink> FindOrStartCompanion(const std::string& programFolder, const s_Companion& companion,
                                                      const s_CompanionHooks& hooks);
 

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr const char* kCaption = "| RAVN SOFTWARE UPDATE CENTER |";
+constexpr const char* kNotConnected = "Not Connected!!!";
 constexpr qint64 kReplyCap = 64 * 1024;
 constexpr int kShortHeight = 230;
 constexpr int kTallHeight = 345;
@@ -52,7 +53,7 @@ TfrmUpdate::TfrmUpdate(QWidget* parent, const COnlineSettings& settings, INetCli
   memoDetail->setReadOnly(true);
   memoDetail->setLineWrapMode(QPlainTextEdit::NoWrap);
   memoDetail->setGeometry(16, 200, 560, 120);
-  memoDetail->setPlainText("Not Connected!!!");
+  memoDetail->setPlainText(kNotConnected);
   connect(butDettagli, &QPushButton::clicked, this, [this] { butDettagliClick(); });
   connect(butUpdate, &QPushButton::clicked, this, [this] { butUpdateClick(); });
 }
@@ -91,7 +92,13 @@ int TfrmUpdate::CheckForUpdates() {
   const int serial = ++requestSerial_;
   client_.Get(ToUrl(address), kReplyCap, [this, serial](const INetClient::Result& result) {
     if (serial != requestSerial_) return;
-    CppWebRegDocumentComplete(result.ok ? result.body.toStdString() : std::string());
+    if (result.ok) {
+      CppWebRegDocumentComplete(result.body.toStdString());
+    } else if (requestPending_ == 1) {
+      // Refused, cut short, over the cap or unanswered: no page came, so the details say so.
+      memoDetail->setPlainText(kNotConnected);
+      replyHandled_ = 1;
+    }
   });
   return 1;
 }

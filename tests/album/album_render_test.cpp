@@ -236,6 +236,32 @@ TEST_F(AlbumTest, AlbumViewDrawsTheCurrentSpread) {
   }
 }
 
+// Zoomed in, the washed part is the spread's left half where the view shows it, not the view's half.
+TEST_F(AlbumTest, AlbumViewWashesTheSpreadsHalfWhereverItIsShown) {
+  album->NewAlbum(100, 100, 0, 0, 0, 300, 3);
+  for (int i = 1; i <= 3; ++i) {
+    s_TavrixPhotoAlbumContainer* image = PageAt(i)->background->image;
+    delete image->previewSurface;
+    image->previewSurface = Surface(1, 1, {{0, 0, 255, 255}});
+  }
+  project->currentPage = PageAt(1);
+  const Px red{0, 0, 255, 255}, washed{128, 128, 255, 255};
+  struct Case {
+    int x0;           // first spread column in view (the view shows 100 of its 200 columns)
+    int washedUpTo;   // view columns washed
+  } cases[] = {{0, 20}, {50, 10}, {100, 0}};
+  const s_ViewRect view = s_ViewRect::FromSize(0, 0, 20, 10);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x0);
+    const s_ViewRect visible = s_ViewRect::FromSize(c.x0, 0, 100, 50);
+    CSurfaceData* bitmap = nullptr;
+    ASSERT_EQ(engine->RenderAlbumView(bitmap, view, visible, view, 0, 1), 1);
+    const CSurfaceData& composed = *engine->GetComposedView();
+    for (int x = 0; x < 20; ++x) EXPECT_EQ(At(composed, x, 5), x < c.washedUpTo ? washed : red) << x;
+    delete bitmap;
+  }
+}
+
 // Every preview is rebuilt: the first spread washed on the left, the last on the right, a single
 // spread on both sides.
 TEST_F(AlbumTest, AllPagePreviewsWashFirstAndLastHalves) {

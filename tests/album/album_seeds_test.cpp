@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "album_pack_fixture.h"
@@ -45,6 +46,54 @@ TEST_F(AlbumPackTest, OurContentPackReadsWhole) {
       EXPECT_EQ(library->LoadItemImage(library->MakeLibLink(name), &full), 1) << name;
       delete full;
     }
+  }
+}
+
+// The side list's thumbnails of a kind, as the album panel receives them.
+class CountingSink : public CAlbumLibraryListSink {
+ public:
+  void Clear() override { thumbnails = items = 0; }
+  void SetThumbnailSize(int s) override { side = s; }
+  void AddThumbnail(const CSurfaceData&) override { ++thumbnails; }
+  void AddItem(const std::string&, int) override { ++items; }
+  int side = 0, thumbnails = 0, items = 0;
+};
+
+// The page and cover templates of our pack: listed with their thumbnails, and each one reads as a
+// spread of one to six photo placeholders; a cover template becomes the cover.
+TEST_F(AlbumPackTest, OurContentPackHasPageAndCoverTemplatesThatLoad) {
+  library->ScanLibraries(std::string(TVX_SOURCE_DIR) + "/content/album");
+  ASSERT_EQ(library->SelectLibrary(0), 1);
+  EXPECT_GE(library->GetTemplateCount(), 12);
+  EXPECT_GE(library->GetCoverTemplateCount(), 4);
+  for (int kind : {5, 6}) {
+    const int count = kind == 5 ? library->GetTemplateCount() : library->GetCoverTemplateCount();
+    CountingSink sink;
+    library->FillListView(&sink, kind);
+    EXPECT_EQ(sink.side, 128) << kind;
+    EXPECT_EQ(sink.thumbnails, count) << kind;
+    EXPECT_EQ(sink.items, count) << kind;
+    std::set<size_t> objectCounts;
+    for (int n = 1; n <= count; ++n) {
+      SCOPED_TRACE(AlbumLibraryItemName(kind, n));
+      album->NewAlbum(1000, 1000, 0, 0, 0, 300, 1);
+      s_TavrixPhotoAlbumPage* page = nullptr;
+      EXPECT_GT(library->LoadTemplate(AlbumLibraryItemName(kind, n), &page), 0.0f);
+      ASSERT_NE(page, nullptr);
+      const int objects = page->objects->Count();
+      EXPECT_GE(objects, 1);
+      EXPECT_LE(objects, 6);
+      objectCounts.insert(size_t(objects));
+      EXPECT_EQ(project->cover.page == page, kind == 6);
+      for (auto* e = page->objects->GetHead(); e; e = e->next) {
+        const s_TavrixPhotoAlbumContainer& image = *e->item->image;
+        EXPECT_GT(image.width, 0);
+        EXPECT_GT(image.height, 0);
+        EXPECT_LE(image.dimension[2], 2000);
+        EXPECT_LE(image.dimension[3], 1000);
+      }
+    }
+    if (kind == 5) EXPECT_EQ(objectCounts, (std::set<size_t>{1, 2, 3, 4, 5, 6}));
   }
 }
 

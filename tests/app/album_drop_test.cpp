@@ -6,10 +6,14 @@
 #include <QCoreApplication>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <QUrl>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,6 +26,7 @@
 #include "app/frames.h"
 #include "engine/tavrix_ozm.h"
 #include "formats/file_format.h"
+#include "language/text_ids.h"
 #include "surface/surface_data.h"
 #include "tools/album_pack/pack_writer.h"
 
@@ -172,6 +177,82 @@ TEST_F(AlbumDropTest, FilterDropsSetAndRemoveTheFilter) {
   window->MenuItem("mnuPAElement_PhotoClear")->trigger();
   Drop(ItemData(10, "None", 0), 300, 300);
   EXPECT_EQ(object->image->previewSurface, nullptr);
+}
+
+// The side list's type may come from any program: a path that names a FIFO, an unknown kind or a
+// filter the registry does not know is refused, and a FIFO is never opened, whichever way it comes.
+TEST_F(AlbumDropTest, ForeignItemsAreRefusedAndAFifoIsNeverOpened) {
+  const std::string fifo = folder.Path() + "pipe.jpg";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    int32_t kind, filter;
+    const char* path;
+    bool accepted;
+  } cases[] = {
+      {100, 0, "pipe.jpg", false}, {10, 9999, "", false}, {10, 32767, "", false}, {10, 65536 + 19, "", false},
+      {7, 0, "", false},           {10, 19, "", true},    {10, -1, "", true},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<QMimeData> data(ItemData(c.kind, "x", c.filter, *c.path ? folder.Path() + c.path : ""));
+    EXPECT_EQ(DragOver(data.get(), 500, 500), c.accepted) << c.kind << " " << c.filter;
+  }
+  // Straight to the drop, in both photo modes: the FIFO counts as a photo that cannot be read.
+  for (bool newObject : {true, false}) {
+    NewObjectMode(newObject);
+    AlbumDrop(*window, s_AlbumDragItem{100, 0, "pipe.jpg", fifo}, 500, 500);
+    ASSERT_NE(Selected(), nullptr);
+    EXPECT_EQ(Selected()->image->link, "");
+  }
+  EXPECT_FALSE(AlbumDrop(*window, s_AlbumDragItem{10, 9999, "x", ""}, 500, 500));
+}
+
+// In the edit mode a click on another object selects it; a click on the selected one keeps it.
+TEST_F(AlbumDropTest, AClickInTheEditModeSelectsTheObjectUnderIt) {
+  NewObjectMode(true);
+  Drop(ItemData(100, "x", 0, Picture("one.png", 40, 30)), 400, 500);
+  s_TavrixPhotoAlbumObject* first = Selected();
+  Drop(ItemData(100, "x", 0, Picture("two.png", 40, 30)), 1600, 500);
+  s_TavrixPhotoAlbumObject* second = Selected();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(first, second);
+  ASSERT_EQ(window->GetToolMode(), 707);
+  window->show();
+  window->RefreshView(1, 0, 0);
+  auto click = [&](int x, int y) {
+    const QPoint at = ViewPoint(x, y);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent event(type, QPointF(at), window->imgMain->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(window->imgMain, &event);
+    }
+  };
+  click(400, 500);
+  EXPECT_EQ(Selected(), first);
+  EXPECT_EQ(window->GetToolMode(), 707);
+  click(1600, 500);
+  EXPECT_EQ(Selected(), second);
+  click(1600, 500);
+  EXPECT_EQ(Selected(), second);
+}
+
+// The first spread's left half is the inside of the cover: the hint line says so over it only.
+TEST_F(AlbumDropTest, TheHintExplainsTheInsideOfTheCover) {
+  window->show();
+  ASSERT_TRUE(gEngine->GetAlbum()->IsFirstPage(gEngine->GetAlbumProject().currentPage));
+  const QString hint = QString::fromUtf8(window->GetLangText(LANG_PHOTOALBUM_HINT_INSIDECOVER));
+  ASSERT_FALSE(hint.isEmpty());
+  auto hover = [&](int x, int y) {
+    const QPoint at = ViewPoint(x, y);
+    QMouseEvent event(QEvent::MouseMove, QPointF(at), window->imgMain->mapToGlobal(QPointF(at)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window->imgMain, &event);
+    return window->lblCommento->text();
+  };
+  EXPECT_EQ(hover(300, 500), hint);
+  EXPECT_NE(hover(1300, 500), hint);
+  window->mnuPAPages_AddClick();  // another spread becomes current
+  window->RefreshView(1, 0, 0);
+  EXPECT_NE(hover(300, 500), hint);
 }
 
 class AlbumLibraryDropTest : public AlbumDropTest {

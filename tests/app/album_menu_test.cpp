@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMenu>
 #include <QToolButton>
@@ -509,6 +510,29 @@ TEST_F(AlbumMenuTest, DeletingTheCoverAsksFirst) {
   EXPECT_EQ(Pages(), before - 2);
 }
 
+// Closing the album leaves the empty canvas: nothing of the closed spread stays drawn.
+TEST_F(AlbumMenuTest, CloseClearsTheCanvas) {
+  window->show();
+  MakeAlbum();
+  window->RefreshView(1, 0, 0);
+  auto emptyPixels = [this] {
+    const QImage& picture = window->imgMain->Picture();
+    int64_t empty = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) empty += picture.pixel(x, y) == 0xFF515151u;
+    return std::pair<int64_t, int64_t>(empty, int64_t(picture.width()) * picture.height());
+  };
+  const auto open = emptyPixels();
+  ASSERT_GT(open.second, 0);
+  ASSERT_LT(open.first, open.second);  // the spread is drawn
+  Click("mnuPAFile_Close");
+  ASSERT_EQ(gEngine->IsAlbumOpen(), 0);
+  QCoreApplication::processEvents();
+  const auto closed = emptyPixels();
+  EXPECT_GT(closed.second, 0);
+  EXPECT_EQ(closed.first, closed.second);
+}
+
 // Resolution and render-engine items: one mark, the command or the option.
 TEST_F(AlbumMenuTest, ResolutionAndRenderEngineMarks) {
   MakeAlbum();
@@ -531,10 +555,14 @@ TEST_F(AlbumMenuTest, ResolutionAndRenderEngineMarks) {
   EXPECT_EQ(window->MenuItem("mnuPAFile_Exit")->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_W));
   EXPECT_EQ(window->MenuItem("mnuPAModify_Redo")->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z));
   EXPECT_EQ(window->MenuItem("mnuPAObject_Select")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
-  for (const char* hidden : {"mnuPAFile_SaveAsPackage", "mnuPAFile_SavePage", "mnuPAPages_Cut", "mnuPAPages_Paste"}) {
-    QAction* item = window->MenuItem(hidden);
-    ASSERT_NE(item, nullptr) << hidden;
-    EXPECT_FALSE(qobject_cast<QMenu*>(item->parent())->actions().contains(item)) << hidden;
+  // Every item of the menus is in its menu; those without a function stay disabled with an album.
+  for (const char* name : {"mnuPAFile_SaveAsPackage", "mnuPAFile_SavePage", "mnuPAPages_Cut", "mnuPAPages_Copy",
+                           "mnuPAPages_Paste"}) {
+    QAction* item = window->MenuItem(name);
+    ASSERT_NE(item, nullptr) << name;
+    EXPECT_TRUE(qobject_cast<QMenu*>(item->parent())->actions().contains(item)) << name;
+    EXPECT_TRUE(item->isVisible()) << name;
+    EXPECT_EQ(item->isEnabled(), std::string(name) == "mnuPAFile_SavePage") << name;
   }
   EXPECT_FALSE(window->MenuItem("mnuPAElement_PhotoOpenRetouch")->isEnabled());
 }

@@ -1,4 +1,5 @@
 #include <QListWidget>
+#include <QSplitter>
 #include <QTest>
 #include <QTreeWidget>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "controls/my_group_box.h"
 #include "app/browser/tree_view_thumb.h"
 #include "engine/tavrix_ozm.h"
+#include "panels/batch_panel.h"
 
 namespace tvx::test {
 namespace {
@@ -64,6 +66,22 @@ TEST_F(BrowserWindowTest, TheSaveQuestionOfAThumbnailClickUsesTheProgramTexts) {
   answers = {mrNo};
   window->panelBrowser->listviewIconClick();
   EXPECT_EQ(opened, std::vector<std::string>{"a.bmp"});
+}
+
+// Moving the browser's splitter or the batch workspace's sorts the thumbnails by caption again.
+TEST_F(BrowserWindowTest, SplitterMovesSortTheThumbnailsByCaption) {
+  QListWidget* list = window->panelBrowser->listviewIcon;
+  ASSERT_NE(window->panelBatch, nullptr);
+  for (QSplitter* splitter : {window->panelBrowser->splitterLeft, window->panelBatch->splitterBatch}) {
+    list->setSortingEnabled(false);
+    list->clear();
+    list->addItems({"c.jpg", "a.jpg", "b.jpg"});
+    Q_EMIT splitter->splitterMoved(40, 1);
+    std::vector<std::string> captions;
+    for (int i = 0; i < list->count(); ++i) captions.push_back(list->item(i)->text().toStdString());
+    EXPECT_EQ(captions, (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg"})) << splitter->objectName().toStdString();
+  }
+  EXPECT_TRUE(window->splitterLeftCanResize());
 }
 
 }  // namespace

@@ -2,12 +2,16 @@
 
 #include <QAction>
 #include <QProcess>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -225,6 +229,92 @@ TEST_F(CompanionTest, NoImageOrAFailedExportShowsTheSaveMessage) {
   }
   EXPECT_TRUE(Frame().empty());
   EXPECT_TRUE(starts.empty());
+}
+
+// A listener of our own in the socket folder that never accepts; `backlog` connections fit its
+// queue before further ones are refused.
+class Listener {
+ public:
+  Listener(const std::string& path, int backlog) {
+    fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    ok = fd >= 0 && bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+         listen(fd, backlog) == 0;
+  }
+  ~Listener() {
+    for (int c : clients) close(c);
+    if (fd >= 0) close(fd);
+  }
+  // Connects without blocking until the queue refuses; true when it is full.
+  bool FillQueue(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    for (int i = 0; i < 64; ++i) {
+      const int c = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      if (connect(c, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        const bool full = errno == EAGAIN;
+        close(c);
+        return full;
+      }
+      clients.push_back(c);
+    }
+    return false;
+  }
+  int fd = -1;
+  bool ok = false;
+  std::vector<int> clients;
+};
+
+// A peer whose socket exists but whose queue is full, or that takes the connection and never says
+// its title: each look ends at its deadline.
+TEST_F(CompanionTest, APeerThatNeverAcceptsOrAnswersCannotHoldALook) {
+  const s_Companion& companion = kCompanions[kPdfSheets];
+  fs::create_directories(SocketFolder());
+  chmod(SocketFolder().c_str(), 0700);
+  const std::string path = SocketFolder() + companion.executable + ".sock";
+  {
+    Listener full(path, 0);
+    ASSERT_TRUE(full.ok);
+    ASSERT_TRUE(full.FillQueue(path));
+    EXPECT_EQ(FindCompanion(companion.executable, companion.title, 50), nullptr);
+  }
+  fs::remove(path);
+  Listener silent(path, 64);
+  ASSERT_TRUE(silent.ok);
+  EXPECT_EQ(FindCompanion(companion.executable, companion.title, 50), nullptr);
+}
+
+// The search as a whole keeps to its budget: looks at a silent peer use it up, so the start poll
+// stops early instead of adding a look's wait to each of its pauses.
+TEST_F(CompanionTest, TheWholeSearchKeepsToItsBudget) {
+  const s_Companion& companion = kCompanions[kPdfSheets];
+  fs::create_directories(SocketFolder());
+  chmod(SocketFolder().c_str(), 0700);
+  Listener silent(SocketFolder() + companion.executable + ".sock", 64);
+  ASSERT_TRUE(silent.ok);
+  s_CompanionHooks hooks;
+  int starts = 0;
+  std::vector<int> asked;
+  hooks.start = [&](const std::string&) { return ++starts, true; };
+  hooks.wait = [&](int ms) { asked.push_back(ms); };
+  hooks.titleTimeoutMs = 100;
+  hooks.totalTimeoutMs = 250;
+  EXPECT_EQ(FindOrStartCompanion(folder.Path(), companion, hooks), nullptr);
+  EXPECT_EQ(starts, 1);
+  // Each look takes its whole 100 ms: at most three fit, so at most two pauses come between them.
+  EXPECT_LE(asked.size(), 2u);
+  for (int ms : asked) EXPECT_LE(ms, 250);
+
+  // With the default budget the pauses alone fill it, as the start poll's fifteen pauses of 1.5 s.
+  s_CompanionHooks whole;
+  whole.wait = [&](int ms) { asked.push_back(ms); };
+  whole.titleTimeoutMs = 1;
+  asked.clear();
+  EXPECT_EQ(FindOrStartCompanion(folder.Path(), companion, whole), nullptr);
+  EXPECT_EQ(asked, std::vector<int>(15, 1500));
 }
 
 TEST_F(CompanionTest, TheWatermarkItemDoesNothing) {

@@ -17,6 +17,8 @@ using HelpMenuTest = OutwardWindowTest;
 
 // Each item and what it opens, in both catalogues.
 TEST_F(HelpMenuTest, ItemsOpenTheirAddresses) {
+  WriteSettings("[BASE ADDRESS] https://updates.example.org/\n");
+  MakeStartWindows();
   struct Case {
     const char* item;
     std::string english, italian;
@@ -26,8 +28,9 @@ TEST_F(HelpMenuTest, ItemsOpenTheirAddresses) {
       "https://shop.example.org/index.php?option=com_acymailing&ctrl=sub&task=display&formid=56&tmpl=component";
   const Case cases[] = {
       {"mnuHelp_Manuals", docs + "reference_manual_eng.pdf", docs + "reference_manual_ita.pdf"},
-      {"mnuHelp_Tutorials", "https://www.example.org/eng/tavrixozm_3/tutorials.html",
-       "https://www.example.org/ita/tavrixozm_3/tutorials.html"},
+      // The tutorials live on the update server, not on the site.
+      {"mnuHelp_Tutorials", "https://updates.example.org/eng/tavrixozm_3/tutorials.html",
+       "https://updates.example.org/ita/tavrixozm_3/tutorials.html"},
       {"mnuHelp_Facebook", "https://social.example.org/tavrix", "https://social.example.org/tavrix"},
       {"mnuHelp_Twitter", "https://birds.example.org/tavrix", "https://birds.example.org/tavrix"},
       {"mnuHelp_YouTube", "https://video.example.org/tavrix", "https://video.example.org/tavrix"},
@@ -58,6 +61,8 @@ TEST_F(HelpMenuTest, WithoutTheMakersPagesNothingOpens) {
 }
 
 TEST_F(HelpMenuTest, VideoPagesByTheHelpPictureTag) {
+  WriteSettings("[BASE ADDRESS] https://updates.example.org/\n");
+  MakeStartWindows();
   struct Case {
     int tag;
     const char* page;
@@ -68,7 +73,7 @@ TEST_F(HelpMenuTest, VideoPagesByTheHelpPictureTag) {
     SetTag(window->imgHelp, c.tag);
     window->imgHelpClick();
     if (c.page) {
-      EXPECT_EQ(opener->opened, std::vector<std::string>{std::string("https://www.example.org/eng/tavrixozm_3/") + c.page});
+      EXPECT_EQ(opener->opened, std::vector<std::string>{std::string("https://updates.example.org/eng/tavrixozm_3/") + c.page});
     } else {
       EXPECT_TRUE(opener->opened.empty());
     }

@@ -55,7 +55,7 @@ class MenuEnablingTest : public MainWindowTest {
 constexpr const char* kDocumentItems[] = {"mnuFileSave",  "mnuFileSaveAs", "mnuFileExportImage", "mnuFileExportPDF",
                                           "mnuFileConfigPrinter", "mnuFilePrint", "mnuModify", "mnuView",
                                           "mnuHelper",    "mnuEraser",     "mnuFilter"};
-constexpr const char* kAlbumItems[] = {"mnuPAFile_Save",   "mnuPAFile_SaveAs",       "mnuPAFile_SaveAsPackage",
+constexpr const char* kAlbumItems[] = {"mnuPAFile_Save",   "mnuPAFile_SaveAs",       "mnuPAFile_SavePage",
                                        "mnuPAFile_Close",  "mnuPAFile_RenderBozze",  "mnuPAFile_RenderBozzePDF",
                                        "mnuPAFile_Render", "mnuPAFile_RenderCurrentPage", "mnuPAFile_RenderBMP",
                                        "mnuPAFile_RenderPDF", "mnuPA_Modify",        "mnuPA_Project",

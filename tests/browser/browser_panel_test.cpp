@@ -1,6 +1,8 @@
 #include "app/browser/browser_panel.h"
 
+#include <QLineEdit>
 #include <QListWidget>
+#include <QVBoxLayout>
 #include <QTreeWidget>
 
 #include "app/browser/folder_trees.h"
@@ -189,11 +191,21 @@ TEST_F(BrowserPanelTest, EscEndsTheFillKeepingWhatWasMade) {
     out = new CSurfaceData(4, 4, 4, CMemManager::ModeRam);
     return FMT_OK;
   });
-  panel.show();
+  // The panel in a window beside another field that has the focus: Esc there ends the fill too.
+  QWidget window;
+  struct Unparent {
+    TBrowserPanel& panel;
+    ~Unparent() { panel.setParent(nullptr); }  // the fixture owns the panel
+  } unparent{panel};
+  auto* layout = new QVBoxLayout(&window);
+  auto* field = new QLineEdit(&window);
+  layout->addWidget(field);
+  layout->addWidget(&panel);
+  window.show();
   Click(Child(0));
   ASSERT_TRUE(WaitFor([&] { return panel.listviewIcon->count() == 1; }));
-  panel.listviewIcon->setFocus();
-  QTest::keyClick(panel.listviewIcon, Qt::Key_Escape);
+  field->setFocus();
+  QTest::keyClick(field, Qt::Key_Escape);
   EXPECT_FALSE(tree->Thumbnails()->IsFilling());
   release = true;
   QTest::qWait(50);

@@ -115,6 +115,9 @@ TEST_F(ThumbnailTest, FiltersAreLowerCasedMatchedAnywhereAndAtMostFifteen) {
   }
   thumbnails.SetFilters({});
   EXPECT_TRUE(thumbnails.PassesFilters("anything"));
+  // A text past 1,000 characters is dropped; one of 1,000 is kept.
+  thumbnails.SetFilters({std::string(1001, 'x'), std::string(1000, 'y'), ".png"});
+  EXPECT_EQ(thumbnails.Filters(), (std::vector<std::string>{std::string(1000, 'y'), ".png"}));
 }
 
 TEST_F(ThumbnailTest, ANewSizeEmptiesTheImageListAndSizesTheNextFill) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
+#include "formats/file_format.h"
 #include "formats/fixtures.h"
 #include "formats/jpg.h"
 #include "formats/peak_memory.h"
@@ -330,4 +332,71 @@ TEST(Jpeg, RowsInBatchesGiveTheBytesOfOneRowPerCall) {
     for (int y = 0; y < h; ++y) got.insert(got.end(), l.surface->GetRowPtr(y), l.surface->GetRowPtr(y) + 37 * 4);
     EXPECT_EQ(got, expect) << h;
   }
+}
+
+namespace {
+
+uint32_t HalvesBlackWhite(int x, int) { return x < 512 ? 0xFF000000u : 0xFFFFFFFFu; }
+
+// A JPEG written to a file of the test's folder.
+std::string WriteJpeg(tvx::test::TempFolder& folder, const char* name, const Bytes& bytes) {
+  const std::string path = folder.Path() + name;
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+}  // namespace
+
+// A thumbnail read averages the reduced decode into the fitted size: flat areas keep their exact
+// value, and pictures no larger than the box come back whole for the caller to enlarge.
+TEST(Jpeg, AThumbnailReadAveragesIntoTheFittedSize) {
+  tvx::test::TempFolder folder("jpegthumb");
+  auto s = Surface(1024, 512, HalvesBlackWhite);
+  uint8_t density[4] = {0, 72, 0, 72};
+  const std::string path = WriteJpeg(folder, "halves.jpg", EncodeRowByRow(*s, 90, density));
+  CFileFormat format;
+  CSurfaceData* out = nullptr;
+  ASSERT_EQ(format.LoadThumbnail(out, path.c_str(), 128, 160, 2), FMT_OK);
+  std::unique_ptr<CSurfaceData> thumb(out);
+  ASSERT_EQ(thumb->GetWidth(), 128);
+  ASSERT_EQ(thumb->GetHeight(), 64);
+  int wrong = 0;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 128; ++x) wrong += Pixel(*thumb, x, y) != (x < 64 ? 0xFF000000u : 0xFFFFFFFFu);
+  EXPECT_EQ(wrong, 0);
+
+  CFormat_JPG jpg;
+  CSurfaceData* whole = nullptr;
+  ASSERT_EQ(jpg.LoadReduced(whole, path.c_str(), 2048), FMT_OK);
+  std::unique_ptr<CSurfaceData> kept(whole);
+  EXPECT_EQ(kept->GetWidth(), 1024);
+  EXPECT_EQ(kept->GetHeight(), 512);
+}
+
+// The browser's case: a file of half a megabyte that declares 16000 x 16000 pixels. Its thumbnail
+// costs a few times its own pixels, not the gigabyte of the whole picture.
+TEST(Jpeg, AThumbnailOfAHugeDeclaredPictureNeverHoldsTheWholePicture) {
+  tvx::test::TempFolder folder("jpeghuge");
+  auto s = Surface(512, 512, Busy);
+  uint8_t density[4] = {0, 72, 0, 72};
+  Bytes bytes = EncodeRowByRow(*s, 100, density);
+  ASSERT_GT(bytes.size(), 256u * 1024);
+  SetJpegSize(bytes, 16000, 16000);
+  const std::string path = WriteJpeg(folder, "huge.jpg", bytes);
+  int result = -1;
+  int width = 0, height = 0;
+  auto load = [&] {
+    CFileFormat format;
+    CSurfaceData* out = nullptr;
+    result = format.LoadThumbnail(out, path.c_str(), 128, 128, 2);
+    if (out) width = out->GetWidth(), height = out->GetHeight();
+    delete out;
+  };
+  const int64_t peak = PeakGrowth(load);
+  load();
+  EXPECT_EQ(result, FMT_OK);
+  EXPECT_EQ(width, 128);
+  EXPECT_EQ(height, 128);
+  EXPECT_LT(peak, int64_t(48) << 20);
 }

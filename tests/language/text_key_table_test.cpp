@@ -47,8 +47,8 @@ TEST(TextKeyTable, EveryListedKeyHasItsIdAndGroup) {
   CLanguage lang;
 
   EXPECT_EQ(none, (std::pair<int, std::string>{0, "LANG_NONE"}));
-  ASSERT_EQ(groups.size(), 43u);
-  ASSERT_EQ(lang.GetGroupCount(), 43);
+  ASSERT_EQ(groups.size(), 44u);
+  ASSERT_EQ(lang.GetGroupCount(), 44);
   std::set<int> ids{0};
   std::set<std::string> names{"LANG_NONE"};
   for (size_t i = 0; i < groups.size(); ++i) {
@@ -71,22 +71,22 @@ TEST(TextKeyTable, EveryListedKeyHasItsIdAndGroup) {
       for (int start : {-7, 0, id, 700, 1284, 20000}) EXPECT_EQ(lang.FindKey(name, start), id) << name << " " << start;
     }
   }
-  EXPECT_EQ(ids.size(), 1239u);
-  EXPECT_EQ(*ids.rbegin(), 1284);
-  EXPECT_EQ(lang.GetGroup(43).firstId, -1);
+  EXPECT_EQ(ids.size(), 1240u);
+  EXPECT_EQ(*ids.rbegin(), 1285);
+  EXPECT_EQ(lang.GetGroup(44).firstId, -1);
   EXPECT_EQ(lang.GetGroup(499).lastId, -1);
 
   // No other id carries a key, and the compiled list holds exactly these keys.
   for (int id = 0; id < CLanguage::kMaxTextIds; ++id) EXPECT_EQ(lang.GetKeyName(id) != nullptr, ids.count(id) == 1) << id;
-  EXPECT_EQ(TextKeys().size(), 1239u);
-  EXPECT_EQ(TextKeyGroups().size(), 43u);
+  EXPECT_EQ(TextKeys().size(), 1240u);
+  EXPECT_EQ(TextKeyGroups().size(), 44u);
 }
 
 TEST(TextKeyTable, NamedConstantsAndWellKnownIds) {
   static_assert(LANG_NONE == 0 && LANG_MENU_FILE == 1 && LANG_MENU_ERASER == 4 && LANG_MENU_HELPER == 5);
   static_assert(LANG_MNUFILE_WIZARD == 15 && LANG_RIGHTFRAME_HELP_TP == 400 && LANG_ERROR_PROJECTMODIFY == 1241);
   static_assert(LANG_ERROR_QUARNITZOLBE_NOTFOUND == 1279 && LANG_ERROR_QUARNITZOLBE_NOTSAVEIMAGE == 1280);
-  static_assert(LANG_ERROR_END == 1284 && kLastTextKeyId == 1284 && kTextKeyCount == 1239 && kTextKeyGroupCount == 43);
+  static_assert(LANG_ERROR_END == 1284 && kLastTextKeyId == 1285 && kTextKeyCount == 1240 && kTextKeyGroupCount == 44);
   CLanguage lang;
   const struct { const char* name; int id; } cases[] = {
       {"LANG_NONE", 0}, {"LANG_MENU_FILE", 1}, {"LANG_MNUFILE_WIZARD", 15}, {"LANG_RIGHTFRAME_HELP_TP", 400},

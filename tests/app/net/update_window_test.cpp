@@ -116,6 +116,18 @@ TEST_F(UpdateCentre, InvalidOrLateRepliesChangeOnlyTheDetails) {
   EXPECT_EQ(host.stops, 1);
 }
 
+TEST_F(UpdateCentre, AFailedRequestLeavesTheDetailsNotConnected) {
+  // The client reports a refused redirect, an over-long reply and silence alike: not ok, no body.
+  auto form = Make();
+  form->CheckForUpdates();
+  client.Answer(Valid("[UPDATE] 3.16.208"));
+  ASSERT_NE(form->memoDetail->toPlainText(), "Not Connected!!!");
+  form->CheckForUpdates();
+  client.Answer("", false);
+  EXPECT_EQ(form->memoDetail->toPlainText(), "Not Connected!!!");
+  EXPECT_EQ(form->ReplyHandled(), 1);
+}
+
 TEST_F(UpdateCentre, DetailsToggleTheHeight) {
   auto form = Make();
   form->show();

@@ -1,0 +1,299 @@
+// The album, the thumbnail browser and the outward windows as a person uses them. The browser: a folder of 200 photos with a broken JPEG, an empty
+// file, a FIFO and a JPEG that declares 16000 x 16000 pixels, reached through the folder tree.
+#include <sys/stat.h>
+
+#include <QBuffer>
+#include <QListWidget>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <QTreeWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <set>
+
+#include "app/net/net_client.h"
+#include "app/outward/update_window.h"
+#include "journeys/journey.h"
+
+namespace tvx::journey {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A field of /proc/self/status in bytes, or -1.
+int64_t StatusBytes(const std::string& name) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.compare(0, name.size() + 1, name + ":") == 0) return std::atoll(line.c_str() + name.size() + 1) * 1024;
+  return -1;
+}
+
+// The JPEG of `image` with the frame header's size set to width x height.
+QByteArray JpegDeclaring(const QImage& image, int width, int height) {
+  QByteArray bytes;
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 100);
+  }
+  for (qsizetype i = 2; i + 8 < bytes.size(); ++i) {
+    const auto marker = static_cast<uint8_t>(bytes[i + 1]);
+    if (static_cast<uint8_t>(bytes[i]) == 0xFF && (marker == 0xC0 || marker == 0xC1 || marker == 0xC2)) {
+      bytes[i + 5] = char(height >> 8), bytes[i + 6] = char(height & 0xFF);
+      bytes[i + 7] = char(width >> 8), bytes[i + 8] = char(width & 0xFF);
+      break;
+    }
+  }
+  return bytes;
+}
+
+// The user's folders point into a home of the journey's own, whose Pictures holds the test folder.
+class BrowserJourney : public Journey {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
+      const char* value = std::getenv(name);
+      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    setenv("HOME", home.Path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home.Path() + ".config").c_str(), 1);
+    folder = home.Path() + "Pictures/journey/";
+    fs::create_directories(folder);
+    const std::string first = folder + "photo000.jpg";
+    ASSERT_TRUE(MakePhoto(3000, 2000).save(QString::fromStdString(first), "JPEG", 90));
+    for (int i = 1; i < 200; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "photo%03d.jpg", i);
+      fs::copy_file(first, folder + name);
+    }
+    std::ofstream(folder + "broken.jpg") << "this is no JPEG at all, only text with the name of one";
+    std::ofstream(folder + "empty.jpg");
+    ASSERT_EQ(mkfifo((folder + "pipe.jpg").c_str(), 0600), 0);
+    QImage busy(512, 512, QImage::Format_RGB32);
+    for (int y = 0; y < 512; ++y)
+      for (int x = 0; x < 512; ++x) busy.setPixel(x, y, qRgb((x * 37 + y * 11) & 255, (x * y) & 255, (x ^ y) & 255));
+    const QByteArray huge = JpegDeclaring(busy, 16000, 16000);
+    ASSERT_GT(huge.size(), 64 * 1024);
+    std::ofstream(folder + "huge.jpg", std::ios::binary).write(huge.constData(), huge.size());
+    Journey::SetUp();
+  }
+  void TearDown() override {
+    Journey::TearDown();
+    for (const auto& [name, value] : saved_) {
+      if (value) setenv(name.c_str(), value->c_str(), 1);
+      else unsetenv(name.c_str());
+    }
+  }
+
+  QTreeWidget* Tree() { return qobject_cast<QTreeWidget*>(Find("treeviewDrive")); }
+  QListWidget* Thumbnails() { return qobject_cast<QListWidget*>(Find("listviewIcon")); }
+  // The tree's node with `text` below `parent` (the top level when null).
+  QTreeWidgetItem* Node(QTreeWidgetItem* parent, const QString& text) {
+    QTreeWidget* tree = Tree();
+    const int count = parent ? parent->childCount() : tree->topLevelItemCount();
+    for (int i = 0; i < count; ++i) {
+      QTreeWidgetItem* node = parent ? parent->child(i) : tree->topLevelItem(i);
+      if (node->text(0) == text) return node;
+    }
+    return nullptr;
+  }
+  QPoint At(QTreeWidgetItem* node) { return Tree()->visualItemRect(node).center(); }
+  std::set<QString> Captions() {
+    std::set<QString> captions;
+    QListWidget* list = Thumbnails();
+    for (int i = 0; list && i < list->count(); ++i) captions.insert(list->item(i)->text());
+    return captions;
+  }
+
+  tvx::test::TempFolder home{"journey-home"};
+  std::string folder;
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(BrowserJourney, AFolderOfPhotosBrowsesWithinItsMemoryAndOpensTheClickedOne) {
+  ClickWidget("toolbutBrowser");
+  QTreeWidget* tree = Tree();
+  ASSERT_NE(tree, nullptr);
+  QTreeWidgetItem* pictures = Node(nullptr, "Pictures");
+  ASSERT_NE(pictures, nullptr);
+  // A click selects the folder, the right arrow key opens it.
+  Click(tree->viewport(), At(pictures));
+  if (!pictures->isExpanded()) Key(Qt::Key_Right);
+  ASSERT_TRUE(WaitFor([&] { return pictures->isExpanded() && Node(pictures, "journey") != nullptr; }))
+      << "Pictures did not open";
+  Settle(100);
+  QTreeWidgetItem* journey = Node(pictures, "journey");
+
+  // The fill of 201 thumbnails: the peak resident memory of the whole program stays under 500 MB.
+  { std::ofstream("/proc/self/clear_refs") << "5"; }
+  Click(tree->viewport(), At(journey));
+  ASSERT_TRUE(WaitFor([&] { return Captions().size() == 201; }, 120000)) << Captions().size() << " thumbnails";
+  Settle(200);
+  SaveShot("folder");
+  const int64_t peak = StatusBytes("VmHWM");
+  EXPECT_GT(peak, 0);
+  EXPECT_LT(peak, int64_t(500) << 20);
+  const std::set<QString> captions = Captions();
+  EXPECT_EQ(captions.count("huge.jpg"), 1u);  // its thumbnail shows
+  for (const char* left : {"broken.jpg", "empty.jpg", "pipe.jpg"}) EXPECT_EQ(captions.count(left), 0u) << left;
+  EXPECT_EQ(Captions().size(), 201u);
+
+  // Esc during a new fill (another folder, then this one again) stops it with what was made so far.
+  Click(tree->viewport(), At(pictures));
+  Click(tree->viewport(), At(journey));
+  Key(Qt::Key_Escape);
+  const size_t stopped = Captions().size();
+  Settle(800);
+  EXPECT_LT(stopped, 201u);
+  EXPECT_EQ(Captions().size(), stopped);
+
+  // The folder chosen again fills whole; a click on a thumbnail opens its photo.
+  Click(tree->viewport(), At(pictures));
+  Click(tree->viewport(), At(journey));
+  ASSERT_TRUE(WaitFor([&] { return Captions().size() == 201; }, 120000)) << Captions().size() << " thumbnails";
+  QListWidget* list = Thumbnails();
+  ASSERT_GT(list->count(), 0);
+  QListWidgetItem* item = list->item(0);
+  const QString name = item->text();
+  Click(list->viewport(), list->visualItemRect(item).center());
+  EXPECT_TRUE(WaitFor([&] { return Title().contains(name); }, 10000)) << Title().toStdString();
+  SaveShot("opened");
+}
+
+}  // namespace
+}  // namespace tvx::journey
+
+namespace tvx::journey {
+namespace {
+
+// A new album from the album workspace's dialog is drawn on the canvas; File > Close takes it off
+// again, leaving the empty canvas.
+TEST_F(Journey, ANewAlbumIsDrawnAndCloseLeavesTheEmptyCanvas) {
+  const QImage empty = GrabCanvas();
+  const QRgb emptyColour = empty.pixel(0, 0);
+  // The new-album dialog is answered by a click on its OK picture as soon as it shows.
+  bool confirmed = false;
+  QTimer poll;
+  poll.setInterval(50);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* dialog = FindVisible("frmAlbumNew");
+    if (!dialog || confirmed) return;
+    confirmed = true;
+    poll.stop();
+    SaveShot("new-album");
+    Click(dialog->findChild<QWidget*>("shapeOk"));
+  });
+  poll.start();
+  ClickWidget("toolbutPhotoAlbum");
+  if (!confirmed) ClickMenu("mnuPA_File", "mnuPAFile_New");
+  ASSERT_TRUE(WaitFor([&] { return confirmed && FindVisible("frmAlbumNew") == nullptr; }, 10000));
+  ASSERT_TRUE(WaitFor([&] { return CountDiffering(empty, GrabCanvas(), empty.rect(), 8) > 1000; }, 10000))
+      << "no album page on the canvas";
+  SaveShot("album");
+  EXPECT_TRUE(MenuItemEnabled("mnuPA_File", "mnuPAFile_Close"));
+  ASSERT_TRUE(ClickMenu("mnuPA_File", "mnuPAFile_Close"));
+  Settle(100);
+  SaveShot("closed");
+  const QImage closed = GrabCanvas();
+  int other = 0;
+  for (int y = 0; y < closed.height(); ++y)
+    for (int x = 0; x < closed.width(); ++x) other += closed.pixel(x, y) != emptyColour;
+  EXPECT_EQ(other, 0) << "pixels of the closed album still drawn";
+  EXPECT_FALSE(MenuItemEnabled("mnuPA_File", "mnuPAFile_Close"));
+}
+
+}  // namespace
+}  // namespace tvx::journey
+
+namespace tvx::journey {
+namespace {
+
+// A network client and a browser opener that only count what they are asked.
+struct s_OutwardCounts {
+  int requests = 0, opened = 0;
+};
+s_OutwardCounts gOutward;
+
+class CountingClient : public INetClient {
+ public:
+  void Get(const QUrl&, qint64, std::function<void(const Result&)> done) override {
+    ++gOutward.requests;
+    done(Result{});
+  }
+  bool Head(const QUrl&) override {
+    ++gOutward.requests;
+    return false;
+  }
+};
+
+class CountingOpener : public IUrlOpener {
+ public:
+  bool Open(const QUrl&) override {
+    ++gOutward.opened;
+    return false;
+  }
+};
+
+// The program as it starts with its shipped settings (no server), its start windows made as the
+// program makes them.
+class OutwardJourney : public Journey {
+ protected:
+  void SetUp() override {
+    gOutward = {};
+    TfrmMain::netClientFactory = [](int) { return std::unique_ptr<INetClient>(new CountingClient); };
+    TfrmMain::urlOpenerFactory = [] { return std::unique_ptr<IUrlOpener>(new CountingOpener); };
+    Journey::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    window->CreateUpdateWindow();
+    window->CreateStartWindows();
+  }
+  void TearDown() override {
+    Journey::TearDown();
+    TfrmMain::netClientFactory = nullptr;
+    TfrmMain::urlOpenerFactory = nullptr;
+  }
+  // The menu item opens the window named `form`; Esc closes it again. True when it showed and went.
+  bool OpensAndCloses(const QString& menu, const QString& item, const QString& form) {
+    bool shown = false;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* open = FindVisible(form);
+      if (!open || shown) return;
+      shown = true;
+      SaveShot(form.toStdString());
+      QTest::keyClick(open->windowHandle(), Qt::Key_Escape);
+    });
+    poll.start();
+    ClickMenu(menu, item);
+    const bool gone = WaitFor([&] { return shown && FindVisible(form) == nullptr; }, 5000);
+    poll.stop();
+    EXPECT_TRUE(shown) << form.toStdString() << " did not show";
+    EXPECT_TRUE(gone) << form.toStdString() << " did not close";
+    return shown && gone;
+  }
+};
+
+TEST_F(OutwardJourney, TheOutwardWindowsOpenAndCloseOfflineWithoutConnecting) {
+  OpensAndCloses("mnuFile", "mnuFileWizard", "frmWizard");
+  OpensAndCloses("mnuHelp", "mnuHelp_Info", "frmInfo");
+  OpensAndCloses("mnuHelp", "mnuHelp_LearningCenter", "frmLearning");
+  OpensAndCloses("mnuHelp", "mnuHelp_UpdateCentral", "frmUpdate");
+  // The news need the server: offline the panel stays away.
+  ClickMenu("mnuHelp", "mnuHelp_InternetNews");
+  Settle(100);
+  EXPECT_EQ(FindVisible("panelInternetNews"), nullptr);
+  SaveShot("after");
+  EXPECT_EQ(gOutward.requests, 0);
+  EXPECT_EQ(gOutward.opened, 0);
+}
+
+}  // namespace
+}  // namespace tvx::journey
