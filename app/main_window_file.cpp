@@ -199,7 +199,7 @@ void TfrmMain::mnuFileExportImageClick() {
                                        name.empty() ? nullptr : name.c_str(), kFileDialogFlags, ExportFileFilters(),
                                        &filterIndex);
   if (chosen) {
-    const std::string path = CompleteImageName(chosen, filterIndex);
+    const std::string path = CompleteImageName(chosen, filterIndex, ExportFileFilters());
     const CommandResult result = ExecuteCommand(kCmdSaveImage, const_cast<char*>(path.c_str()));
     if (result && StatusOf(result) != 1) ShowCommandError(StatusOf(result), "commandSaveImage");
   }
