@@ -100,11 +100,13 @@ void TfrmMain::OpenImageFile(const std::string& path, int32_t flag) {
   SetToolMode(0, 0);
   mnuMask_DisabledClick();
   toolbutCategorieClick(WorkspaceButton(wsRetouch));
+  // The frame and paper overlays of the document shown so far go before the file is read: a project
+  // brings its own paper, and an opened project is not changed by their removal.
+  ExecuteCommand(kCmdFrameLoad);
+  ExecuteCommand(kCmdPaperLoad);
   if (LoadImageFile(path, flag) == 1 && gEngine && gEngine->GetRecentPhotos()) {
     gEngine->GetRecentPhotos()->AddRecent(path.c_str());
   }
-  ExecuteCommand(kCmdFrameLoad);
-  ExecuteCommand(kCmdPaperLoad);
   CollapseAllPanels();
   RebuildRecentImages();
 }
