@@ -1,6 +1,7 @@
 #include "app/canvas_view.h"
 
 #include <QPainter>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cstring>
 
@@ -75,4 +76,13 @@ void TImgMain::paintEvent(QPaintEvent*) {
   const QImage opaque(picture_.constBits(), picture_.width(), picture_.height(), picture_.bytesPerLine(),
                       QImage::Format_RGB32);
   painter.drawImage(0, 0, opaque);
+}
+
+void TImgMain::wheelEvent(QWheelEvent* event) {
+  if (!OnWheel) {
+    QWidget::wheelEvent(event);
+    return;
+  }
+  OnWheel(event->position().toPoint(), event->angleDelta(), event->modifiers());
+  event->accept();
 }

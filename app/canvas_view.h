@@ -43,9 +43,13 @@ class TImgMain : public QWidget, public IPaintTarget {
   // Runs at every paint before the picture is drawn (the window asks the engine for its last
   // rendering there); a Present made meanwhile does not schedule another paint.
   std::function<void()> OnPaint;
+  // Receives the wheel turned over the canvas (position in canvas pixels); without it the wheel
+  // goes on to the parent.
+  std::function<void(QPoint at, QPoint angleDelta, Qt::KeyboardModifiers modifiers)> OnWheel;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   // Gives the picture the widget's size; pixels no picture covered show the background.

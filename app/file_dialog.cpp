@@ -201,12 +201,24 @@ bool FileNameHasDot(const std::string& path) {
   return path.find('.', slash == std::string::npos ? 0 : slash + 1) != std::string::npos;
 }
 
-std::string CompleteImageName(const std::string& path, int filterIndex) {
+std::string CompleteImageName(const std::string& path, int filterIndex, const TFileFilterList& filters) {
   // Only the file name counts: a dot in a folder name ("~/my.photos/x") still gets its extension.
   if (FileNameHasDot(path)) return path;
-  // Entries of the export list by position: 1 all files, 2 bitmap, 3 JPEG, 4 PCX, 5 PNG, 6 TGA,
-  // 7 TIFF, 8 PNM, 9 metafile, 10 WBMP.
-  static const char* const kExtensions[] = {"", "", ".bmp", ".jpg", ".pcx", ".png", ".tga", ".tif", ".pnm"};
-  if (filterIndex < 2 || filterIndex > 8) return path;
-  return path + kExtensions[filterIndex];
+  // Entry 1 of every list is "all files"; an entry gives the first of its extensions that the image
+  // writer takes (a JPEG entry ".jpg", a TIFF one ".tif"); an entry with none of them gives nothing.
+  if (filterIndex < 2 || static_cast<size_t>(filterIndex) > filters.size()) return path;
+  static const char* const kWritten[] = {".bmp", ".jpg", ".pcx", ".png", ".tga", ".tif", ".pnm"};
+  const std::string patterns = filters[static_cast<size_t>(filterIndex - 1)].pattern;
+  size_t start = 0;
+  while (start < patterns.size()) {
+    size_t end = patterns.find(';', start);
+    if (end == std::string::npos) end = patterns.size();
+    const std::string pattern = patterns.substr(start, end - start);
+    if (pattern.size() > 1 && pattern[0] == '*') {
+      const std::string extension = pattern.substr(1);
+      if (std::find(std::begin(kWritten), std::end(kWritten), extension) != std::end(kWritten)) return path + extension;
+    }
+    start = end + 1;
+  }
+  return path;
 }

@@ -65,6 +65,7 @@ void ProposeProjectName(const std::string& documentName, std::string& folder, st
 void ProposeImageName(const std::string& documentName, std::string& folder, std::string& name);
 // True when the file-name part of `path` (after its last '/') holds a '.'.
 bool FileNameHasDot(const std::string& path);
-// A chosen path whose file name has no '.' gets the extension of the file type picked in the export list
-// (1-based entry); any other path, or a type without one extension, stays as it is.
-std::string CompleteImageName(const std::string& path, int filterIndex);
+// A chosen path whose file name has no '.' gets the extension of the file type picked in `filters`, the
+// list the dialog showed (1-based entry); any other path, or a type the image writer does not take,
+// stays as it is.
+std::string CompleteImageName(const std::string& path, int filterIndex, const TFileFilterList& filters);

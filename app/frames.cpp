@@ -43,6 +43,7 @@ TframeMainRight::TframeMainRight(QWidget* parent) : QFrame(parent) {
   BuildBrushPanels();
   BuildHelperToolsPanel();
   BuildModifyPanel();
+  BuildDivineProportionPanel();
   BuildRetouchToolPanels();
   BuildFramesPapersPanels();
 }

@@ -1,5 +1,5 @@
 // The three frames docked around the canvas. They hold the controls the main window itself uses;
-// the panels inside them are added by the panel code as it arrives.
+// the panels inside them are built by the panel code (app/ and panels/).
 #pragma once
 
 #include <QFrame>
@@ -784,6 +784,30 @@ class TframeMainRight : public QFrame {
  private:
   void BuildRetouchToolPanels();
   // --- end of the retouch tool panels --------------------------------------------------------------
+
+ public:
+  // --- Golden-ratio guides panel (retouch workspace) -----------------------------------------------
+  // The guide type (thirds, golden section, golden triangles both ways), the line width, a reset to
+  // the whole image and the crop to the guides' rectangle. The guides themselves live in the engine.
+  QWidget* toolbarDivineProportion = nullptr;
+  QToolButton* toolbutDP_Terzi = nullptr;  // Tag 0 .. 3 in this order
+  QToolButton* toolbutDP_SezioneAurea = nullptr;
+  QToolButton* toolbutDP_TriangoliAurei = nullptr;
+  QToolButton* toolbutDP_TriangoliAureiInv = nullptr;
+  TMyTrackBarMac* tbDivineProportion_Dim = nullptr;
+  TMyButton* butDivineProportion_Reset = nullptr;
+  TMyButton* butDivineProportion_Apply = nullptr;
+  std::vector<QImage> imglistDivineProportion;
+  void toolbutDP_TypeClick(QObject* sender);
+  void tbDivineProportion_DimChange();
+  void butDivineProportion_ResetClick();
+  void butDivineProportion_ApplyClick();
+  // Puts the pictures of imglistDivineProportion on the type buttons.
+  void ShowDivineProportionPictures();
+
+ private:
+  void BuildDivineProportionPanel();
+  // --- end of the golden-ratio guides panel --------------------------------------------------------
 
  public:
   // --- Frames and papers panels ----------------------------------------------------------------------

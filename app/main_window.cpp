@@ -335,7 +335,7 @@ void TfrmMain::FormShow() {
   InitRetouchPanels();
 }
 
-// The panels' catalogues; the rest of them arrives with the panels.
+// The panels' catalogues.
 void TfrmMain::LoadCataloguesAndPanels() {
   FillFilterCatalogue(frameMainRight->FilterCatalogue);
   if (engine_ && engine_->GetPresets()) FillFilterPresets(*engine_->GetPresets());

@@ -183,6 +183,10 @@ class TfrmMain : public QMainWindow {
   void FormResize();
   void scrollboxMainResize();
   void scrollbarMainScroll(QObject* sender);
+  // The mouse wheel over the canvas: scrolls vertically, with Shift (or a sideways wheel)
+  // horizontally; with Ctrl it zooms a step of the zoom table, keeping the image point under the
+  // pointer. `at` is in canvas pixels.
+  void CanvasWheel(QPoint at, QPoint angleDelta, Qt::KeyboardModifiers modifiers);
   void frameMainRighttbZoomChange(QObject* sender);
   double GetZoom() const { return zoom_; }
   const s_ViewRect& GetVisiblePart() const { return visiblePart_; }
@@ -733,6 +737,12 @@ class TfrmMain : public QMainWindow {
   void SendZoomToEngine();
   // The zoom handlers' common end: the refresh order after a change of zoom or scroll.
   void RefreshInOrder();
+  // UpdateZoomDisplay's work with the zoomed document's point (cx, cy) put at the view's centre.
+  void UpdateZoomDisplayAt(int32_t cx, int32_t cy);
+  // Wheel angle not yet turned into whole steps (the two axes, and the zoom).
+  QPoint wheelRemainder_;
+  bool formResizing_ = false;  // while FormResize runs
+  int32_t wheelZoomRemainder_ = 0;
   tvx::app::s_ScrollAxis AxisOf(const TMyScrollBar* bar) const;
   void LayoutScrollBars();
   void ConnectFileMenu();
@@ -741,8 +751,10 @@ class TfrmMain : public QMainWindow {
   bool EngineIsFree();
   bool SaveProjectTo(const std::string& path);
   void RebuildRecentImages();
-  // Steps of panels and menus that arrive later.
+  // Closes every panel of the right frame's accordion.
   void CollapseAllPanels();
+  // The start-up steps: the window's one-time set-up, then loading the options and the catalogues and
+  // showing the splash.
   void FormCreate();
   void FormShow();
   // Sets `canClose` false when the window stays open.
@@ -754,12 +766,17 @@ class TfrmMain : public QMainWindow {
   QMenu* AddMenu(QMenu* parent, const char* name, int textId);
   void SetTextsOf(QObject* object, int textId);
 
-  // Steps of windows and services that arrive later; each does nothing yet.
+  // The steps of the start timer's first tick: the update check (1 when it was sent and its window
+  // shows), the news or offline pages, the once-only new-version notice and, when the options ask for
+  // it, the start wizard.
   int RunUpdateCheck();
   void RunNewsStep();
   void ShowNewVersionNotice();
   void RunStartWizard();
+  // The filter catalogue, the presets, the curves and the filter icons of the right frame.
   void LoadCataloguesAndPanels();
+  // The options file: read at start (marking whether the version changed), written at exit only
+  // when it was read.
   void LoadOptions();
   void SaveOptions();
 

@@ -264,7 +264,7 @@ void TfrmMain::SaveLayerImage(int32_t command, const char* operation) {
   if (const char* chosen = dialog.SaveFile(this, folder.empty() ? nullptr : folder.c_str(),
                                            name.empty() ? nullptr : name.c_str(), kFileDialogFlags,
                                            ImageFileFilters(), &filterIndex)) {
-    const std::string path = CompleteImageName(chosen, filterIndex);
+    const std::string path = CompleteImageName(chosen, filterIndex, ImageFileFilters());
     const CommandResult result = ExecuteCommand(command, const_cast<char*>(path.c_str()));
     if (Status(result) != 1) ShowCommandError(Status(result), operation);
   }

@@ -100,11 +100,13 @@ void TfrmMain::OpenImageFile(const std::string& path, int32_t flag) {
   SetToolMode(0, 0);
   mnuMask_DisabledClick();
   toolbutCategorieClick(WorkspaceButton(wsRetouch));
+  // The frame and paper overlays of the document shown so far go before the file is read: a project
+  // brings its own paper, and an opened project is not changed by their removal.
+  ExecuteCommand(kCmdFrameLoad);
+  ExecuteCommand(kCmdPaperLoad);
   if (LoadImageFile(path, flag) == 1 && gEngine && gEngine->GetRecentPhotos()) {
     gEngine->GetRecentPhotos()->AddRecent(path.c_str());
   }
-  ExecuteCommand(kCmdFrameLoad);
-  ExecuteCommand(kCmdPaperLoad);
   CollapseAllPanels();
   RebuildRecentImages();
 }
@@ -199,7 +201,7 @@ void TfrmMain::mnuFileExportImageClick() {
                                        name.empty() ? nullptr : name.c_str(), kFileDialogFlags, ExportFileFilters(),
                                        &filterIndex);
   if (chosen) {
-    const std::string path = CompleteImageName(chosen, filterIndex);
+    const std::string path = CompleteImageName(chosen, filterIndex, ExportFileFilters());
     const CommandResult result = ExecuteCommand(kCmdSaveImage, const_cast<char*>(path.c_str()));
     if (result && StatusOf(result) != 1) ShowCommandError(StatusOf(result), "commandSaveImage");
   }

@@ -28,6 +28,9 @@ void TfrmMain::InitRetouchPanels() {
     }
   }
   frameMainRight->imglistModifyCanvas = CutIconStrip(LoadInterfacePicture("gfx/right/modifycanvas.b_"), 24, 24, 10, 10);
+  frameMainRight->imglistDivineProportion =
+      CutIconStrip(LoadInterfacePicture("gfx/right/divineproportion.b_"), 48, 48, 4, 4);
+  frameMainRight->ShowDivineProportionPictures();
   // The photo-brush panel starts without a tip.
   frameMainRight->SetPhotoBrush(-1);
   // The anchor grid starts on its centre.

@@ -2,6 +2,7 @@
 // onto imgMain.
 #include <QAction>
 #include <QEvent>
+#include <QApplication>
 #include <QResizeEvent>
 #include <cmath>
 
@@ -30,11 +31,30 @@ constexpr int32_t kCmdViewPhotoAlbum = 223;
 // The brush tool modes that paint on the view rather than on the image.
 bool PaintsOnView(TToolMode mode) { return mode == 130 || mode == 140 || mode == 155; }
 
+// One notch of a wheel (its angle in eighths of a degree) and the view pixels a scroll line moves.
+constexpr int kWheelNotch = 120;
+constexpr int kWheelLinePixels = 20;
+
+// The zoom table's next entry above `zoom` (up) or below it; `zoom` itself at the table's end.
+double NextTableZoom(double zoom, bool up) {
+  if (up) {
+    for (int i = 0; i < kZoomSteps; ++i)
+      if (ZoomTable[static_cast<size_t>(i)] > zoom) return ZoomTable[static_cast<size_t>(i)];
+    return zoom;
+  }
+  for (int i = kZoomSteps - 1; i >= 0; --i)
+    if (ZoomTable[static_cast<size_t>(i)] < zoom) return ZoomTable[static_cast<size_t>(i)];
+  return zoom;
+}
+
 }  // namespace
 
 void TfrmMain::BuildCanvas() {
   imgMain = new TImgMain(scrollboxMain);
   imgMain->OnPaint = [this] { RepaintView(); };
+  imgMain->OnWheel = [this](QPoint at, QPoint angle, Qt::KeyboardModifiers modifiers) {
+    CanvasWheel(at, angle, modifiers);
+  };
   scrollbarMainH = new TMyScrollBar(Qt::Horizontal, scrollboxMain);
   scrollbarMainH->setObjectName("scrollbarMainH");
   scrollbarMainV = new TMyScrollBar(Qt::Vertical, scrollboxMain);
@@ -193,6 +213,12 @@ void TfrmMain::UpdateZoomDisplay(int32_t recentre) {
     if (scrollbarMainH->isEnabled()) cx = KeptCentre(scrollbarMainH->Position(), viewWidth_, lastDisplayZoom_, zoom_);
     if (scrollbarMainV->isEnabled()) cy = KeptCentre(scrollbarMainV->Position(), viewHeight_, lastDisplayZoom_, zoom_);
   }
+  UpdateZoomDisplayAt(cx, cy);
+}
+
+void TfrmMain::UpdateZoomDisplayAt(int32_t cx, int32_t cy) {
+  const int32_t sw = ZoomedSide(DocumentWidth(), zoom_);
+  const int32_t sh = ZoomedSide(DocumentHeight(), zoom_);
   const std::pair<TMyScrollBar*, s_ScrollAxis> axes[] = {{scrollbarMainH, LayoutAxis(sw, viewWidth_, cx)},
                                                          {scrollbarMainV, LayoutAxis(sh, viewHeight_, cy)}};
   for (const auto& [bar, axis] : axes) {
@@ -260,6 +286,40 @@ void TfrmMain::scrollbarMainScroll(QObject* sender) {
   lastScrollY_ = y;
 }
 
+void TfrmMain::CanvasWheel(QPoint at, QPoint angleDelta, Qt::KeyboardModifiers modifiers) {
+  if (!gEngine || DocumentWidth() == 0 || DocumentHeight() == 0) return;
+  if (modifiers & Qt::ControlModifier) {
+    wheelZoomRemainder_ += angleDelta.y() != 0 ? angleDelta.y() : angleDelta.x();
+    const int32_t steps = wheelZoomRemainder_ / kWheelNotch;
+    wheelZoomRemainder_ -= steps * kWheelNotch;
+    if (steps == 0) return;
+    double zoom = zoom_;
+    for (int32_t i = 0; i < std::abs(steps); ++i) zoom = NextTableZoom(zoom, steps > 0);
+    if (zoom == zoom_) return;
+    // The image point under the pointer, and where the zoomed document must sit to keep it there.
+    const double imageX = (at.x() + scrollOffsetX_) / zoom_, imageY = (at.y() + scrollOffsetY_) / zoom_;
+    zoom_ = zoom;
+    const auto centre = [zoom](double imagePoint, int32_t pointer, int32_t viewSide) {
+      return static_cast<int32_t>(std::lround(imagePoint * zoom)) - pointer + viewSide / 2;
+    };
+    UpdateZoomDisplayAt(centre(imageX, at.x(), viewWidth_), centre(imageY, at.y(), viewHeight_));
+    RefreshInOrder();
+    return;
+  }
+  // A plain wheel scrolls up and down; Shift turns it sideways, as a sideways wheel is.
+  QPoint delta = angleDelta;
+  if ((modifiers & Qt::ShiftModifier) && delta.x() == 0) delta = QPoint(delta.y(), 0);
+  wheelRemainder_ += delta;
+  const QPoint steps(wheelRemainder_.x() / kWheelNotch, wheelRemainder_.y() / kWheelNotch);
+  wheelRemainder_ -= steps * kWheelNotch;
+  const int32_t line = QApplication::wheelScrollLines() * kWheelLinePixels;
+  // Turning the wheel away from the user (a positive angle) shows what lies above or to the left.
+  if (steps.x() != 0 && scrollbarMainH->isEnabled())
+    scrollbarMainH->SetPosition(scrollbarMainH->Position() - steps.x() * line);
+  if (steps.y() != 0 && scrollbarMainV->isEnabled())
+    scrollbarMainV->SetPosition(scrollbarMainV->Position() - steps.y() * line);
+}
+
 void TfrmMain::LayoutScrollBars() {
   const int32_t clientWidth = scrollboxMain->width(), clientHeight = scrollboxMain->height();
   const int32_t thicknessH = scrollbarMainH->sizeHint().height();
@@ -277,16 +337,20 @@ void TfrmMain::scrollboxMainResize() {
   LayoutScrollBars();
   viewWidth_ = std::max(0, imgMain->width() - 4);
   viewHeight_ = std::max(0, imgMain->height() - 4);
-  RefreshView(0);
+  // A filter or helper-lab preview on the canvas is made again for the new size rather than replaced
+  // by the plain photo; inside FormResize its own last refresh does that once.
+  if (formResizing_ || (RefreshPreview() == 0 && RefreshHelperLabPreview() == 0)) RefreshView(0);
 }
 
 void TfrmMain::FormResize() {
   if (!imgMain || !gEngine) return;
+  formResizing_ = true;
   RefreshView(1);
   PlaceEngineToolbar();
   scrollboxMainResize();
   UpdateZoomDisplay(0);
   viewWidth_ = imgMain->width();
   viewHeight_ = imgMain->height();
-  RefreshView(1);
+  formResizing_ = false;
+  RefreshInOrder();
 }

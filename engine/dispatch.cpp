@@ -182,7 +182,9 @@ CommandResult CTavrixOzm::ExecuteCommand(s_CommandParams* params) {
   }
   if (id >= kCmdAlbumFirst && id <= kCmdAlbumLast) cell = ExecuteAlbumCommand(params);
   else cell = ExecutePhotoCommand(params);
-  if (projectModified == 1 && id == kCmdSavePrj && cell && *static_cast<const int32_t*>(cell) == 1)
+  // The project as its file holds it: just saved, or just read back.
+  if (projectModified == 1 && (id == kCmdSavePrj || id == kCmdLoadPrj) && cell &&
+      *static_cast<const int32_t*>(cell) == 1)
     projectModified = 0;
   if (AlbumIsSaved(id, cell, IsAlbumOpen())) albumModified = 0;
   return cell;

@@ -153,6 +153,40 @@ void CTavrix_Eraser::RebuildThumbnails() {
     for (auto* e = Project().eraserList->GetHead(); e; e = e->next) BuildThumbnail(e->item);
 }
 
+TEraserImageSwaps CTavrix_Eraser::FollowPicture(const std::function<void(CSurface&, int, int)>& turn) {
+  EnsureEraserCopies();
+  TEraserImageSwaps swaps;
+  if (!Project().eraserList) return swaps;
+  // Deleted layers too: an undo may bring them back.
+  for (auto* e = Project().eraserList->GetHead(); e; e = e->next) {
+    s_TavrixSurface* record = e->item;
+    if (!record || !record->image || record->image->GetBytesPerPixel() != 4) continue;
+    CSurface work(4);
+    CSurfaceData* source = record->image;
+    if (work.LoadData(&source) != 1) continue;
+    const CSurfaceData* loaded = work.GetData();
+    turn(work, record->image->GetWidth(), record->image->GetHeight());
+    const CSurfaceData* turned = work.GetData();
+    if (!turned || turned == loaded) continue;
+    // The surface keeps its buffers: the layer gets a copy of its own.
+    auto* image = new CSurfaceData(turned->GetWidth(), turned->GetHeight(), 4, CMemManager::ModeAuto);
+    const auto [dpiX, dpiY] = turned->GetDpi();
+    image->AssignDpi(dpiX, dpiY);
+    CopyCommonArea(*turned, *image, engine->GetOptions()->effectiveWorkers);
+    swaps.emplace_back(record, image);
+  }
+  SwapImages(swaps);
+  return swaps;
+}
+
+void CTavrix_Eraser::SwapImages(TEraserImageSwaps& swaps) {
+  if (swaps.empty()) return;
+  for (auto& [record, image] : swaps) {
+    std::swap(record->image, image);
+    BuildThumbnail(record);
+  }
+}
+
 void CTavrix_Eraser::DeleteAllErasers() {
   s_TavrixPhotoOzmProject& p = Project();
   owedRecord = nullptr;  // the copies go unmade with their record

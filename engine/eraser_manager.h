@@ -4,9 +4,18 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/mask_manager.h"
+
+class CSurface;
+
+// Eraser layers and the images a geometry step took from them (or gave them back): swapping the two
+// images of each pair moves the layers between the step's two sides.
+using TEraserImageSwaps = std::vector<std::pair<s_TavrixSurface*, CSurfaceData*>>;
 
 class CTavrix_Eraser {
  public:
@@ -40,6 +49,14 @@ class CTavrix_Eraser {
   s_TavrixSurface* EnumErasers(int32_t restart, int32_t skip);
   void BuildThumbnail(s_TavrixSurface* record);
   void RebuildThumbnails();
+  // The layers follow a flip, mirror, crop, resize or rotation of the picture: `turn` acts on a
+  // surface holding a copy of each layer's image (it gets the layer's own width and height). The
+  // turned images replace the old ones, which come back paired with their records; a layer that
+  // `turn` left alone is not listed.
+  TEraserImageSwaps FollowPicture(const std::function<void(CSurface&, int width, int height)>& turn);
+  // Exchanges each record's image with its pair's and rebuilds their thumbnails; the eraser layer's
+  // source is the caller's to sync (Recreate).
+  void SwapImages(TEraserImageSwaps& swaps);
   // Frees the eraser layer of the project and every record; the list stays, empty.
   void DeleteAllErasers();
 

@@ -3,7 +3,9 @@
 //                    dry, water, outside, inside, edge grey); row 0 normal, row 1 hot;
 //   helpertools.b_   14 helper-tool icons of 31 x 30 in the order of the helper toolbar's buttons;
 //   modifycanvas.b_  10 anchor-grid icons of 24 x 24: 0 blank, 1-8 the arrows right, left, up, down,
-//                    down-right, up-right, down-left, up-left, 9 the chosen anchor.
+//                    down-right, up-right, down-left, up-left, 9 the chosen anchor;
+//   divineproportion.b_  4 guide icons of 48 x 48: thirds, golden section, golden triangles, the same
+//                    mirrored, each its guides inside a frame.
 // Everything is drawn from code, so two runs give the same bytes.
 #include <algorithm>
 #include <cstdio>
@@ -102,6 +104,45 @@ bool DrawAnchorStrip(const std::string& path) {
   return SaveStrip(strip.get(), path);
 }
 
+// The guide buttons' icons: the lines each guide type draws, in a 40 x 30 frame of the icon.
+bool DrawGuideStrip(const std::string& path) {
+  constexpr int kSide = 48, kW = 40, kH = 30;
+  constexpr uint32_t kInk = 0xE0E0E0, kGuide = 0xF0C070;
+  auto strip = std::make_unique<CSurfaceData>(4 * kSide, kSide, 4);
+  Fill(*strip, 0, 0, 4 * kSide, kSide, kBackground);
+  for (int i = 0; i < 4; ++i) {
+    const int l = i * kSide + (kSide - kW) / 2, t = (kSide - kH) / 2, r = l + kW - 1, b = t + kH - 1;
+    // About 0.382 of each side, the golden section's offset.
+    const int gw = kW * 382 / 1000, gh = kH * 382 / 1000;
+    switch (i) {
+      case 0:
+        for (int k = 1; k <= 2; ++k) {
+          Line(*strip, l + kW * k / 3, t, l + kW * k / 3, b, 1, kGuide);
+          Line(*strip, l, t + kH * k / 3, r, t + kH * k / 3, 1, kGuide);
+        }
+        break;
+      case 1:
+        Line(*strip, l + gw, t, l + gw, b, 1, kGuide);
+        Line(*strip, r - gw, t, r - gw, b, 1, kGuide);
+        Line(*strip, l, t + gh, r, t + gh, 1, kGuide);
+        Line(*strip, l, b - gh, r, b - gh, 1, kGuide);
+        break;
+      case 2:
+        Line(*strip, l, t, r, b, 1, kGuide);
+        Line(*strip, l + gw, t, l, b, 1, kGuide);
+        Line(*strip, r, t, r - gw, b, 1, kGuide);
+        break;
+      default:
+        Line(*strip, l, b, r, t, 1, kGuide);
+        Line(*strip, l, t, l + gw, b, 1, kGuide);
+        Line(*strip, r - gw, t, r, b, 1, kGuide);
+        break;
+    }
+    Frame(*strip, l, t, kW, kH, 1, kInk);
+  }
+  return SaveStrip(strip.get(), path);
+}
+
 bool DrawRetouchIcons(const std::string& programFolder) {
   const std::string folder = programFolder + "/gfx/right/";
   std::error_code error;
@@ -111,7 +152,8 @@ bool DrawRetouchIcons(const std::string& programFolder) {
     return false;
   }
   return DrawToolStrip(folder + "brushtools.b_", 9, 31, 30, true) &&
-         DrawToolStrip(folder + "helpertools.b_", 14, 31, 30, false) && DrawAnchorStrip(folder + "modifycanvas.b_");
+         DrawToolStrip(folder + "helpertools.b_", 14, 31, 30, false) && DrawAnchorStrip(folder + "modifycanvas.b_") &&
+         DrawGuideStrip(folder + "divineproportion.b_");
 }
 
 const bool registered = tvx::pictures::RegisterPictureSet("retouch panel icons", &DrawRetouchIcons);

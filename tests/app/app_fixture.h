@@ -53,6 +53,10 @@ class MainWindowTest : public ::testing::Test {
       std::string path = files.front();
       files.pop_front();
       filterIndex = 1;
+      if (!filterIndexes.empty()) {
+        filterIndex = filterIndexes.front();
+        filterIndexes.pop_front();
+      }
       if (path.find('/') == std::string::npos) path = request.initialFolder + path;
       return std::optional<std::string>(path);
     });
@@ -79,6 +83,7 @@ class MainWindowTest : public ::testing::Test {
   std::vector<AskedBox> asked;
   TAskFunction previousAsk;
   std::deque<std::string> files;
+  std::deque<int> filterIndexes;  // the list entry each dialog closes with; 1 when none is left
   std::vector<s_FileDialogRequest> dialogs;
   TFileDialogFunction previousDialog;
   long long clockMs = 0;

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QTest>
 #include <filesystem>
+#include <tuple>
 
 #include "app/app_fixture.h"
 #include "app/frames.h"
@@ -199,6 +200,27 @@ TEST_F(EditMenuHandlersTest, SavesProposeNamesCompleteThemAndReportFailures) {
   window->mnuEraser_SaveClick();
   EXPECT_EQ(asked.size(), 2u);
   EXPECT_TRUE(std::filesystem::exists(folder.Path() + "my.photos/saved.png"));
+}
+
+// Eraser and Helper > Save show the image list: a name typed without a dot takes the chosen entry's
+// extension from that list (PNG is its 6th entry, PCX its 5th; the camera entry adds none).
+TEST_F(EditMenuHandlersTest, LayerSavesNameTheTypeChosenInTheImageList) {
+  OpenPhoto("a.png");
+  window->mnuMask_NewClick();
+  const std::string saved = folder.Path();
+  const std::tuple<void (TfrmMain::*)(), const char*, int, const char*> cases[] = {
+      {&TfrmMain::mnuEraser_SaveClick, "e1", 6, "e1.png"}, {&TfrmMain::mnuEraser_SaveClick, "e2", 5, "e2.pcx"},
+      {&TfrmMain::mnuMask_SaveClick, "m1", 6, "m1.png"},   {&TfrmMain::mnuMask_SaveClick, "m2", 7, "m2.tga"},
+      {&TfrmMain::mnuEraser_SaveClick, "e3", 3, "e3.jpg"}};
+  for (const auto& [save, typed, entry, written] : cases) {
+    files.push_back(saved + typed);
+    filterIndexes.push_back(entry);
+    (window.get()->*save)();
+    EXPECT_TRUE(std::filesystem::exists(saved + written)) << written;
+  }
+  EXPECT_FALSE(std::filesystem::exists(saved + "e1.tga"));
+  EXPECT_FALSE(std::filesystem::exists(saved + "e2.png"));
+  EXPECT_TRUE(asked.empty());
 }
 
 TEST_F(EditMenuHandlersTest, PanAndUndoInTheFilterLab) {

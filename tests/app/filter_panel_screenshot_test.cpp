@@ -76,5 +76,41 @@ TEST_F(MainWindowTest, ScreenshotFilterPanelPreviewApplyAndUndo) {
   EXPECT_NEAR(seen(), before, 8);
 }
 
+// The filter preview on the canvas survives a resize of the window: the canvas is laid out again
+// for its new size and shows the preview, not the plain photo.
+TEST_F(MainWindowTest, FilterPreviewStaysThroughAWindowResize) {
+  if (!gEngine->GetCommandManager()->GetCommand(14)) GTEST_SKIP() << "the engine renders no view on this build";
+  QImage photo(400, 300, QImage::Format_RGB32);
+  photo.fill(qRgb(96, 96, 96));
+  const std::string path = folder.Path() + "grey.png";
+  ASSERT_TRUE(photo.save(QString::fromStdString(path), "PNG"));
+  window->resize(1280, 800);
+  window->show();
+  window->timerTimerTimer();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  files = {path};
+  window->mnuFileLoadClick(nullptr);
+  auto centre = [this] {
+    QTest::qWait(100);
+    const QImage canvas = window->imgMain->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const s_ViewRect& shown = window->GetViewRect();
+    return qRed(canvas.pixel(-shown.x0 + shown.w / 2, -shown.y0 + shown.h / 2));
+  };
+  ASSERT_NEAR(centre(), 96, 8);
+  QAction* item = FilterItem(window->mnuFilter, 177);  // brightness and contrast
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  TMyTrackBarMac* brightness = window->frameMainRight->tbOpzione[0];
+  brightness->SetPosition(brightness->Max());
+  brightness->OnChange(brightness);
+  const int previewed = centre();
+  ASSERT_GT(previewed, 96 + 20);
+  for (const QSize size : {QSize(1100, 700), QSize(1300, 850)}) {
+    window->resize(size);
+    QTest::qWait(200);
+    EXPECT_NEAR(centre(), previewed, 8) << size.width();
+  }
+}
+
 }  // namespace
 }  // namespace tvx::test

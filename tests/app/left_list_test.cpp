@@ -143,3 +143,44 @@ TEST_F(LeftListTest, AlbumListsPagesOrObjects) {
 
 }  // namespace
 }  // namespace tvx::test
+
+namespace tvx::test {
+namespace {
+
+// A project saved and opened again is unmodified, also when the document shown before was modified;
+// looking at its eraser layers, by a click on the Erasers tab as a person does it, leaves it so.
+TEST_F(MainWindowTest, AReopenedProjectStaysUnmodifiedWhenItsErasersAreShown) {
+  QImage photo(64, 48, QImage::Format_RGB32);
+  photo.fill(qRgb(90, 120, 150));
+  const std::string path = folder.Path() + "p.png", project = folder.Path() + "p.tmvz";
+  ASSERT_TRUE(photo.save(QString::fromStdString(path)));
+  window->resize(1280, 800);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  files = {path};
+  window->mnuFileLoadClick(nullptr);
+  EXPECT_EQ(gEngine->IsProjectModified(), 1u);  // a photo is not a project file yet
+  files = {project};
+  window->mnuFileSaveAsClick();
+  ASSERT_TRUE(std::filesystem::exists(project));
+  window->ExecuteCommand(40);  // a flip: modified again
+  answers = {mrNo};            // not saved
+  files = {project};
+  window->mnuFileLoadClick(nullptr);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(gEngine->IsProjectModified(), 0u);
+  QLabel* tab = window->frameMainLeft->lblEraser;
+  const QPoint at = tab->rect().center();
+  QTest::mousePress(tab, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseRelease(tab, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::qWait(50);
+  EXPECT_EQ(window->frameMainLeft->IsHelperTab(), 0);
+  EXPECT_EQ(window->frameMainLeft->treeviewLeft->topLevelItemCount(), 1);
+  EXPECT_EQ(gEngine->IsProjectModified(), 0u);
+  // Closing does not ask.
+  window->close();
+  EXPECT_EQ(asked.size(), 2u);  // only the exit's own question
+}
+
+}  // namespace
+}  // namespace tvx::test

@@ -60,7 +60,15 @@ TEST(FileNames, ExportProposesTheDocumentOrAJpegBesideIt) {
       {"/d/x", 1, "/d/x"},         {"/d/x", 9, "/d/x"},              {"/my.photos/x", 5, "/my.photos/x.png"},
       {"/my.photos/x.jpg", 5, "/my.photos/x.jpg"}, {"x", 3, "x.jpg"},
       {"/d/x.gif", 3, "/d/x.gif"}};
-  for (const auto& [path, entry, expected] : completed) EXPECT_EQ(CompleteImageName(path, entry), expected) << path;
+  for (const auto& [path, entry, expected] : completed)
+    EXPECT_EQ(CompleteImageName(path, entry, ExportFileFilters()), expected) << path;
+  // The image list (Eraser and Helper > Save) has its own entries: camera at 4, PNG at 6, TGA at 7.
+  const std::tuple<const char*, int, const char*> images[] = {
+      {"/d/x", 2, "/d/x.bmp"}, {"/d/x", 3, "/d/x.jpg"}, {"/d/x", 4, "/d/x"},     {"/d/x", 5, "/d/x.pcx"},
+      {"/d/x", 6, "/d/x.png"}, {"/d/x", 7, "/d/x.tga"}, {"/d/x", 8, "/d/x.tif"}, {"/d/x", 9, "/d/x.pnm"},
+      {"/d/x", 10, "/d/x"},    {"/d/x", 15, "/d/x"},    {"/d/x", 16, "/d/x"},    {"/d/x", 1, "/d/x"}};
+  for (const auto& [path, entry, expected] : images)
+    EXPECT_EQ(CompleteImageName(path, entry, ImageFileFilters()), expected) << entry;
 }
 
 TEST(FileNames, ListsOfTheFileMenu) {

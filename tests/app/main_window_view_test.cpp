@@ -1,5 +1,7 @@
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -159,6 +161,63 @@ TEST_F(MainWindowViewTest, ScrollingRendersTheNewPartOnceAndPaintsIt) {
   const QImage painted = window->imgMain->grab().toImage().convertToFormat(QImage::Format_ARGB32);
   EXPECT_EQ(painted.pixel(0, 0), qRgba(0x30, 0x20, 0x10, 0xFF));
   EXPECT_EQ(painted.pixel(799, 599), qRgba(0x30, 0x20, 0x10, 0xFF));
+}
+
+// A wheel turned over the canvas, delivered to the canvas.
+void TurnWheel(TfrmMain* window, QPoint at, QPoint angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QWheelEvent wheel(QPointF(at), QPointF(window->imgMain->mapToGlobal(at)), QPoint(), angle, Qt::NoButton,
+                    modifiers, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(window->imgMain, &wheel);
+}
+
+TEST_F(MainWindowViewTest, WheelScrollsAndCtrlWheelZoomsAboutThePointer) {
+  window->resize(1400, 800);
+  MakeImage(4000, 3000);
+  window->mnuZoom100Click();
+  const int line = QApplication::wheelScrollLines() * 20;
+  ASSERT_EQ(window->scrollbarMainH->Position(), 1600);
+  ASSERT_EQ(window->scrollbarMainV->Position(), 1200);
+  // Towards the user: down; away: up. Half a notch waits for the other half.
+  TurnWheel(window.get(), {100, 100}, {0, -120});
+  EXPECT_EQ(window->scrollbarMainV->Position(), 1200 + line);
+  EXPECT_EQ(window->scrollbarMainH->Position(), 1600);
+  TurnWheel(window.get(), {100, 100}, {0, 60});
+  EXPECT_EQ(window->scrollbarMainV->Position(), 1200 + line);
+  TurnWheel(window.get(), {100, 100}, {0, 60});
+  EXPECT_EQ(window->scrollbarMainV->Position(), 1200);
+  EXPECT_EQ(window->GetVisiblePart().y0, 1200);
+  // Shift, or a sideways wheel: left and right.
+  TurnWheel(window.get(), {100, 100}, {0, -240}, Qt::ShiftModifier);
+  EXPECT_EQ(window->scrollbarMainH->Position(), 1600 + 2 * line);
+  EXPECT_EQ(window->scrollbarMainV->Position(), 1200);
+  TurnWheel(window.get(), {100, 100}, {120, 0});
+  EXPECT_EQ(window->scrollbarMainH->Position(), 1600 + line);
+  EXPECT_EQ(window->GetVisiblePart().x0, 1600 + line);
+
+  // Ctrl: the zoom table's next step (1.0 -> 1.2 -> 1.4, back to 1.2), the image point under the
+  // pointer staying under it.
+  const QPoint at(200, 150);
+  const int imageX = 1600 + line + 200, imageY = 1200 + 150;
+  TurnWheel(window.get(), at, {0, 120}, Qt::ControlModifier);
+  EXPECT_DOUBLE_EQ(window->GetZoom(), 1.2);
+  EXPECT_EQ(window->scrollbarMainH->Position(), static_cast<int>(std::lround(imageX * 1.2)) - 200);
+  EXPECT_EQ(window->scrollbarMainV->Position(), static_cast<int>(std::lround(imageY * 1.2)) - 150);
+  EXPECT_EQ(Slider(), 18);
+  EXPECT_NE(Caption().find(" ( Zoom : 120% ) "), std::string::npos) << Caption();
+  TurnWheel(window.get(), at, {0, 120}, Qt::ControlModifier);
+  EXPECT_DOUBLE_EQ(window->GetZoom(), 1.4);
+  TurnWheel(window.get(), at, {0, -120}, Qt::ControlModifier);
+  EXPECT_DOUBLE_EQ(window->GetZoom(), 1.2);
+  EXPECT_NEAR(window->scrollbarMainH->Position(), imageX * 1.2 - 200, 1.0);
+  EXPECT_NEAR(window->scrollbarMainV->Position(), imageY * 1.2 - 150, 1.0);
+  // From a zoom between two steps (zoom in gives 1.25) the wheel goes to the neighbouring step.
+  window->mnuZoomInClick();
+  TurnWheel(window.get(), at, {0, -120}, Qt::ControlModifier);
+  EXPECT_DOUBLE_EQ(window->GetZoom(), 1.2);
+  // The table's ends stay.
+  window->SetZoomStep(39);
+  TurnWheel(window.get(), at, {0, 120}, Qt::ControlModifier);
+  EXPECT_DOUBLE_EQ(window->GetZoom(), 16.0);
 }
 
 // The engine's own view of a photo of four coloured quarters at the fitted zoom: each quarter of the

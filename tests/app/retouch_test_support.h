@@ -49,7 +49,7 @@ class RetouchPanelTest : public MainWindowTest {
   }
   static const std::map<int32_t, std::pair<size_t, size_t>>& ArgumentSizes() {
     static const std::map<int32_t, std::pair<size_t, size_t>> sizes = {
-        {11, {4, 0}},  {15, {4, 0}},  {16, {4, 0}},  {17, {4, 0}},  {42, {16, 0}}, {45, {4, 4}},   {46, {4, 0}},   {55, {4, 4}},   {69, {4, 0}},
+        {11, {4, 0}},  {15, {4, 0}},  {16, {4, 0}},  {17, {4, 0}},  {42, {16, 0}}, {45, {4, 4}},   {46, {4, 0}},   {55, {4, 4}},   {69, {4, 0}},  {109, {4, 0}}, {113, {4, 0}},
         {164, {48, 0}}, {165, {48, 0}}, {166, {48, 0}}, {167, {4, 0}}};
     return sizes;
   }

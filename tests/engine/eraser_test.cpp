@@ -28,6 +28,22 @@ class EraserTest : public tvx::test::EngineTest {
   s_TavrixPhotoOzmProject& P() { return engine->GetProject(); }
   s_TavrixSurface* Layer(int i) { return *P().eraserList->GetAt(i); }  // counted from 1
   CSurfaceData* Source() { return P().eraserLayer->fullSource; }
+  // Every layer's size, pixels and thumbnail, and the source's.
+  std::string Dump() {
+    std::string out;
+    const auto bytes = [&out](const CSurfaceData* s) {
+      if (!s) return void(out += "-");
+      out += std::to_string(s->GetWidth()) + "x" + std::to_string(s->GetHeight()) + ":";
+      for (int y = 0; y < s->GetHeight(); ++y)
+        out.append(reinterpret_cast<const char*>(s->GetRowPtr(y)), size_t(s->GetWidth()) * s->GetBytesPerPixel());
+    };
+    for (auto* e = P().eraserList->GetHead(); e; e = e->next) {
+      bytes(e->item->image);
+      bytes(e->item->cachedBitmap);
+    }
+    bytes(Source());
+    return out;
+  }
 };
 
 TEST_F(EraserTest, ANewProjectStartsWithACopyOfItsImage) {
@@ -112,16 +128,59 @@ TEST_F(EraserTest, LoadSaveAnswerTheirCodeAndASmallerLayerFillsTheTopLeft) {
   EXPECT_EQ(*static_cast<int32_t*>(Run(104, const_cast<char*>(good.c_str()))), FMT_OK);
 }
 
-TEST_F(EraserTest, TheSourceFollowsTheImageSize) {
+// Every geometry step takes the eraser layers along, so that they still match the picture where the
+// eraser brush paints them back; their thumbnails follow. Undo and Redo move them between both sides.
+TEST_F(EraserTest, LayersAndThumbnailsFollowEveryGeometryStep) {
+  OpenPattern(20, 10);
+  Image()->Flip();  // a second layer that differs from the first
+  Erasers()->NewEraser(nullptr);
+  Image()->Flip();
+  Erasers()->SetCurrentEraser(Layer(1));
+  const std::string before = Dump();
+  int32_t rect[6] = {2, 3, 12, 8, 0, 0};
+  float quarter = 90.0f;
+  int32_t w = 30, h = 16;
+  const std::vector<std::function<void()>> steps = {
+      [&] { Run(42, rect); }, [&] { Run(46, &quarter); }, [&] { Run(40); }, [&] { Run(41); },
+      [&] { Run(45, &w, &h); }};
+  std::vector<std::string> after;
+  for (const auto& step : steps) {
+    step();
+    after.push_back(Dump());
+    // The first layer was the picture: it still is, and so is the eraser layer's source.
+    EXPECT_TRUE(tvx::test::SamePixels(*Layer(1)->image, *Image()->GetData())) << after.size();
+    EXPECT_TRUE(tvx::test::SamePixels(*Source(), *Image()->GetData())) << after.size();
+  }
+  EXPECT_EQ(Layer(1)->cachedBitmap->GetWidth(), 48);  // 30 x 16 after the resize
+  EXPECT_EQ(Layer(1)->cachedBitmap->GetHeight(), 25);
+  for (size_t i = after.size(); i-- > 0;) {
+    EXPECT_EQ(Dump(), after[i]) << i;
+    engine->UndoPhoto();
+  }
+  EXPECT_EQ(Dump(), before);
+  for (const std::string& state : after) {
+    engine->RedoPhoto();
+    EXPECT_EQ(Dump(), state);
+  }
+}
+
+TEST_F(EraserTest, TheCropOfAPictureTakesTheSameRectangleOfEachLayer) {
   OpenPattern(20, 10);
   int32_t rect[6] = {2, 3, 12, 8, 0, 0};
   Run(42, rect);
   ASSERT_EQ(Source()->GetWidth(), 10);
   EXPECT_EQ(Source()->GetHeight(), 5);
-  EXPECT_EQ(Pixel(*Source(), 9, 4), PatternPixel(9, 4));  // the layer keeps its size: its corner
-  EXPECT_EQ(Erasers()->GetCurrentEraser()->image->GetWidth(), 20);
+  EXPECT_EQ(Pixel(*Source(), 0, 0), PatternPixel(2, 3));
+  EXPECT_EQ(Pixel(*Source(), 9, 4), PatternPixel(11, 7));
+  EXPECT_EQ(Layer(1)->image->GetWidth(), 10);
+  EXPECT_EQ(Pixel(*Layer(1)->cachedBitmap, 0, 0), PatternPixel(2, 3) & 0xFFFFFF);
   engine->UndoPhoto();
   EXPECT_EQ(Source()->GetWidth(), 20);
+  EXPECT_EQ(Pixel(*Layer(1)->cachedBitmap, 0, 0), PatternPixel(0, 0) & 0xFFFFFF);
+  // A refused crop leaves the layers alone.
+  int32_t empty[6] = {5, 5, 5, 9, 0, 0};
+  Run(42, empty);
+  EXPECT_EQ(Layer(1)->image->GetWidth(), 20);
 }
 
 // File > Open leaves the first layer's two copies of the picture unmade until something needs them.
