@@ -373,6 +373,9 @@ void TfrmMain::timerTimerTimer() {
   if (versionChanged_) {
     ShowNewVersionNotice();
     versionChanged_ = false;
+    // The notice is shown once per version: the options file now holds this one.
+    if (gConfiguration) gConfiguration->SetVersion(GetVersionText());
+    if (optionsLoaded_) SaveOptions();
     repaint();
   }
   RunStartWizard();
