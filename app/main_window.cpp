@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/right_frame_scroll.h"
 
 #include <QPrinter>
 #include <fcntl.h>
@@ -113,7 +114,10 @@ TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
   row->setSpacing(0);
   row->addWidget(frameMainLeft);
   row->addWidget(panelMain, 1);
-  row->addWidget(frameMainRight);
+  // The right frame scrolls when its panels are taller than the window.
+  auto* scrollboxRight = new TRightFrameScroll(frameMainRight, this);
+  SetBackground(scrollboxRight, 0x484848);
+  row->addWidget(scrollboxRight);
   column->addLayout(row, 1);
   auto* panelLayout = new QVBoxLayout(panelMain);
   panelLayout->setContentsMargins(0, 0, 0, 0);
