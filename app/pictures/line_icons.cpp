@@ -338,6 +338,13 @@ void PaintGlyph(QPainter& p, Glyph glyph, const QRectF& box, QColor ink, QColor 
       for (int k = 0; k < 4; ++k) p.drawRect(QRectF(3.5 + (k % 2) * 9.5, 3.5 + (k / 2) * 9.5, 7.5, 7.5));
       withAccent([&] { p.drawRect(QRectF(13, 13, 7.5, 7.5)); });
       break;
+    case Glyph::Download:
+      p.drawPolyline(QPolygonF({{3, 14}, {3, 21}, {21, 21}, {21, 14}}));
+      withAccent([&] {
+        p.drawLine(QPointF(12, 3), QPointF(12, 16));
+        Head(p, {12, 16}, 90);
+      });
+      break;
     case Glyph::Filters:
       Landscape(p, QRectF(3, 5, 18, 14), accent);
       break;

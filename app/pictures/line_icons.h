@@ -20,7 +20,7 @@ enum class Glyph {
   NewAlbum, OpenAlbum, Pdf, Select,
   ZoomFit, Zoom100, ZoomIn, ZoomOut, Pan, Help,
   Flip, Mirror, Crop, Rotate, Resize,
-  Site, Social, Newsletter, Buy, Brush, Eraser, Wand, Lasso, Print, Browser, Filters,
+  Site, Social, Newsletter, Buy, Brush, Eraser, Wand, Lasso, Print, Browser, Filters, Download,
 };
 
 inline constexpr QRgb kIconInk = 0xFFE8E8E8, kIconAccent = 0xFF5B9BD8, kIconBack = 0xFF3E3E3E;

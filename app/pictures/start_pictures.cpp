@@ -35,11 +35,15 @@ void Tile(CSurfaceData& s, const s_Region& r, uint32_t face, bool lit) {
 
 // A tile with the picture of what it does where the window expects it; the window writes the
 // caption from the catalogue beside or under it.
-void PictureTile(CSurfaceData& s, const s_Region& r, uint32_t face, bool lit, tvx::pictures::Glyph glyph) {
+// A tile without a caption (`centred`) shows its picture in its middle.
+void PictureTile(CSurfaceData& s, const s_Region& r, uint32_t face, bool lit, tvx::pictures::Glyph glyph,
+                 bool centred = false) {
   Tile(s, r, face, lit);
   const tvx::start::s_TileLayout t = tvx::start::TileLayout(r);
+  const int left = centred ? (r.width - t.pictureSide) / 2 : t.pictureLeft;
+  const int top = centred ? (r.height - t.pictureSide) / 2 : t.pictureTop;
   tvx::pictures::Blit(s, tvx::pictures::GlyphIcon(glyph, t.pictureSide, 0xFF000000u | (lit ? face + 0x303030 : face)),
-                      r.left + t.pictureLeft, r.top + t.pictureTop);
+                      r.left + left, r.top + top);
 }
 
 // The close box: a square with a cross.
@@ -67,7 +71,7 @@ void Wizard(CSurfaceData& s, bool lit) {
 
 void CompletePack(CSurfaceData& s, bool lit) {
   const s_Region& r = tvx::start::kWizardCompletePack;
-  Tile(s, {r.name, r.tag, 0, 0, r.width, r.height}, 0x6E5A20, lit);
+  PictureTile(s, {r.name, r.tag, 0, 0, r.width, r.height}, 0x6E5A20, lit, tvx::pictures::Glyph::Download, true);
 }
 
 void Info(CSurfaceData& s, uint32_t band) {
@@ -86,7 +90,7 @@ void Notice(CSurfaceData& s, uint32_t band) {
     if (r.tag == 2)
       CloseBox(s, r, false);
     else
-      PictureTile(s, r, 0x3A4A5A, false, kGlyphs[r.tag]);
+      PictureTile(s, r, 0x3A4A5A, false, kGlyphs[r.tag], r.tag == 3);  // the catalogue names no purchase
   }
 }
 

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_fixture.h"
@@ -25,6 +26,7 @@
 #include "controls/my_button.h"
 #include "controls/my_group_box.h"
 #include "engine/tavrix_ozm.h"
+#include "panels/brush_panels.h"
 #include "platform/vcl/events.h"
 
 namespace tvx::test {
@@ -206,6 +208,30 @@ TEST_F(InterfaceLayoutTest, EveryShownPictureIsRealInEveryWorkspace) {
   EXPECT_GT(keys.size(), 60);
 }
 
+// Each brush panel's tip strip draws one tip in the middle of each of the panel's click cells, and
+// no more: the art panel five, the others seven.
+TEST_F(InterfaceLayoutTest, TipStripsDrawATipInEachClickCell) {
+  using tvx::panels::TipCell;
+  const std::pair<const char*, int> strips[] = {{"photo", 7}, {"art", 5}, {"helper", 7}, {"scontorno", 7}};
+  for (const auto& [panel, count] : strips) {
+    for (const char* state : {"_s.bmp", "_a.bmp"}) {
+      const std::string file = std::string("gfx/brush/") + panel + state;
+      const QImage strip = window->InterfacePicture(file);
+      ASSERT_FALSE(strip.isNull()) << file;
+      const int y = TipCell(0, count).center().y();
+      int tips = 0;
+      bool inTip = false;
+      for (int x = 0; x < strip.width(); ++x) {
+        const bool bright = qGray(strip.pixel(x, y)) > 200;
+        tips += bright && !inTip;
+        inTip = bright;
+      }
+      EXPECT_EQ(tips, count) << file;
+      for (int i = 0; i < count; ++i) EXPECT_GT(qGray(strip.pixel(TipCell(i, count).center())), 200) << file << " " << i;
+    }
+  }
+}
+
 // The wizard's six tiles and the notice's buttons carry a picture and, from the catalogue, a caption.
 TEST_F(InterfaceLayoutTest, StartTilesShowAPictureAndTheirCaption) {
   // The notice of the start is gone: the start windows anew, with their texts.
@@ -234,9 +260,7 @@ TEST_F(InterfaceLayoutTest, StartTilesShowAPictureAndTheirCaption) {
   const QImage notice = frmNewVersion->imgENG->pixmap().toImage();
   for (const tvx::start::s_Region& r : tvx::start::kNoticeRegions) {
     if (r.tag == 2) continue;
-    const tvx::start::s_TileLayout t = tvx::start::TileLayout(r);
-    EXPECT_TRUE(IsRealPicture(notice.copy(r.left + t.pictureLeft, r.top + t.pictureTop, t.pictureSide, t.pictureSide)))
-        << r.name;
+    EXPECT_TRUE(IsRealPicture(notice.copy(QRect(r.left, r.top, r.width, r.height).adjusted(3, 3, -3, -3)))) << r.name;
   }
   EXPECT_EQ(frmNewVersion->shapeFaceBook()->statusTip().toStdString(), "Facebook");
   EXPECT_EQ(frmNewVersion->shapeNewsLetter()->statusTip().toStdString(), "Newsletter");
