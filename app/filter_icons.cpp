@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "filters/filtri.h"
 #include "surface/global_param.h"
@@ -55,7 +56,8 @@ std::unique_ptr<CSurfaceData> DrawFilterIconPicture() {
   return picture;
 }
 
-std::unique_ptr<CSurfaceData> DrawFilterIconSheet(const CFilterCatalogue& catalogue) {
+std::unique_ptr<CSurfaceData> DrawFilterIconSheet(const CFilterCatalogue& catalogue,
+                                                  std::span<const std::pair<int, int>> others) {
   const int n = kFilterIconSize;
   const int rows = (kFilterIconCount + kFilterIconsPerRow - 1) / kFilterIconsPerRow;
   auto sheet = std::make_unique<CSurfaceData>(kFilterIconsPerRow * n, rows * n, 4, CMemManager::ModeRam);
@@ -79,22 +81,30 @@ std::unique_ptr<CSurfaceData> DrawFilterIconSheet(const CFilterCatalogue& catalo
   const uint8_t savedWorkers = GlobalParam.WorkerThreadCount;
   GlobalParam.WorkerThreadCount = 1;
   CFiltri registry;
+  std::vector<bool> drawn(kFilterIconCount, false);
+  auto drawIcon = [&](int index, int filterId) {
+    if (index < 0 || index >= kFilterIconCount) return;
+    const auto id = static_cast<FilterId>(filterId);
+    s_FiltriOption* option = registry.SelectFilter32(id);
+    if (!option || option->FilterId != id) return;  // not registered: the plain picture
+    s_FiltriValues values = option->Values;
+    CSurfaceData output(n, n, 4, CMemManager::ModeRam);
+    CSurfaceData* source = picture.get();
+    CSurfaceData* destination = &output;
+    registry.Apply(id, &source, &destination, &values, 0);
+    copyIcon(output, index);
+    drawn[static_cast<size_t>(index)] = true;
+  };
   for (int category = 0; category < 3; ++category) {
     for (int group = 0; group < CFilterCatalogue::kGroups; ++group) {
       for (int k = 0; k < catalogue.Count(category, group); ++k) {
         const s_FilterCatalogueEntry& entry = catalogue.Entry(category, group, k);
-        if (entry.IconIndex < 0 || entry.IconIndex >= kFilterIconCount) continue;
-        const auto id = static_cast<FilterId>(entry.FilterId);
-        s_FiltriOption* option = registry.SelectFilter32(id);
-        if (!option || option->FilterId != id) continue;  // not registered: the plain picture
-        s_FiltriValues values = option->Values;
-        CSurfaceData output(n, n, 4, CMemManager::ModeRam);
-        CSurfaceData* source = picture.get();
-        CSurfaceData* destination = &output;
-        registry.Apply(id, &source, &destination, &values, 0);
-        copyIcon(output, entry.IconIndex);
+        drawIcon(entry.IconIndex, entry.FilterId);
       }
     }
+  }
+  for (const auto& [index, filterId] : others) {
+    if (index >= 0 && index < kFilterIconCount && !drawn[static_cast<size_t>(index)]) drawIcon(index, filterId);
   }
   GlobalParam.WorkerThreadCount = savedWorkers;
   return sheet;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <memory>
+#include <span>
+#include <utility>
 
 #include "app/filter_catalogue.h"
 
@@ -20,4 +22,7 @@ std::unique_ptr<CSurfaceData> DrawFilterIconPicture();
 // The sheet of all icons: icon i at column i mod 20, row i div 20. Each catalogue entry's icon is
 // its filter with its default values on the picture; an icon no entry uses, or whose filter is not
 // registered, is the plain picture. Every pixel is opaque.
-std::unique_ptr<CSurfaceData> DrawFilterIconSheet(const CFilterCatalogue& catalogue);
+// `others` are further (icon index, filter id) pairs drawn where no catalogue entry draws: the
+// album's side list names a few icons of its own.
+std::unique_ptr<CSurfaceData> DrawFilterIconSheet(const CFilterCatalogue& catalogue,
+                                                  std::span<const std::pair<int, int>> others = {});

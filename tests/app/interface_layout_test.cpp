@@ -5,6 +5,7 @@
 // screenshot of each workspace at 1280 x 800 is kept in bin/screenshots/ for people to look at.
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
@@ -202,6 +203,15 @@ TEST_F(InterfaceLayoutTest, EveryShownPictureIsRealInEveryWorkspace) {
     EXPECT_TRUE(IsRealPicture(ShownPicture(window->findChild<QToolButton*>(name)))) << name;
   }
   EXPECT_TRUE(IsRealPicture(ShownPicture(window->findChild<QLabel*>("imgAlbumClose"))));
+  // The Filter Lab's filters show the catalogue's icons; the album's temperature icon, which no
+  // catalogue entry draws, shows its filter and not the plain sample.
+  ASSERT_GT(window->cbFilterLab_Ozm->count(), 1);
+  for (int i = 0; i < window->cbFilterLab_Ozm->count(); ++i) {
+    const QIcon icon = window->cbFilterLab_Ozm->itemIcon(i);
+    EXPECT_TRUE(IsRealPicture(icon.pixmap(48, 48).toImage())) << window->cbFilterLab_Ozm->itemText(i).toStdString();
+  }
+  ASSERT_EQ(window->imglistFiltri.size(), 92u);
+  EXPECT_NE(window->imglistFiltri[91], window->imglistFiltri[90]);
   // The filter catalogue's icons differ from one another: each shows its own filter.
   QSet<qint64> keys;
   for (const QImage& icon : window->imglistFiltri) keys.insert(icon.cacheKey() ^ qHashBits(icon.constBits(), icon.sizeInBytes()));
