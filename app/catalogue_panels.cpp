@@ -12,6 +12,7 @@
 #include "app/filter_icons.h"
 #include "app/filter_options.h"
 #include "app/frames.h"
+#include "app/right_frame_scroll.h"
 #include "app/label_looks.h"
 #include "app/main_window.h"
 #include "controls/my_button.h"
@@ -321,6 +322,7 @@ void TframeMainRight::PlaceFilterOptions(const QString& caption, int top) {
   gbFiltriOptions->setEnabled(true);
   gbFiltriOptions->show();
   gbFiltriOptions->raise();
+  MakeRoomBelow(gbFiltriOptions);
 }
 
 void TframeMainRight::ToolbarButtonClick(int32_t category, QObject* sender) {

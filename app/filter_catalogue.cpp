@@ -34,6 +34,18 @@ int32_t CFilterCatalogue::FindFilterByCaptionId(int32_t captionTextId, int32_t& 
   return -1;
 }
 
+int32_t CFilterCatalogue::IconIndexOf(int32_t filterId) const {
+  for (int c = 0; c < kCategories; ++c) {
+    for (int g = 0; g < kGroups; ++g) {
+      for (int p = 0; p < Count(c, g); ++p) {
+        const s_FilterCatalogueEntry& entry = Entry(c, g, p);
+        if (entry.FilterId == filterId && entry.IconIndex >= 0) return entry.IconIndex;
+      }
+    }
+  }
+  return -1;
+}
+
 namespace {
 
 struct s_CatalogueRow {

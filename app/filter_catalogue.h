@@ -24,6 +24,9 @@ class CFilterCatalogue {
   // The filter id of the first entry carrying `captionTextId` (categories 0-7, groups 0-14, in
   // order), its category in `category`; -1 for no entry (category unchanged) or a disabled one.
   int32_t FindFilterByCaptionId(int32_t captionTextId, int32_t& category) const;
+  // The icon index of the first entry of `filterId` that has one, in the order of the table; -1
+  // for none.
+  int32_t IconIndexOf(int32_t filterId) const;
 
  private:
   std::array<std::array<std::array<s_FilterCatalogueEntry, kEntries>, kGroups>, kCategories> entries_{};

@@ -1,6 +1,8 @@
 #include "app/filter_icons.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 #include "filters/filtri.h"
 #include "surface/global_param.h"
@@ -25,24 +27,37 @@ std::unique_ptr<CSurfaceData> DrawFilterIconPicture() {
   auto picture = std::make_unique<CSurfaceData>(n, n, 4, CMemManager::ModeRam);
   for (int y = 0; y < n; ++y) {
     for (int x = 0; x < n; ++x) {
-      // Sky from deep to pale blue, a yellow sun, two green hills, a red house with a dark door.
-      uint32_t rgb = Rgb(60 + y * 3, 110 + y * 2, 220 - y);
-      const int sx = x - 34, sy = y - 12;
-      if (sx * sx + sy * sy <= 36) rgb = Rgb(255, 214, 40);
-      const double hill1 = 30 + 6 * std::sin(x * 0.13);
-      const double hill2 = 36 + 4 * std::cos(x * 0.21 + 1.0);
-      if (y >= hill1) rgb = Rgb(70, 150 - (y - 30) * 2, 50);
-      if (y >= hill2) rgb = Rgb(40, 110 - (y - 36), 30);
-      if (x >= 8 && x < 22 && y >= 26 && y < 38) rgb = Rgb(190, 40, 35);
-      if (y >= 19 && y < 26 && x >= 8 + (26 - y) && x < 22 - (26 - y)) rgb = Rgb(120, 60, 30);
-      if (x >= 13 && x < 17 && y >= 31 && y < 38) rgb = Rgb(50, 30, 20);
+      // Sky from deep to pale blue with a yellow sun: smooth gradients for the colour filters.
+      uint32_t rgb = Rgb(70 + y * 3, 120 + y * 2, 230 - y);
+      const int sx = x - 8, sy = y - 7;
+      if (sx * sx + sy * sy <= 16) rgb = Rgb(255, 220, 60);
+      // Foliage on the left: a bush whose leaves are a fixed speckle of greens, for the texture filters.
+      const double bush = 22 + 5 * std::sin(x * 0.35) + 0.08 * (x - 10) * (x - 10);
+      if (x < 24 && y >= bush) {
+        const unsigned h = static_cast<unsigned>(x * 73856093u ^ y * 19349663u) % 7u;
+        rgb = Rgb(30 + 10 * static_cast<int>(h), 90 + 14 * static_cast<int>(h) - (y - 22), 25 + 4 * static_cast<int>(h));
+      }
+      // A face on the right: dark hair, skin tones shaded from the light, eyes and a mouth.
+      const double fx = (x - 33.5) / 8.5, fy = (y - 25.0) / 11.0;
+      const double face = fx * fx + fy * fy;
+      if (face <= 1.0) {
+        const int shade = static_cast<int>(24 * fx);
+        rgb = Rgb(232 - shade, 184 - shade, 150 - shade);
+        if (y < 18 || (y < 22 && std::abs(fx) > 0.75)) rgb = Rgb(70, 45, 30);
+        if ((x == 30 || x == 31 || x == 36 || x == 37) && (y == 23 || y == 24)) rgb = Rgb(40, 30, 30);
+        if (x >= 31 && x <= 36 && y == 30) rgb = Rgb(180, 60, 60);
+        if (x == 33 && y >= 25 && y <= 27) rgb = Rgb(200, 150, 120);
+      }
+      // Fine detail under the face: a striped shirt, single-pixel lines for the sharpening filters.
+      if (y >= 36 && x >= 22) rgb = (x + y) % 2 ? Rgb(235, 235, 235) : Rgb(40, 60, 110);
       Put(*picture, x, y, rgb);
     }
   }
   return picture;
 }
 
-std::unique_ptr<CSurfaceData> DrawFilterIconSheet(const CFilterCatalogue& catalogue) {
+std::unique_ptr<CSurfaceData> DrawFilterIconSheet(const CFilterCatalogue& catalogue,
+                                                  std::span<const std::pair<int, int>> others) {
   const int n = kFilterIconSize;
   const int rows = (kFilterIconCount + kFilterIconsPerRow - 1) / kFilterIconsPerRow;
   auto sheet = std::make_unique<CSurfaceData>(kFilterIconsPerRow * n, rows * n, 4, CMemManager::ModeRam);
@@ -66,22 +81,30 @@ std::unique_ptr<CSurfaceData> DrawFilterIconSheet(const CFilterCatalogue& catalo
   const uint8_t savedWorkers = GlobalParam.WorkerThreadCount;
   GlobalParam.WorkerThreadCount = 1;
   CFiltri registry;
+  std::vector<bool> drawn(kFilterIconCount, false);
+  auto drawIcon = [&](int index, int filterId) {
+    if (index < 0 || index >= kFilterIconCount) return;
+    const auto id = static_cast<FilterId>(filterId);
+    s_FiltriOption* option = registry.SelectFilter32(id);
+    if (!option || option->FilterId != id) return;  // not registered: the plain picture
+    s_FiltriValues values = option->Values;
+    CSurfaceData output(n, n, 4, CMemManager::ModeRam);
+    CSurfaceData* source = picture.get();
+    CSurfaceData* destination = &output;
+    registry.Apply(id, &source, &destination, &values, 0);
+    copyIcon(output, index);
+    drawn[static_cast<size_t>(index)] = true;
+  };
   for (int category = 0; category < 3; ++category) {
     for (int group = 0; group < CFilterCatalogue::kGroups; ++group) {
       for (int k = 0; k < catalogue.Count(category, group); ++k) {
         const s_FilterCatalogueEntry& entry = catalogue.Entry(category, group, k);
-        if (entry.IconIndex < 0 || entry.IconIndex >= kFilterIconCount) continue;
-        const auto id = static_cast<FilterId>(entry.FilterId);
-        s_FiltriOption* option = registry.SelectFilter32(id);
-        if (!option || option->FilterId != id) continue;  // not registered: the plain picture
-        s_FiltriValues values = option->Values;
-        CSurfaceData output(n, n, 4, CMemManager::ModeRam);
-        CSurfaceData* source = picture.get();
-        CSurfaceData* destination = &output;
-        registry.Apply(id, &source, &destination, &values, 0);
-        copyIcon(output, entry.IconIndex);
+        drawIcon(entry.IconIndex, entry.FilterId);
       }
     }
+  }
+  for (const auto& [index, filterId] : others) {
+    if (index >= 0 && index < kFilterIconCount && !drawn[static_cast<size_t>(index)]) drawIcon(index, filterId);
   }
   GlobalParam.WorkerThreadCount = savedWorkers;
   return sheet;

@@ -1,4 +1,5 @@
 #include "app/frames.h"
+#include "app/right_frame_scroll.h"
 
 #include <QTreeWidget>
 #include <algorithm>
@@ -95,6 +96,7 @@ void TframeMainRight::ShowFilterPanel(int32_t filterId, int32_t category, const 
   gbFiltriOptions->setEnabled(true);
   gbFiltriOptions->show();
   gbFiltriOptions->raise();
+  MakeRoomBelow(gbFiltriOptions);
 }
 
 TMyButton* TframeMainRight::NewPanelButton(QWidget* parent, const char* name, QRect geometry,

@@ -600,6 +600,8 @@ constexpr s_TextRow kRows[] = {
     {9, "frmWizard", "shapeSito", kHint, 737, 0},
     {9, "frmWizard", "imgCompletePack", kHint, 738, 0},
     {9, "frmWizard", "shapeClose", kHint, 739, 0},
+    {9, "frmNewVersion", "shapeFaceBook", kHint, 104, 0},
+    {9, "frmNewVersion", "shapeNewsLetter", kHint, 108, 0},
     {10, "frmNuovo", "shape_1", kHint, 740, 0},
     {10, "frmNuovo", "shape_2", kHint, 741, 0},
     {10, "frmNuovo", "shape_3", kHint, 742, 0},
@@ -876,6 +878,7 @@ bool WriteTextTo(QObject* target, TTextKind kind, int index, const QString& text
       }
       if (!widget) return false;
       widget->setStatusTip(text);
+      widget->update();  // a region that writes its hint as its caption shows the new text
       return true;
     case kListEntry: {
       auto* list = qobject_cast<QComboBox*>(target);

@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/right_frame_scroll.h"
 
 #include <QPrinter>
 #include <fcntl.h>
@@ -114,7 +115,10 @@ TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
   row->setSpacing(0);
   row->addWidget(frameMainLeft);
   row->addWidget(panelMain, 1);
-  row->addWidget(frameMainRight);
+  // The right frame scrolls when its panels are taller than the window.
+  auto* scrollboxRight = new TRightFrameScroll(frameMainRight, this);
+  SetBackground(scrollboxRight, 0x484848);
+  row->addWidget(scrollboxRight);
   column->addLayout(row, 1);
   auto* panelLayout = new QVBoxLayout(panelMain);
   panelLayout->setContentsMargins(0, 0, 0, 0);
@@ -374,6 +378,9 @@ void TfrmMain::timerTimerTimer() {
   if (versionChanged_) {
     ShowNewVersionNotice();
     versionChanged_ = false;
+    // The notice is shown once per version: the options file now holds this one.
+    if (gConfiguration) gConfiguration->SetVersion(GetVersionText());
+    if (optionsLoaded_) SaveOptions();
     repaint();
   }
   RunStartWizard();

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "app/frames.h"
+#include "app/interface_pictures.h"
 #include "app/main_window.h"
 #include "controls/my_progress_bar.h"
 #include "panels/batch_panel.h"
@@ -92,6 +93,8 @@ void TfrmMain::BuildTopPanel() {
   pbTop->hide();
   imgHelp = new QLabel(panelTop);
   imgHelp->setObjectName("imgHelp");
+  imgHelp->setPixmap(QPixmap::fromImage(LoadInterfacePicture("gfx/help.b_")));
+  imgHelp->setFixedSize(32, 32);
   imgHelp->hide();
 
   // The fourteen buttons in their rows; a hidden button leaves no gap in its row.

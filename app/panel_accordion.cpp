@@ -71,7 +71,7 @@ constexpr s_HeaderStyle kHighlightedHeader{0x32A2A2, 0x208F8F, 0x00FFFF, 0x40606
 constexpr s_HeaderStyle kExpandedHeader{0xB7804D, 0xAC6D3F, 0xC79C60, 0xAB6C3E, 0x902020};
 constexpr s_HeaderStyle kCollapsedHeader{0x626262, 0x4D4D4D, 0x7F7F7F, 0x404040, 0x303030};
 constexpr TColor kExpandedText = 0xFFFFFF;
-constexpr TColor kCollapsedText = 0x959595;
+constexpr TColor kCollapsedText = 0xE6E6E6;  // light enough to read over the grey hatching
 constexpr int kPanelWidth = 318;
 
 void ApplyHeaderStyle(TMyGroupBox* box, const s_HeaderStyle& style) {

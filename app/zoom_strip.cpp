@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/frames.h"
+#include "app/interface_pictures.h"
 #include "app/main_window.h"
 #include "platform/vcl/cursors.h"
 #include "platform/os/program_folder.h"
@@ -30,6 +31,10 @@ void TframeMainRight::BuildZoomStrip() {
   tbZoom->resize(kZoomSliderWidth, tbZoom->height());
   pbMain->setGeometry(imgViewSmall->width() + 8, kProgressTop, 100, kProgressHeight);
   LoadViewSmallPictures(tvx::os::ProgramFolder() + "gfx/viewsmall.bmp");
+  // The five icons, in the order of the strip's picture.
+  const std::vector<QImage> icons = CutIconStrip(LoadInterfacePicture("gfx/right/zoom.b_"), kIconSize, kIconSize, 5, 5);
+  QLabel* const iconLabels[] = {imgZoomFit, imgZoom100, imgZoomIn, imgZoomOut, imgPan};
+  for (size_t i = 0; i < icons.size(); ++i) iconLabels[i]->setPixmap(QPixmap::fromImage(icons[i]));
   imgViewSmall->setPixmap(imglistOpen[0]);
   // Hovering the strip's icons shows their hints; the frame's background and the slider clear it.
   setMouseTracking(true);

@@ -73,8 +73,12 @@ TColor GetParentColor(const QWidget* control, bool frameFirst) {
     if (const auto* frame = dynamic_cast<const TFrame*>(parent)) return frame->Color();
   if (const auto* panel = dynamic_cast<const TPanel*>(parent)) return panel->Color();
   if (const auto* group = dynamic_cast<const TGroupBox*>(parent)) return group->Color();
-  const TForm* form = GetParentForm(control);
-  return form ? form->Color() : clBtnFace;
+  if (const TForm* form = GetParentForm(control)) return form->Color();
+  // A plain Qt window above: the nearest parent that paints its own background lends its colour.
+  for (const QWidget* w = parent; w; w = w->parentWidget()) {
+    if (w->autoFillBackground()) return FromQColor(w->palette().color(w->backgroundRole()));
+  }
+  return clBtnFace;
 }
 
 TCanvas& BeginPaint(TControl& control, TBitmap& buffer, bool buffered, TColor background) {

@@ -154,3 +154,7 @@ int32_t ImportAuthFromPrefs(s_TavrixOptions* options) {
   tvx::loadsave::CopyTextField(options->userEmail, sizeof options->userEmail, auth.email);
   return 1;
 }
+
+void CMain_Configuration::SetVersion(const char* text) {
+  tvx::loadsave::CopyTextField(version, sizeof version, text ? text : "");
+}

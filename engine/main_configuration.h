@@ -20,6 +20,8 @@ class CMain_Configuration {
   int32_t SaveOptions(const s_TavrixOptions* options);
   // The version text the options file held (empty when none was read).
   const char* GetVersion() const { return version; }
+  // The version text the next save writes (cut to the field's size).
+  void SetVersion(const char* text);
 
  private:
   char version[256] = {};

@@ -8,6 +8,20 @@
 
 #include <QIcon>
 
+#include "language/text_ids.h"
+
+// The side list's entries: caption text id, filter, icon index in the filter catalogue's icons
+// (the picture generator draws each filter into its icon).
+inline constexpr int32_t kAlbumFilterEntries[16][3] = {
+    {LANG_FILTERNAME_NONE, 0, 90},           {LANG_FILTERNAME_GAMMA, 27, 0},
+    {LANG_FILTERNAME_BRIGHTNESSCONTRAST, 28, 1}, {LANG_FILTERNAME_AUTOCONTRAST, 29, 2},
+    {LANG_FILTERNAME_TEMPERATURE, 61, 91},   {LANG_FILTERNAME_HUESATURATION, 30, 3},
+    {LANG_FILTERNAME_RGB, 25, 4},            {LANG_FILTERNAME_IMPROVECOLOR, 26, 5},
+    {LANG_FILTERNAME_IMPROVEPHOTO, 703, 10}, {LANG_FILTERNAME_PHOTOCLEAN, 605, 14},
+    {LANG_FILTERNAME_ANTIDITHERING, 730, 15}, {LANG_FILTERNAME_OLDPHOTO, 700, 16},
+    {LANG_FILTERNAME_NEGATIVE, 19, 19},      {LANG_FILTERNAME_EMBOSS, 300, 58},
+    {LANG_FILTERNAME_SNOW, 301, 59},         {LANG_FILTERNAME_GLOW, 902, 60}};
+
 class CLanguage;
 class QListWidget;
 

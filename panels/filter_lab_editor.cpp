@@ -23,6 +23,7 @@
 #include "app/main_window.h"
 #include "controls/my_button.h"
 #include "controls/my_group_box.h"
+#include "panels/album_filter_list.h"
 #include "engine/filter_lab_records.h"
 #include "engine/tavrix_ozm.h"
 #include "filters/filtri.h"
@@ -282,6 +283,16 @@ void TfrmMain::BuildFilterLabEditor() {
   FilterLabPanelResize();
 }
 
+// The filter's icon from the catalogue's icons (the album's list names the plain picture for no
+// filter); none when neither has one.
+static QIcon FilterLabIcon(const TframeMainRight& frame, int32_t filterId) {
+  int32_t index = frame.FilterCatalogue.IconIndexOf(filterId);
+  for (const auto& entry : kAlbumFilterEntries)
+    if (index < 0 && entry[1] == filterId) index = entry[2];
+  const std::vector<QIcon>& icons = frame.imglistFiltri;
+  return index >= 0 && static_cast<size_t>(index) < icons.size() ? icons[static_cast<size_t>(index)] : QIcon();
+}
+
 void TfrmMain::InitFilterLab() {
   if (filterLabInitialised_) return;
   filterLabInitialised_ = true;
@@ -293,7 +304,7 @@ void TfrmMain::InitFilterLab() {
       choice.filterId = kFilters[i].id;
       choice.nameId = kFilters[i].nameId;
       choice.name = GetLangText(static_cast<int16_t>(choice.nameId));
-      cbFilterLab_Ozm->addItem(QString::fromUtf8(choice.name.c_str()));
+      cbFilterLab_Ozm->addItem(FilterLabIcon(*frameMainRight, choice.filterId), QString::fromUtf8(choice.name.c_str()));
       choice.position = cbFilterLab_Ozm->count() - 1;
       if (const s_FiltriOption* option = registry.SelectFilter32(choice.filterId)) choice.defaults = option->Values;
     }

@@ -14,6 +14,7 @@
 #include <iterator>
 
 #include "app/frames.h"
+#include "app/interface_pictures.h"
 #include "app/main_window.h"
 #include "controls/my_button.h"
 #include "controls/my_group_box.h"
@@ -140,10 +141,16 @@ void TframeMainRight::BuildModifyPanel() {
       {"toolbutModify_Resize", &toolbutModify_Resize, &TframeMainRight::toolbutModify_ResizeClick},
       {"toolbutModify_Size", &toolbutModify_Size, nullptr},
   };
+  // Flip, mirror, crop, rotate and resize show their icons; the size button stays hidden.
+  const std::vector<QImage> icons = CutIconStrip(LoadInterfacePicture("gfx/right/modify.b_"), 32, 32, 5, 5);
   int column = 0;
   for (const s_ModifyButton& b : buttons) {
     auto* button = new QToolButton(toolbarModify);
     button->setObjectName(b.name);
+    if (static_cast<size_t>(column) < icons.size()) {
+      button->setIcon(QIcon(QPixmap::fromImage(icons[static_cast<size_t>(column)])));
+      button->setIconSize(QSize(32, 32));
+    }
     button->setGeometry(column++ * 39, 0, 39, 38);
     if (b.handler) {
       const Handler handler = b.handler;

@@ -87,16 +87,17 @@ void TframeMainRight::BuildPrintPanel() {
     l->setGeometry(x, y, w, 18);
     return l;
   };
-  // A caption, a number edit and its "mm" unit in one of the two columns (left at 8, right at 168).
+  // A caption, a number edit and its "mm" unit in one of the two columns (left at 8, right at 164);
+  // the right column's unit ends inside the panel.
   const auto field = [this, box, &label](QLabel*& caption, QLineEdit*& edit, const char* captionName,
                                           const char* editName, const char* unitName, int column, int y) {
-    const int x = column == 0 ? 8 : 168;
+    const int x = column == 0 ? 8 : 164;
     caption = label(captionName, x, y + 2, 70);
     edit = new QLineEdit(box);
     edit->setObjectName(editName);
-    edit->setGeometry(x + 72, y, 60, 21);
+    edit->setGeometry(x + 72, y, 56, 21);
     FilterNumberKeys(edit, [this](QObject* sender) { editPrintKeyUp(sender); });
-    label(unitName, x + 136, y + 2, column == 0 ? 24 : 20)->setText("mm");
+    label(unitName, x + 132, y + 2, column == 0 ? 24 : 20)->setText("mm");
   };
   lblDimensione = label("lblDimensione", 8, 30, 300);
   lblDimensione->setAlignment(Qt::AlignHCenter);

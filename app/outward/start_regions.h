@@ -26,6 +26,19 @@ inline constexpr s_Region kWizardRegions[] = {
 inline constexpr s_Region kWizardCompletePack = {"imgCompletePack", 100, 40, 430, 340, 120};
 inline constexpr s_Region kWizardToolTip = {"lblToolTip", -1, 400, 430, 340, 120};
 
+// Where a region's picture and its caption lie inside it: the four square tiles of the wizard show
+// the picture above the caption, the wide ones and the notice's buttons the picture left of it.
+struct s_TileLayout {
+  int pictureLeft, pictureTop, pictureSide;
+  int captionLeft, captionTop, captionWidth, captionHeight;
+};
+inline constexpr s_TileLayout TileLayout(const s_Region& r) {
+  if (r.width <= 200 && r.height >= 140) return {(r.width - 64) / 2, 16, 64, 8, 88, r.width - 16, r.height - 94};
+  const int side = r.height >= 100 ? 64 : 40;
+  const int pad = (r.height - side) / 2;
+  return {pad + 8, pad, side, 2 * pad + side + 12, 4, r.width - (2 * pad + side + 12) - 8, r.height - 8};
+}
+
 // The about box, 800 x 599.
 inline constexpr int kInfoWidth = 800, kInfoHeight = 599;
 inline constexpr s_Region kInfoClose = {"shapeClose", 0, 744, 12, 44, 44};

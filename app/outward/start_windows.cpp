@@ -83,9 +83,22 @@ void TRegionShape::SetPen(const QColor& colour) {
   update();
 }
 
+void TRegionShape::SetCaptionArea(const QRect& area) {
+  captionArea_ = area;
+  update();
+}
+
 void TRegionShape::paintEvent(QPaintEvent*) {
-  if (!pen_.isValid()) return;
   QPainter painter(this);
+  if (captionArea_.isValid() && !statusTip().isEmpty()) {
+    QFont font = painter.font();
+    font.setPixelSize(15);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(captionArea_, Qt::AlignCenter | Qt::TextWordWrap, statusTip());
+  }
+  if (!pen_.isValid()) return;
   painter.setPen(pen_);
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(0, 0, width() - 1, height() - 1);
@@ -122,6 +135,10 @@ TfrmWizard::TfrmWizard(QWidget* owner) : QDialog(owner, Qt::FramelessWindowHint 
     auto* shape = new TRegionShape(this, r.name, r.tag, r.left, r.top, r.width, r.height);
     shape->setCursor(Screen::Cursor(kPointingHandCursor));
     shape->installEventFilter(this);
+    if (r.tag != kCloseTag) {
+      const tvx::start::s_TileLayout t = tvx::start::TileLayout(r);
+      shape->SetCaptionArea(QRect(t.captionLeft, t.captionTop, t.captionWidth, t.captionHeight));
+    }
     shapes_[static_cast<size_t>(r.tag)] = shape;
     slots_[static_cast<size_t>(r.tag)] = r.tag;
     if (r.tag == 2) shapeLezioni = shape;
@@ -333,6 +350,10 @@ TfrmNewVersion::TfrmNewVersion(QWidget* owner, IUrlOpener* opener, const COnline
   for (const s_Region& r : tvx::start::kNoticeRegions) {
     auto* shape = new TRegionShape(this, r.name, r.tag, r.left, r.top, r.width, r.height);
     shape->SetPen(Qt::black);
+    if (r.tag != 2) {
+      const tvx::start::s_TileLayout t = tvx::start::TileLayout(r);
+      shape->SetCaptionArea(QRect(t.captionLeft, t.captionTop, t.captionWidth, t.captionHeight));
+    }
     shape->setCursor(r.tag == 2 ? Screen::Cursor(kPointingHandCursor) : QCursor(Qt::PointingHandCursor));
     shape->installEventFilter(this);
     shapes[static_cast<size_t>(r.tag)] = shape;

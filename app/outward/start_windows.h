@@ -21,12 +21,15 @@ class TRegionShape : public QWidget {
   TRegionShape(QWidget* parent, const char* name, int tag, int left, int top, int width, int height);
   void SetPen(const QColor& colour);  // an invalid colour: no outline
   QColor Pen() const { return pen_; }
+  // The region writes its hint (the catalogue's text) in `area` as the tile's caption.
+  void SetCaptionArea(const QRect& area);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   QColor pen_;
+  QRect captionArea_;
 };
 
 // The keys of the maker's pages in the online settings (cfg/online.cfg).

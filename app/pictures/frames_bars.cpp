@@ -1,60 +1,78 @@
 // The top bar's strips (gfx/barra_s.bmp, barra_a.bmp for the photo workspaces, album_s.bmp,
-// album_a.bmp for the album; 700 x 44, the "_a" ones with every hot area lit) and the left frame's
-// tab pictures (gfx/tabs/tab_a.bmp active, tab_s.bmp inactive; 76 x 26, corners in the transparent
-// colour 0x0EC2FF).
+// album_a.bmp for the album; 700 x 44, the "_a" ones with every hot area lit): each hot area shows
+// the icon of its command, so the bar reads as a row of buttons. The first 550 pixels are the head
+// where the areas lie, the rest a tile the window repeats to its width.
+#include <QImage>
+#include <QPainter>
 #include <filesystem>
 #include <string>
 
-#include "app/pictures/picture_set.h"
-#include "surface/surface_data.h"
+#include "app/pictures/line_icons.h"
 
 namespace {
 
-using tvx::pictures::Fill;
-using tvx::pictures::Frame;
-using tvx::pictures::Save;
+using tvx::pictures::Glyph;
 
-// Left, top, width and height of the bar's hot areas.
+// Left, top, width and height of the bar's hot areas, in the order of their tags.
 constexpr int kAreas[11][4] = {{0, 2, 40, 40},   {40, 2, 40, 40},  {80, 2, 40, 40},  {120, 2, 40, 40},
                                {168, 2, 60, 40}, {236, 2, 40, 40}, {282, 2, 40, 40}, {334, 2, 40, 40},
                                {376, 2, 40, 40}, {418, 2, 40, 40}, {472, 4, 52, 40}};
 
-void DrawStrip(CSurfaceData& s, bool album, bool lit) {
-  for (int y = 0; y < 44; ++y) Fill(s, 0, y, 700, y + 1, 0x3A3A3A + 0x010101 * (y / 4));
-  const uint32_t accent = album ? 0x4E8C5A : 0x4E6E9C;
-  for (const auto& a : kAreas) {
-    if (lit) Fill(s, a[0], a[1], a[0] + a[2], a[1] + a[3], accent);
-    Frame(s, a[0] + 6, a[1] + 6, a[2] - 12, a[3] - 12, 2, lit ? 0xF0F0F0 : 0xA0A0A0);
+// What each area does: new, open, save as, export (render the PDF in the album), the tools pop-up
+// (select in the album), undo, redo, languages, manuals, about, learning centre.
+constexpr Glyph kPhotoGlyphs[11] = {Glyph::NewSheet, Glyph::Open, Glyph::SaveAs, Glyph::Export,
+                                    Glyph::Tools,    Glyph::Undo, Glyph::Redo,   Glyph::Language,
+                                    Glyph::Manual,   Glyph::Info, Glyph::Learning};
+constexpr Glyph kAlbumGlyphs[11] = {Glyph::NewAlbum, Glyph::OpenAlbum, Glyph::SaveAs, Glyph::Pdf,
+                                    Glyph::Select,   Glyph::Undo,      Glyph::Redo,   Glyph::Language,
+                                    Glyph::Manual,   Glyph::Info,      Glyph::Learning};
+
+QImage DrawStrip(bool album, bool lit) {
+  QImage strip(700, 44, QImage::Format_ARGB32);
+  QPainter p(&strip);
+  for (int y = 0; y < 44; ++y) p.fillRect(0, y, 700, 1, QColor::fromRgb(0x3A3A3A + 0x010101 * (y / 4)));
+  p.fillRect(0, 43, 700, 1, QColor::fromRgb(0x202020));
+  const QColor accent = QColor::fromRgb(album ? 0x4E8C5A : 0x4E6E9C);
+  for (int i = 0; i < 11; ++i) {
+    const auto& a = kAreas[i];
+    const QRect area(a[0], a[1], a[2], a[3]);
+    if (lit) {
+      p.setRenderHint(QPainter::Antialiasing);
+      p.setPen(Qt::NoPen);
+      p.setBrush(accent);
+      p.drawRoundedRect(QRectF(area).adjusted(2, 1, -2, -1), 4, 4);
+    }
+    // The tools area is wider: a small arrow right of its icon tells it opens a menu.
+    const bool menu = i == 4 && !album;
+    const int side = 30;
+    const int left = area.center().x() - side / 2 - (menu ? 5 : 0);
+    const QColor ink = QColor::fromRgb(lit ? 0xFFFFFF : 0xE0E0E0);
+    const QColor mark = QColor::fromRgb(lit ? 0xFFE08A : tvx::pictures::kIconAccent);
+    tvx::pictures::PaintGlyph(p, (album ? kAlbumGlyphs : kPhotoGlyphs)[i],
+                              QRectF(left, area.center().y() - side / 2 + 1, side, side), ink, mark);
+    if (menu || i == 7) {  // the tools and languages open a pop-up menu
+      p.setRenderHint(QPainter::Antialiasing);
+      p.setPen(Qt::NoPen);
+      p.setBrush(ink);
+      const qreal x = menu ? left + side + 6 : area.right() - 5, y = area.bottom() - 8;
+      p.drawPolygon(QPolygonF({{x - 3, y - 1.5}, {x + 3, y - 1.5}, {x, y + 2}}));
+    }
   }
+  return strip;
 }
 
-void DrawTab(CSurfaceData& s, bool active) {
-  Fill(s, 0, 0, 76, 26, 0x0EC2FF);
-  const int top = active ? 0 : 4;
-  Fill(s, 3, top, 73, 26, active ? 0x5A5A5A : 0x303030);
-  Fill(s, 0, top + 3, 76, 26, active ? 0x5A5A5A : 0x303030);
-}
-
-bool DrawFramePictures(const std::string& programFolder) {
+bool DrawBarPictures(const std::string& programFolder) {
   const std::string gfx = programFolder + "/gfx/";
-  std::filesystem::create_directories(gfx + "tabs");
+  std::filesystem::create_directories(gfx);
   bool ok = true;
   const char* strips[2][2] = {{"barra_s.bmp", "barra_a.bmp"}, {"album_s.bmp", "album_a.bmp"}};
   for (int album = 0; album < 2; ++album) {
-    for (int lit = 0; lit < 2; ++lit) {
-      CSurfaceData strip(700, 44, 4);
-      DrawStrip(strip, album == 1, lit == 1);
-      ok = Save(&strip, gfx + strips[album][lit], false) && ok;
-    }
-  }
-  for (bool active : {true, false}) {
-    CSurfaceData tab(76, 26, 4);
-    DrawTab(tab, active);
-    ok = Save(&tab, gfx + (active ? "tabs/tab_a.bmp" : "tabs/tab_s.bmp"), false) && ok;
+    for (int lit = 0; lit < 2; ++lit)
+      ok = tvx::pictures::SavePainted(DrawStrip(album == 1, lit == 1), gfx + strips[album][lit]) && ok;
   }
   return ok;
 }
 
-const bool registered = tvx::pictures::RegisterPictureSet("frames", &DrawFramePictures);
+const bool registered = tvx::pictures::RegisterPictureSet("top bar", &DrawBarPictures);
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <QGuiApplication>
+
 #include "formats/bmp.h"
 #include "formats/format_codes.h"
 #include "formats/jpg.h"
@@ -142,6 +144,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <program folder>\n", argv[0]);
     return 2;
   }
+  // Painting text needs a GUI application; no display is needed.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication application(argc, argv);
   bool ok = true;
   for (const auto& set : tvx::pictures::Sets()) {
     if (!set.draw(argv[1])) {

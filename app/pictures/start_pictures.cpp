@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/outward/start_regions.h"
+#include "app/pictures/line_icons.h"
 #include "app/pictures/picture_set.h"
 #include "surface/surface_data.h"
 
@@ -32,6 +33,19 @@ void Tile(CSurfaceData& s, const s_Region& r, uint32_t face, bool lit) {
   Frame(s, r.left, r.top, r.width, r.height, 2, lit ? 0xFFFFFF : 0x909090);
 }
 
+// A tile with the picture of what it does where the window expects it; the window writes the
+// caption from the catalogue beside or under it.
+// A tile without a caption (`centred`) shows its picture in its middle.
+void PictureTile(CSurfaceData& s, const s_Region& r, uint32_t face, bool lit, tvx::pictures::Glyph glyph,
+                 bool centred = false) {
+  Tile(s, r, face, lit);
+  const tvx::start::s_TileLayout t = tvx::start::TileLayout(r);
+  const int left = centred ? (r.width - t.pictureSide) / 2 : t.pictureLeft;
+  const int top = centred ? (r.height - t.pictureSide) / 2 : t.pictureTop;
+  tvx::pictures::Blit(s, tvx::pictures::GlyphIcon(glyph, t.pictureSide, 0xFF000000u | (lit ? face + 0x303030 : face)),
+                      r.left + left, r.top + top);
+}
+
 // The close box: a square with a cross.
 void CloseBox(CSurfaceData& s, const s_Region& r, bool lit) {
   Tile(s, r, 0x702020, lit);
@@ -44,17 +58,20 @@ void CloseBox(CSurfaceData& s, const s_Region& r, bool lit) {
 void Wizard(CSurfaceData& s, bool lit) {
   Background(s, tvx::start::kWizardWidth, tvx::start::kWizardHeight, 0x202428);
   Fill(s, 40, 40, 600, 90, 0x2F3F55);
+  using tvx::pictures::Glyph;
+  // By tag: new image, open, lessons, web site, new album, open album.
+  constexpr Glyph kGlyphs[6] = {Glyph::NewSheet, Glyph::Open, Glyph::Learning, Glyph::Site, Glyph::NewAlbum, Glyph::OpenAlbum};
   for (const s_Region& r : tvx::start::kWizardRegions) {
     if (r.tag == 10)
       CloseBox(s, r, lit);
     else
-      Tile(s, r, 0x34506E - 0x000A0A * static_cast<uint32_t>(r.tag % 3), lit);
+      PictureTile(s, r, 0x34506E - 0x000A0A * static_cast<uint32_t>(r.tag % 3), lit, kGlyphs[r.tag]);
   }
 }
 
 void CompletePack(CSurfaceData& s, bool lit) {
   const s_Region& r = tvx::start::kWizardCompletePack;
-  Tile(s, {r.name, r.tag, 0, 0, r.width, r.height}, 0x6E5A20, lit);
+  PictureTile(s, {r.name, r.tag, 0, 0, r.width, r.height}, 0x6E5A20, lit, tvx::pictures::Glyph::Download, true);
 }
 
 void Info(CSurfaceData& s, uint32_t band) {
@@ -66,11 +83,14 @@ void Info(CSurfaceData& s, uint32_t band) {
 void Notice(CSurfaceData& s, uint32_t band) {
   Background(s, tvx::start::kNoticeWidth, tvx::start::kNoticeHeight, 0x1C1C24);
   Fill(s, 0, 60, tvx::start::kNoticeWidth, 200, band);
+  using tvx::pictures::Glyph;
+  // By tag: Facebook, newsletter, (close), buy.
+  constexpr Glyph kGlyphs[4] = {Glyph::Social, Glyph::Newsletter, Glyph::Info, Glyph::Buy};
   for (const s_Region& r : tvx::start::kNoticeRegions) {
     if (r.tag == 2)
       CloseBox(s, r, false);
     else
-      Tile(s, r, 0x3A4A5A, false);
+      PictureTile(s, r, 0x3A4A5A, false, kGlyphs[r.tag], r.tag == 3);  // the catalogue names no purchase
   }
 }
 

@@ -1,18 +1,19 @@
-// The main window's artwork: the splash picture (gfx/splash/start.j_, 800 x 600), the top bar's
-// photo and album strips with their highlighted forms (gfx/barra_*.bmp, gfx/album_*.bmp, 700 x 44:
-// a 550-pixel head and a 150-pixel tile), the left frame's two tabs (gfx/tabs/tab_*.bmp, 120 x 26,
-// transparent colour 0xFFC20E), the brush panels' tip strips (gfx/brush/*_s.bmp and *_a.bmp,
-// 306 x 88, seven tips) and the icon strips: 92 filter icons of 48 x 48, 20 a row
-// (gfx/icfilters.b_), 4 colour-channel icons of 64 x 32 (gfx/right/colorchannel.b_) and 6 pairs of
-// engine-toolbar icons of 56 x 42 (gfx/top/top.b_).
+// The main window's artwork: the splash picture (gfx/splash/start.j_, 800 x 600), the left frame's
+// two tabs (gfx/tabs/tab_*.bmp, 120 x 26, transparent colour 0xFFC20E), the brush panels' tip
+// strips (gfx/brush/*_s.bmp and *_a.bmp, 306 x 88, a tip in each click cell) and the icon strips:
+// 4 colour-channel icons of 64 x 32 (gfx/right/colorchannel.b_) and 6 pairs of engine-toolbar icons
+// of 56 x 42 (gfx/top/top.b_).
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "app/pictures/picture_set.h"
 #include "surface/surface_data.h"
 
 namespace {
+
+constexpr int kTipStripWidth = 306, kTipStripHeight = 88;
 
 using tvx::pictures::Fill;
 using tvx::pictures::Frame;
@@ -32,42 +33,21 @@ void DrawSplash(CSurfaceData& s) {
   Frame(s, 0, 0, 800, 600, 2, 0x808080);
 }
 
-// The bar: a darker head where the hot areas lie and a lighter tile repeated to the right.
-void DrawBar(CSurfaceData& s, uint32_t base, bool lit) {
-  Fill(s, 0, 0, 700, 44, base);
-  Fill(s, 550, 0, 700, 44, base + 0x0A0A0A);
-  for (int i = 0; i < 11; ++i) {
-    const int x = 8 + 48 * i;
-    if (lit) Fill(s, x, 4, x + 40, 40, 0x5A7FA8);
-    Frame(s, x, 4, 40, 36, 1, lit ? 0xFFFFFF : 0x909090);
-  }
-  Fill(s, 0, 43, 700, 44, 0x202020);
-}
-
 void DrawTab(CSurfaceData& s, bool active) {
   Fill(s, 0, 0, 120, 26, 0xFFC20E);  // transparent
   Fill(s, 4, 2, 116, 26, active ? 0x5A5A5A : 0x3E3E3E);
   Frame(s, 4, 2, 112, 25, 1, active ? 0xD0D0D0 : 0x707070);
 }
 
-// Seven round tips of falling hardness; the selected strip rings each tip.
-void DrawTips(CSurfaceData& s, bool selected) {
-  Fill(s, 0, 0, 306, 88, 0x3E3E3E);
-  for (int i = 0; i < 7; ++i) {
-    const int cx = 22 + 44 * i, cy = 44;
+// `count` round tips of falling hardness, one in the middle of each of the panel's click cells
+// (the strip's width shared evenly); the selected strip rings each tip.
+void DrawTips(CSurfaceData& s, int count, bool selected) {
+  Fill(s, 0, 0, kTipStripWidth, kTipStripHeight, 0x3E3E3E);
+  for (int i = 0; i < count; ++i) {
+    const int cx = (i * kTipStripWidth / count + (i + 1) * kTipStripWidth / count) / 2, cy = 44;
     if (selected) Disc(s, cx, cy, 20, 0x5A7FA8);
     Disc(s, cx, cy, 16, 0x909090);
-    Disc(s, cx, cy, 16 - 2 * i, 0xF0F0F0);
-  }
-}
-
-void DrawFilterIcons(CSurfaceData& s) {
-  Fill(s, 0, 0, 960, 240, 0x484848);
-  for (int i = 0; i < 92; ++i) {
-    const int x = 48 * (i % 20), y = 48 * (i / 20);
-    const uint32_t hue = (0x40 + (i * 37) % 0xC0) << 16 | (0x40 + (i * 71) % 0xC0) << 8 | (0x40 + (i * 13) % 0xC0);
-    Fill(s, x + 6, y + 6, x + 42, y + 42, hue);
-    Frame(s, x + 6, y + 6, 36, 36, 2, 0xE0E0E0);
+    Disc(s, cx, cy, 16 - 14 * i / (count - 1), 0xF0F0F0);
   }
 }
 
@@ -94,19 +74,16 @@ bool DrawWindowPictures(const std::string& programFolder) {
   const std::string gfx = programFolder + "/gfx/";
   for (const char* folder : {"splash", "tabs", "brush", "right", "top"}) std::filesystem::create_directories(gfx + folder);
   bool ok = Picture(gfx + "splash/start.j_", 800, 600, true, DrawSplash);
-  ok = Picture(gfx + "barra_s.bmp", 700, 44, false, [](CSurfaceData& s) { DrawBar(s, 0x404040, false); }) && ok;
-  ok = Picture(gfx + "barra_a.bmp", 700, 44, false, [](CSurfaceData& s) { DrawBar(s, 0x404040, true); }) && ok;
-  ok = Picture(gfx + "album_s.bmp", 700, 44, false, [](CSurfaceData& s) { DrawBar(s, 0x3A4048, false); }) && ok;
-  ok = Picture(gfx + "album_a.bmp", 700, 44, false, [](CSurfaceData& s) { DrawBar(s, 0x3A4048, true); }) && ok;
   ok = Picture(gfx + "tabs/tab_a.bmp", 120, 26, false, [](CSurfaceData& s) { DrawTab(s, true); }) && ok;
   ok = Picture(gfx + "tabs/tab_s.bmp", 120, 26, false, [](CSurfaceData& s) { DrawTab(s, false); }) && ok;
-  for (const char* panel : {"photo", "art", "helper", "scontorno"}) {
+  // The art panel offers five tips, the others seven.
+  for (const auto& [panel, count] : {std::pair{"photo", 7}, {"art", 5}, {"helper", 7}, {"scontorno", 7}}) {
     for (bool selected : {false, true}) {
       const std::string path = gfx + "brush/" + panel + (selected ? "_a.bmp" : "_s.bmp");
-      ok = Picture(path, 306, 88, false, [selected](CSurfaceData& s) { DrawTips(s, selected); }) && ok;
+      ok = Picture(path, kTipStripWidth, kTipStripHeight, false,
+                   [selected, n = count](CSurfaceData& s) { DrawTips(s, n, selected); }) && ok;
     }
   }
-  ok = Picture(gfx + "icfilters.b_", 960, 240, false, DrawFilterIcons) && ok;
   ok = Picture(gfx + "right/colorchannel.b_", 256, 32, false, DrawChannelIcons) && ok;
   ok = Picture(gfx + "top/top.b_", 672, 42, false, DrawEngineIcons) && ok;
   return ok;

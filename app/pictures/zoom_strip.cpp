@@ -1,10 +1,15 @@
-// The width toggle of the right frame's zoom strip: gfx/viewsmall.bmp, two 24 x 24 pictures side
-// by side on the frame's grey. Picture 0 (shown while the frame is wide) points right, towards the
-// narrow frame; picture 1 (shown while it is narrow) points left, towards the wide one.
+// The right frame's zoom strip: the width toggle gfx/viewsmall.bmp, two 24 x 24 pictures side by
+// side on the frame's grey (picture 0, shown while the frame is wide, points right, towards the
+// narrow frame; picture 1 points left, towards the wide one), and gfx/right/zoom.b_, the strip's
+// five 24 x 24 icons: fit, 100%, zoom in, zoom out, pan. Beside them the main window's 32 x 32 help
+// picture (gfx/help.b_), which opens the workspace's video lessons.
+#include <QImage>
+#include <QPainter>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "app/pictures/line_icons.h"
 #include "app/pictures/picture_set.h"
 #include "surface/surface_data.h"
 
@@ -33,7 +38,16 @@ bool DrawZoomStrip(const std::string& programFolder) {
   tvx::pictures::Fill(*strip, 0, 0, 2 * kCell, kCell, kBackground);
   DrawChevrons(*strip, 0, true);
   DrawChevrons(*strip, kCell, false);
-  return tvx::pictures::Save(strip.get(), folder + "viewsmall.bmp", false);
+  bool ok = tvx::pictures::Save(strip.get(), folder + "viewsmall.bmp", false);
+  using tvx::pictures::Glyph;
+  const Glyph zoom[] = {Glyph::ZoomFit, Glyph::Zoom100, Glyph::ZoomIn, Glyph::ZoomOut, Glyph::Pan};
+  QImage icons(5 * kCell, kCell, QImage::Format_ARGB32);
+  QPainter painter(&icons);
+  for (int i = 0; i < 5; ++i) painter.drawImage(i * kCell, 0, tvx::pictures::GlyphIcon(zoom[i], kCell, 0xFF000000u | kBackground));
+  painter.end();
+  std::filesystem::create_directories(folder + "right", error);
+  ok = tvx::pictures::SavePainted(icons, folder + "right/zoom.b_") && ok;
+  return tvx::pictures::SavePainted(tvx::pictures::GlyphIcon(Glyph::Help, 32, tvx::pictures::kIconBack), folder + "help.b_") && ok;
 }
 
 const bool registered = tvx::pictures::RegisterPictureSet("zoom strip", &DrawZoomStrip);

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "app/outward/start_regions.h"
+#include "app/version.h"
+#include "engine/main_configuration.h"
 #include "engine/options.h"
 #include "engine/tavrix_ozm.h"
 #include "outward_fixture.h"
@@ -201,10 +203,22 @@ TEST_F(StartWindowsTest, StartShowsTheNoticeThenTheWizard) {
   EXPECT_EQ(frmNewVersion, nullptr);
   EXPECT_FALSE(window->versionChanged());
 
+  // The options file now holds this version: the next start shows no notice.
   shown.clear();
   MakeStartWindows();
   window->show();
+  EXPECT_STREQ(gConfiguration->GetVersion(), GetVersionText());
+  EXPECT_FALSE(window->versionChanged());
   gEngine->GetOptions()->showWizard = 0;
+  window->timerTimerTimer();
+  EXPECT_TRUE(shown.empty());
+
+  // A file written by another version brings the notice back once.
+  gConfiguration->SetVersion("3.0.1");
+  gConfiguration->SaveOptions(gEngine->GetOptions());
+  shown.clear();
+  MakeStartWindows();
+  window->show();
   window->timerTimerTimer();
   EXPECT_EQ(shown, std::vector<std::string>{"frmNewVersion"});
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QPalette>
+#include <QWidget>
+
 #include <QLineEdit>
 #include <memory>
 
@@ -70,6 +73,17 @@ TEST(ParentColor, PanelThenGroupBoxThenForm) {
   EXPECT_EQ(GetParentColor(onFrame, true), 0x000002);
   TMyTrackBarMac orphan;
   EXPECT_EQ(GetParentColor(&orphan), clBtnFace);
+
+  // No form above: the nearest parent that paints its background gives its colour.
+  QWidget window;
+  auto* frame2 = new QWidget(&window);
+  QPalette palette = frame2->palette();
+  palette.setColor(QPalette::Window, QColor(0x48, 0x50, 0x58));
+  frame2->setPalette(palette);
+  frame2->setAutoFillBackground(true);
+  auto* holder = new QWidget(frame2);
+  EXPECT_EQ(GetParentColor(new TMyTrackBarMac(holder)), 0x585048);
+  EXPECT_EQ(GetParentColor(new TMyTrackBarMac(&window)), clBtnFace);
 }
 
 TEST(UnitEntries, CountTheirUses) {
