@@ -57,6 +57,26 @@ std::string Fixed(double v, int width, int decimals) {
   return s;
 }
 
+// Degrees, minutes and seconds as whole degrees, whole minutes below 60 and seconds below 60 at the
+// seconds' own precision, when they are not so already (9.2 degrees, 0, 0 or 9, 11, 60 both become
+// 9, 12, 0). Values that are negative, not finite or beyond any position are left as they are.
+void NormalisePosition(double values[3], int decimals[3]) {
+  for (int k = 0; k < 3; ++k) {
+    if (!std::isfinite(values[k]) || values[k] < 0 || values[k] > 1e6) return;
+  }
+  const double unit = std::pow(10.0, decimals[2]);
+  const double seconds = values[0] * 3600 + values[1] * 60 + values[2];
+  const long long units = std::llround(seconds * unit);
+  const long long perMinute = 60LL * static_cast<long long>(unit);
+  const bool whole = values[0] == std::floor(values[0]) && values[1] == std::floor(values[1]);
+  if (whole && values[1] < 60 && std::llround(values[2] * unit) < perMinute) return;
+  const long long minutes = units / perMinute;
+  values[0] = static_cast<double>(minutes / 60);
+  values[1] = static_cast<double>(minutes % 60);
+  values[2] = static_cast<double>(units % perMinute) / unit;
+  decimals[0] = decimals[1] = 0;
+}
+
 void Store(char* field, size_t fieldSize, size_t at, const std::string& text, size_t maxChars) {
   const size_t n = std::min({text.size(), maxChars, fieldSize - at - 1});
   std::memcpy(field + at, text.data(), n);
@@ -372,16 +392,22 @@ void CFormat_Exif::ProcessGpsDir(int64_t dir, const uint8_t* tiff, int64_t lengt
     if (!Locate(entry, tiff, length, value, bytes)) continue;
     const int64_t available = std::max<int64_t>(bytes, 4);
     // Degrees (or hours), minutes and seconds, each printed with as many decimals as its
-    // denominator has digits.
-    auto triple = [&](const char* units) -> std::string {
-      std::string text;
+    // denominator has digits. A position given in fractional degrees or minutes, or with 60 or more
+    // minutes or seconds, is shown in whole degrees and minutes first.
+    auto triple = [&](const char* units, bool position) -> std::string {
       const int size = kBytesPerComponent[format];
+      double values[3];
+      int decimals[3] = {0, 0, 0};
       for (int k = 0; k < 3; ++k) {
         const uint8_t* p = value + k * size;
-        int decimals = 0;
         if (format == FMT_URATIONAL || format == FMT_SRATIONAL)
-          for (int32_t den = static_cast<int32_t>(Get32(p + 4)); den > 1 && decimals < 6; den /= 10) ++decimals;
-        text += Fixed(ReadValue(p, format, available - k * size), 2 + decimals + (decimals > 0), decimals);
+          for (int32_t den = static_cast<int32_t>(Get32(p + 4)); den > 1 && decimals[k] < 6; den /= 10) ++decimals[k];
+        values[k] = ReadValue(p, format, available - k * size);
+      }
+      if (position) NormalisePosition(values, decimals);
+      std::string text;
+      for (int k = 0; k < 3; ++k) {
+        text += Fixed(values[k], 2 + decimals[k] + (decimals[k] > 0), decimals[k]);
         text += units[k];
         if (k < 2) text += ' ';
       }
@@ -392,13 +418,13 @@ void CFormat_Exif::ProcessGpsDir(int64_t dir, const uint8_t* tiff, int64_t lengt
       case 3: gps.Longitude[0] = static_cast<char>(value[0]); break;
       case 2: case 4:
         if (components < 3) break;  // a short entry is skipped
-        Store(tag == 2 ? gps.Latitude : gps.Longitude, sizeof gps.Latitude, 2, triple("dms"), 29);
+        Store(tag == 2 ? gps.Latitude : gps.Longitude, sizeof gps.Latitude, 2, triple("dms", true), 29);
         break;
       case 5: gps.Altitude[0] = value[0] ? '-' : ' '; break;
       case 6: Store(gps.Altitude, sizeof gps.Altitude, 1, tvx::os::FormatFixed(ReadValue(value, format, available), 2) + "m", 18); break;
       case 7:
         if (components < 3) break;
-        Store(gps.TimeStamp, sizeof gps.TimeStamp, 0, triple("hms"), 29);
+        Store(gps.TimeStamp, sizeof gps.TimeStamp, 0, triple("hms", false), 29);
         break;
       case 8: {
         char text[32];

@@ -98,6 +98,32 @@ TEST(Exif, NoApp1CommentAndAltitudeWithoutReference) {
   EXPECT_STREQ(e.Gps.Latitude, "? ?");        // a latitude of two values is skipped
 }
 
+// A position in fractional degrees or minutes, or with a full 60 seconds or minutes, is shown in
+// whole degrees and minutes with the seconds carried; a plain one keeps its own decimals.
+TEST(Exif, GpsPositionsCarryIntoWholeDegreesAndMinutes) {
+  const struct {
+    std::vector<std::pair<int32_t, int32_t>> dms;
+    const char* shown;
+  } cases[] = {
+      {{{92, 10}, {0, 1}, {0, 1}}, "?  9d 12m  0s"},
+      {{{9, 1}, {11, 1}, {60, 1}}, "?  9d 12m  0s"},
+      {{{9, 1}, {11, 1}, {59996, 1000}}, "?  9d 11m 59.996s"},
+      {{{9, 1}, {11, 1}, {599996, 10000}}, "?  9d 11m 59.9996s"},
+      {{{9, 1}, {59, 1}, {60, 1}}, "? 10d  0m  0s"},
+      {{{9, 1}, {60, 1}, {0, 1}}, "? 10d  0m  0s"},
+      {{{45, 1}, {275, 10}, {0, 1}}, "? 45d 27m 30s"},
+      {{{45, 1}, {27, 1}, {3512, 100}}, "? 45d 27m 35.12s"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    Tiff t(true);
+    t.dirs = {{t.Pointer(34853, 1)}, {t.Rationals(4, c.dms)}};
+    s_ExifInfo e;
+    ASSERT_EQ(Read(Jpeg({App1(t.Build()), kScan}), e), FMT_OK);
+    EXPECT_STREQ(e.Gps.Longitude, c.shown);
+  }
+}
+
 TEST(Exif, SegmentWalkFailures) {
   s_ExifInfo e, before;
   std::memset(&before, 0x33, sizeof before);
