@@ -153,8 +153,61 @@ void BM_Vips(benchmark::State& state) {
   SetRate(state);
 }
 
+// The Gaussian (615) at sigma 2, 5 and 20 (radius values 35, 95 and 395) on 8 workers against
+// `vips gaussblur` at the same sigma, taken in turn in every iteration so that both see the same
+// load: counters ours and vips in ms (vips: its run less a `vips copy` of the same file) and their
+// ratio. arg: sigma.
+void BM_LensAgainstVips(benchmark::State& state) {
+  if (!tvx::bench::FindOnPath("vips")) {
+    state.SkipWithError("vips not found: install libvips-tools for the yardstick");
+    return;
+  }
+  static tvx::bench::VipsImage input(*Photo());
+  if (input.image.empty()) {
+    state.SkipWithError("could not prepare the vips input image");
+    return;
+  }
+  const int sigma = int(state.range(0));
+  const int radius = (2 * sigma - 1) * 10;  // sigma = radius / 20 + 0.25
+  const std::string out = input.folder + "/out.v";
+  CSurfaceData* src = Photo();
+  std::unique_ptr<CSurfaceData> dst(new CSurfaceData(kW, kH, 4, CMemManager::ModeRam));
+  dst->CopyPixels(*src);
+  CFiltri registry;
+  s_FiltriValues values = registry.GetFilter32(static_cast<FilterId>(615))->option.Values;
+  values.Value[0] = radius;
+  CSurfaceData* s = src;
+  CSurfaceData* d = dst.get();
+  GlobalParam.WorkerThreadCount = 8;
+  double ours = 0, vips = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    registry.Apply(static_cast<FilterId>(615), &s, &d, &values, 0);
+    const double mine = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double copy = Seconds({"vips", "copy", input.image, out});
+    const double op = Seconds({"vips", "gaussblur", input.image, out, std::to_string(sigma)});
+    if (copy < 0 || op < 0) {
+      state.SkipWithError("vips failed");
+      break;
+    }
+    ours += mine;
+    vips += std::max(op - copy, 1e-6);
+    state.SetIterationTime(mine);
+  }
+  GlobalParam.WorkerThreadCount = 1;
+  std::filesystem::remove(out);
+  const double n = double(std::max<int64_t>(state.iterations(), 1));
+  state.counters["ours_ms"] = 1e3 * ours / n;
+  state.counters["vips_ms"] = 1e3 * vips / n;
+  state.counters["ratio"] = ours / std::max(vips, 1e-9);
+  state.SetLabel("615 at sigma " + std::to_string(sigma) + " against vips gaussblur");
+  SetRate(state);
+}
+
 }  // namespace
 
+BENCHMARK(BM_LensAgainstVips)->Arg(2)->Arg(5)->Arg(20)->ArgName("sigma")->Unit(benchmark::kMillisecond)
+    ->UseManualTime()->Iterations(7);
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Filter)->Apply(FilterArgs)->ArgNames({"id", "workers", "radius", "mask"})->Unit(benchmark::kMillisecond)
     ->UseRealTime()->MinTime(0.5);

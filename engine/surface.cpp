@@ -46,7 +46,6 @@ CSurfaceText::~CSurfaceText() {
 
 CSurface::CSurface(uint8_t depth)
     : bytesPerPixel(depth),
-      fileFormat(new CFileFormat()),
       filters(new CFiltri()),
       resize(new CSurfaceResize(1)),
       rotate(new CSurfaceRotate()),
@@ -67,6 +66,13 @@ CSurface::~CSurface() {
   delete brush;
   delete draw;
   delete text;
+}
+
+// Made at the first load or save: most surfaces (view and work layers) never read or write a file,
+// and the readers' progress bars each set up the shown bar when they are made.
+CFileFormat* CSurface::GetFileFormat() const {
+  if (!fileFormat) fileFormat = new CFileFormat();
+  return fileFormat;
 }
 
 CSurfaceData** CSurface::GetDataRef() { return history->GetCurrent(); }
@@ -98,7 +104,7 @@ CSurfaceData** CSurface::NewHistory() { return history->Reset(kNewHistoryType, n
 int CSurface::LoadFile(const char* path, const int32_t* rawSize, const s_RAWOption* rawOptions) {
   CSurfaceData** slot = NewHistory();
   CSurfaceData* loaded = nullptr;
-  const int result = fileFormat->Load(loaded, path, rawSize, rawOptions, 0);
+  const int result = GetFileFormat()->Load(loaded, path, rawSize, rawOptions, 0);
   if (result != FMT_OK || !loaded) {
     delete loaded;
     return result;
@@ -182,7 +188,7 @@ int32_t CSurface::LoadWritten(CSurfaceData** source) {
 int CSurface::SaveFile(const char* path) {
   CSurfaceData** slot = GetDataRef();
   if (!*slot) return FMT_ERR_WRITE;
-  return fileFormat->Save(*slot, path);
+  return GetFileFormat()->Save(*slot, path);
 }
 
 CSurfaceData* CSurface::FilteredCopy(FilterId id, s_FiltriValues* values, int showProgress, int keepAlpha,

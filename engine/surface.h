@@ -90,7 +90,7 @@ class CSurface : public CSurfaceBrushLayer {
   CSurfaceData** Cut(int x, int y, int width, int height, uint32_t colour, uint8_t anchor);
   void Rotate(uint8_t engine, float angle);
 
-  CFileFormat* GetFileFormat() const { return fileFormat; }
+  CFileFormat* GetFileFormat() const;
   CFiltri* GetFilters() const { return filters; }
   CSurfaceUndoRedo* GetHistory() const { return history; }
   CSurfaceHistogram* GetHistogram() const { return histogram; }
@@ -115,7 +115,7 @@ class CSurface : public CSurfaceBrushLayer {
 
   uint8_t bytesPerPixel;
   CSurface* mask = nullptr;
-  CFileFormat* fileFormat;
+  mutable CFileFormat* fileFormat = nullptr;
   CFiltri* filters;
   CSurfaceResize* resize;
   CSurfaceRotate* rotate;

@@ -8,8 +8,8 @@
 #include <functional>
 #include <memory>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 #include "filters/pixel_loop.h"
@@ -346,8 +346,113 @@ void GaussianLensKernel::BlurEnds(const uint8_t* in, int inStep, int len, uint8_
   for (int p = len - m; p < len; ++p) partial(p, p - m, len - 1);
 }
 
+namespace {
+
+#if defined(__x86_64__)
+// GCC 12 takes the deliberately undefined start value inside its own AVX-512 intrinsics for a fault.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#define TVX_LENS_AVX512 __attribute__((target("avx512f,avx512dq,avx512vl,avx512bw")))
+#define TVX_LENS_AVX2 __attribute__((target("avx2")))
+
+// Lanes [first, last) of the blur, lane i being the sum over j of k[j] x in[i + (j - m) x step],
+// 64 lanes a step: each term is the float product of the byte and the weight (the table's value:
+// the exact product of a byte and a float rounded once to float), widened to double and added to
+// the lane's own sum in kernel order, so every lane gets the double the table loop gives. Returns
+// where it stopped.
+TVX_LENS_AVX512 size_t LensLanesAvx512(const uint8_t* in, size_t step, int m, int n, const float* k, size_t first,
+                                       size_t last, uint8_t* out) {
+  const __m512d half = _mm512_set1_pd(0.5);
+  size_t i = first;
+  for (; i + 64 <= last; i += 64) {
+    __m512d a[8];
+    for (auto& v : a) v = _mm512_setzero_pd();
+    const uint8_t* q = in + i - static_cast<size_t>(m) * step;
+    for (int j = 0; j < n; ++j, q += step) {
+      const __m512 kj = _mm512_set1_ps(k[j]);
+      for (int u = 0; u < 4; ++u) {
+        const __m512 v = _mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16 * u))));
+        const __m512 p = _mm512_mul_ps(v, kj);
+        a[2 * u] = _mm512_add_pd(a[2 * u], _mm512_cvtps_pd(_mm512_castps512_ps256(p)));
+        a[2 * u + 1] = _mm512_add_pd(a[2 * u + 1], _mm512_cvtps_pd(_mm512_extractf32x8_ps(p, 1)));
+      }
+    }
+    // RoundByte: the sums are never negative, so truncation and unsigned saturation give its byte.
+    for (int u = 0; u < 4; ++u) {
+      const __m256i lo = _mm512_cvttpd_epi32(_mm512_add_pd(a[2 * u], half));
+      const __m256i hi = _mm512_cvttpd_epi32(_mm512_add_pd(a[2 * u + 1], half));
+      const __m512i both = _mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 16 * u), _mm512_cvtusepi32_epi8(both));
+    }
+  }
+  return i;
+}
+
+// The same with AVX2, 32 lanes a step.
+TVX_LENS_AVX2 size_t LensLanesAvx2(const uint8_t* in, size_t step, int m, int n, const float* k, size_t first,
+                                   size_t last, uint8_t* out) {
+  const __m256d half = _mm256_set1_pd(0.5);
+  size_t i = first;
+  for (; i + 32 <= last; i += 32) {
+    __m256d a[8];
+    for (auto& v : a) v = _mm256_setzero_pd();
+    const uint8_t* q = in + i - static_cast<size_t>(m) * step;
+    for (int j = 0; j < n; ++j, q += step) {
+      const __m256 kj = _mm256_set1_ps(k[j]);
+      for (int u = 0; u < 4; ++u) {
+        const __m256 v = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q + 8 * u))));
+        const __m256 p = _mm256_mul_ps(v, kj);
+        a[2 * u] = _mm256_add_pd(a[2 * u], _mm256_cvtps_pd(_mm256_castps256_ps128(p)));
+        a[2 * u + 1] = _mm256_add_pd(a[2 * u + 1], _mm256_cvtps_pd(_mm256_extractf128_ps(p, 1)));
+      }
+    }
+    for (int u = 0; u < 4; ++u) {
+      const __m128i lo = _mm256_cvttpd_epi32(_mm256_add_pd(a[2 * u], half));
+      const __m128i hi = _mm256_cvttpd_epi32(_mm256_add_pd(a[2 * u + 1], half));
+      const __m128i words = _mm_packus_epi32(lo, hi);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i + 8 * u), _mm_packus_epi16(words, words));
+    }
+  }
+  return i;
+}
+
+#pragma GCC diagnostic pop
+#endif
+
+}  // namespace
+
+int& GaussianLensVectorLevel() {
+#if defined(__x86_64__)
+  static int level = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+                             __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw")
+                         ? 2
+                         : __builtin_cpu_supports("avx2") ? 1 : 0;
+#else
+  static int level = 0;
+#endif
+  return level;
+}
+
 void GaussianLensKernel::BlurInterleaved(const uint8_t* in, int lines, int len, uint8_t* out) const {
   if (n > len) return;
+#if defined(__x86_64__)
+  const int level = GaussianLensVectorLevel();
+  if (level > 0) {
+    // Lane i of the interleaved lines is value i / lines of line i % lines: one run over every lane.
+    const size_t step = static_cast<size_t>(lines), first = static_cast<size_t>(m) * step;
+    const size_t last = static_cast<size_t>(len - m) * step;
+    size_t i = level == 2 ? LensLanesAvx512(in, step, m, n, k.data(), first, last, out)
+                               : LensLanesAvx2(in, step, m, n, k.data(), first, last, out);
+    for (; i < last; ++i) {
+      double a = 0.0;
+      const uint8_t* q = in + i - first;
+      const double* t = table.data();
+      for (int j = 0; j < n; ++j, q += step, t += 256) a += t[*q];
+      out[i] = RoundByte(a);
+    }
+    return;
+  }
+#endif
   if (lines == 4) {  // the four channels of a row
     for (int p = m; p < len - m; ++p) {
       double a0 = 0.0, a1 = 0.0, a2 = 0.0, a3 = 0.0;

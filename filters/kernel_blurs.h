@@ -47,6 +47,10 @@ struct GaussianLensKernel {
   std::vector<double> table;  // table[j * 256 + v] = v * k[j] rounded to float
 };
 
+// The vector loop BlurInterleaved may use: 2 AVX-512, 1 AVX2, 0 none (the table loop). It starts at
+// what the processor has; tests lower it to run every loop.
+int& GaussianLensVectorLevel();
+
 // The two passes run on the process's worker count themselves: rows, then columns.
 class CFilter_GaussianLens32 : public CFilterTemplate32 {
  public:

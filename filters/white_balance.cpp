@@ -1,5 +1,12 @@
 #include "filters/white_balance.h"
 
+// GCC 12 takes the deliberately undefined start value inside its own AVX-512 intrinsics for a fault.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -61,12 +68,115 @@ s_Ycc PixelYcc(const uint8_t* p) {
   return c;
 }
 
+// The bright, nearly neutral pixels of a row: their Y, Cb and Cr summed in pixel order.
+struct RowSums {
+  double y = 0, cb = 0, cr = 0;
+  int64_t count = 0;
+};
+
+void AddPixel(RowSums& sums, const s_Ycc& c, int threshold) {
+  if (static_cast<double>(c.Y) - std::fabs(c.Cb) - std::fabs(c.Cr) > threshold) {
+    sums.y += c.Y, sums.cb += c.Cb, sums.cr += c.Cr;
+    ++sums.count;
+  }
+}
+
+RowSums SumRow(const uint8_t* p, int w, int threshold) {
+  RowSums sums;
+  for (int x = 0; x < w; ++x, p += 4) AddPixel(sums, PixelYcc(p), threshold);
+  return sums;
+}
+
+#if defined(__x86_64__)
+// Eight pixels a step: Y, Cb and Cr by the same double products and additions, in the same order,
+// as the tables of PixelYcc (-(a x v) is (-a) x v), rounded to float, and the same test; the chosen
+// pixels' values are then added to the sums one by one in pixel order, as the plain row does.
+#define TVX_WB_AVX512 __attribute__((target("avx512f,avx512vl,avx512dq")))
+
+TVX_WB_AVX512 inline __m512d Sum3(__m512d a, __m512d b, __m512d c) { return _mm512_add_pd(_mm512_add_pd(a, b), c); }
+
+TVX_WB_AVX512 RowSums SumRowAvx512(const uint8_t* p, int w, int threshold) {
+  RowSums sums;
+  const __m512d y0 = _mm512_set1_pd(0.299), y1 = _mm512_set1_pd(0.587), y2 = _mm512_set1_pd(0.114);
+  const __m512d b0 = _mm512_set1_pd(-0.1687), b1 = _mm512_set1_pd(-0.3313), b2 = _mm512_set1_pd(0.5);
+  const __m512d r0 = _mm512_set1_pd(0.5), r1 = _mm512_set1_pd(-0.4187), r2 = _mm512_set1_pd(-0.0813);
+  const __m512d limit = _mm512_set1_pd(threshold);
+  const __m256i byte = _mm256_set1_epi32(0xFF);
+  alignas(32) float ys[8], cbs[8], crs[8];
+  int x = 0;
+  for (; x + 8 <= w; x += 8, p += 32) {
+    const __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m512d B = _mm512_cvtepi32_pd(_mm256_and_si256(px, byte));
+    const __m512d G = _mm512_cvtepi32_pd(_mm256_and_si256(_mm256_srli_epi32(px, 8), byte));
+    const __m512d R = _mm512_cvtepi32_pd(_mm256_and_si256(_mm256_srli_epi32(px, 16), byte));
+    const __m256 Y = _mm512_cvtpd_ps(Sum3(_mm512_mul_pd(y0, R), _mm512_mul_pd(y1, G), _mm512_mul_pd(y2, B)));
+    const __m256 Cb = _mm512_cvtpd_ps(Sum3(_mm512_mul_pd(b0, R), _mm512_mul_pd(b1, G), _mm512_mul_pd(b2, B)));
+    const __m256 Cr = _mm512_cvtpd_ps(Sum3(_mm512_mul_pd(r0, R), _mm512_mul_pd(r1, G), _mm512_mul_pd(r2, B)));
+    const __m512d test = _mm512_sub_pd(_mm512_sub_pd(_mm512_cvtps_pd(Y), _mm512_abs_pd(_mm512_cvtps_pd(Cb))),
+                                       _mm512_abs_pd(_mm512_cvtps_pd(Cr)));
+    const unsigned chosen = _mm512_cmp_pd_mask(test, limit, _CMP_GT_OQ);
+    if (!chosen) continue;
+    // The chosen lanes packed to the front, in pixel order.
+    _mm256_store_ps(ys, _mm256_maskz_compress_ps(static_cast<__mmask8>(chosen), Y));
+    _mm256_store_ps(cbs, _mm256_maskz_compress_ps(static_cast<__mmask8>(chosen), Cb));
+    _mm256_store_ps(crs, _mm256_maskz_compress_ps(static_cast<__mmask8>(chosen), Cr));
+    const int n = __builtin_popcount(chosen);
+    for (int i = 0; i < n; ++i) sums.y += ys[i], sums.cb += cbs[i], sums.cr += crs[i];
+    sums.count += n;
+  }
+  for (; x < w; ++x, p += 4) AddPixel(sums, PixelYcc(p), threshold);
+  return sums;
+}
+
+bool HasWhiteBalanceAvx512() {
+  static const bool yes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+                          __builtin_cpu_supports("avx512dq");
+  return yes;
+}
+
+#define TVX_WB_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+
+// table[v] for each of the 64 bytes of v, the 256-byte table in four registers.
+TVX_WB_VBMI inline __m512i LookUp(const __m512i (&table)[4], __m512i v) {
+  const __m512i low = _mm512_permutex2var_epi8(table[0], v, table[1]);
+  const __m512i high = _mm512_permutex2var_epi8(table[2], v, table[3]);
+  return _mm512_mask_blend_epi8(_mm512_movepi8_mask(v), low, high);
+}
+
+// Sixteen pixels a step: blue and red through their tables, green as it is, alpha not written.
+// Returns the pixels done.
+TVX_WB_VBMI int ApplyGainsVbmi(const uint8_t* s, uint8_t* d, int n, const uint8_t (&red)[256],
+                               const uint8_t (&blue)[256]) {
+  __m512i redTable[4], blueTable[4];
+  for (int i = 0; i < 4; ++i) {
+    redTable[i] = _mm512_loadu_si512(red + 64 * i);
+    blueTable[i] = _mm512_loadu_si512(blue + 64 * i);
+  }
+  constexpr __mmask64 kBlue = 0x1111111111111111ull, kRed = 0x4444444444444444ull, kColour = 0x7777777777777777ull;
+  int x = 0;
+  for (; x + 16 <= n; x += 16) {
+    const __m512i v = _mm512_loadu_si512(s + 4 * x);
+    const __m512i out = _mm512_mask_blend_epi8(kRed, _mm512_mask_blend_epi8(kBlue, v, LookUp(blueTable, v)), LookUp(redTable, v));
+    _mm512_mask_storeu_epi8(d + 4 * x, kColour, out);
+  }
+  return x;
+}
+
+bool HasWhiteBalanceVbmi() {
+  static const bool yes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                          __builtin_cpu_supports("avx512vbmi");
+  return yes;
+}
+#endif
+
 // A channel times its gain, truncated and clamped to a byte (no gain can wrap it).
 uint8_t Scaled(uint8_t channel, float gain) {
   const double v = channel * static_cast<double>(gain);
   if (!(v > 0.0)) return 0;  // also NaN
   return v >= 255.0 ? 255 : static_cast<uint8_t>(v);
 }
+
+bool UseVectors();
 
 void ApplyGains(const CFilterTemplate32& f, CFilterProgress& progress, const s_FilterRegion& region, float gainR,
                 float gainB) {
@@ -77,10 +187,20 @@ void ApplyGains(const CFilterTemplate32& f, CFilterProgress& progress, const s_F
     red[i] = Scaled(static_cast<uint8_t>(i), gainR);
     blue[i] = Scaled(static_cast<uint8_t>(i), gainB);
   }
+#if defined(__x86_64__)
+  const bool vectors = UseVectors() && HasWhiteBalanceVbmi();
+#endif
   ForEachRow(progress, region, [&](int y) {
     const uint8_t* s = src->GetPixelPtr(region.Left, y);
     uint8_t* d = dst->GetPixelPtr(region.Left, y);
-    for (int x = region.Left; x < region.Right; ++x, s += 4, d += 4) {
+    int x = region.Left;
+#if defined(__x86_64__)
+    if (vectors) {
+      const int done = ApplyGainsVbmi(s, d, region.Right - region.Left, red, blue);
+      x += done, s += 4 * done, d += 4 * done;
+    }
+#endif
+    for (; x < region.Right; ++x, s += 4, d += 4) {
       d[0] = blue[s[0]];
       d[1] = s[1];
       d[2] = red[s[2]];
@@ -89,6 +209,49 @@ void ApplyGains(const CFilterTemplate32& f, CFilterProgress& progress, const s_F
 }
 
 }  // namespace
+
+bool& WhiteBalanceUsesVectors() {
+  static bool use = true;
+  return use;
+}
+
+namespace {
+bool UseVectors() { return WhiteBalanceUsesVectors(); }
+}  // namespace
+
+bool AutoWhiteBalanceReference(const CSurfaceData& src, int threshold, s_Ycc& reference) {
+  const int w = src.GetWidth(), h = src.GetHeight();
+  // Sums per row, added in row order afterwards, so any worker count gives the same reference. Double
+  // sums: a float sum stops counting at 2^24 pixels and loses the small terms of a large image.
+  std::vector<RowSums> rows(static_cast<size_t>(h));
+  const int workers = std::clamp<int>(GlobalParam.WorkerThreadCount, 1, kMaxFilterWorkers);
+#if defined(__x86_64__)
+  const bool vectors = WhiteBalanceUsesVectors() && HasWhiteBalanceAvx512();
+#else
+  const bool vectors = false;
+#endif
+  tvx::os::ParallelRows(0, h, workers, [&](int first, int last) {
+    for (int y = first; y < last; ++y) {
+      const uint8_t* p = src.GetPixelPtr(0, y);
+#if defined(__x86_64__)
+      if (vectors) {
+        rows[static_cast<size_t>(y)] = SumRowAvx512(p, w, threshold);
+        continue;
+      }
+#endif
+      rows[static_cast<size_t>(y)] = SumRow(p, w, threshold);
+    }
+  });
+  RowSums total;
+  for (const RowSums& r : rows) total.y += r.y, total.cb += r.cb, total.cr += r.cr, total.count += r.count;
+  // No bright neutral pixel: no reference.
+  if (total.count == 0) return false;
+  const double n = static_cast<double>(total.count);
+  reference.Y = static_cast<float>(total.y / n);
+  reference.Cb = static_cast<float>(total.cb / n);
+  reference.Cr = static_cast<float>(total.cr / n);
+  return true;
+}
 
 CFilter_AutoWhiteBalance32::CFilter_AutoWhiteBalance32() {
   SetIdentity(37, "03.00.00");
@@ -103,36 +266,9 @@ void CFilter_AutoWhiteBalance32::Setup(CSurfaceData** source, CSurfaceData** des
   if (!src || src->GetBytesPerPixel() != 4) return;
   src->MapPixels();
   const int threshold = static_cast<int16_t>(Work.Value[0]);
-  const int w = src->GetWidth(), h = src->GetHeight();
 
-  // Sums per row, added in row order afterwards, so any worker count gives the same reference. Double
-  // sums: a float sum stops counting at 2^24 pixels and loses the small terms of a large image.
-  struct RowSums { double y = 0, cb = 0, cr = 0; int64_t count = 0; };
-  std::vector<RowSums> rows(static_cast<size_t>(h));
-  const int workers = std::clamp<int>(GlobalParam.WorkerThreadCount, 1, kMaxFilterWorkers);
-  tvx::os::ParallelRows(0, h, workers, [&](int first, int last) {
-    for (int y = first; y < last; ++y) {
-      RowSums sums;
-      const uint8_t* p = src->GetPixelPtr(0, y);
-      for (int x = 0; x < w; ++x, p += 4) {
-        const s_Ycc c = PixelYcc(p);
-        if (static_cast<double>(c.Y) - std::fabs(c.Cb) - std::fabs(c.Cr) > threshold) {
-          sums.y += c.Y, sums.cb += c.Cb, sums.cr += c.Cr;
-          ++sums.count;
-        }
-      }
-      rows[static_cast<size_t>(y)] = sums;
-    }
-  });
-  RowSums total;
-  for (const RowSums& r : rows) total.y += r.y, total.cb += r.cb, total.cr += r.cr, total.count += r.count;
-  // No bright neutral pixel, or a reference without a solution: gains of 1, a copy of the image.
-  if (total.count == 0) return;
-  const double n = static_cast<double>(total.count);
   s_Ycc reference;
-  reference.Y = static_cast<float>(total.y / n);
-  reference.Cb = static_cast<float>(total.cb / n);
-  reference.Cr = static_cast<float>(total.cr / n);
+  if (!AutoWhiteBalanceReference(*src, threshold, reference)) return;
   float r = 1.0f, b = 1.0f;
   if (WhiteBalanceGains(reference, r, b)) gainR_ = r, gainB_ = b;
 }

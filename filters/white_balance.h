@@ -19,6 +19,14 @@ s_Ycc RgbToYcc(float r, float g, float b);
 // quotients have a zero denominator, as for a black reference.
 bool WhiteBalanceGains(const s_Ycc& reference, float& gainR, float& gainB);
 
+// The reference of the automatic balance: the mean Y, Cb and Cr of the pixels of `src` whose
+// Y - |Cb| - |Cr| is above `threshold`. False when there is none.
+bool AutoWhiteBalanceReference(const CSurfaceData& src, int threshold, s_Ycc& reference);
+// Whether the mean is gathered eight pixels at a time and the gains applied sixteen at a time where
+// the processor can (AVX-512, with VBMI for the gains); tests turn it off to compare with the plain
+// loops.
+bool& WhiteBalanceUsesVectors();
+
 class CFilter_AutoWhiteBalance32 : public CFilterTemplate32 {
  public:
   CFilter_AutoWhiteBalance32();

@@ -79,6 +79,38 @@ void AccumulateRow(double* acc, const uint8_t* s, double weight, size_t bytes) {
   for (size_t i = 0; i < bytes; ++i) acc[i] += weight * s[i];
 }
 
+// One row of the horizontal pass: the source row widened to doubles in `line`, then filtered.
+void HorizontalRow(const uint8_t* s, int sourceWidth, const CSurfaceResizeWeightsTable& table,
+                   std::vector<double>& line, uint8_t* d, int destWidth) {
+  const size_t bytes = static_cast<size_t>(sourceWidth) * 4;
+  for (size_t i = 0; i < bytes; ++i) line[i] = s[i];
+  FilterRow(line.data(), table, d, destWidth);
+}
+
+// A slice of the row at a time, so the sums stay in the cache while the window's rows pass.
+constexpr size_t kSlice = 4096;
+
+// One row of the vertical pass: destination row y as the weighted sum of whole rows rowOf(r). Every
+// byte gets the same sum, in the same order, as walking the column would give, while the memory is
+// read row by row. `acc` holds min(bytes, kSlice) doubles.
+template <class RowOf>
+void VerticalRow(RowOf&& rowOf, const CSurfaceResizeWeightsTable& table, int y, size_t bytes, double* acc,
+                 uint8_t* d) {
+  const int left = table.GetLeft(y);
+  const int n = table.GetRight(y) - left + 1;
+  const double* w = table.GetWeights(y);
+  for (size_t b0 = 0; b0 < bytes; b0 += kSlice) {
+    const size_t len = std::min(kSlice, bytes - b0);
+    std::fill(acc, acc + len, 0.0);
+    for (int k = 0; k < n; ++k) AccumulateRow(acc, rowOf(left + k) + b0, w[k], len);
+    for (size_t i = 0; i < len; ++i) d[b0 + i] = ToByte(acc[i]);
+  }
+}
+
+// Destination rows each worker takes per band when a bar is shown: the horizontal-first order
+// redoes the rows a band's window shares with the band before, so bands are not made too thin.
+constexpr int kRowsPerWorker = 32;
+
 }  // namespace
 
 CSurfaceResizeEngine::CSurfaceResizeEngine(const CSurfaceResizeFilters* kernel, CProgressBarFilter* progress)
@@ -86,85 +118,72 @@ CSurfaceResizeEngine::CSurfaceResizeEngine(const CSurfaceResizeFilters* kernel, 
 
 CSurfaceResizeEngine::~CSurfaceResizeEngine() { delete progress_; }
 
+// Both passes run row band by row band straight into the result: a worker keeps only the rows of
+// the intermediate picture its band needs (one row when the vertical pass runs first; the window of
+// the vertical filter, in a ring, when the horizontal pass runs first). The intermediate rows hold
+// the same bytes a whole intermediate buffer would, so the result is unchanged; the smaller
+// intermediate picture still decides which pass runs first.
 void CSurfaceResizeEngine::Scale(CSurfaceData* source, int sourceWidth, int sourceHeight, CSurfaceData*& result,
                                  int newWidth, int newHeight) {
   CProgressScope scope(progress_);
-  const bool verticalFirst =
-      static_cast<int64_t>(sourceWidth) * newHeight < static_cast<int64_t>(sourceHeight) * newWidth;
-  int ok;
-  if (verticalFirst) {
-    auto temp = std::make_unique<CSurfaceData>(sourceWidth, newHeight, 4, CMemManager::ModeAuto);
-    temp->MapPixels();
-    progressTotal_ = newHeight + newHeight;
-    ok = VerticalFilter(source, sourceWidth, sourceHeight, temp.get(), sourceWidth, newHeight, 0) &&
-         HorizontalFilter(temp.get(), sourceWidth, newHeight, result, newWidth, newHeight, newHeight);
-    temp->UnmapPixels();
-  } else {
-    auto temp = std::make_unique<CSurfaceData>(newWidth, sourceHeight, 4, CMemManager::ModeAuto);
-    temp->MapPixels();
-    progressTotal_ = sourceHeight + newHeight;
-    ok = HorizontalFilter(source, sourceWidth, sourceHeight, temp.get(), newWidth, sourceHeight, 0) &&
-         VerticalFilter(temp.get(), newWidth, sourceHeight, result, newWidth, newHeight, sourceHeight);
-    temp->UnmapPixels();
+  const int sw = sourceWidth, sh = sourceHeight, nw = newWidth, nh = newHeight;
+  if (sw == nw && sh == nh) {
+    result->CopyPixels(*source, workers_);
+    return;
   }
-  progressTotal_ = 0;
-  if (!ok) result->SetCancelled();
-}
+  if (sw <= 0 || sh <= 0 || nw <= 0 || nh <= 0) return;  // nothing to sample: the result stays 0
+  const bool verticalFirst = static_cast<int64_t>(sw) * nh < static_cast<int64_t>(sh) * nw;
+  const CSurfaceResizeWeightsTable across(*kernel_, nw, sw);
+  const CSurfaceResizeWeightsTable down(*kernel_, nh, sh);
+  const size_t sourceBytes = static_cast<size_t>(sw) * 4, newBytes = static_cast<size_t>(nw) * 4;
+  auto sourceRow = [&](int r) -> const uint8_t* { return source->GetRowPtr(r); };
 
-int CSurfaceResizeEngine::HorizontalFilter(CSurfaceData* source, int sourceWidth, int sourceHeight,
-                                           CSurfaceData* dest, int destWidth, int destHeight, int offset) {
-  if (sourceWidth == destWidth) {
-    dest->CopyPixels(*source);
-    return 1;
-  }
-  if (sourceWidth <= 0 || sourceHeight <= 0) return 1;  // nothing to sample: the destination stays 0
-  const CSurfaceResizeWeightsTable table(*kernel_, destWidth, sourceWidth);
-  const int rows = std::min(sourceHeight, destHeight);
-  const int total = progressTotal_ ? progressTotal_ : destWidth + destHeight;
-  const int done = RunLineBands(rows, workers_, progress_, offset, total, [&](int first, int last) {
-    std::vector<double> line(static_cast<size_t>(sourceWidth) * 4);
+  auto verticalThenHorizontal = [&](int first, int last) {
+    std::vector<double> line(sourceBytes), acc(std::min(sourceBytes, kSlice));
+    std::vector<uint8_t> mid(sourceBytes);
     for (int y = first; y < last; ++y) {
-      const uint8_t* s = source->GetRowPtr(y);
-      for (size_t i = 0; i < line.size(); ++i) line[i] = s[i];
-      uint8_t* d = dest->GetRowPtr(y);
-      FilterRow(line.data(), table, d, destWidth);
-    }
-  });
-  if (!done) dest->SetCancelled();
-  return done;
-}
-
-// Each destination row is the weighted sum of whole source rows. Every byte gets the same sum, in
-// the same order, as walking the column would give, while the memory is read row by row.
-int CSurfaceResizeEngine::VerticalFilter(CSurfaceData* source, int sourceWidth, int sourceHeight,
-                                         CSurfaceData* dest, int destWidth, int destHeight, int offset) {
-  if (sourceHeight == destHeight) {
-    dest->CopyPixels(*source);
-    return 1;
-  }
-  if (sourceWidth <= 0 || sourceHeight <= 0) return 1;
-  const CSurfaceResizeWeightsTable table(*kernel_, destHeight, sourceHeight);
-  const size_t bytes = static_cast<size_t>(std::min(sourceWidth, destWidth)) * 4;
-  const int total = progressTotal_ ? progressTotal_ : destWidth + destHeight;
-  const int done = RunLineBands(destHeight, workers_, progress_, offset, total, [&](int first, int last) {
-    // A slice of the row at a time, so the sums stay in the cache while the window's rows pass.
-    constexpr size_t kSlice = 4096;
-    std::vector<double> acc(std::min(bytes, kSlice));
-    for (int y = first; y < last; ++y) {
-      const int left = table.GetLeft(y);
-      const int n = table.GetRight(y) - left + 1;
-      const double* w = table.GetWeights(y);
-      uint8_t* d = dest->GetRowPtr(y);
-      for (size_t b0 = 0; b0 < bytes; b0 += kSlice) {
-        const size_t len = std::min(kSlice, bytes - b0);
-        std::fill(acc.begin(), acc.begin() + static_cast<ptrdiff_t>(len), 0.0);
-        for (int k = 0; k < n; ++k) AccumulateRow(acc.data(), source->GetRowPtr(left + k) + b0, w[k], len);
-        for (size_t i = 0; i < len; ++i) d[b0 + i] = ToByte(acc[i]);
+      const uint8_t* m = source->GetRowPtr(y);
+      if (sh != nh) {
+        VerticalRow(sourceRow, down, y, sourceBytes, acc.data(), mid.data());
+        m = mid.data();
       }
+      uint8_t* d = result->GetRowPtr(y);
+      if (sw == nw) std::memcpy(d, m, newBytes);
+      else HorizontalRow(m, sw, across, line, d, nw);
     }
-  });
-  if (!done) dest->SetCancelled();
-  return done;
+  };
+
+  auto horizontalThenVertical = [&](int first, int last) {
+    std::vector<double> line(sourceBytes), acc(std::min(newBytes, kSlice));
+    if (sh == nh) {
+      for (int y = first; y < last; ++y) HorizontalRow(source->GetRowPtr(y), sw, across, line, result->GetRowPtr(y), nw);
+      return;
+    }
+    if (sw == nw) {
+      for (int y = first; y < last; ++y) VerticalRow(sourceRow, down, y, newBytes, acc.data(), result->GetRowPtr(y));
+      return;
+    }
+    // Horizontally filtered source rows, row r in slot r % slots; a window never spans more rows
+    // than there are slots, so the rows of one destination row never evict each other.
+    const int slots = std::max(1, down.GetWindowSize());
+    std::vector<uint8_t> ring(static_cast<size_t>(slots) * newBytes);
+    std::vector<int> held(static_cast<size_t>(slots), -1);
+    auto filteredRow = [&](int r) -> const uint8_t* {
+      const int slot = r % slots;
+      uint8_t* row = ring.data() + static_cast<size_t>(slot) * newBytes;
+      if (held[slot] != r) {
+        HorizontalRow(source->GetRowPtr(r), sw, across, line, row, nw);
+        held[slot] = r;
+      }
+      return row;
+    };
+    for (int y = first; y < last; ++y) VerticalRow(filteredRow, down, y, newBytes, acc.data(), result->GetRowPtr(y));
+  };
+
+  const int band = std::max(DefaultBand(workers_), kRowsPerWorker * std::max(workers_, 1));
+  const int done = verticalFirst ? RunLineBands(nh, workers_, progress_, 0, nh, band, 1, verticalThenHorizontal)
+                                 : RunLineBands(nh, workers_, progress_, 0, nh, band, 1, horizontalThenVertical);
+  if (!done) result->SetCancelled();
 }
 
 void CSurfaceResizeEngineFast::Scale(const CSurfaceData* source, int sourceWidth, int sourceHeight, CSurfaceData* dest,

@@ -16,16 +16,11 @@ class CSurfaceResizeEngine {
   CSurfaceResizeEngine(const CSurfaceResizeEngine&) = delete;
   CSurfaceResizeEngine& operator=(const CSurfaceResizeEngine&) = delete;
 
-  // Both passes, from `source` into the already made 4-byte `result`; the smaller intermediate
-  // buffer decides which pass runs first. A cancel sets the result's cancelled flag.
+  // Both passes, from `source` into the already made 4-byte `result`, band by band without a whole
+  // intermediate buffer; the smaller intermediate picture decides which pass runs first. Progress
+  // counts the result's rows. A cancel sets the result's cancelled flag.
   void Scale(CSurfaceData* source, int sourceWidth, int sourceHeight, CSurfaceData*& result, int newWidth,
              int newHeight);
-  // One pass each; 1, or 0 when cancelled (the destination is then flagged). Progress counts the
-  // rows of both passes: `offset` is where this pass starts in that count.
-  int HorizontalFilter(CSurfaceData* source, int sourceWidth, int sourceHeight, CSurfaceData* dest, int destWidth,
-                       int destHeight, int offset);
-  int VerticalFilter(CSurfaceData* source, int sourceWidth, int sourceHeight, CSurfaceData* dest, int destWidth,
-                     int destHeight, int offset);
 
   void SetWorkers(int workers) { workers_ = workers; }
 
@@ -33,7 +28,6 @@ class CSurfaceResizeEngine {
   CProgressBarFilter* progress_;
   const CSurfaceResizeFilters* kernel_;
   int workers_;
-  int progressTotal_ = 0;  // rows of both passes; 0 outside Scale
 };
 
 class CSurfaceResizeEngineFast {

@@ -15,7 +15,8 @@
 namespace {
 
 constexpr int kTile = 64;          // quarter turns copy 64 x 64 tiles, one band of 64 source rows per step
-constexpr int kSkewColumns = 32;   // columns a worker shears together, row by row
+constexpr int kSkewColumns = 16;   // columns a worker shears together, row by row
+constexpr int kShearRows = 32;     // rows of the middle shear a worker makes at a time
 
 // A pixel as one 32-bit word, bytes B, G, R, A from the lowest.
 using Pixel = uint32_t;
@@ -39,10 +40,54 @@ inline Pixel Part(Pixel x, uint8_t w) {
 // any (q * w >> 8) stays within a byte, so whole-word arithmetic never carries between bytes.
 inline Pixel Mix(Pixel p, Pixel left, Pixel old) { return p - left + old; }
 
+// The pixel a shear puts just past a line's end: its last pixel (`last`, after `beforeLast`, or the
+// background for lines of fewer pixels) as the shear left it (blended only when it was inside the
+// destination), blended once more with its own share.
+inline Pixel Tail(Pixel last, Pixel beforeLast, bool lastShown, uint8_t weight) {
+  const Pixel old = Part(last, weight);
+  const Pixel p = lastShown ? Mix(last, old, Part(beforeLast, weight)) : last;
+  return Mix(p, Part(p, weight), old);
+}
+
 std::vector<uint8_t*> RowTable(const CSurfaceData& s) {
   std::vector<uint8_t*> rows(static_cast<size_t>(s.GetHeight()));
   for (int y = 0; y < s.GetHeight(); ++y) rows[y] = s.GetRowPtr(y);
   return rows;
+}
+
+// Positions [x0, x1) of a line of `extent` pixels onto which the n pixels of `s` are shifted by
+// offset plus the fraction weight/256: the same steps as HorizontalSkew, which leaves everything it
+// does not write as background. Each position needs only its own pixel and its left neighbour, so
+// any span of the line can be made alone.
+// `at(k)` is pixel k of the line.
+template <class At>
+void SkewSpan(At&& at, int n, int offset, uint8_t weight, int extent, Pixel bg, int x0, int x1, uint8_t* out) {
+  const long long start = offset, end = static_cast<long long>(offset) + n;  // the line's own pixels; its tail at `end`
+  int x = x0;
+  for (; x < x1 && x < start; ++x, out += 4) Store(out, bg);
+  if (x < x1 && x < end) {
+    long long k = x - start;
+    Pixel before = Part(k > 0 ? at(k - 1) : bg, weight);
+    for (; x < x1 && x < end; ++x, ++k, out += 4) {
+      const Pixel p = at(k);
+      const Pixel left = Part(p, weight);
+      Store(out, Mix(p, left, before));
+      before = left;
+    }
+  }
+  if (x < x1 && x == end) {
+    const Pixel last = n > 0 ? at(n - 1) : bg;
+    const Pixel beforeLast = n > 1 ? at(n - 2) : bg;
+    Store(out, Tail(last, beforeLast, n > 0 && end - 1 >= 0 && end - 1 < extent, weight));
+    ++x;
+    out += 4;
+  }
+  for (; x < x1; ++x, out += 4) Store(out, bg);
+}
+
+// The whole line of `extent` pixels from a row of n pixels in memory.
+void SkewRow(const uint8_t* s, int n, int offset, uint8_t weight, int extent, Pixel bg, uint8_t* out) {
+  SkewSpan([s](long long k) { return Load(s + 4 * k); }, n, offset, weight, extent, bg, 0, extent, out);
 }
 
 }  // namespace
@@ -130,28 +175,29 @@ CSurfaceData* CSurfaceRotateEngine::Rotate(CSurfaceData*& source, float angle) {
   return result;
 }
 
+// A quarter turn and a shear are not made one after the other: the shear reads the source through
+// the turn, so no turned copy of the image is ever made.
 CSurfaceData* CSurfaceRotateEngine::RotateAny(CSurfaceData*& source, double a) {
   while (a >= 360) a -= 360;
   while (a < 0) a += 360;
-  CSurfaceData* mid = source;
+  int turn = 0;
   if (a > 45 && a <= 135) {
-    mid = Rotate90(source);
+    turn = 1;
     a -= 90;
   } else if (a > 135 && a <= 225) {
-    mid = Rotate180(source);
+    turn = 2;
     a -= 180;
   } else if (a > 225 && a <= 315) {
-    mid = Rotate270(source);
+    turn = 3;
     a -= 270;
   }
-  if (!mid) return nullptr;
-  if (mid != source && mid->IsCancelled()) return mid;
-  if (a != 0) {
-    CSurfaceData* result = Rotate45(mid, a);
-    if (mid != source) delete mid;
-    return result;
+  if (a != 0) return Shear(source, turn, a);
+  switch (turn) {
+    case 1: return Rotate90(source);
+    case 2: return Rotate180(source);
+    case 3: return Rotate270(source);
+    default: return CopyOf(source);
   }
-  return mid != source ? mid : CopyOf(source);
 }
 
 CSurfaceData* CSurfaceRotateEngine::Rotate90(CSurfaceData*& source) { return QuarterTurn(source, false); }
@@ -282,78 +328,134 @@ void CSurfaceRotateEngine::VerticalSkewColumns(const CSurfaceData& source, const
   }
 }
 
-CSurfaceData* CSurfaceRotateEngine::Rotate45(CSurfaceData*& source, double angle) {
+CSurfaceData* CSurfaceRotateEngine::Rotate45(CSurfaceData*& source, double angle) { return Shear(source, 0, angle); }
+
+CSurfaceData* CSurfaceRotateEngine::Shear(CSurfaceData* source, int turn, double angle) {
   const double r = angle * std::numbers::pi * (1.0 / 180);
   const double sinE = std::sin(r), cosR = std::cos(r), tanH = std::tan(r * 0.5);
-  const int w = source->GetWidth(), h = source->GetHeight();
+  const int sw = source->GetWidth(), sh = source->GetHeight();
+  const int w = turn % 2 ? sh : sw, h = turn % 2 ? sw : sh;  // the size of the turned source
   const int w1 = static_cast<int>(std::fabs(tanH) * h + 0.5) + w;
   const int h2 = static_cast<int>(cosR * h + std::fabs(sinE) * w + 0.5) + 1;
   const int w3 = static_cast<int>(cosR * w + std::fabs(sinE) * h + 0.5) + 1;
-  const int total = h + w1 + h2;
   auto weightOf = [](double v, int e) { return static_cast<uint8_t>(static_cast<int>((v - e) * 255 + 1)); };
 
   // The offsets of each line follow one another, so they are worked out in order before the
   // lines are shared out.
-  std::vector<int> offsets;
-  std::vector<uint8_t> weights;
-
-  // First shear: rows of the source into buffer 1.
-  std::unique_ptr<CSurfaceData> b1(NewWhite(w1, h));
-  if (!b1) return nullptr;
-  offsets.resize(h);
-  weights.resize(h);
+  // First shear: rows of the source (buffer 1, w1 x h).
+  std::vector<int> offsets1(static_cast<size_t>(h));
+  std::vector<uint8_t> weights1(static_cast<size_t>(h));
   for (int i = 0; i < h; ++i) {
     const double shear = tanH >= 0 ? (i + 0.5) * tanH : (i - h + 0.5) * tanH;
-    offsets[i] = static_cast<int>(std::floor(shear));
-    weights[i] = weightOf(shear, offsets[i]);
+    offsets1[i] = static_cast<int>(std::floor(shear));
+    weights1[i] = weightOf(shear, offsets1[i]);
   }
-  CSurfaceData* d1 = b1.get();
-  if (!RunLineBands(h, workers_, progress_, 0, total, [&](int first, int last) {
-        for (int i = first; i < last; ++i) HorizontalSkew(source, d1, i, offsets[i], weights[i]);
-      })) {
-    b1->SetCancelled();
-    return b1.release();
-  }
-
-  // Second shear: columns of buffer 1 into buffer 2.
-  std::unique_ptr<CSurfaceData> b2(NewWhite(w1, h2));
-  if (!b2) return nullptr;
-  offsets.resize(w1);
-  weights.resize(w1);
+  // Second shear: columns of buffer 1 (buffer 2, w1 x h2).
+  std::vector<int> offsets2(static_cast<size_t>(w1));
+  std::vector<uint8_t> weights2(static_cast<size_t>(w1));
   double offset = sinE > 0 ? (w - 1) * sinE : -sinE * (w - w1);
   for (int i = 0; i < w1; ++i) {
-    offsets[i] = static_cast<int>(std::floor(offset));
-    weights[i] = weightOf(offset, offsets[i]);
+    offsets2[i] = static_cast<int>(std::floor(offset));
+    weights2[i] = weightOf(offset, offsets2[i]);
     offset -= sinE;
   }
-  const int columnBand = std::max(1, workers_) * kSkewColumns;
-  if (!RunLineBands(w1, workers_, progress_, h, total, columnBand, 1, [&](int first, int last) {
-        VerticalSkewColumns(*b1, *b2, first, last, offsets.data() + first, weights.data() + first);
-      })) {
-    b2->SetCancelled();
-    return b2.release();
-  }
-  b1.reset();
-
-  // Third shear: rows of buffer 2 into buffer 3.
-  std::unique_ptr<CSurfaceData> b3(NewWhite(w3, h2));
-  if (!b3) return nullptr;
-  offsets.resize(h2);
-  weights.resize(h2);
+  // Third shear: rows of buffer 2 (the result, w3 x h2).
+  std::vector<int> offsets3(static_cast<size_t>(h2));
+  std::vector<uint8_t> weights3(static_cast<size_t>(h2));
   offset = sinE >= 0 ? (w - 1) * sinE * -tanH : ((w - 1) * -sinE + (1 - h2)) * tanH;
   for (int i = 0; i < h2; ++i) {
-    offsets[i] = static_cast<int>(std::floor(offset));
-    weights[i] = weightOf(offset, offsets[i]);
+    offsets3[i] = static_cast<int>(std::floor(offset));
+    weights3[i] = weightOf(offset, offsets3[i]);
     offset += tanH;
   }
-  CSurfaceData* s2 = b2.get();
-  CSurfaceData* d3 = b3.get();
-  if (!RunLineBands(h2, workers_, progress_, h + w1, total, [&](int first, int last) {
-        for (int i = first; i < last; ++i) HorizontalSkew(s2, d3, i, offsets[i], weights[i]);
-      })) {
-    b3->SetCancelled();
+
+  std::unique_ptr<CSurfaceData> result;
+  try {
+    result = std::make_unique<CSurfaceData>(w3, h2, 4, CMemManager::ModeAuto);
+  } catch (int) {
+    return nullptr;
   }
-  return b3.release();
+  result->MapPixels();
+  const Pixel bg = Load(background_);
+  const std::vector<uint8_t*> sourceRows = RowTable(*source);
+  // Row i of the turned source, pixels [x0, x1) of its first shear.
+  auto firstShear = [&](int i, int x0, int x1, uint8_t* out) {
+    const int o = offsets1[i];
+    const uint8_t wt = weights1[i];
+    switch (turn) {
+      case 0: {
+        const uint8_t* row = sourceRows[i];
+        SkewSpan([row](long long k) { return Load(row + 4 * k); }, w, o, wt, w1, bg, x0, x1, out);
+        break;
+      }
+      case 1: {  // a quarter turn counter-clockwise: row i is column sw - 1 - i, from the top
+        const size_t column = 4 * static_cast<size_t>(sw - 1 - i);
+        SkewSpan([&](long long k) { return Load(sourceRows[k] + column); }, w, o, wt, w1, bg, x0, x1, out);
+        break;
+      }
+      case 2: {  // a half turn: row i is row sh - 1 - i, from the right
+        const uint8_t* row = sourceRows[sh - 1 - i];
+        SkewSpan([row, sw](long long k) { return Load(row + 4 * (sw - 1 - k)); }, w, o, wt, w1, bg, x0, x1, out);
+        break;
+      }
+      default: {  // a quarter turn clockwise: row i is column i, from the bottom
+        const size_t column = 4 * static_cast<size_t>(i);
+        SkewSpan([&](long long k) { return Load(sourceRows[sh - 1 - k] + column); }, w, o, wt, w1, bg, x0, x1, out);
+        break;
+      }
+    }
+  };
+
+  // Neither buffer 1 nor buffer 2 is ever whole: each worker makes kShearRows rows of buffer 2 at
+  // a time, kSkewColumns columns after another, from the tile of buffer 1 those columns read (made
+  // from the source rows), then shears those rows into the result.
+  auto body = [&](int first, int last) {
+    std::vector<uint8_t> rows(static_cast<size_t>(kShearRows) * w1 * 4);
+    std::vector<uint8_t> tile;
+    for (int y0 = first; y0 < last; y0 += kShearRows) {
+      const int y1 = std::min(last, y0 + kShearRows);
+      for (int xa = 0; xa < w1; xa += kSkewColumns) {
+        const int xb = std::min(w1, xa + kSkewColumns), cols = xb - xa;
+        const auto [lowest, highest] = std::minmax_element(offsets2.begin() + xa, offsets2.begin() + xb);
+        const int i0 = std::max(0, y0 - *highest - 2), i1 = std::min(h, y1 - *lowest);
+        if (i1 > i0) tile.resize(static_cast<size_t>(i1 - i0) * cols * 4);
+        for (int i = i0; i < i1; ++i) firstShear(i, xa, xb, tile.data() + static_cast<size_t>(i - i0) * cols * 4);
+        for (int x = xa; x < xb; ++x) {
+          const int off = offsets2[x];
+          const uint8_t wt = weights2[x];
+          auto at = [&](int k) { return Load(tile.data() + (static_cast<size_t>(k - i0) * cols + (x - xa)) * 4); };
+          uint8_t* d = rows.data() + static_cast<size_t>(x) * 4;
+          const size_t step = static_cast<size_t>(w1) * 4;
+          int y = y0;
+          long long k = static_cast<long long>(y) - off;
+          for (; y < y1 && k < 0; ++y, ++k, d += step) Store(d, bg);
+          if (y < y1 && k < h) {
+            Pixel before = Part(k > 0 ? at(static_cast<int>(k - 1)) : bg, wt);
+            for (; y < y1 && k < h; ++y, ++k, d += step) {
+              const Pixel p = at(static_cast<int>(k));
+              const Pixel left = Part(p, wt);
+              Store(d, Mix(p, left, before));
+              before = left;
+            }
+          }
+          if (y < y1 && k == h) {
+            const Pixel lastPixel = h > 0 ? at(h - 1) : bg;
+            const Pixel beforeLast = h > 1 ? at(h - 2) : bg;
+            Store(d, Tail(lastPixel, beforeLast, h > 0 && y - 1 >= 0 && y - 1 < h2, wt));
+            ++y;
+            d += step;
+          }
+          for (; y < y1; ++y, d += step) Store(d, bg);
+        }
+      }
+      for (int y = y0; y < y1; ++y)
+        SkewRow(rows.data() + static_cast<size_t>(y - y0) * w1 * 4, w1, offsets3[y], weights3[y], w3, bg,
+                result->GetRowPtr(y));
+    }
+  };
+  const int band = std::max(DefaultBand(workers_), 2 * kShearRows * std::max(workers_, 1));
+  if (!RunLineBands(h2, workers_, progress_, 0, h2, band, 1, body)) result->SetCancelled();
+  return result.release();
 }
 
 // ---- front end ----

@@ -3,6 +3,8 @@
 //   Fast engine: inverse mapping with nearest-neighbour rounding; uncovered pixels stay 0.
 //   Quality engine: exact quarter turns by copying, then the remaining angle of at most 45 degrees
 //   either way by three anti-aliased shears on an opaque white background, with progress and Esc.
+//   The shears read the source through the quarter turn and make the result band by band, with
+//   no whole intermediate buffer.
 // Lines are independent in every pass, so each pass is split over the worker threads; the bytes
 // do not depend on the number of workers.
 #pragma once
@@ -45,6 +47,9 @@ class CSurfaceRotateEngine {
   // Columns [first, last) at once, walking the rows, each column with its own offset and weight.
   void VerticalSkewColumns(const CSurfaceData& source, const CSurfaceData& dest, int first, int last,
                            const int* offsets, const uint8_t* weights);
+  // The three shears of the source turned by `turn` quarter turns counter-clockwise, straight into
+  // the result in bands of rows.
+  CSurfaceData* Shear(CSurfaceData* source, int turn, double angle);
   CSurfaceData* QuarterTurn(CSurfaceData*& source, bool clockwise);
   CSurfaceData* NewWhite(int width, int height);
   CSurfaceData* CopyOf(CSurfaceData*& source);

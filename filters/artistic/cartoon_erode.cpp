@@ -1,5 +1,9 @@
 #include "filters/artistic/cartoon_erode.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -59,6 +63,49 @@ __attribute__((target_clones("avx2", "default"))) void KernelResponse(const floa
     }
 }
 
+#if defined(__x86_64__)
+// GCC 12 takes the deliberately undefined start value inside its own AVX-512 intrinsics for a fault.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// The same response 64 pixels at a time with their sums kept in registers through all the taps: the
+// same double product, double sum and float rounding per pixel and tap, in the same tap order.
+// Returns the pixels done; the plain loop takes the rest.
+__attribute__((target("avx512f,avx512dq"))) int KernelResponseAvx512(const float (&bank)[10][10][16], int n, int k,
+                                                                     const std::vector<const double*>& rows, int cnt,
+                                                                     float* acc) {
+  int i = 0;
+  for (; i + 64 <= cnt; i += 64) {
+    __m256 a[8];
+    for (auto& v : a) v = _mm256_setzero_ps();
+    for (int u = -n; u <= n; ++u)
+      for (int v = -n; v <= n; ++v) {
+        const __m512d w = _mm512_set1_pd(bank[u + n][v + n][k]);
+        const double* p = rows[n - v] + (i - u);
+        for (int b = 0; b < 8; ++b)
+          a[b] = _mm512_cvtpd_ps(_mm512_add_pd(_mm512_cvtps_pd(a[b]), _mm512_mul_pd(_mm512_loadu_pd(p + 8 * b), w)));
+      }
+    for (int b = 0; b < 8; ++b) _mm256_storeu_ps(acc + i + 8 * b, a[b]);
+  }
+  return i;
+}
+#pragma GCC diagnostic pop
+
+bool HasCartoonAvx512() {
+  static const bool yes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
+  return yes;
+}
+#endif
+
+// KernelResponse over the whole row from column 0, the widest loop first.
+void RowResponse(const float (&bank)[10][10][16], int n, int k, const std::vector<const double*>& rows, int cnt,
+                 float* acc) {
+  int done = 0;
+#if defined(__x86_64__)
+  if (HasCartoonAvx512()) done = KernelResponseAvx512(bank, n, k, rows, cnt, acc);
+#endif
+  if (done < cnt) KernelResponse(bank, n, k, rows, done, cnt - done, acc + done);
+}
+
 }  // namespace
 
 void CFilter_Cartoon32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
@@ -93,7 +140,7 @@ void CFilter_Cartoon32::Apply(CFilterProgress* progress, s_FilterRegion* region,
         rows[j] = plane + n;  // so that rows[j][x - xs] is column x
       }
       for (int k = 0; k < 16; ++k) {
-        KernelResponse(Bank, n, k, rows, 0, cnt, acc.data());
+        RowResponse(Bank, n, k, rows, cnt, acc.data());
         int* m = best.data() + static_cast<size_t>(ch) * cnt;
         for (int i = 0; i < cnt; ++i) m[i] = std::max(m[i], static_cast<int>(acc[i]));
       }

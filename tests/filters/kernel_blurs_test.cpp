@@ -197,6 +197,43 @@ TEST(GaussianLens32, InterleavedLinesAsEachLineAlone) {
   }
 }
 
+// Every vector loop the processor has gives each inner position the table loop's double: the sum of
+// the table's products in kernel order, rounded once. The loops take the product as the float product
+// of the byte and the weight, which is the table's value for every byte and every weight of every
+// radius of the slider (checked here whole).
+TEST(GaussianLens32, VectorLoopsGiveTheTableSums) {
+  for (int value = 0; value <= 500; ++value) {
+    GaussianLensKernel k(value);
+    k.BuildTable();
+    for (int j = 0; j < k.n; ++j)
+      for (int v = 0; v < 256; ++v) {
+        const float product = static_cast<float>(v) * k.k[size_t(j)];
+        ASSERT_EQ(product, k.table[size_t(j) * 256 + size_t(v)]) << value << " tap " << j << " byte " << v;
+      }
+  }
+  const int best = GaussianLensVectorLevel();
+  for (int level = 0; level <= best; ++level) {
+    GaussianLensVectorLevel() = level;
+    for (int value : {5, 35, 95, 395, 500}) {
+      GaussianLensKernel k(value);
+      k.BuildTable();
+      for (auto [lines, len] : {std::pair{4, 300}, {256, 2 * k.n + 5}, {67, k.n + 3}, {4, k.n}}) {
+        std::vector<uint8_t> in(size_t(lines) * len), out(in.size(), 7);
+        for (size_t i = 0; i < in.size(); ++i) in[i] = uint8_t((i * 2654435761u) >> 13);
+        k.BlurInterleaved(in.data(), lines, len, out.data());
+        for (int p = k.m; p < len - k.m; ++p)
+          for (int c = 0; c < lines; ++c) {
+            double sum = 0.0;
+            for (int j = 0; j < k.n; ++j) sum += k.table[size_t(j) * 256 + in[size_t(p - k.m + j) * lines + c]];
+            ASSERT_EQ(out[size_t(p) * lines + c], static_cast<uint8_t>(std::min(sum + 0.5, 255.0)))
+                << "level " << level << ", value " << value << ", lines " << lines << " at " << p << "," << c;
+          }
+      }
+    }
+  }
+  GaussianLensVectorLevel() = best;
+}
+
 TEST(GaussianLens32, LinesRowsColumnsAndEnds) {
   // A 9x9 image with one pixel of 200 in all four channels: the result is the product of the two
   // line blurs, rounded after each pass.

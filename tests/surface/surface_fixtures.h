@@ -48,4 +48,31 @@ inline std::unique_ptr<CSurfaceData> MakePattern(int w, int h) {
   return MakeSurface(w, h, 4, px);
 }
 
+// A w x h buffer of pseudo-random bytes (alpha too) from `seed`, the same on every run.
+inline std::unique_ptr<CSurfaceData> MakeNoise(int w, int h, uint32_t seed) {
+  auto s = std::make_unique<CSurfaceData>(w, h, 4, CMemManager::ModeRam);
+  uint32_t r = seed;
+  for (int y = 0; y < h; ++y) {
+    uint8_t* row = s->GetRowPtr(y);
+    for (int x = 0; x < 4 * w; ++x) {
+      r = r * 1664525u + 1013904223u;
+      row[x] = uint8_t(r >> 24);
+    }
+  }
+  return s;
+}
+
+// FNV-1a over a buffer's size, cancel flag, dpi and every stored byte of its rows (the spare
+// columns too): a pin for results recorded from an earlier implementation.
+inline uint64_t BufferHash(const CSurfaceData& s) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+  mix(uint64_t(s.GetWidth())), mix(uint64_t(s.GetHeight())), mix(s.IsCancelled()), mix(uint64_t(s.GetDpi().first * 10));
+  for (int y = 0; y < s.GetHeight(); ++y) {
+    const uint8_t* row = s.GetRowPtr(y);
+    for (uint32_t i = 0; i < s.GetRowBytes(); ++i) mix(row[i]);
+  }
+  return h;
+}
+
 }  // namespace tvx::test

@@ -162,23 +162,44 @@ TEST(SurfaceResize, EveryMethodGivesTheSameBytesOnOneAndEightWorkers) {
   }
 }
 
-TEST(SurfaceResize, EscDuringEitherPassGivesAFlaggedBufferOfTheNewSize) {
+// Both passes made band by band straight into the result give the bytes the whole intermediate
+// buffer gave (recorded from it): enlarged, reduced, and stretched either way (each order of passes).
+TEST(SurfaceResize, BandsGiveTheBytesOfTheWholeBufferPasses) {
+  auto src = tvx::test::MakeNoise(157, 101, 157 * 31 + 101);
+  src->SetDpi(300, 200);
+  const struct { int type, w, h; uint64_t hash; } cases[] = {
+      {3, 314, 202, 0xc04566cf75ce161cull}, {3, 40, 26, 0xceecddacc94da429ull},  {3, 471, 101, 0x75ad3bf4cc2856f1ull},
+      {3, 53, 203, 0xec1ee84831245bf6ull},  {7, 314, 202, 0x391c894dbbb9eb7cull}, {7, 40, 26, 0xe986f41bce5fe230ull},
+      {7, 471, 101, 0x6358918294accba9ull}, {7, 53, 203, 0x9a29510fc930c8dbull},  {8, 314, 202, 0x94159f2d91bdc29bull},
+      {8, 40, 26, 0x8c09e3bc2c44d47aull},   {8, 471, 101, 0xc24eea7a5bc3db25ull}, {8, 53, 203, 0x19edffb29d850ef6ull},
+  };
+  for (int workers : {1, 8}) {
+    WorkerCount w(workers);
+    for (auto c : cases)
+      EXPECT_EQ(tvx::test::BufferHash(*Resize(c.type, src.get(), c.w, c.h)), c.hash) << c.type << " " << c.w << "x" << c.h;
+  }
+}
+
+TEST(SurfaceResize, EscDuringTheRunGivesAFlaggedBufferOfTheNewSize) {
   auto src = MakePattern(200, 150);
   const auto before = Pixels(*src);
-  for (int workers : {1, 8}) {
-    // The first pass has 150 rows: one pump each with one worker, two bands of 128 with eight.
-    for (int pump : workers == 1 ? std::vector<int>{3, 160} : std::vector<int>{2, 3}) {
-      SCOPED_TRACE(testing::Message() << workers << " workers, Esc at pump " << pump);
-      WorkerCount w(workers);
-      tvx::test::RecordingUi ui;
-      ui.escAtPump = pump;
-      auto out = Resize(7, src.get(), 120, 90, 1);
-      ASSERT_NE(out, nullptr);
-      EXPECT_TRUE(out->IsCancelled());
-      EXPECT_EQ(out->GetWidth(), 120);
-      EXPECT_EQ(out->GetHeight(), 90);
-      EXPECT_FALSE(ui.bar.visible);
-      EXPECT_EQ(Pixels(*src), before);
+  // Bands of 32 result rows with one worker, of 256 with eight; the horizontal pass runs first for
+  // the tall result, the vertical one for the wide result.
+  for (auto [w, h] : {std::pair{120, 600}, {600, 300}}) {
+    for (int workers : {1, 8}) {
+      for (int pump : workers == 1 ? std::vector<int>{2, 9} : std::vector<int>{2}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h << ", " << workers << " workers, Esc at pump " << pump);
+        WorkerCount count(workers);
+        tvx::test::RecordingUi ui;
+        ui.escAtPump = pump;
+        auto out = Resize(7, src.get(), w, h, 1);
+        ASSERT_NE(out, nullptr);
+        EXPECT_TRUE(out->IsCancelled());
+        EXPECT_EQ(out->GetWidth(), w);
+        EXPECT_EQ(out->GetHeight(), h);
+        EXPECT_FALSE(ui.bar.visible);
+        EXPECT_EQ(Pixels(*src), before);
+      }
     }
   }
   tvx::test::RecordingUi ui;
@@ -187,15 +208,15 @@ TEST(SurfaceResize, EscDuringEitherPassGivesAFlaggedBufferOfTheNewSize) {
   EXPECT_EQ(ui.pumps, 0);
 }
 
-TEST(SurfaceResize, ProgressCountsTheRowsOfBothPasses) {
+TEST(SurfaceResize, ProgressCountsTheResultRows) {
   WorkerCount w(1);
   tvx::test::RecordingUi ui;
-  auto src = MakePattern(8, 4);
+  auto src = MakePattern(8, 100);
   ui.bar.positions.clear();
-  auto out = Resize(4, src.get(), 4, 2, 1);  // 4 rows across, then 2 rows down: 6 lines
+  auto out = Resize(4, src.get(), 4, 70, 1);  // both passes band by band, 32 result rows a band
   // (The first 0 is the progress object's own reset when it is made.)
-  EXPECT_EQ(ui.bar.positions, (std::vector<int>{0, 0, 16, 33, 50, 66, 83}));
-  EXPECT_EQ(ui.pumps, 6);
+  EXPECT_EQ(ui.bar.positions, (std::vector<int>{0, 0, 45, 91}));
+  EXPECT_EQ(ui.pumps, 3);
   EXPECT_FALSE(ui.bar.visible);
 }
 

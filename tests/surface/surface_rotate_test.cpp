@@ -140,6 +140,21 @@ TEST(SurfaceRotate, FortyFiveGoesToTheShearsAndThreeFifteenTurnsFirst) {
   EXPECT_EQ(Pixels(*any315), Pixels(*turned45));
 }
 
+// The shears made band by band straight into the result, the quarter turns read through, give the
+// bytes the three whole intermediate buffers gave (recorded from them).
+TEST(SurfaceRotate, ShearsGiveTheBytesOfTheWholeBufferPasses) {
+  auto src = tvx::test::MakeNoise(157, 101, 157 * 31 + 101);
+  src->SetDpi(300, 200);
+  const struct { float angle; uint64_t hash; } cases[] = {
+      {30, 0xa8455275dd299d6aull},  {-17.5f, 0x8d03b215e2db271aull}, {45, 0xc34fc94888700b4full},
+      {100, 0xda4869848660453dull}, {200, 0xfcaee6464f54dfd1ull},   {300, 0xfe9c4ba32fd51c64ull},
+  };
+  for (int workers : {1, 8}) {
+    WorkerCount w(workers);
+    for (auto c : cases) EXPECT_EQ(tvx::test::BufferHash(*Rotate(1, src.get(), c.angle)), c.hash) << c.angle;
+  }
+}
+
 TEST(SurfaceRotate, FastEngineLeavesUncoveredCornersTransparentBlack) {
   auto src = MakePattern(20, 20);
   auto out = Rotate(0, src.get(), 45);
@@ -169,14 +184,14 @@ TEST(SurfaceRotate, BothEnginesGiveTheSameBytesOnOneAndEightWorkers) {
   }
 }
 
-TEST(SurfaceRotate, EscReturnsTheRunningPassFlaggedCancelled) {
-  auto src = MakePattern(40, 10);
-  // W1 = trunc(tan 15 * 10 + 0.5) + 40 = 43, H2 = 30. One pump per row of the first shear with one
-  // worker, so pump 11 opens the second shear; with eight workers each shear starts with one pump.
+TEST(SurfaceRotate, EscReturnsTheResultFlaggedCancelled) {
+  auto src = MakePattern(1200, 100);
+  // 30 degrees: W3 = trunc(cos 30 * 1200 + sin 30 * 100 + 0.5) + 1 = 1090, H2 = trunc(cos 30 * 100 +
+  // sin 30 * 1200 + 0.5) + 1 = 688; 120 degrees turns first and swaps them. The shears run in bands
+  // of 64 result rows with one worker, 512 with eight, one pump before each.
   const struct { int workers, pump; float angle; int w, h; } cases[] = {
-      {1, 11, 30, 43, 30}, {8, 2, 30, 43, 30}, {1, 3, 30, 43, 10}, {8, 1, 30, 43, 10},
-      {1, 1, 120, 10, 40},  // during the quarter turn
-      {8, 3, 30, 41, 30},   // third shear
+      {1, 1, 30, 1090, 688}, {1, 5, 30, 1090, 688}, {8, 1, 30, 1090, 688}, {8, 2, 30, 1090, 688},
+      {1, 10, 120, 688, 1090}, {8, 3, 120, 688, 1090},
   };
   for (auto c : cases) {
     SCOPED_TRACE(testing::Message() << c.workers << " workers, pump " << c.pump << ", angle " << c.angle);

@@ -60,6 +60,9 @@ TEST(Cartoon, MatchesThePlainSumsOnAnyWorkerCount) {
     for (int workers : {1, 3, 8})
       EXPECT_EQ(Bytes(*RunPaint(137, *src, ValuesOf(137, {10, q, offset}), workers)), ReferenceCartoon(*src, q, offset))
           << q << " " << offset << " " << workers;
+  // Rows long enough for the 64-pixel vector loop, with pixels left over for the plain one.
+  auto wide = Busy(150, 11);
+  EXPECT_EQ(Bytes(*RunPaint(137, *wide, ValuesOf(137, {10, 8, 0}), 1)), ReferenceCartoon(*wide, 8, 0));
   // The detail slider is shown but changes nothing.
   EXPECT_EQ(Bytes(*RunPaint(137, *src, ValuesOf(137, {1, 8, 0}))), Bytes(*RunPaint(137, *src, ValuesOf(137, {128, 8, 0}))));
 }
