@@ -173,29 +173,44 @@ TEST_F(BrowserJourney, AFolderOfPhotosBrowsesWithinItsMemoryAndOpensTheClickedOn
 namespace tvx::journey {
 namespace {
 
+class AlbumJourney : public Journey {
+ protected:
+  // The album workspace and a new album from its dialog, answered by a click on its OK picture as
+  // soon as it shows; waits until the spread is on the canvas.
+  void NewAlbum() {
+    const QImage before = GrabCanvas();
+    bool confirmed = false;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* dialog = FindVisible("frmAlbumNew");
+      if (!dialog || confirmed) return;
+      confirmed = true;
+      poll.stop();
+      SaveShot("new-album");
+      Click(dialog->findChild<QWidget*>("shapeOk"));
+    });
+    poll.start();
+    ClickWidget("toolbutPhotoAlbum");
+    if (!confirmed) ClickMenu("mnuPA_File", "mnuPAFile_New");
+    ASSERT_TRUE(WaitFor([&] { return confirmed && FindVisible("frmAlbumNew") == nullptr; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return CountDiffering(before, GrabCanvas(), before.rect(), 8) > 1000; }, 10000))
+        << "no album page on the canvas";
+    Settle(100);
+  }
+  // Whether the canvas at `at` shows something other than `page` there.
+  bool Covered(const QImage& page, QPoint at) {
+    const QImage now = GrabCanvas();
+    return CountDiffering(page, now, QRect(at - QPoint(3, 3), QSize(7, 7)), 24) > 40;
+  }
+};
+
 // A new album from the album workspace's dialog is drawn on the canvas; File > Close takes it off
 // again, leaving the empty canvas.
-TEST_F(Journey, ANewAlbumIsDrawnAndCloseLeavesTheEmptyCanvas) {
-  const QImage empty = GrabCanvas();
-  const QRgb emptyColour = empty.pixel(0, 0);
-  // The new-album dialog is answered by a click on its OK picture as soon as it shows.
-  bool confirmed = false;
-  QTimer poll;
-  poll.setInterval(50);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    QWidget* dialog = FindVisible("frmAlbumNew");
-    if (!dialog || confirmed) return;
-    confirmed = true;
-    poll.stop();
-    SaveShot("new-album");
-    Click(dialog->findChild<QWidget*>("shapeOk"));
-  });
-  poll.start();
-  ClickWidget("toolbutPhotoAlbum");
-  if (!confirmed) ClickMenu("mnuPA_File", "mnuPAFile_New");
-  ASSERT_TRUE(WaitFor([&] { return confirmed && FindVisible("frmAlbumNew") == nullptr; }, 10000));
-  ASSERT_TRUE(WaitFor([&] { return CountDiffering(empty, GrabCanvas(), empty.rect(), 8) > 1000; }, 10000))
-      << "no album page on the canvas";
+TEST_F(AlbumJourney, ANewAlbumIsDrawnAndCloseLeavesTheEmptyCanvas) {
+  const QRgb emptyColour = GrabCanvas().pixel(0, 0);
+  NewAlbum();
+  if (HasFatalFailure()) return;
   SaveShot("album");
   EXPECT_TRUE(MenuItemEnabled("mnuPA_File", "mnuPAFile_Close"));
   ASSERT_TRUE(ClickMenu("mnuPA_File", "mnuPAFile_Close"));
@@ -207,6 +222,39 @@ TEST_F(Journey, ANewAlbumIsDrawnAndCloseLeavesTheEmptyCanvas) {
     for (int x = 0; x < closed.width(); ++x) other += closed.pixel(x, y) != emptyColour;
   EXPECT_EQ(other, 0) << "pixels of the closed album still drawn";
   EXPECT_FALSE(MenuItemEnabled("mnuPA_File", "mnuPAFile_Close"));
+}
+
+// Two objects: the first dragged aside by its middle, the second added where new objects go. A click
+// on the first selects it, so Delete takes the first away; Undo brings it back.
+TEST_F(AlbumJourney, AClickSelectsAnotherObjectThatTheMenusThenAct) {
+  NewAlbum();
+  if (HasFatalFailure()) return;
+  const QImage page = GrabCanvas();
+  ASSERT_TRUE(ClickMenu("mnuPA_Object", "mnuPAObject_Add"));
+  Settle(100);
+  const QRect first = DifferingBox(page, GrabCanvas(), page.rect(), 24);
+  ASSERT_GT(first.width(), 20);
+  const QPoint start = first.center(), moved = start + QPoint(first.width() + 40, 0);
+  ASSERT_TRUE(Canvas()->rect().contains(moved));
+  Drag(Canvas(), start, moved);
+  Settle(100);
+  SaveShot("first-moved");
+  EXPECT_TRUE(Covered(page, moved));
+  EXPECT_FALSE(Covered(page, start));
+  ASSERT_TRUE(ClickMenu("mnuPA_Object", "mnuPAObject_Add"));
+  Settle(100);
+  EXPECT_TRUE(Covered(page, start));  // the second object, selected
+  Click(Canvas(), moved);             // the first one
+  Settle(100);
+  ASSERT_TRUE(ClickMenu("mnuPA_Object", "mnuPAObject_Delete"));
+  Settle(100);
+  SaveShot("first-deleted");
+  EXPECT_FALSE(Covered(page, moved)) << "the click did not select the first object";
+  EXPECT_TRUE(Covered(page, start));
+  ASSERT_TRUE(ClickMenu("mnuPA_Modify", "mnuPAModify_Undo"));
+  Settle(100);
+  EXPECT_TRUE(Covered(page, moved));
+  EXPECT_TRUE(Covered(page, start));
 }
 
 }  // namespace
