@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <QBuffer>
+#include <QLabel>
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
@@ -222,6 +223,55 @@ TEST_F(AlbumJourney, ANewAlbumIsDrawnAndCloseLeavesTheEmptyCanvas) {
     for (int x = 0; x < closed.width(); ++x) other += closed.pixel(x, y) != emptyColour;
   EXPECT_EQ(other, 0) << "pixels of the closed album still drawn";
   EXPECT_FALSE(MenuItemEnabled("mnuPA_File", "mnuPAFile_Close"));
+}
+
+// The current spread rendered to a JPEG and the album to a PDF, each through its file dialog; the
+// JPEG decodes at the spread's proportions and poppler reads the PDF's pages.
+TEST_F(AlbumJourney, TheCurrentSpreadToJpegAndTheAlbumToPdf) {
+  NewAlbum();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(ClickMenu("mnuPA_Object", "mnuPAObject_Add"));
+  // Over the spread's left half the hint line says why what lies there will not be exported.
+  Move(Canvas(), QPoint(Canvas()->width() / 4, Canvas()->height() / 2));
+  Settle(50);
+  auto* hint = qobject_cast<QLabel*>(Find("lblCommento"));
+  ASSERT_NE(hint, nullptr);
+  EXPECT_TRUE(hint->text().contains("inside of the cover")) << hint->text().toStdString();
+  Move(Canvas(), QPoint(Canvas()->width() * 3 / 4, Canvas()->height() / 2));
+  Settle(50);
+  EXPECT_FALSE(hint->text().contains("inside of the cover")) << hint->text().toStdString();
+  const std::string jpeg = scratch.Path() + "spread.jpg", pdf = scratch.Path() + "album.pdf";
+  files.push_back(jpeg);
+  ASSERT_TRUE(ClickMenu("mnuPA_File", "mnuPAFile_RenderCurrentPage"));
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(jpeg) && fs::file_size(jpeg) > 0; }, 60000)) << jpeg;
+  const QImage spread(QString::fromStdString(jpeg));
+  ASSERT_FALSE(spread.isNull());
+  EXPECT_GT(spread.width(), spread.height());  // a spread of two pages
+  // The first spread's left half is the inside of the cover: the final render paints it white, so
+  // the object placed there is not in the file.
+  int dark = 0;
+  for (int y = 0; y < spread.height(); y += 4)
+    for (int x = 0; x < spread.width() / 2 - 4; x += 4) dark += qGray(spread.pixel(x, y)) < 240;
+  EXPECT_EQ(dark, 0);
+  files.push_back(pdf);
+  ASSERT_TRUE(ClickMenu("mnuPA_File", "mnuPAFile_RenderPDF"));
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(pdf) && fs::file_size(pdf) > 0; }, 120000)) << pdf;
+  Settle(200);
+  const std::string info = scratch.Path() + "pdfinfo.txt";
+  ASSERT_EQ(std::system(("pdfinfo '" + pdf + "' > '" + info + "'").c_str()), 0);
+  std::ifstream in(info);
+  std::string line, pages, size;
+  while (std::getline(in, line)) {
+    if (line.rfind("Pages:", 0) == 0) pages = line;
+    if (line.rfind("Page size:", 0) == 0) size = line;
+  }
+  // Ten spreads (the new album's page count; the cover is not one of them), each at the spread's
+  // size at the album's 100 dpi.
+  EXPECT_EQ(pages.substr(pages.find_last_of(' ') + 1), "10") << pages;
+  double w = 0, h = 0;
+  ASSERT_EQ(std::sscanf(size.c_str(), "Page size: %lf x %lf", &w, &h), 2) << size;
+  EXPECT_NEAR(w, spread.width() * 72.0 / 100.0, 0.5) << size;
+  EXPECT_NEAR(h, spread.height() * 72.0 / 100.0, 0.5) << size;
 }
 
 // Two objects: the first dragged aside by its middle, the second added where new objects go. A click
