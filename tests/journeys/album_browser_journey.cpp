@@ -225,6 +225,43 @@ TEST_F(AlbumJourney, ANewAlbumIsDrawnAndCloseLeavesTheEmptyCanvas) {
   EXPECT_FALSE(MenuItemEnabled("mnuPA_File", "mnuPAFile_Close"));
 }
 
+// An album with an object moved aside is saved, closed (the canvas empties) and opened again: the
+// object is back where it was, in its colour.
+TEST_F(AlbumJourney, SavedClosedAndReopenedTheObjectIsBack) {
+  NewAlbum();
+  if (HasFatalFailure()) return;
+  const QImage page = GrabCanvas();
+  ASSERT_TRUE(ClickMenu("mnuPA_Object", "mnuPAObject_Add"));
+  Settle(100);
+  const QRect first = DifferingBox(page, GrabCanvas(), page.rect(), 24);
+  ASSERT_GT(first.width(), 20);
+  const QPoint start = first.center(), moved = start + QPoint(first.width() + 40, first.height() / 3);
+  Drag(Canvas(), start, moved);
+  Settle(100);
+  ASSERT_TRUE(Covered(page, moved));
+  const QRgb colour = GrabCanvas().pixel(moved);
+  const std::string album = scratch.Path() + "holiday.tmva";
+  files.push_back(album);
+  ASSERT_TRUE(ClickMenu("mnuPA_File", "mnuPAFile_SaveAs"));
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(album); }, 10000)) << album;
+  ASSERT_TRUE(ClickMenu("mnuPA_File", "mnuPAFile_Close"));
+  Settle(100);
+  const QImage closed = GrabCanvas();
+  QImage empty(closed.size(), closed.format());
+  empty.fill(closed.pixel(0, 0));
+  EXPECT_EQ(CountDiffering(empty, closed, closed.rect()), 0) << "the closed album is still drawn";
+  files.push_back(album);
+  ASSERT_TRUE(ClickMenu("mnuPA_File", "mnuPAFile_Open"));
+  ASSERT_TRUE(WaitFor([&] { return Covered(page, moved); }, 10000)) << "the object did not come back";
+  Settle(100);
+  SaveShot("reopened");
+  const QRgb back = GrabCanvas().pixel(moved);
+  EXPECT_NEAR(qRed(back), qRed(colour), 2);
+  EXPECT_NEAR(qGreen(back), qGreen(colour), 2);
+  EXPECT_NEAR(qBlue(back), qBlue(colour), 2);
+  EXPECT_FALSE(Covered(page, start));
+}
+
 // The current spread rendered to a JPEG and the album to a PDF, each through its file dialog; the
 // JPEG decodes at the spread's proportions and poppler reads the PDF's pages.
 TEST_F(AlbumJourney, TheCurrentSpreadToJpegAndTheAlbumToPdf) {
