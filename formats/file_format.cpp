@@ -6,6 +6,7 @@
 
 #include "formats/bmp.h"
 #include "formats/c_array.h"
+#include "formats/format_io.h"
 #include "formats/camera_raw.h"
 #include "formats/hdr.h"
 #include "formats/iff.h"
@@ -208,19 +209,10 @@ int CFileFormat::FitLoaded(CSurfaceData*& out, CSurfaceData* full, int result, i
     delete full;
     return result == FMT_OK ? FMT_ERR_DECODE : result;
   }
-  const int side = std::min(boxWidth, boxHeight);
   const int w = full->GetWidth(), h = full->GetHeight();
   int newWidth, newHeight;
-  if (h > w) {
-    newHeight = side;
-    newWidth = static_cast<int>(static_cast<double>(side) * w / h);
-  } else {
-    newWidth = side;
-    newHeight = w > 0 ? static_cast<int>(static_cast<double>(side) * h / w) : 0;
-  }
   // A very long, thin picture still keeps one pixel across.
-  newWidth = std::max(newWidth, 1);
-  newHeight = std::max(newHeight, 1);
+  FittedSize(w, h, std::min(boxWidth, boxHeight), newWidth, newHeight);
   if (keepFitted && w == newWidth && h == newHeight) {
     out = full;
     return result;

@@ -84,6 +84,18 @@ bool PlausibleSize(CByteReader& in, int64_t units, int64_t unitsPerByte) {
   return PlausibleBytes(units, in.Left(), unitsPerByte);
 }
 
+void FittedSize(int64_t width, int64_t height, int side, int& fittedWidth, int& fittedHeight) {
+  if (height > width) {
+    fittedHeight = side;
+    fittedWidth = static_cast<int>(static_cast<double>(side) * width / height);
+  } else {
+    fittedWidth = side;
+    fittedHeight = width > 0 ? static_cast<int>(static_cast<double>(side) * height / width) : 0;
+  }
+  fittedWidth = std::max(fittedWidth, 1);
+  fittedHeight = std::max(fittedHeight, 1);
+}
+
 bool PlausibleBytes(int64_t units, int64_t bytes, int64_t unitsPerByte) {
   // A little slack for formats whose last packet may be cut short.
   int64_t most = 0;

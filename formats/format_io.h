@@ -50,6 +50,10 @@ bool PlausibleSize(CByteReader& in, int64_t units, int64_t unitsPerByte);
 // The same test for `bytes` encoded bytes, for readers that hand the stream to a library.
 bool PlausibleBytes(int64_t units, int64_t bytes, int64_t unitsPerByte);
 
+// The size of a width x height picture scaled so that its longer side is `side` (truncated; at least
+// one pixel across), as fitted loads and thumbnails make it.
+void FittedSize(int64_t width, int64_t height, int side, int& fittedWidth, int& fittedHeight);
+
 // Keeps a surface's rows mapped while a decoder or encoder walks them.
 class CPixelsMapped {
  public:

@@ -198,19 +198,6 @@ void RowToBgra(const JSAMPLE* p, uint8_t* d, int width, int components, int samp
   }
 }
 
-// The size of a picture fitted so that its longer side is `side` (at least one pixel across).
-void FittedSize(int64_t width, int64_t height, int side, int& fittedWidth, int& fittedHeight) {
-  if (height > width) {
-    fittedHeight = side;
-    fittedWidth = static_cast<int>(static_cast<double>(side) * width / height);
-  } else {
-    fittedWidth = side;
-    fittedHeight = width > 0 ? static_cast<int>(static_cast<double>(side) * height / width) : 0;
-  }
-  fittedWidth = std::max(fittedWidth, 1);
-  fittedHeight = std::max(fittedHeight, 1);
-}
-
 // Reads the started decode row by row into `out` (target width x height), each target pixel the
 // mean of the source pixels that fall on it; only one source row is held at a time. The buffers
 // come from the library's image pool, so a library error frees them.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -209,14 +210,19 @@ TEST_F(AlbumRenderTest, PageDrawsBackgroundAndVisibleObjectsInOrder) {
   });
 }
 
-// The view draws the current spread at the view's scale; the first spread's left half is washed.
-TEST_F(AlbumTest, AlbumViewDrawsTheCurrentSpread) {
+// Three spreads of 200 x 100 whose backgrounds are red.
+void RedSpreads(CTavrix_PhotoAlbum* album, const std::function<s_TavrixPhotoAlbumPage*(int)>& pageAt) {
   album->NewAlbum(100, 100, 0, 0, 0, 300, 3);
   for (int i = 1; i <= 3; ++i) {
-    s_TavrixPhotoAlbumContainer* image = PageAt(i)->background->image;
+    s_TavrixPhotoAlbumContainer* image = pageAt(i)->background->image;
     delete image->previewSurface;
     image->previewSurface = Surface(1, 1, {{0, 0, 255, 255}});
   }
+}
+
+// The view draws the current spread at the view's scale; the first spread's left half is washed.
+TEST_F(AlbumTest, AlbumViewDrawsTheCurrentSpread) {
+  RedSpreads(album, [this](int i) { return PageAt(i); });
   const s_ViewRect view = s_ViewRect::FromSize(0, 0, 20, 10), visible = s_ViewRect::FromSize(0, 0, 200, 100);
   const Px red{0, 0, 255, 255}, washed{128, 128, 255, 255};
   for (int current : {0, 1}) {
@@ -238,12 +244,7 @@ TEST_F(AlbumTest, AlbumViewDrawsTheCurrentSpread) {
 
 // Zoomed in, the washed part is the spread's left half where the view shows it, not the view's half.
 TEST_F(AlbumTest, AlbumViewWashesTheSpreadsHalfWhereverItIsShown) {
-  album->NewAlbum(100, 100, 0, 0, 0, 300, 3);
-  for (int i = 1; i <= 3; ++i) {
-    s_TavrixPhotoAlbumContainer* image = PageAt(i)->background->image;
-    delete image->previewSurface;
-    image->previewSurface = Surface(1, 1, {{0, 0, 255, 255}});
-  }
+  RedSpreads(album, [this](int i) { return PageAt(i); });
   project->currentPage = PageAt(1);
   const Px red{0, 0, 255, 255}, washed{128, 128, 255, 255};
   struct Case {

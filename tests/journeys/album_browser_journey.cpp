@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <QBuffer>
+#include <QLabel>
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
@@ -173,29 +174,44 @@ TEST_F(BrowserJourney, AFolderOfPhotosBrowsesWithinItsMemoryAndOpensTheClickedOn
 namespace tvx::journey {
 namespace {
 
+class AlbumJourney : public Journey {
+ protected:
+  // The album workspace and a new album from its dialog, answered by a click on its OK picture as
+  // soon as it shows; waits until the spread is on the canvas.
+  void NewAlbum() {
+    const QImage before = GrabCanvas();
+    bool confirmed = false;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* dialog = FindVisible("frmAlbumNew");
+      if (!dialog || confirmed) return;
+      confirmed = true;
+      poll.stop();
+      SaveShot("new-album");
+      Click(dialog->findChild<QWidget*>("shapeOk"));
+    });
+    poll.start();
+    ClickWidget("toolbutPhotoAlbum");
+    if (!confirmed) ClickMenu("mnuPA_File", "mnuPAFile_New");
+    ASSERT_TRUE(WaitFor([&] { return confirmed && FindVisible("frmAlbumNew") == nullptr; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return CountDiffering(before, GrabCanvas(), before.rect(), 8) > 1000; }, 10000))
+        << "no album page on the canvas";
+    Settle(100);
+  }
+  // Whether the canvas at `at` shows something other than `page` there.
+  bool Covered(const QImage& page, QPoint at) {
+    const QImage now = GrabCanvas();
+    return CountDiffering(page, now, QRect(at - QPoint(3, 3), QSize(7, 7)), 24) > 40;
+  }
+};
+
 // A new album from the album workspace's dialog is drawn on the canvas; File > Close takes it off
 // again, leaving the empty canvas.
-TEST_F(Journey, ANewAlbumIsDrawnAndCloseLeavesTheEmptyCanvas) {
-  const QImage empty = GrabCanvas();
-  const QRgb emptyColour = empty.pixel(0, 0);
-  // The new-album dialog is answered by a click on its OK picture as soon as it shows.
-  bool confirmed = false;
-  QTimer poll;
-  poll.setInterval(50);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    QWidget* dialog = FindVisible("frmAlbumNew");
-    if (!dialog || confirmed) return;
-    confirmed = true;
-    poll.stop();
-    SaveShot("new-album");
-    Click(dialog->findChild<QWidget*>("shapeOk"));
-  });
-  poll.start();
-  ClickWidget("toolbutPhotoAlbum");
-  if (!confirmed) ClickMenu("mnuPA_File", "mnuPAFile_New");
-  ASSERT_TRUE(WaitFor([&] { return confirmed && FindVisible("frmAlbumNew") == nullptr; }, 10000));
-  ASSERT_TRUE(WaitFor([&] { return CountDiffering(empty, GrabCanvas(), empty.rect(), 8) > 1000; }, 10000))
-      << "no album page on the canvas";
+TEST_F(AlbumJourney, ANewAlbumIsDrawnAndCloseLeavesTheEmptyCanvas) {
+  const QRgb emptyColour = GrabCanvas().pixel(0, 0);
+  NewAlbum();
+  if (HasFatalFailure()) return;
   SaveShot("album");
   EXPECT_TRUE(MenuItemEnabled("mnuPA_File", "mnuPAFile_Close"));
   ASSERT_TRUE(ClickMenu("mnuPA_File", "mnuPAFile_Close"));
@@ -207,6 +223,125 @@ TEST_F(Journey, ANewAlbumIsDrawnAndCloseLeavesTheEmptyCanvas) {
     for (int x = 0; x < closed.width(); ++x) other += closed.pixel(x, y) != emptyColour;
   EXPECT_EQ(other, 0) << "pixels of the closed album still drawn";
   EXPECT_FALSE(MenuItemEnabled("mnuPA_File", "mnuPAFile_Close"));
+}
+
+// An album with an object moved aside is saved, closed (the canvas empties) and opened again: the
+// object is back where it was, in its colour.
+TEST_F(AlbumJourney, SavedClosedAndReopenedTheObjectIsBack) {
+  NewAlbum();
+  if (HasFatalFailure()) return;
+  const QImage page = GrabCanvas();
+  ASSERT_TRUE(ClickMenu("mnuPA_Object", "mnuPAObject_Add"));
+  Settle(100);
+  const QRect first = DifferingBox(page, GrabCanvas(), page.rect(), 24);
+  ASSERT_GT(first.width(), 20);
+  const QPoint start = first.center(), moved = start + QPoint(first.width() + 40, first.height() / 3);
+  Drag(Canvas(), start, moved);
+  Settle(100);
+  ASSERT_TRUE(Covered(page, moved));
+  const QRgb colour = GrabCanvas().pixel(moved);
+  const std::string album = scratch.Path() + "holiday.tmva";
+  files.push_back(album);
+  ASSERT_TRUE(ClickMenu("mnuPA_File", "mnuPAFile_SaveAs"));
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(album); }, 10000)) << album;
+  ASSERT_TRUE(ClickMenu("mnuPA_File", "mnuPAFile_Close"));
+  Settle(100);
+  const QImage closed = GrabCanvas();
+  QImage empty(closed.size(), closed.format());
+  empty.fill(closed.pixel(0, 0));
+  EXPECT_EQ(CountDiffering(empty, closed, closed.rect()), 0) << "the closed album is still drawn";
+  files.push_back(album);
+  ASSERT_TRUE(ClickMenu("mnuPA_File", "mnuPAFile_Open"));
+  ASSERT_TRUE(WaitFor([&] { return Covered(page, moved); }, 10000)) << "the object did not come back";
+  Settle(100);
+  SaveShot("reopened");
+  const QRgb back = GrabCanvas().pixel(moved);
+  EXPECT_NEAR(qRed(back), qRed(colour), 2);
+  EXPECT_NEAR(qGreen(back), qGreen(colour), 2);
+  EXPECT_NEAR(qBlue(back), qBlue(colour), 2);
+  EXPECT_FALSE(Covered(page, start));
+}
+
+// The current spread rendered to a JPEG and the album to a PDF, each through its file dialog; the
+// JPEG decodes at the spread's proportions and poppler reads the PDF's pages.
+TEST_F(AlbumJourney, TheCurrentSpreadToJpegAndTheAlbumToPdf) {
+  NewAlbum();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(ClickMenu("mnuPA_Object", "mnuPAObject_Add"));
+  // Over the spread's left half the hint line says why what lies there will not be exported.
+  Move(Canvas(), QPoint(Canvas()->width() / 4, Canvas()->height() / 2));
+  Settle(50);
+  auto* hint = qobject_cast<QLabel*>(Find("lblCommento"));
+  ASSERT_NE(hint, nullptr);
+  EXPECT_TRUE(hint->text().contains("inside of the cover")) << hint->text().toStdString();
+  Move(Canvas(), QPoint(Canvas()->width() * 3 / 4, Canvas()->height() / 2));
+  Settle(50);
+  EXPECT_FALSE(hint->text().contains("inside of the cover")) << hint->text().toStdString();
+  const std::string jpeg = scratch.Path() + "spread.jpg", pdf = scratch.Path() + "album.pdf";
+  files.push_back(jpeg);
+  ASSERT_TRUE(ClickMenu("mnuPA_File", "mnuPAFile_RenderCurrentPage"));
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(jpeg) && fs::file_size(jpeg) > 0; }, 60000)) << jpeg;
+  const QImage spread(QString::fromStdString(jpeg));
+  ASSERT_FALSE(spread.isNull());
+  EXPECT_GT(spread.width(), spread.height());  // a spread of two pages
+  // The first spread's left half is the inside of the cover: the final render paints it white, so
+  // the object placed there is not in the file.
+  int dark = 0;
+  for (int y = 0; y < spread.height(); y += 4)
+    for (int x = 0; x < spread.width() / 2 - 4; x += 4) dark += qGray(spread.pixel(x, y)) < 240;
+  EXPECT_EQ(dark, 0);
+  files.push_back(pdf);
+  ASSERT_TRUE(ClickMenu("mnuPA_File", "mnuPAFile_RenderPDF"));
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(pdf) && fs::file_size(pdf) > 0; }, 120000)) << pdf;
+  Settle(200);
+  const std::string info = scratch.Path() + "pdfinfo.txt";
+  ASSERT_EQ(std::system(("pdfinfo '" + pdf + "' > '" + info + "'").c_str()), 0);
+  std::ifstream in(info);
+  std::string line, pages, size;
+  while (std::getline(in, line)) {
+    if (line.rfind("Pages:", 0) == 0) pages = line;
+    if (line.rfind("Page size:", 0) == 0) size = line;
+  }
+  // Ten spreads (the new album's page count; the cover is not one of them), each at the spread's
+  // size at the album's 100 dpi.
+  EXPECT_EQ(pages.substr(pages.find_last_of(' ') + 1), "10") << pages;
+  double w = 0, h = 0;
+  ASSERT_EQ(std::sscanf(size.c_str(), "Page size: %lf x %lf", &w, &h), 2) << size;
+  EXPECT_NEAR(w, spread.width() * 72.0 / 100.0, 0.5) << size;
+  EXPECT_NEAR(h, spread.height() * 72.0 / 100.0, 0.5) << size;
+}
+
+// Two objects: the first dragged aside by its middle, the second added where new objects go. A click
+// on the first selects it, so Delete takes the first away; Undo brings it back.
+TEST_F(AlbumJourney, AClickSelectsAnotherObjectThatTheMenusThenAct) {
+  NewAlbum();
+  if (HasFatalFailure()) return;
+  const QImage page = GrabCanvas();
+  ASSERT_TRUE(ClickMenu("mnuPA_Object", "mnuPAObject_Add"));
+  Settle(100);
+  const QRect first = DifferingBox(page, GrabCanvas(), page.rect(), 24);
+  ASSERT_GT(first.width(), 20);
+  const QPoint start = first.center(), moved = start + QPoint(first.width() + 40, 0);
+  ASSERT_TRUE(Canvas()->rect().contains(moved));
+  Drag(Canvas(), start, moved);
+  Settle(100);
+  SaveShot("first-moved");
+  EXPECT_TRUE(Covered(page, moved));
+  EXPECT_FALSE(Covered(page, start));
+  ASSERT_TRUE(ClickMenu("mnuPA_Object", "mnuPAObject_Add"));
+  Settle(100);
+  EXPECT_TRUE(Covered(page, start));  // the second object, selected
+  Click(Canvas(), moved);             // the first one
+  Settle(100);
+  ASSERT_TRUE(ClickMenu("mnuPA_Object", "mnuPAObject_Delete"));
+  Settle(100);
+  SaveShot("first-deleted");
+  EXPECT_FALSE(Covered(page, moved)) << "the click did not select the first object";
+  EXPECT_TRUE(Covered(page, start));
+  ASSERT_TRUE(ClickMenu("mnuPA_Modify", "mnuPAModify_Undo"));
+  Settle(100);
+  EXPECT_TRUE(Covered(page, moved));
+  EXPECT_TRUE(Covered(page, start));
 }
 
 }  // namespace
