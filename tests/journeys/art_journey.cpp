@@ -15,6 +15,13 @@ TEST_F(Journey, ArtBrushPaintsTheFilterUnderTheStroke) {
   ASSERT_GT(shown.width(), 300);
 
   ClickWidget("toolbutArt");
+  // The five art tips: the second one picked shows its ring around the second tip drawn.
+  ClickWidget("shapeBrushArt_2");
+  const QImage tips = Grab(Find("imgBrushArt"));
+  const QRect cell = Find("shapeBrushArt_2")->geometry().translated(-Find("imgBrushArt")->pos());
+  const QPoint ringTop(cell.center().x(), cell.center().y() - 18), firstRingTop(cell.center().x() - cell.width(), ringTop.y());
+  EXPECT_EQ(tips.pixel(ringTop) & 0xFFFFFF, 0x5A7FA8u);
+  EXPECT_NE(tips.pixel(firstRingTop) & 0xFFFFFF, 0x5A7FA8u);
   QWidget* catalogue = Find("gbFiltriArt");
   ASSERT_NE(catalogue, nullptr);
   Click(catalogue, QPoint(catalogue->width() / 2, 10));
