@@ -50,14 +50,16 @@ void DrawTab(CSurfaceData& s, bool active) {
   Frame(s, 4, 2, 112, 25, 1, active ? 0xD0D0D0 : 0x707070);
 }
 
-// Seven round tips of falling hardness; the selected strip rings each tip.
-void DrawTips(CSurfaceData& s, bool selected) {
+// The panel's round tips, one in each of its equal cells across the strip (seven of falling hardness;
+// the art panel's five by their base hardness); the selected strip rings each tip.
+void DrawTips(CSurfaceData& s, bool selected, int count) {
+  static const int artCores[5] = {13, 10, 16, 13, 13};
   Fill(s, 0, 0, 306, 88, 0x3E3E3E);
-  for (int i = 0; i < 7; ++i) {
-    const int cx = 22 + 44 * i, cy = 44;
+  for (int i = 0; i < count; ++i) {
+    const int cx = count == 7 ? 22 + 44 * i : (i * 306 / count + (i + 1) * 306 / count) / 2, cy = 44;
     if (selected) Disc(s, cx, cy, 20, 0x5A7FA8);
     Disc(s, cx, cy, 16, 0x909090);
-    Disc(s, cx, cy, 16 - 2 * i, 0xF0F0F0);
+    Disc(s, cx, cy, count == 7 ? 16 - 2 * i : artCores[i % 5], 0xF0F0F0);
   }
 }
 
@@ -103,7 +105,8 @@ bool DrawWindowPictures(const std::string& programFolder) {
   for (const char* panel : {"photo", "art", "helper", "scontorno"}) {
     for (bool selected : {false, true}) {
       const std::string path = gfx + "brush/" + panel + (selected ? "_a.bmp" : "_s.bmp");
-      ok = Picture(path, 306, 88, false, [selected](CSurfaceData& s) { DrawTips(s, selected); }) && ok;
+      const int count = std::string(panel) == "art" ? 5 : 7;
+      ok = Picture(path, 306, 88, false, [selected, count](CSurfaceData& s) { DrawTips(s, selected, count); }) && ok;
     }
   }
   ok = Picture(gfx + "icfilters.b_", 960, 240, false, DrawFilterIcons) && ok;
