@@ -31,6 +31,12 @@ constexpr int32_t kCmdViewPhotoAlbum = 223;
 // The brush tool modes that paint on the view rather than on the image.
 bool PaintsOnView(TToolMode mode) { return mode == 130 || mode == 140 || mode == 155; }
 
+// True while the filter options' preview is on the canvas.
+bool ShowsFilterPreview(const TfrmMain& window) {
+  const QWidget* options = window.frameMainRight->gbFiltriOptions;
+  return !window.IsWorkspaceDown(wsHelperLab) && options && options->isVisible();
+}
+
 // One notch of a wheel (its angle in eighths of a degree) and the view pixels a scroll line moves.
 constexpr int kWheelNotch = 120;
 constexpr int kWheelLinePixels = 20;
@@ -337,9 +343,9 @@ void TfrmMain::scrollboxMainResize() {
   LayoutScrollBars();
   viewWidth_ = std::max(0, imgMain->width() - 4);
   viewHeight_ = std::max(0, imgMain->height() - 4);
-  // A filter or helper-lab preview on the canvas is made again for the new size rather than replaced
-  // by the plain photo; inside FormResize its own last refresh does that once.
-  if (formResizing_ || (RefreshPreview() == 0 && RefreshHelperLabPreview() == 0)) RefreshView(0);
+  // A filter preview on the canvas is made again for the new size rather than replaced by the plain
+  // photo; inside FormResize its own last refresh does that once.
+  if (formResizing_ || !ShowsFilterPreview(*this) || RefreshPreview() == 0) RefreshView(0);
 }
 
 void TfrmMain::FormResize() {
@@ -352,5 +358,5 @@ void TfrmMain::FormResize() {
   viewWidth_ = imgMain->width();
   viewHeight_ = imgMain->height();
   formResizing_ = false;
-  RefreshInOrder();
+  if (!ShowsFilterPreview(*this) || RefreshPreview() == 0) RefreshView(1);
 }

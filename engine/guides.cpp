@@ -23,6 +23,12 @@ void CTavrix_ProporzioniDivine::SaveRect() { std::memcpy(savedRect, rect, sizeof
 
 void CTavrix_ProporzioniDivine::SetRect(const int32_t values[6]) { std::memcpy(rect, values, sizeof rect); }
 
+void CTavrix_ProporzioniDivine::CoverImage(int32_t width, int32_t height) {
+  penWidth = 1;
+  const int32_t whole[6] = {0, 0, width, height, width, height};
+  SetRect(whole);
+}
+
 void CTavrix_ProporzioniDivine::Draw(CLineCanvas& c, double zoom, const s_Point& offset, PenStyle style) const {
   const int32_t L = static_cast<int32_t>(std::trunc(zoom * rect[0] - offset.x));
   const int32_t T = static_cast<int32_t>(std::trunc(zoom * rect[1] - offset.y));

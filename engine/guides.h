@@ -20,6 +20,8 @@ class CTavrix_ProporzioniDivine {
   void SaveRect();
   int32_t* GetRect() { return rect; }
   void SetRect(const int32_t values[6]);
+  // A new or opened project's guides: over the whole w x h image, one pixel wide.
+  void CoverImage(int32_t width, int32_t height);
 
   int32_t enabled = 0;
   int32_t penWidth = 0;

@@ -4,6 +4,7 @@
 #include "classi/loadsave/recent_files.h"
 #include "classi/loadsave/record_keys.h"
 #include "engine/eraser_manager.h"
+#include "engine/guides.h"
 #include "engine/mask_manager.h"
 #include "engine/project_file.h"
 #include "engine/surface.h"
@@ -75,6 +76,8 @@ int32_t CTavrixOzm::LoadProject(const char* path) {
   viewFlags = 0;
   project.width = project.height = 0;
   ReadImageSize();
+  // The guides cover the opened image, as for a new project.
+  if (guides) guides->CoverImage(project.width, project.height);
   // The first eraser layer and the first mask become current again (the brush's eraser source, the mask
   // layer bound to the image while masks are on), and every layer and mask gets its thumbnail.
   if (eraserManager) {

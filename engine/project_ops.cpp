@@ -41,7 +41,7 @@ void CTavrixOzm::FinishNewProject(bool deferEraserCopies) {
   s_BrushSettings defaults;  // slot 0, size 10, opacity 100, hardness 255, the photo brush in colour
   defaults.tail[0] = defaults.tail[1] = 0;
   SetBrush(&defaults, project.imageLayer);
-  if (guides) guides->penWidth = 1;
+  if (guides) guides->CoverImage(project.width, project.height);
 }
 
 bool CTavrixOzm::FittedSize(int64_t w, int64_t h, int32_t& fittedW, int32_t& fittedH) {

@@ -245,6 +245,10 @@ void Journey::Release(QWidget* widget, QPoint at, Qt::MouseButton button, Qt::Ke
 }
 
 void Journey::Move(QWidget* widget, QPoint at, Qt::KeyboardModifiers modifiers) {
+  if (!widget) return;
+  if (at.isNull()) at = widget->rect().center();
+  // The program asks the window system where the pointer is while no button is held.
+  if (QGuiApplication::mouseButtons() == Qt::NoButton) PointerTo(widget, at);
   MouseEvent(QTest::MouseMove, widget, at, Qt::NoButton, modifiers);
 }
 
@@ -270,7 +274,6 @@ void Journey::DoubleClick(QWidget* widget, QPoint at, Qt::KeyboardModifiers modi
 void Journey::Drag(QWidget* widget, const std::vector<QPoint>& path, Qt::MouseButton button,
                    Qt::KeyboardModifiers modifiers, int step) {
   if (!widget || path.empty()) return;
-  PointerTo(widget, path.front());
   Move(widget, path.front(), modifiers);
   Press(widget, path.front(), button, modifiers);
   QPoint last = path.front();
@@ -281,7 +284,14 @@ void Journey::Drag(QWidget* widget, const std::vector<QPoint>& path, Qt::MouseBu
     last = path[i];
   }
   Release(widget, last, button, modifiers);
+  PointerTo(widget, last);
   Settle(10);
+}
+
+void Journey::LeaveCanvas() {
+  QWidget* frame = reinterpret_cast<QWidget*>(window->frameMainRight);
+  Move(frame, QPoint(frame->width() / 2, frame->height() - 10));
+  Settle(250);
 }
 
 void Journey::Wheel(QWidget* widget, QPoint at, int notches, Qt::KeyboardModifiers modifiers, bool horizontal) {
@@ -297,6 +307,27 @@ void Journey::Wheel(QWidget* widget, QPoint at, int notches, Qt::KeyboardModifie
   QSpontaneKeyEvent::setSpontaneous(&wheel);
   QCoreApplication::sendEvent(handle, &wheel);
   Settle(10);
+}
+
+double Journey::SetSlider(QWidget* slider, double value) {
+  if (!slider) return 0;
+  const double min = slider->property("Min").toDouble(), max = slider->property("Max").toDouble();
+  const auto shown = [slider] { return slider->property("Position").toDouble(); };
+  const int y = slider->height() - 6, left = 6, right = slider->width() - 6;
+  int x = left + static_cast<int>(std::lround((value - min) / std::max(max - min, 1e-9) * (right - left)));
+  Move(slider, {x, y});
+  Press(slider, {x, y});
+  // Each move goes half the remaining way, a pixel at least, until the value is close.
+  for (int i = 0; i < 40 && std::abs(shown() - value) > (max - min) / 200; ++i) {
+    const double perPixel = (max - min) / std::max(right - left, 1);
+    const int dx = static_cast<int>(std::lround((value - shown()) / perPixel));
+    if (dx == 0) break;
+    x += dx;
+    Move(slider, {x, y});
+  }
+  Release(slider, {x, y});
+  Settle(10);
+  return shown();
 }
 
 void Journey::PointerTo(QWidget* widget, QPoint at) {
@@ -504,6 +535,10 @@ int CountDiffering(const QImage& a, const QImage& b, const QRect& area, int tole
         ++n;
     }
   return n;
+}
+
+int CountDifferingOutside(const QImage& a, const QImage& b, const QRect& allowed, int tolerance) {
+  return CountDiffering(a, b, a.rect(), tolerance) - CountDiffering(a, b, allowed, tolerance);
 }
 
 QRect DifferingBox(const QImage& a, const QImage& b, const QRect& area, int tolerance) {

@@ -64,7 +64,7 @@ class Journey : public ::testing::Test {
              Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   void Release(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-  // A move with whatever buttons are held.
+  // A move with whatever buttons are held; with none held the system pointer goes there too.
   void Move(QWidget* widget, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   void Click(QWidget* widget, QPoint at = {}, Qt::MouseButton button = Qt::LeftButton,
              Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -84,6 +84,12 @@ class Journey : public ::testing::Test {
   // the horizontal wheel.
   void Wheel(QWidget* widget, QPoint at, int notches, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
              bool horizontal = false);
+  // Drags a slider of the controls package (a bar under its value) to about `value`: a press on the
+  // bar, moves until the value it shows is near, a release. Returns the value it shows then.
+  double SetSlider(QWidget* slider, double value);
+  // The pointer moved off the canvas onto the right frame; the canvas notices it at its next pointer
+  // check (every 200 ms) and takes the brush outline away.
+  void LeaveCanvas();
   // Parks the system pointer at the point (the program asks where the pointer is during strokes).
   void PointerTo(QWidget* widget, QPoint at);
 
@@ -139,6 +145,8 @@ class Journey : public ::testing::Test {
 
 // Pixels of `a` and `b` (same size) that differ by more than `tolerance` in any channel.
 int CountDiffering(const QImage& a, const QImage& b, const QRect& area, int tolerance = 0);
+// Those of them outside `allowed`.
+int CountDifferingOutside(const QImage& a, const QImage& b, const QRect& allowed, int tolerance = 0);
 // The bounding box of those pixels.
 QRect DifferingBox(const QImage& a, const QImage& b, const QRect& area, int tolerance = 0);
 
