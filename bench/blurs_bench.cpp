@@ -115,18 +115,26 @@ double Seconds(const std::vector<std::string>& args) {
   return ok ? std::chrono::duration<double>(t1 - t0).count() : -1.0;
 }
 
-// arg: index into kVips
-void BM_Vips(benchmark::State& state) {
+// The photo as a vips image, made once; null (the benchmark skipped) when vips is missing or fails.
+const tvx::bench::VipsImage* VipsInput(benchmark::State& state) {
   if (!tvx::bench::FindOnPath("vips")) {
     std::fprintf(stderr, "blurs bench: vips is not installed; its yardsticks are left out\n");
     state.SkipWithError("vips not found: install libvips-tools for the yardstick");
-    return;
+    return nullptr;
   }
   static tvx::bench::VipsImage input(*Photo());
   if (input.image.empty()) {
     state.SkipWithError("could not prepare the vips input image");
-    return;
+    return nullptr;
   }
+  return &input;
+}
+
+// arg: index into kVips
+void BM_Vips(benchmark::State& state) {
+  const tvx::bench::VipsImage* image = VipsInput(state);
+  if (!image) return;
+  const tvx::bench::VipsImage& input = *image;
   const VipsRun& run = kVips[state.range(0)];
   const std::string out = input.folder + "/out.v", mask = input.folder + "/mask.mat";
   if (!run.mask.empty()) {
@@ -158,15 +166,9 @@ void BM_Vips(benchmark::State& state) {
 // load: counters ours and vips in ms (vips: its run less a `vips copy` of the same file) and their
 // ratio. arg: sigma.
 void BM_LensAgainstVips(benchmark::State& state) {
-  if (!tvx::bench::FindOnPath("vips")) {
-    state.SkipWithError("vips not found: install libvips-tools for the yardstick");
-    return;
-  }
-  static tvx::bench::VipsImage input(*Photo());
-  if (input.image.empty()) {
-    state.SkipWithError("could not prepare the vips input image");
-    return;
-  }
+  const tvx::bench::VipsImage* image = VipsInput(state);
+  if (!image) return;
+  const tvx::bench::VipsImage& input = *image;
   const int sigma = int(state.range(0));
   const int radius = (2 * sigma - 1) * 10;  // sigma = radius / 20 + 0.25
   const std::string out = input.folder + "/out.v";

@@ -13,7 +13,6 @@
 // Peak memory does not depend on the load of the machine, unlike the time of the same runs.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +26,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "child_process.h"
 #include "surface/global_param.h"
 #include "surface/surface_data.h"
 #include "surface/surface_resize.h"
@@ -105,43 +105,12 @@ int RunMeasured(char** argv) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
 }
 
-// Runs a program, returns its standard output and its peak resident size in kB (ru_maxrss).
-bool Spawn(std::vector<std::string> args, std::string& output, long& peakKb) {
-  int fds[2];
-  if (pipe(fds) != 0) return false;
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  pid_t pid;
-  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  if (rc != 0) {
-    close(fds[0]);
-    return false;
-  }
-  char buffer[256];
-  ssize_t got;
-  while ((got = read(fds[0], buffer, sizeof buffer)) > 0) output.append(buffer, size_t(got));
-  close(fds[0]);
-  int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid) return false;
-  peakKb = usage.ru_maxrss;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 void BM_PeakMemory(benchmark::State& state) {
   const Operation& op = kOperations[state.range(0)];
   double peak = 0, inout = 0, own = 0;
   for (auto _ : state) {
     std::string output;
-    long ignored = 0;
-    if (!Spawn({"/proc/self/exe", std::string("--child=") + op.name}, output, ignored)) {
+    if (!tvx::bench::RunForOutput({"/proc/self/exe", std::string("--child=") + op.name}, output)) {
       state.SkipWithError("the child failed");
       return;
     }
@@ -177,10 +146,10 @@ void BM_VipsPeakMemory(benchmark::State& state) {
   double peak = 0, own = 0;
   for (auto _ : state) {
     std::string output, version;
-    long ignoredKb = 0;
     std::vector<std::string> command = {"/proc/self/exe", "--measure", "vips", op.vipsOperation, input.image, out};
     command.insert(command.end(), op.vips.begin(), op.vips.end());
-    if (!Spawn(command, output, ignoredKb) || !Spawn({"/proc/self/exe", "--measure", "vips", "--version"}, version, ignoredKb)) {
+    if (!tvx::bench::RunForOutput(command, output) ||
+        !tvx::bench::RunForOutput({"/proc/self/exe", "--measure", "vips", "--version"}, version)) {
       state.SkipWithError("vips failed");
       return;
     }
@@ -189,11 +158,10 @@ void BM_VipsPeakMemory(benchmark::State& state) {
   }
   // The same buffer sizes as ours: 4 bytes a pixel, the input 6000x4000 and the output as vips made it.
   std::string header;
-  long ignored = 0;
   int w = 0, h = 0;
-  if (Spawn({"vipsheader", "-f", "width", out}, header, ignored)) w = std::atoi(header.c_str());
+  if (tvx::bench::RunForOutput({"vipsheader", "-f", "width", out}, header)) w = std::atoi(header.c_str());
   header.clear();
-  if (Spawn({"vipsheader", "-f", "height", out}, header, ignored)) h = std::atoi(header.c_str());
+  if (tvx::bench::RunForOutput({"vipsheader", "-f", "height", out}, header)) h = std::atoi(header.c_str());
   std::filesystem::remove(out);
   const double inout = 4.0 * kW * kH + 4.0 * w * h;
   state.counters["peak"] = peak / kMB;

@@ -6,10 +6,7 @@
 // memory load (percent) at the end: above 75 % a new buffer goes to a row file. The figures depend
 // on the machine's memory and its load, not on its processor load.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -19,14 +16,13 @@
 #include <string_view>
 
 #include "bench_support.h"
+#include "child_process.h"
 #include "engine/surface.h"
 #include "filters/filter_values.h"
 #include "platform/os/program_folder.h"
 #include "platform/os/system_info.h"
 #include "surface/surface_data.h"
 #include "surface/surface_undo_redo.h"
-
-extern char** environ;
 
 namespace {
 
@@ -76,29 +72,12 @@ int RunChild(int edits) {
 void BM_HistoryMemory(benchmark::State& state) {
   const int edits = int(state.range(0));
   for (auto _ : state) {
-    int fds[2];
-    if (pipe(fds) != 0) break;
-    std::string self = "/proc/self/exe", flag = "--child=" + std::to_string(edits);
-    char* argv[] = {self.data(), flag.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    pid_t pid;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
     std::string out;
-    char buffer[256];
-    ssize_t got;
-    while (rc == 0 && (got = read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, size_t(got));
-    close(fds[0]);
-    int status = 0;
+    const bool ran = tvx::bench::RunForOutput({"/proc/self/exe", "--child=" + std::to_string(edits)}, out);
     long rss = 0, peak = 0;
     unsigned long long files = 0;
     int ram = 0, inFiles = 0, load = 0;
-    if (rc != 0 || waitpid(pid, &status, 0) != pid ||
-        std::sscanf(out.c_str(), "%ld %ld %llu %d %d %d", &rss, &peak, &files, &ram, &inFiles, &load) != 6) {
+    if (!ran || std::sscanf(out.c_str(), "%ld %ld %llu %d %d %d", &rss, &peak, &files, &ram, &inFiles, &load) != 6) {
       state.SkipWithError("the child failed");
       return;
     }

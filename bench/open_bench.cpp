@@ -8,10 +8,6 @@
 //                          the ratios first / decode and repeat / decode (the goal: 1.25 at most).
 #include <QApplication>
 #include <QTimer>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -25,10 +21,9 @@
 #include "bench_qt.h"
 #include "bench_support.h"
 #include "bench_window.h"
+#include "child_process.h"
 #include "formats/format_codes.h"
 #include "formats/jpg.h"
-
-extern char** environ;
 
 namespace tvx::bench {
 namespace {
@@ -90,26 +85,10 @@ void BM_FirstOpenOfSession(benchmark::State& state) {
   const std::string& path = RealPhotoJpeg();
   double first = 0, decode = 0, second = 0;
   for (auto _ : state) {
-    int fds[2];
-    if (pipe(fds) != 0) break;
-    std::string self = "/proc/self/exe", flag = "--child", file = path;
-    char* argv[] = {self.data(), flag.data(), file.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    pid_t pid;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
     std::string out;
-    char buffer[256];
-    ssize_t got;
-    while (rc == 0 && (got = read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, size_t(got));
-    close(fds[0]);
-    int status = 0;
+    const bool ran = RunForOutput({"/proc/self/exe", "--child", path}, out);
     double f = 0, d = 0, s = 0;
-    if (rc != 0 || waitpid(pid, &status, 0) != pid || std::sscanf(out.c_str(), "%lf %lf %lf", &f, &d, &s) != 3) {
+    if (!ran || std::sscanf(out.c_str(), "%lf %lf %lf", &f, &d, &s) != 3) {
       state.SkipWithError("the child failed");
       return;
     }
