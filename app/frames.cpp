@@ -1,11 +1,11 @@
 #include "app/frames.h"
-#include "app/right_frame_scroll.h"
 
 #include <QTreeWidget>
 #include <algorithm>
 #include <iterator>
 
 #include "app/main_window.h"
+#include "app/right_frame_scroll.h"
 #include "controls/my_button.h"
 #include "controls/my_group_box.h"
 

@@ -1,5 +1,4 @@
 #include "app/main_window.h"
-#include "app/right_frame_scroll.h"
 
 #include <QPrinter>
 #include <fcntl.h>
@@ -40,6 +39,7 @@
 #include "app/outward/update_window.h"
 #include "app/new_image_dialog.h"
 #include "app/qt_ui_hooks.h"
+#include "app/right_frame_scroll.h"
 #include "app/version.h"
 #include "engine/main_configuration.h"
 #include "engine/project.h"

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QPalette>
 #include <QWidget>
-
-#include <QLineEdit>
 #include <memory>
 
 #include "controls/control_base.h"
