@@ -32,6 +32,7 @@
 #include "app/frames.h"
 #include "app/message_boxes.h"
 #include "app/net/net_client.h"
+#include "app/exif_table.h"
 #include "app/options_dialog.h"
 #include "app/outward/news_panel.h"
 #include "app/outward/start_windows.h"
@@ -247,6 +248,8 @@ void TfrmMain::ApplyLanguageTexts() {
   if (frmNuovo) frmNuovo->ApplyLanguage(language);
   if (frmAlbumNew) frmAlbumNew->ApplyLanguage(language);
   if (frmFilterLabOption) frmFilterLabOption->ApplyLanguage(language);
+  if (frmOptions && language) frmOptions->ApplyColourNames(language->IsItalian() == 1);
+  if (valueEditor && language) SetExifTableKeys(valueEditor, *language);
   frameMainRight->ApplyFilterOptionsTexts();
   frameMainRight->ApplyCurveTexts();
   frameMainRight->ApplyCatalogueTexts();
