@@ -304,7 +304,12 @@ void TfrmMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  FormShow();
+  // A file the start cannot do without is reported, and the rest of the start does not run.
+  try {
+    FormShow();
+  } catch (const std::exception& error) {
+    AskUser(error.what(), GetProgramTitle(), mbOK);
+  }
 }
 
 void TfrmMain::FormShow() {
