@@ -100,11 +100,13 @@ void TfrmMain::OpenImageFile(const std::string& path, int32_t flag) {
   SetToolMode(0, 0);
   mnuMask_DisabledClick();
   toolbutCategorieClick(WorkspaceButton(wsRetouch));
-  if (LoadImageFile(path, flag) == 1 && gEngine && gEngine->GetRecentPhotos()) {
-    gEngine->GetRecentPhotos()->AddRecent(path.c_str());
-  }
+  const bool opened = LoadImageFile(path, flag) == 1;
+  if (opened && gEngine && gEngine->GetRecentPhotos()) gEngine->GetRecentPhotos()->AddRecent(path.c_str());
   ExecuteCommand(kCmdFrameLoad);
   ExecuteCommand(kCmdPaperLoad);
+  // Opening (and clearing the frame and paper of) a document is no change to it: the first edit
+  // marks it, so leaving an opened photo untouched asks nothing.
+  if (opened && gEngine) gEngine->SetProjectModified(0);
   CollapseAllPanels();
   RebuildRecentImages();
 }
