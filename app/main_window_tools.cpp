@@ -260,8 +260,9 @@ void TfrmMain::timerMainEventTimer() {
   if (toolMode_ < 111 || toolMode_ > 160) return;
   const QPoint p = pointerSource ? pointerSource() : imgMain->mapFromGlobal(QCursor::pos());
   if (p.x() >= 0 && p.x() <= imgMain->width() && p.y() >= 0 && p.y() <= imgMain->height()) return;
-  int32_t hide = 0;
-  ExecuteCommand(kCmdViewBrush, &hide);
+  // The outline goes: the command takes the position too, and refuses without it.
+  int32_t hide = 0, zero = 0, kind = 1;
+  ExecuteCommand(kCmdViewBrush, &hide, &zero, &zero, &kind);
   if (mouseHeld_ == 1) {
     imgMainOldMouseUp(imgMain, mbLeft, TShiftState(), p.x(), p.y());
     mouseHeld_ = 0;

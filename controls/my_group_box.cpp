@@ -74,14 +74,19 @@ TRect TMyGroupBox::GetCaptionRect() const {
   return r;
 }
 
+bool TMyGroupBox::OnSurface(int X, int Y) const { return rect().contains(X, Y) && !childAt(X, Y); }
+
 void TMyGroupBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  fPressedOnSurface = OnSurface(X, Y);
   setFocus(Qt::MouseFocusReason);
   Invalidate();
   RaiseEvent(OnMouseDown, this, Button, Shift, X, Y);
 }
 
 void TMyGroupBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  RaiseEvent(OnClick, this);
+  const bool click = fPressedOnSurface && OnSurface(X, Y);
+  fPressedOnSurface = false;
+  if (click) RaiseEvent(OnClick, this);
   RaiseEvent(OnMouseUp, this, Button, Shift, X, Y);
 }
 

@@ -60,6 +60,8 @@ class QUENMORA_API TMyGroupBox : public TMyCustomControl {
 
  protected:
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  // OnClick for a release on the panel's own surface after a press there; a press or release over a
+  // child control (which passed it on unused) is that control's, never the panel's click.
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   // Prepares the caption picture again at the new size, then raises OnResize.
   void Resize() override;
@@ -74,6 +76,10 @@ class QUENMORA_API TMyGroupBox : public TMyCustomControl {
   bool fOnlyCaption = false;
   int fCaptionWidth = 126, fCaptionHeight = 24, fBorderWidth = 1;
   int fRememberedHeight = 0;
+  // The point is inside the panel and on no visible child that takes the mouse.
+  bool OnSurface(int X, int Y) const;
+  // The last press landed on the panel's own surface (not on a child).
+  bool fPressedOnSurface = false;
   TColorPair fCaptionPair, fBodyPair;
   TBitmap fCaptionBitmap;
   // What the caption picture was last drawn from: the same two colours at the same size draw the

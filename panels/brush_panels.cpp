@@ -82,9 +82,13 @@ void TTipStrip::paintEvent(QPaintEvent*) {
 
 TBrushTip::TBrushTip(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_NoSystemBackground); }
 
+// The tip takes every press and release over it: its click is its own, never the panel's.
 void TBrushTip::mousePressEvent(QMouseEvent* event) {
+  event->accept();
   if (event->button() == Qt::LeftButton && OnMouseDown) OnMouseDown(this);
 }
+
+void TBrushTip::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
 
 void TframeMainRight::BuildBrushPanels() {
   TMyGroupBox* panels[4] = {Panel("gbBrushPhoto"), Panel("gbBrushArt"), Panel("gbBrushAssistente"),

@@ -21,7 +21,8 @@ class TTipStrip : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 };
 
-// An invisible tip over the strip; a press runs OnMouseDown with the tip as sender.
+// An invisible tip over the strip; a press runs OnMouseDown with the tip as sender. Presses and
+// releases stop at the tip.
 class TBrushTip : public QWidget {
  public:
   explicit TBrushTip(QWidget* parent = nullptr);
@@ -29,6 +30,7 @@ class TBrushTip : public QWidget {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 namespace tvx::panels {

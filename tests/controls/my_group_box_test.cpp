@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QMouseEvent>
+#include <QWindow>
+
 #include "controls/control_fixture.h"
 #include "controls/my_group_box.h"
 
@@ -206,6 +209,50 @@ TEST_F(GroupBox, EveryReleaseOnItsSurfaceIsAClick) {
   g->resize(130, 80);
   QTest::qWait(1);
   EXPECT_EQ(events, (std::vector<std::string>{"resize"}));
+}
+
+// A child that takes the press and leaves the release to its parent.
+class TakesPressOnly : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+};
+
+// Through the window, as the mouse does: Qt grabs for the widget that takes the press and passes
+// what a child leaves unused on to its parent.
+TEST_F(GroupBox, AClickIsAPressAndAReleaseOnItsOwnSurface) {
+  g->move(0, 0);
+  g->resize(128, 120);
+  auto* label = new QWidget(g);  // takes no mouse: presses and releases pass on to the panel
+  label->setGeometry(10, 30, 50, 20);
+  auto* tip = new TakesPressOnly(g);
+  tip->setGeometry(70, 30, 40, 20);
+  label->show();
+  tip->show();
+  int clicks = 0;
+  g->OnClick = [&](QObject*) { ++clicks; };
+  QWindow* window = form.windowHandle();
+  const auto at = [&](QPoint p) { return window->mapFromGlobal(g->mapToGlobal(p)); };
+  struct Case {
+    const char* what;
+    QPoint press, release;
+    int clicks;
+  };
+  const QPoint body(60, 90), caption(60, 10), onLabel(20, 40), onTip(80, 40), outside(300, 90);
+  for (const Case& c : {Case{"body", body, body, 1}, Case{"caption", caption, caption, 1},
+                        Case{"right button on the body", body, body, 1}, Case{"label", onLabel, onLabel, 0},
+                        Case{"tip", onTip, onTip, 0}, Case{"body, then the label", body, onLabel, 0},
+                        Case{"label, then the body", onLabel, body, 0}, Case{"body, then outside", body, outside, 0}}) {
+    clicks = 0;
+    const Qt::MouseButton button = std::string(c.what).rfind("right", 0) == 0 ? Qt::RightButton : Qt::LeftButton;
+    QTest::mouseMove(window, at(c.press));
+    QTest::mousePress(window, button, {}, at(c.press));
+    QTest::mouseMove(window, at(c.release));
+    QTest::mouseRelease(window, button, {}, at(c.release));
+    EXPECT_EQ(clicks, c.clicks) << c.what;
+  }
 }
 
 }  // namespace
