@@ -3,10 +3,12 @@
 #include <QEvent>
 #include <QVBoxLayout>
 #include <cctype>
+#include <iterator>
 #include <limits>
 
 #include "app/interface_pictures.h"
 #include "app/message_boxes.h"
+#include "app/form_texts.h"
 #include "language/language.h"
 #include "platform/vcl/cursors.h"
 
@@ -62,6 +64,10 @@ QWidget* Region(QWidget* parent, const char* name, int x, int y, QObject* filter
   return region;
 }
 
+// The new album's print qualities, by index.
+constexpr const char* kAlbumQualities[] = {"EPhotoAlbum ( 100 Dpi )", "Low ( 150 Dpi )", "Normal ( 200 Dpi )",
+                                           "Hi ( 250 Dpi )"};
+
 void SetText(QWidget* widget, const CLanguage* language, int16_t id) {
   const QString text = QString::fromUtf8(language->GetText(id));
   if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(text);
@@ -91,7 +97,7 @@ TfrmAlbumNew::TfrmAlbumNew(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::Windo
   cbQuality = new QComboBox(this);
   cbQuality->setObjectName("cbQuality");
   cbQuality->setGeometry(fieldX, 144, 145, 19);
-  cbQuality->addItems({"EPhotoAlbum ( 100 Dpi )", "Low ( 150 Dpi )", "Normal ( 200 Dpi )", "Hi ( 250 Dpi )"});
+  for (const char* quality : kAlbumQualities) cbQuality->addItem(quality);
   cbQuality->setCurrentIndex(0);
   lblAbbondance = FieldLabel(this, "lblAbbondance", left, 176);
   editAbbondance = FieldEdit(this, "editAbbondance", "2", fieldX, 176);
@@ -127,6 +133,8 @@ void TfrmAlbumNew::ApplyLanguage(const CLanguage* language) {
   SetText(lblWidth, language, LANG_PHOTOALBUMNEW_PAGEWIDTH);
   SetText(lblHeight, language, LANG_PHOTOALBUMNEW_PAGEHEIGHT);
   SetText(lblQuality, language, LANG_PHOTOALBUMNEW_QUALITY);
+  for (int i = 0; i < cbQuality->count() && i < static_cast<int>(std::size(kAlbumQualities)); ++i)
+    cbQuality->setItemText(i, FormText(kAlbumQualities[i], language->IsItalian() == 1));
   SetText(lblAbbondance, language, LANG_PHOTOALBUMNEW_ABBONDANCE);
   SetText(lblSafety, language, LANG_PHOTOALBUMNEW_SAFETY);
   SetText(lblNumberPages, language, LANG_PHOTOALBUMNEW_PAGENUMBERS);

@@ -12,6 +12,7 @@
 #include "engine/tavrix_ozm.h"
 #include "language/language.h"
 #include "language/text_ids.h"
+#include "app/form_texts.h"
 #include "platform/vcl/colors.h"
 
 namespace {
@@ -115,6 +116,8 @@ QTableWidget* CreateExifValueEditor(QWidget* parent) {
 
 void SetExifTableKeys(QTableWidget* valueEditor, const CLanguage& language) {
   if (!valueEditor) return;
+  for (int c = 0; c < 2; ++c)
+    if (QTableWidgetItem* item = valueEditor->item(0, c)) item->setText(FormText(kTitles[c], language.IsItalian() == 1));
   for (int r = 1; r <= kExifRows; ++r)
     if (QTableWidgetItem* item = valueEditor->item(r, 0))
       item->setText(QString::fromUtf8(language.GetText(LANG_EXIF_VERSION + r - 1)));

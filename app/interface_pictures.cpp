@@ -1,6 +1,7 @@
 #include "app/interface_pictures.h"
 
 #include <cstring>
+#include <stdexcept>
 
 #include "formats/bmp.h"
 #include "formats/format_codes.h"
@@ -36,6 +37,14 @@ QImage ToQImage(const CSurfaceData& surface) {
 }
 
 }  // namespace
+
+QImage LoadRequiredInterfacePicture(const std::string& relativePath) {
+  QImage image = LoadInterfacePicture(relativePath);
+  if (image.isNull()) {
+    throw std::runtime_error("Cannot open file \"" + tvx::os::ProgramFolder() + relativePath + "\".");
+  }
+  return image;
+}
 
 QImage LoadInterfacePicture(const std::string& relativePath) {
   const std::string path = tvx::os::ProgramFolder() + relativePath;

@@ -14,6 +14,13 @@ constexpr int kPointingHandCursor = 8;
 // unreadable (the windows then show their plain background).
 QImage LoadInterfacePicture(const std::string& relativePath);
 
+// The picture at `relativePath` that the start cannot do without: a missing or unreadable file throws
+// std::runtime_error naming the file, which stops the start.
+QImage LoadRequiredInterfacePicture(const std::string& relativePath);
+
+// The pictures the main window reads when it is first shown, relative to the program folder.
+const std::vector<std::string>& WindowPictureFiles();
+
 // Icons of `width` x `height` cut from a strip, `perRow` a row, left to right then top to bottom;
 // at most `count`, fewer when the strip is too small.
 std::vector<QImage> CutIconStrip(const QImage& strip, int width, int height, int perRow, int count);

@@ -33,6 +33,7 @@
 #include "app/frames.h"
 #include "app/message_boxes.h"
 #include "app/net/net_client.h"
+#include "app/exif_table.h"
 #include "app/options_dialog.h"
 #include "app/outward/news_panel.h"
 #include "app/outward/start_windows.h"
@@ -252,6 +253,8 @@ void TfrmMain::ApplyLanguageTexts() {
   if (frmNuovo) frmNuovo->ApplyLanguage(language);
   if (frmAlbumNew) frmAlbumNew->ApplyLanguage(language);
   if (frmFilterLabOption) frmFilterLabOption->ApplyLanguage(language);
+  if (frmOptions && language) frmOptions->ApplyColourNames(language->IsItalian() == 1);
+  if (valueEditor && language) SetExifTableKeys(valueEditor, *language);
   frameMainRight->ApplyFilterOptionsTexts();
   frameMainRight->ApplyCurveTexts();
   frameMainRight->ApplyCatalogueTexts();
@@ -306,7 +309,12 @@ void TfrmMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  FormShow();
+  // A file the start cannot do without is reported, and the rest of the start does not run.
+  try {
+    FormShow();
+  } catch (const std::exception& error) {
+    AskUser(error.what(), GetProgramTitle(), mbOK);
+  }
 }
 
 void TfrmMain::FormShow() {

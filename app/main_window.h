@@ -393,7 +393,6 @@ class TfrmMain : public QMainWindow {
   QObject* TextTarget(const char* form, const char* object) const;
   QWidget* panelLearning = nullptr;
   class QSplitter* splitterLearning = nullptr;
-  QWidget* gbFilterLabSide = nullptr;  // the side panel's "gbFilterLab" (the right frame has its own)
   QWidget* gbAlbum = nullptr;
   QWidget* gbLearning = nullptr;
   // The EXIF workspace's panel and its key/value table; null until the panel is built.
@@ -795,6 +794,9 @@ class TfrmMain : public QMainWindow {
   std::unique_ptr<IUpdateHost> updateHost_;
   bool menuOwnerDraw_ = true;
   std::unique_ptr<TQtUiHooks> uiHooks_;
+  // Qt's own texts (standard buttons, dialog titles) in the chosen language; null when Qt has none.
+  class QTranslator* qtTranslator_ = nullptr;
+  void LoadQtTranslation(const std::string& code);
   CommandResult lastResult_ = nullptr;
   TToolMode toolMode_ = 0;
   int16_t toolSubValue_ = 0;

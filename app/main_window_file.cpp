@@ -104,9 +104,11 @@ void TfrmMain::OpenImageFile(const std::string& path, int32_t flag) {
   // brings its own paper, and an opened project is not changed by their removal.
   ExecuteCommand(kCmdFrameLoad);
   ExecuteCommand(kCmdPaperLoad);
-  if (LoadImageFile(path, flag) == 1 && gEngine && gEngine->GetRecentPhotos()) {
-    gEngine->GetRecentPhotos()->AddRecent(path.c_str());
-  }
+  const bool opened = LoadImageFile(path, flag) == 1;
+  if (opened && gEngine && gEngine->GetRecentPhotos()) gEngine->GetRecentPhotos()->AddRecent(path.c_str());
+  // Opening a document is no change to it: the first edit marks it, so leaving an opened photo
+  // untouched asks nothing.
+  if (opened && gEngine) gEngine->SetProjectModified(0);
   CollapseAllPanels();
   RebuildRecentImages();
 }

@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QTranslator>
 #include <cstring>
 
 #include "app/frames.h"
@@ -69,6 +71,24 @@ QObject* TfrmMain::TextTarget(const char* form, const char* object) const {
   return owner->findChild<QObject*>(QString::fromLatin1(object));
 }
 
+// Qt's translation of its own texts for the catalogue's language code ("qtbase_it" for "it"), from
+// where the Qt build keeps them; a language Qt does not know leaves its English texts.
+void TfrmMain::LoadQtTranslation(const std::string& code) {
+  if (qtTranslator_) {
+    QCoreApplication::removeTranslator(qtTranslator_);
+    delete qtTranslator_;
+    qtTranslator_ = nullptr;
+  }
+  if (code.empty() || code == "en") return;
+  auto* translator = new QTranslator(this);
+  if (translator->load(QString::fromStdString("qtbase_" + code), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+      QCoreApplication::installTranslator(translator)) {
+    qtTranslator_ = translator;
+  } else {
+    delete translator;
+  }
+}
+
 void TfrmMain::SetLanguage(const char* code) {
   CLanguage* language = gEngine ? gEngine->GetLanguage() : nullptr;
   if (!language) return;
@@ -86,6 +106,7 @@ void TfrmMain::SetLanguage(const char* code) {
   char* stored = gEngine->GetOptions()->language;
   std::strncpy(stored, chosen.c_str(), sizeof(gEngine->GetOptions()->language) - 1);
   stored[sizeof(gEngine->GetOptions()->language) - 1] = '\0';
+  LoadQtTranslation(chosen);
   ApplyLanguage();
   // The picture notices show the picture of the current language.
   const bool italian = language->IsItalian() == 1;

@@ -319,7 +319,7 @@ void TfrmMain::EnableDocumentMenus(bool withImage) {
   follow("mnupopupToolsQuarnitZolbe", "mnuToolsQuarnitZolbe");
   follow("mnupopupToolsDrumbalYenk", "mnuToolsVazivIvude");
   follow("mnupopupToolsSefvirLontrak", "mnuToolsSefvirLontrak");
-  if (gbFilterLabSide) gbFilterLabSide->setEnabled(withImage);
+  if (gbFilterLab) gbFilterLab->setEnabled(withImage);
   if (!withImage) {
     enable({"mnuPAFile_Save", "mnuPAFile_SaveAs", "mnuPAFile_SavePage", "mnuPAFile_Close",
             "mnuPAFile_RenderBozze", "mnuPAFile_RenderBozzePDF", "mnuPAFile_Render", "mnuPAFile_RenderCurrentPage",

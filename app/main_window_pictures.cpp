@@ -1,6 +1,6 @@
 // The program's cursors and the window's interface pictures, read from the program folder at
-// start. A file that is missing or unreadable leaves its cursor showing the arrow and its picture
-// null, so the windows fall back to their plain look.
+// start. A cursor file that is missing or unreadable leaves its cursor showing the arrow; a missing
+// or unreadable picture stops the start.
 #include <QToolButton>
 #include <string>
 
@@ -23,17 +23,20 @@ constexpr s_CursorFile kCursorFiles[] = {
     {12, "muovi.cur"},          {17, "puntatore_clona.cur"},
 };
 
+}  // namespace
+
 // The pictures FormShow reads: the left frame's tabs, the top bar's strips, the brush panels' tip
 // strips, then the three icon strips.
-constexpr const char* kWindowPictures[] = {
-    "gfx/tabs/tab_a.bmp",       "gfx/tabs/tab_s.bmp",        "gfx/barra_s.bmp",       "gfx/barra_a.bmp",
-    "gfx/album_s.bmp",          "gfx/album_a.bmp",           "gfx/brush/photo_s.bmp", "gfx/brush/photo_a.bmp",
-    "gfx/brush/art_s.bmp",      "gfx/brush/art_a.bmp",       "gfx/brush/helper_s.bmp", "gfx/brush/helper_a.bmp",
-    "gfx/brush/scontorno_s.bmp", "gfx/brush/scontorno_a.bmp", "gfx/icfilters.b_",      "gfx/right/colorchannel.b_",
-    "gfx/top/top.b_",
-};
-
-}  // namespace
+const std::vector<std::string>& WindowPictureFiles() {
+  static const std::vector<std::string> files = {
+      "gfx/tabs/tab_a.bmp",        "gfx/tabs/tab_s.bmp",        "gfx/barra_s.bmp",        "gfx/barra_a.bmp",
+      "gfx/album_s.bmp",           "gfx/album_a.bmp",           "gfx/brush/photo_s.bmp",  "gfx/brush/photo_a.bmp",
+      "gfx/brush/art_s.bmp",       "gfx/brush/art_a.bmp",       "gfx/brush/helper_s.bmp", "gfx/brush/helper_a.bmp",
+      "gfx/brush/scontorno_s.bmp", "gfx/brush/scontorno_a.bmp", "gfx/icfilters.b_",       "gfx/right/colorchannel.b_",
+      "gfx/top/top.b_",
+  };
+  return files;
+}
 
 std::vector<QImage> CutIconStrip(const QImage& strip, int width, int height, int perRow, int count) {
   std::vector<QImage> icons;
@@ -58,7 +61,7 @@ void TfrmMain::LoadProgramCursors() {
 
 void TfrmMain::LoadInterfacePictures() {
   interfacePictures.clear();
-  for (const char* path : kWindowPictures) interfacePictures[path] = LoadInterfacePicture(path);
+  for (const std::string& path : WindowPictureFiles()) interfacePictures[path] = LoadRequiredInterfacePicture(path);
   imglistFiltri = CutIconStrip(InterfacePicture("gfx/icfilters.b_"), 48, 48, 20, 92);
   imglistFilterOptions = CutIconStrip(InterfacePicture("gfx/right/colorchannel.b_"), 64, 32, 4, 4);
   // Pairs side by side: the highlighted picture first, then the plain one.

@@ -18,6 +18,7 @@ constexpr s_ButtonColours kChecked = {0xB7804D, 0xB07246, {0xC7A07D, 0x97503D, 0
 constexpr s_ButtonColours kPlain = {0x484848, 0x323232, {0x7F7A7A, 0x000000, 0x5A5A5A}};
 
 constexpr int kIconSide = 24;
+constexpr int kButtonWidth = 128, kButtonHeight = 34;
 
 }  // namespace
 
@@ -74,12 +75,8 @@ void TfrmMain::SetToolbarStyle(int32_t style) {
     button->setToolButtonStyle(toolbarStyle_ == 1   ? Qt::ToolButtonIconOnly
                                : toolbarStyle_ == 2 ? Qt::ToolButtonTextOnly
                                                     : Qt::ToolButtonTextBesideIcon);
-    if (toolbarStyle_ == 1) {
-      button->setFixedWidth(40);
-    } else {
-      button->setMinimumWidth(0);
-      button->setMaximumWidth(QWIDGETSIZE_MAX);
-    }
+    // The form's buttons are 128 x 34; pictures alone make them 40 wide.
+    button->setFixedSize(toolbarStyle_ == 1 ? 40 : kButtonWidth, kButtonHeight);
   }
   toolbarMain->adjustSize();
   FormResize();

@@ -100,9 +100,10 @@ void TfrmMain::BuildWorkspaces() {
   splitterLearning->addWidget(panelLearning);
   splitterLearning->setStretchFactor(0, 1);
   static_cast<QVBoxLayout*>(layout)->insertWidget(0, splitterLearning, 1);
-  QWidget** boxes[] = {&gbFilterLabSide, &gbAlbum, &gbLearning, &gbText};
-  const char* names[] = {"gbFilterLab", "gbAlbum", "gbLearning", "gbText"};
-  for (int i = 0; i < 4; ++i) {
+  // The Filter Lab editor joins them when it is built.
+  QWidget** boxes[] = {&gbAlbum, &gbLearning, &gbText};
+  const char* names[] = {"gbAlbum", "gbLearning", "gbText"};
+  for (int i = 0; i < 3; ++i) {
     auto* box = new TMyGroupBox(panelLearning);
     box->setObjectName(names[i]);
     sideLayout->addWidget(box);
@@ -292,7 +293,7 @@ void TfrmMain::toolbutCategorieClick(QToolButton* sender) {
       int32_t noHelperView = 0;
       ExecuteCommand(kCmdAssistenteView, &noHelperView);
       butFilterLab_PreviewClick();
-      ShowSidePanel(gbFilterLabSide);
+      ShowSidePanel(gbFilterLab);
       frameMainRight->SelectWorkspacePanels(7);
       break;
     }
@@ -354,7 +355,8 @@ void TfrmMain::ShowMenuSet(bool album) {
 
 void TfrmMain::ShowSidePanel(QWidget* groupBox) {
   bool shown = false;
-  for (QWidget* box : {gbFilterLabSide, gbAlbum, gbLearning, gbText}) {
+  for (QWidget* box : {static_cast<QWidget*>(gbFilterLab), gbAlbum, gbLearning, gbText}) {
+    if (!box) continue;
     box->lower();
     box->hide();
     if (box == groupBox) shown = true;
@@ -396,42 +398,7 @@ void TfrmMain::panelLearningResize() {
       if (closer) closer->move(next->x(), 4);
     }
   }
-  if (!gbFilterLabSide->isHidden()) {
-    QWidget* box = gbFilterLabSide;
-    const int w = box->width();
-    QWidget* closer = child(box, "imgFilterLabClose");
-    QWidget* arrow = child(box, "imgFreccia1");
-    if (closer && arrow) {
-      const int slot = std::max(0, (w - closer->width() - 6 * arrow->width()) / 8);
-      int left = slot / 2;
-      for (int i = 1; i <= 7; ++i) {
-        if (QWidget* s = child(box, ("imgSlot" + std::to_string(i)).c_str())) {
-          s->setGeometry(left, s->y(), slot, s->height());
-          left += slot;
-        }
-        if (i == 7) break;
-        if (QWidget* a = child(box, ("imgFreccia" + std::to_string(i)).c_str())) {
-          a->move(left, a->y());
-          left += a->width();
-        }
-      }
-      for (const char* name : {"cbFilterLab_Ozm", "butFilterLab_Option", "cbFilterLab_Original", "cbFilterLab_Mask",
-                               "cbFilterLab_Composite"}) {
-        if (QWidget* c = child(box, name)) c->resize(slot, c->height());
-      }
-      QWidget* save = child(box, "butFilterLab_Salva");
-      QWidget* apply = child(box, "butFilterLab_Apply");
-      QWidget* preview = child(box, "butFilterLab_Preview");
-      QWidget* reset = child(box, "butFilterLab_Reset");
-      if (save) {
-        save->move(w - save->width() - 4, save->y());
-        if (apply) apply->move(save->x() - apply->width() - 4, apply->y());
-        if (apply && preview) preview->move(apply->x() - preview->width() - 4, preview->y());
-        if (reset) reset->move(save->x(), save->y() - 8 - reset->height());
-      }
-      closer->move(w - closer->width() - 4, 8);
-    }
-  }
+  if (gbFilterLab && !gbFilterLab->isHidden()) FilterLabPanelResize();
   if (!gbAlbum->isHidden()) {
     const int w = gbAlbum->width(), h = gbAlbum->height();
     QWidget* closer = child(gbAlbum, "imgAlbumClose");

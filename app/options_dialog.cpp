@@ -14,7 +14,9 @@
 #include <QVBoxLayout>
 #include <array>
 #include <cmath>
+#include <iterator>
 
+#include "app/form_texts.h"
 #include "app/main_window.h"
 #include "controls/my_track_bar_mac.h"
 #include "engine/main_configuration.h"
@@ -73,7 +75,8 @@ QCheckBox* CheckBox(QWidget* parent, const char* name, bool enabled = true) {
 
 QGroupBox* GroupBox(QWidget* page, const char* name) {
   auto* box = Named(new QGroupBox(page), name);
-  new QVBoxLayout(box);
+  // Narrow margins: the form's 541-pixel sliders fill the page's width with their value at the right.
+  (new QVBoxLayout(box))->setContentsMargins(2, 2, 2, 2);
   page->layout()->addWidget(box);
   return box;
 }
@@ -131,7 +134,7 @@ TfrmOptions::TfrmOptions(QWidget* owner) : QDialog(owner) {
   pageOptions->setGeometry(0, 0, kFormWidth, kPagesHeight);
   auto page = [this](QWidget*& tab, const char* name) {
     tab = Named(new QWidget, name);
-    new QVBoxLayout(tab);
+    (new QVBoxLayout(tab))->setContentsMargins(4, 4, 4, 4);
     pageOptions->addTab(tab, name);
   };
   page(tabGenerale, "tabGenerale");
@@ -253,6 +256,11 @@ void TfrmOptions::showEvent(QShowEvent* event) {
   // The dialog always opens on its first page.
   pageOptions->setCurrentWidget(tabGenerale);
   QDialog::showEvent(event);
+}
+
+void TfrmOptions::ApplyColourNames(bool italian) {
+  for (int i = 0; i < cbHelperColor->count() && i < static_cast<int>(std::size(kColourEntries)); ++i)
+    cbHelperColor->setItemText(i, FormText(kColourEntries[i].name, italian));
 }
 
 TColor TfrmOptions::HelperColor() const {

@@ -38,6 +38,8 @@ class TfrmOptions : public QDialog {
   // custom entry's colour.
   TColor HelperColor() const;
   void SetHelperColor(TColor colour);
+  // The colour names in the language the Italian flag chooses.
+  void ApplyColourNames(bool italian);
 
   // The colour chooser behind the custom entry (a colour dialog unless set); nothing: cancelled.
   std::function<std::optional<QColor>(const QColor& initial)> chooseColor;

@@ -151,6 +151,8 @@ class CTavrixOzm {
   uint32_t IsAlbumModified() const { return albumModified; }
   // The album workspace marks its direct container edits (outside the album history) with 1.
   void SetAlbumModified(uint32_t flag) { albumModified = flag; }
+  // The window marks a document it has just opened as unchanged (0).
+  void SetProjectModified(uint32_t flag) { projectModified = flag; }
   int32_t IsAlbumOpen() const;
   int32_t GetWidth() const { return project.width; }
   int32_t GetHeight() const { return project.height; }

@@ -179,6 +179,7 @@ TBatchPanel::TBatchPanel(QWidget* parent, QTreeWidget* sourceTree, QTreeWidget* 
   cbeditBatchModify_Proporzioni->setObjectName("cbeditBatchModify_Proporzioni");
   cbeditBatchModify_Proporzioni->setGeometry(0, 112, 100, 20);
   cbeditBatchModify_Proporzioni->setChecked(true);
+  for (QWidget* tab : tabs) tab->installEventFilter(this);
 
   // The source tree keeps the width the user drags it to.
   connect(splitterBatch, &QSplitter::splitterMoved, this, [this] { sourceTreeWidth_ = splitterBatch->sizes().value(0); });
@@ -236,7 +237,9 @@ void TBatchPanel::panelBatchResize() {
 }
 
 void TBatchPanel::pageBatchResize() {
-  const int w = tabConvert->width() - 16;
+  // Every page has the size of the page shown.
+  const QWidget* page = pageBatch->currentWidget() ? pageBatch->currentWidget() : tabConvert;
+  const int w = page->width() - 16;
   const int a = std::min(w, 120);
   for (TMyStaticText* entry : Entries) entry->setGeometry(8, entry->y(), w, entry->height());
   gbBathModify->setGeometry(8, stBatchModify_Scale->y() + stBatchModify_Scale->height() + 8, w, gbBathModify->height());
@@ -316,6 +319,11 @@ void TBatchPanel::imgSizePosClick(QObject* sender) {
 }
 
 bool TBatchPanel::eventFilter(QObject* watched, QEvent* event) {
+  // The pages follow the page control's width, also when a splitter handle moved it (only the page
+  // shown is resized; the others when they are shown).
+  if (event->type() == QEvent::Resize && watched->parent() && watched->parent()->parent() == pageBatch) {
+    pageBatchResize();
+  }
   if (event->type() == QEvent::MouseButtonRelease) {
     for (QLabel* picture : imgSizePos)
       if (watched == picture) {

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDrag>
 #include <QDropEvent>
+#include <QLayout>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,6 +29,7 @@
 #include "engine/tavrix_ozm.h"
 #include "filters/filtri.h"
 #include "language/text_ids.h"
+#include "platform/os/ui_hooks.h"
 #include "platform/vcl/events.h"
 
 namespace {
@@ -46,8 +48,10 @@ constexpr int32_t kCmdSave = 219;
 
 constexpr int kSlotWidth = 64;
 constexpr int kSlotHeight = 53;
-constexpr int kArrowWidth = 16;
+constexpr int kArrowWidth = 39;
+constexpr int kCloseSize = 32;
 constexpr int kControlHeight = 22;
+constexpr int kStripTop = 24;
 
 enum : int { kListFilter = 0, kButtonOptions = 1, kCheckOriginal = 2, kListMask = 3, kListComposite = 4 };
 
@@ -109,6 +113,19 @@ QPixmap ArrowPicture() {
   painter.drawLine(kArrowWidth - 8, y + 5, kArrowWidth - 3, y);
   return picture;
 }
+
+// Calls back whenever the watched widget changes size.
+class TResizeWatcher : public QObject {
+ public:
+  TResizeWatcher(QObject* parent, std::function<void()> onResize) : QObject(parent), onResize_(std::move(onResize)) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize) onResize_();
+    return false;
+  }
+
+ private:
+  std::function<void()> onResize_;
+};
 
 TFilterLabInfoFunction& InfoFunction() {
   static TFilterLabInfoFunction function;
@@ -206,10 +223,14 @@ std::string CompleteScriptName(const std::string& path) { return IsScriptFileNam
 // --- the main window's part ------------------------------------------------------------------------
 
 void TfrmMain::BuildFilterLabEditor() {
-  gbFilterLab = new TMyGroupBox(panelMain);
+  // The editor is the side panel's Filter Lab box, laid out again whenever the panel changes size.
+  gbFilterLab = new TMyGroupBox(panelLearning);
   gbFilterLab->setObjectName("gbFilterLab");
-  gbFilterLab->resize(900, 250);
+  panelLearning->layout()->addWidget(gbFilterLab);
+  // Tall enough for the strip, a filter step's three controls under it and the sources below them.
+  gbFilterLab->setMinimumHeight(kStripTop + kSlotHeight + 2 + 3 * (kControlHeight + 2) + 4 + kSlotHeight + 24);
   gbFilterLab->hide();
+  gbFilterLab->installEventFilter(new TResizeWatcher(gbFilterLab, [this] { FilterLabPanelResize(); }));
   auto picture = [this](const char* name, int kind) {
     auto* p = new TFilterLabPicture(gbFilterLab);
     p->setObjectName(name);
@@ -251,7 +272,7 @@ void TfrmMain::BuildFilterLabEditor() {
   lblSlotOff = caption("lblSlotOff");
   imgFilterLabClose = new QLabel(gbFilterLab);
   imgFilterLabClose->setObjectName("imgFilterLabClose");
-  imgFilterLabClose->resize(16, 16);
+  imgFilterLabClose->resize(kCloseSize, kCloseSize);
 
   auto button = [this](const char* name, void (TfrmMain::*handler)()) {
     auto* b = new TMyButton(gbFilterLab);
@@ -465,9 +486,9 @@ void TfrmMain::FilterLabPanelResize() {
   if (!gbFilterLab) return;
   const int w = gbFilterLab->width();
   const int h = gbFilterLab->height();
-  const int c = std::max(0, (w - imgFilterLabClose->width() - (kFilterLabSlots - 1) * kArrowWidth) / 8);
+  const int c = std::max(0, (w - imgFilterLabClose->width() - (kFilterLabSlots - 1) * imgFreccia[0]->width()) / 8);
   int left = c / 2;
-  const int top = 24;
+  const int top = kStripTop;
   for (int i = 0; i < kFilterLabSlots; ++i) {
     TFilterLabPicture* slot = imgSlot[static_cast<size_t>(i)];
     slot->setGeometry(left, top, c, kSlotHeight);
@@ -638,10 +659,14 @@ void TfrmMain::butFilterLab_SalvaClick() {
   const QByteArray note = info->memoNote->toPlainText().toUtf8();
   ExecuteCommand(kCmdSetInfo, const_cast<char*>(name.constData()), const_cast<char*>(author.constData()),
                  const_cast<char*>(note.constData()));
+  // A file that cannot be written is reported once, by the window's own box.
   int32_t status = 0;
-  if (!ExecuteCommand(kCmdSave, const_cast<char*>(path.c_str())) || !CopyCommandResult(&status, 4) || status != 1) {
-    ShowCommandError(status, "commandSavePrj");
+  bool saved = false;
+  {
+    tvx::os::QuietMessageBoxes quiet;
+    saved = ExecuteCommand(kCmdSave, const_cast<char*>(path.c_str())) && CopyCommandResult(&status, 4) && status == 1;
   }
+  if (!saved) ShowCommandError(status, "commandSavePrj");
 }
 
 bool TfrmMain::imgSlotDragOver(TFilterLabPicture* slot, const QString& source) {
@@ -691,6 +716,36 @@ void TfrmMain::ApplyFilterLabEditorTexts() {
   lblCommandMask->setText(text(LANG_FILTERLAB_COMMAND_MASK));
   lblCommandComposite->setText(text(LANG_FILTERLAB_COMMAND_COMPOSITEENGINE));
   lblSlotOff->setText(text(LANG_FILTERLAB_COMMAND_CLEAR));
+  // The step lists: the prototypes and every slot's copy, entry by entry.
+  if (filterLabInitialised_) {
+    for (s_FilterLabFilter& choice : FilterLabFilters) choice.name = GetLangText(static_cast<int16_t>(choice.nameId));
+    for (s_FilterLabMask& mask : FilterLabMasks) mask.name = GetLangText(static_cast<int16_t>(mask.nameId));
+    for (s_FilterLabComposite& choice : FilterLabComposites) {
+      choice.name = GetLangText(static_cast<int16_t>(choice.nameId));
+    }
+    auto rename = [this](QComboBox* list, int kind) {
+      if (!list) return;
+      if (kind == kListFilter) {
+        for (const s_FilterLabFilter& c : FilterLabFilters) list->setItemText(c.position, QString::fromUtf8(c.name.c_str()));
+      } else if (kind == kListMask) {
+        for (const s_FilterLabMask& m : FilterLabMasks) {
+          if (m.available) list->setItemText(m.position, QString::fromUtf8(m.name.c_str()));
+        }
+      } else {
+        for (const s_FilterLabComposite& c : FilterLabComposites) {
+          list->setItemText(c.position, QString::fromUtf8(c.name.c_str()));
+        }
+      }
+    };
+    const std::pair<QComboBox*, int> prototypes[] = {
+        {cbFilterLab_Ozm, kListFilter}, {cbFilterLab_Mask, kListMask}, {cbFilterLab_Composite, kListComposite}};
+    for (const auto& [prototype, kind] : prototypes) {
+      rename(prototype, kind);
+      for (int slot = 0; slot < kFilterLabSlots; ++slot) {
+        rename(static_cast<QComboBox*>(StepControl(FilterLabControls, kind, slot)), kind);
+      }
+    }
+  }
   butFilterLab_Option->setText(text(LANG_FILTERLAB_SELECT_OPTIONS));
   cbFilterLab_Original->setText(text(LANG_FILTERLAB_SELECT_ORIGINALIMAGE));
   for (int slot = 0; slot < kFilterLabSlots; ++slot) {

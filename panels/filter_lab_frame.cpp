@@ -19,6 +19,7 @@
 #include "engine/filter_lab.h"
 #include "engine/filter_lab_records.h"
 #include "engine/tavrix_ozm.h"
+#include "language/dir_file_list.h"
 #include "language/text_ids.h"
 #include "panels/filter_lab_editor.h"
 #include "panels/option_values.h"
@@ -38,18 +39,16 @@ constexpr int32_t kCmdAlbumGetFilterOptions = 271;
 constexpr TToolMode kToolModePan = 206;
 constexpr int kLabSliderTops[6] = {60, 94, 128, 162, 196, 230};
 
-// The regular files (links to one count) named *.script in any case, in name order.
+// The regular files (links to one count) named *.script in any case, in the folder and its
+// sub-folders: each folder's entries in name order, a sub-folder's scripts where the sub-folder stands.
 std::vector<std::string> ScriptFiles(const std::string& folder) {
-  namespace fs = std::filesystem;
-  std::vector<std::string> paths;
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    std::error_code statusError;
-    if (!it->is_regular_file(statusError) || statusError) continue;
-    const std::string name = it->path().filename().string();
-    if (IsScriptFileName(name)) paths.push_back(it->path().string());
+  std::vector<std::string> listed, paths;
+  CDirFileList().ListFiles(folder, listed, false);
+  for (const std::string& path : listed) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error) || error) continue;
+    if (IsScriptFileName(std::filesystem::path(path).filename().string())) paths.push_back(path);
   }
-  std::sort(paths.begin(), paths.end());
   return paths;
 }
 

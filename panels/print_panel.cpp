@@ -2,6 +2,7 @@
 // the limit (margins), lays out the preview sheet, lets the picture be dragged on it, and prints it
 // with one stretched draw.
 #include <QComboBox>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QPrinterInfo>
 #include <cmath>
 
+#include "app/file_dialog.h"
 #include "app/frames.h"
 #include "app/main_window.h"
 #include "app/version.h"
@@ -148,7 +150,10 @@ void TframeMainRight::ApplyPrintTexts() {
   if (!frmMain || !lblDimensione) return;
   const auto text = [](int16_t id) { return QString::fromUtf8(frmMain->GetLangText(id)); };
   if (TMyGroupBox* box = Panel("gbPrinter")) box->SetCaption(text(LANG_RIGHTFRAME_PRINT_CAPTION));
-  if (TMyGroupBox* box = Panel("gbPrinterAdvance")) box->SetCaption(text(LANG_RIGHTFRAME_PRINTADVANCE_CAPTION));
+  // The advanced panel is never shown; the printer workspace's second panel carries its caption.
+  for (const char* name : {"gbPrinterAdvance", "gbPrinterPro"}) {
+    if (TMyGroupBox* box = Panel(name)) box->SetCaption(text(LANG_RIGHTFRAME_PRINTADVANCE_CAPTION));
+  }
   lblDimensione->setText(text(LANG_RIGHTFRAME_PRINT_DIMENSION));
   cbPrinterZoom->setItemText(0, text(LANG_RIGHTFRAME_PRINT_ADAPT));
   lblMargini->setText(text(LANG_RIGHTFRAME_PRINT_MARGIN));
@@ -372,15 +377,39 @@ void TframeMainRight::DragPrintImage(int32_t x, int32_t y, uint8_t pressed) {
 void TframeMainRight::PrintImage() {
   QPrinter* printer = CurrentPrinter();
   if (!printer || !PrintPreview) return;
+  // A PDF printer without a file of its own (the one there is when no printer is installed) prints
+  // into a file asked for now, and asks again at the next print.
+  const bool askFile = printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty();
+  if (askFile) {
+    static const TFileFilterList filters = {{"PDF files ( *.pdf )", "*.pdf"}};
+    const std::string document = frmMain ? frmMain->GetDocumentName() : std::string();
+    const std::string name = document.empty() ? "print.pdf" : QFileInfo(QString::fromStdString(document))
+                                                                      .completeBaseName()
+                                                                      .append(".pdf")
+                                                                      .toStdString();
+    CFileDialog dialog;
+    int filterIndex = 1;
+    const char* chosen = dialog.SaveFile(window(), nullptr, name.c_str(), kFileDialogFlags | kOverwritePrompt, filters,
+                                         &filterIndex);
+    if (!chosen) return;
+    QString path = QString::fromUtf8(chosen);
+    if (!path.endsWith(".pdf", Qt::CaseInsensitive)) path += ".pdf";
+    printer->setOutputFileName(path);
+  }
   QPainter painter;
   // A job that cannot start (no such printer, an unwritable file) is reported, not dropped silently.
-  if (!painter.begin(printer)) {
-    ShowPrinterMessage(LANG_ERROR_PRINTER_GENERALERROR);
-    return;
+  bool printed = painter.begin(printer);
+  if (printed) {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(PrintImageLeft, PrintImageTop, PrintWidth, PrintHeight),
+                      PrintPreview->imgStampa->Picture());
+    printed = painter.end();
   }
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawImage(QRect(PrintImageLeft, PrintImageTop, PrintWidth, PrintHeight), PrintPreview->imgStampa->Picture());
-  if (!painter.end()) ShowPrinterMessage(LANG_ERROR_PRINTER_GENERALERROR);
+  if (askFile) {
+    printer->setOutputFileName(QString());
+    printer->setOutputFormat(QPrinter::PdfFormat);
+  }
+  if (!printed) ShowPrinterMessage(LANG_ERROR_PRINTER_GENERALERROR);
 }
 
 void TframeMainRight::cbPrinterZoomChange() {

@@ -42,4 +42,9 @@ UiHooks* SetUiHooks(UiHooks* hooks) {
   return previous == &g_silent ? nullptr : previous;
 }
 
+QuietMessageBoxes::QuietMessageBoxes() : previous_(SetUiHooks(this)) { outer_ = previous_ ? previous_ : &g_silent; }
+
+// The hooks in force before come back.
+QuietMessageBoxes::~QuietMessageBoxes() { SetUiHooks(previous_); }
+
 }  // namespace tvx::os

@@ -59,4 +59,26 @@ UiHooks& Ui();
 // Installs `hooks` (not owned); null restores the silent default. Returns the previous hooks.
 UiHooks* SetUiHooks(UiHooks* hooks);
 
+// While it lives, the hooks in force show no message box; everything else passes on to them. For an
+// operation whose caller reports the failure itself in one box of its own.
+class QuietMessageBoxes : public UiHooks {
+ public:
+  QuietMessageBoxes();
+  ~QuietMessageBoxes() override;
+  QuietMessageBoxes(const QuietMessageBoxes&) = delete;
+  QuietMessageBoxes& operator=(const QuietMessageBoxes&) = delete;
+
+  ProgressSink* MainProgressBar() override { return outer_->MainProgressBar(); }
+  int PumpMessages() override { return outer_->PumpMessages(); }
+  int GetCursor() override { return outer_->GetCursor(); }
+  void SetCursor(int cursor) override { outer_->SetCursor(cursor); }
+  uint32_t SystemColor(int index) override { return outer_->SystemColor(index); }
+  void SetMainCaption(const std::string& caption) override { outer_->SetMainCaption(caption); }
+  void MessageBox(const std::string&, const std::string&) override {}
+
+ private:
+  UiHooks* previous_;  // null for the silent default
+  UiHooks* outer_;
+};
+
 }  // namespace tvx::os

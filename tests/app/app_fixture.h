@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/file_dialog.h"
+#include "app/interface_pictures.h"
 #include "app/canvas_view.h"
 #include "app/main_window.h"
 #include "app/message_boxes.h"
@@ -38,6 +39,12 @@ class MainWindowTest : public ::testing::Test {
     folder.MakeProgramFolder();
     std::filesystem::create_directories(folder.Path() + "cat");
     std::filesystem::copy_file(std::string(TVX_CONTENT_DIR) + "cat/english.cat", folder.Path() + "cat/english.cat");
+    // The pictures the start cannot do without, as the build drew them.
+    const std::string built = QCoreApplication::applicationDirPath().toStdString() + "/";
+    for (const std::string& picture : WindowPictureFiles()) {
+      std::filesystem::create_directories(std::filesystem::path(folder.Path() + picture).parent_path());
+      std::filesystem::copy_file(built + picture, folder.Path() + picture);
+    }
     previousAsk = SetAskFunction([this](const std::string& text, const std::string& caption, int buttons) {
       asked.push_back({text, caption, buttons});
       if (answers.empty()) return static_cast<int>(mrCancel);

@@ -174,6 +174,41 @@ TEST_F(BatchPanelTest, LayoutFollowsThePanelAndItsPages) {
   EXPECT_EQ(panel->editBatchModify_Height->width(), std::min(w, 120));
 }
 
+// Entered through its workspace button, the panel shows both folder trees at their start width;
+// dragging the splitter handle right of the destination tree lays the pages out again, so the size
+// boxes stay inside their group.
+TEST_F(BatchPanelTest, TreesStartWideAndPagesFollowTheSplitter) {
+  window->resize(1280, 800);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  window->toolbutCategorieClick(window->WorkspaceButton(wsBatch));
+  QApplication::processEvents();
+  ASSERT_TRUE(panel->isVisible());
+  EXPECT_EQ(panel->treeviewSorg->width(), 128);
+  EXPECT_GE(panel->treeviewDest->width(), 100);
+  panel->stBatchConvert_Click(panel->stBatchModify_Scale);
+  QSplitterHandle* handle = panel->splitterBatch->handle(2);
+  const QPoint grip(handle->width() / 2, handle->height() / 2);
+  const QPoint start = handle->mapToGlobal(grip);  // the handle follows the pointer
+  QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, grip);
+  for (int dx = 15; dx <= 150; dx += 15) {
+    const QPoint global = start + QPoint(dx, 0);
+    QMouseEvent move(QEvent::MouseMove, QPointF(handle->mapFromGlobal(global)), QPointF(global), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &move);
+  }
+  QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, handle->mapFromGlobal(start + QPoint(150, 0)));
+  QApplication::processEvents();
+  const int w = panel->tabConvert->width() - 16;
+  ASSERT_GE(w, 248);  // wide enough for the boxes beside the anchors
+  EXPECT_EQ(panel->gbBathModify->width(), w);
+  for (QWidget* box : {static_cast<QWidget*>(panel->editBatchModify_Width),
+                       static_cast<QWidget*>(panel->editBatchModify_Height)}) {
+    EXPECT_EQ(box->x(), w / 2 + 4);
+    EXPECT_LE(box->x() + box->width(), panel->gbBathModify->width());
+  }
+}
+
 TEST_F(BatchPanelTest, SizeBoxesFilterKeysAndCopyProportionally) {
   EXPECT_EQ(TBatchPanel::editBatchModify_KeyPress(','), QChar('.'));
   EXPECT_TRUE(TBatchPanel::editBatchModify_KeyPress('x').isNull());

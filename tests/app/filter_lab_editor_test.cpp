@@ -80,11 +80,12 @@ class FilterLabEditorTest : public tvx::test::MainWindowTest {
       delete icon;
     }
     window->show();
-    window->gbFilterLab->show();
+    window->ShowSidePanel(window->gbFilterLab);
   }
   void NewImage() {
     int32_t width = 16, height = 8;
     ASSERT_NE(window->ExecuteCommand(kCmdNewImage, &width, &height), nullptr);
+    window->EnableDocumentMenus(true);  // as after File > New: the editor takes input
     CSurfaceData* image = Image();
     for (int y = 0; y < 8; ++y) {
       for (int x = 0; x < 16; ++x) {
@@ -344,11 +345,12 @@ TEST_F(FilterLabEditorTest, SaveCompletesTheNameAndReportsFailures) {
   files.push_back(folder.Path() + "cancelled");
   window->butFilterLab_SalvaClick();
   EXPECT_FALSE(fs::exists(folder.Path() + "cancelled.script"));
-  // A folder that does not exist: the command's error box.
+  // A folder that does not exist: one box, the command's error.
   infoAnswer = 1;
   files.push_back(folder.Path() + "missing/x");
+  asked.clear();
   window->butFilterLab_SalvaClick();
-  ASSERT_FALSE(asked.empty());
+  ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked.back().caption, "commandSavePrj");
 }
 
@@ -364,14 +366,16 @@ TEST_F(FilterLabEditorTest, ScriptFoldersAndLoading) {
   WriteScript(standard + "a.script", "Alpha", "Ann", {1, 2});
   WriteScript(standard + "B.SCRIPT", "Beta", "", {1, 4, 1});
   WriteScript(user + "c.script", "Gamma", "Cid", {1});
+  fs::create_directories(standard + "sub");
+  WriteScript(standard + "sub/d.script", "Delta", "Dan", {1, 1});
   std::ofstream(standard + "broken.script") << "not a script";
   std::ofstream(standard + "notes.txt") << "x";
   fs::create_symlink(user + "c.script", user + "link.script");
   window->frameMainRight->LoadFilterLabScripts();
   TframeMainRight* frame = window->frameMainRight;
-  ASSERT_EQ(frame->cbFilterLabScript->count(), 4);
-  const char* expected[] = {"Beta", "Alpha", "Gamma", "Gamma"};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(frame->cbFilterLabScript->itemText(i).toStdString(), expected[i]);
+  ASSERT_EQ(frame->cbFilterLabScript->count(), 5);
+  const char* expected[] = {"Beta", "Alpha", "Delta", "Gamma", "Gamma"};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(frame->cbFilterLabScript->itemText(i).toStdString(), expected[i]);
   EXPECT_TRUE(frame->cbFilterLabScript->isEnabledTo(frame->Panel("gbFilterLab")));
   frame->cbFilterLabScript->setCurrentIndex(1);
   frame->cbFilterLabScriptChange();
@@ -379,7 +383,7 @@ TEST_F(FilterLabEditorTest, ScriptFoldersAndLoading) {
   frame->cbFilterLabScript->setCurrentIndex(0);
   frame->cbFilterLabScriptChange();
   EXPECT_EQ(frame->stFilterLab_Auth->Caption().toStdString(), "");
-  EXPECT_EQ(frame->FindScriptItem(4), nullptr);
+  EXPECT_EQ(frame->FindScriptItem(5), nullptr);
 
   frame->butFilterLab_LoadClick();
   EXPECT_EQ(Kinds(), (std::vector<int>{1, 4, 1}));

@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QImage>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,7 @@
 
 #include "app/app_fixture.h"
 #include "app/interface_pictures.h"
+#include "app/version.h"
 #include "engine/tavrix_ozm.h"
 #include "platform/vcl/cursors.h"
 
@@ -74,12 +76,11 @@ TEST_F(WindowPicturesTest, StartLoadsTheCursorsAndGivesButtonsThePointingHand) {
 }
 
 TEST_F(WindowPicturesTest, PicturesAndIconListsComeFromTheirFiles) {
-  WindowWithPictures("brush/art_a.bmp");
+  WindowWithPictures();
   window->LoadInterfacePictures();
   EXPECT_EQ(window->InterfacePicture("gfx/barra_s.bmp").size(), QSize(700, 44));
   EXPECT_EQ(window->InterfacePicture("gfx/tabs/tab_a.bmp").pixel(0, 0), 0xFFFFC20Eu);  // the transparent colour
   EXPECT_EQ(window->InterfacePicture("gfx/brush/photo_s.bmp").size(), QSize(306, 88));
-  EXPECT_TRUE(window->InterfacePicture("gfx/brush/art_a.bmp").isNull());
   EXPECT_TRUE(window->InterfacePicture("gfx/unknown.bmp").isNull());
 
   const QImage filters = window->InterfacePicture("gfx/icfilters.b_");
@@ -94,6 +95,20 @@ TEST_F(WindowPicturesTest, PicturesAndIconListsComeFromTheirFiles) {
   // Pair 3: the highlighted picture in column 6, the plain one in column 7.
   EXPECT_EQ(window->imglistEngineHot[3], engine.copy(6 * 56, 0, 56, 42).convertToFormat(QImage::Format_ARGB32));
   EXPECT_EQ(window->imglistEngine[3], engine.copy(7 * 56, 0, 56, 42).convertToFormat(QImage::Format_ARGB32));
+}
+
+// A picture of the start that is missing gives the file error in a box, and the rest of the start
+// does not run: no options read, no start-up sequence to come.
+TEST_F(WindowPicturesTest, AMissingPictureStopsTheStart) {
+  WindowWithPictures("brush/art_a.bmp");
+  EXPECT_THROW(LoadRequiredInterfacePicture("gfx/brush/art_a.bmp"), std::runtime_error);
+  EXPECT_TRUE(LoadInterfacePicture("gfx/brush/art_a.bmp").isNull());
+  asked.clear();
+  window->show();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].text.find(folder.Path() + "gfx/brush/art_a.bmp"), std::string::npos);
+  EXPECT_EQ(asked[0].caption, GetProgramTitle());
+  EXPECT_FALSE(window->timerTimer->isActive());
 }
 
 TEST(InterfacePictures, IconStripsGiveWhatFits) {

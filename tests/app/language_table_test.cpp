@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,8 @@
 #include "engine/tavrix_ozm.h"
 #include "language/default_language.h"
 #include "language/language.h"
+#include "language/text_ids.h"
+#include "panels/filter_lab_editor.h"
 #include "platform/vcl/events.h"
 
 namespace tvx::test {
@@ -230,6 +233,28 @@ TEST_F(LanguageTableTest, TopFrameAndLeftTabsHaveAPhotoAndAnAlbumVariant) {
 }
 
 // An options file naming a language no catalogue carries: the user's language, else the first.
+// Texts without a catalogue entry (the EXIF titles, the album qualities), the Filter Lab's step lists
+// in every slot and Qt's own texts follow a switch both ways.
+TEST_F(LanguageTableTest, FormTextsStepListsAndQtsOwnTextsFollowTheLanguage) {
+  window->show();
+  for (const char* code : {"it", "en", "it"}) {
+    SCOPED_TRACE(code);
+    window->SetLanguage(code);
+    const bool italian = std::string(code) == "it";
+    EXPECT_EQ(Text(LANG_FILTERNAME_NIGHT), italian ? "Notte" : "Night");
+    EXPECT_EQ(window->valueEditor->item(0, 0)->text(), italian ? "Campo" : "Field");
+    EXPECT_EQ(window->valueEditor->item(0, 1)->text(), italian ? "Valore" : "Value");
+    EXPECT_EQ(frmAlbumNew->cbQuality->itemText(1), italian ? "Bassa ( 150 Dpi )" : "Low ( 150 Dpi )");
+    for (int slot = 0; slot < kFilterLabSlots; ++slot) {
+      auto* filters = static_cast<QComboBox*>(window->FilterLabControls[static_cast<size_t>(20 + slot)]);
+      auto* composites = static_cast<QComboBox*>(window->FilterLabControls[static_cast<size_t>(60 + slot)]);
+      EXPECT_EQ(filters->itemText(6), Text(LANG_FILTERNAME_NIGHT));
+      EXPECT_EQ(composites->itemText(1), Text(LANG_FILTERLAB_SELECT_ENGINE_AVERAGE));
+    }
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), italian ? "Annulla" : "Cancel");
+  }
+}
+
 TEST_F(LanguageTableTest, AnUnknownCodeFallsBackToAListedLanguage) {
   window->SetLanguage("xx");
   const std::string expected = gEngine->GetLanguage()->IsNewLanguageId(DefaultLanguageCode()) == 0

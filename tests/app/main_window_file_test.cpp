@@ -8,6 +8,7 @@
 
 #include "app/app_fixture.h"
 #include "app/file_dialog.h"
+#include "language/text_ids.h"
 #include "classi/loadsave/recent_files.h"
 #include "engine/command_manager.h"
 #include "engine/main_configuration.h"
@@ -109,7 +110,6 @@ TEST_F(MainWindowFileTest, OpenShowsThePhotoAndPutsItFirstInTheRecentMenu) {
   const std::string second = WritePhoto("second.png", 4000, 3000);
   for (const std::string& path : {first, second, first}) {
     files = {path};
-    answers = {mrNo};  // an opened photo counts as changed: not saved
     window->mnuFileLoadClick(nullptr);
     EXPECT_EQ(window->GetDocumentName(), path);
   }
@@ -122,8 +122,7 @@ TEST_F(MainWindowFileTest, OpenShowsThePhotoAndPutsItFirstInTheRecentMenu) {
   EXPECT_EQ(gEngine->GetWidth(), 40);
   EXPECT_EQ(RecentCaptions(), (std::vector<std::string>{first, second}));
   EXPECT_EQ(GetTag(window->mnuFilesRecenti->actions()[1]), 1);
-  EXPECT_EQ(asked.size(), 2u);
-  asked.clear();
+  EXPECT_TRUE(asked.empty());  // an opened, unedited photo is no change to save
 
   window->RecentImageClick(window->mnuFilesRecenti->actions()[1]);  // no question, no dialog
   EXPECT_EQ(window->GetDocumentName(), second);
@@ -236,6 +235,33 @@ TEST_F(MainWindowFileTest, SaveWithoutADocumentNameAsksWhereAndNothingWithoutAnI
 }
 
 // Open with a modified document: which answers lead on to the open dialog.
+// An opened photo is unchanged: the next open and the exit ask nothing. The first edit marks it,
+// and from then on the save question comes.
+TEST_F(MainWindowFileTest, AnOpenedPhotoIsUnchangedUntilItsFirstEdit) {
+  window->SetLanguage("en");
+  const std::string first = WritePhoto("first.png");
+  const std::string second = WritePhoto("second.png");
+  for (const std::string& path : {first, second}) {
+    files = {path};
+    window->mnuFileLoadClick(nullptr);
+    EXPECT_EQ(window->GetDocumentName(), path);
+    EXPECT_EQ(gEngine->IsProjectModified(), 0u);
+  }
+  EXPECT_TRUE(window->AskToSaveChanges());
+  EXPECT_TRUE(asked.empty());
+
+  window->mnuModifyFlipClick();
+  EXPECT_EQ(gEngine->IsProjectModified(), 1u);
+  files = {first};
+  answers = {mrNo};
+  window->mnuFileLoadClick(nullptr);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].text, window->GetLangText(LANG_ERROR_PROJECTMODIFY));
+  EXPECT_NE(asked[0].text.find("The current project has been modified."), std::string::npos);
+  EXPECT_EQ(window->GetDocumentName(), first);
+  EXPECT_EQ(gEngine->IsProjectModified(), 0u);
+}
+
 TEST_F(MainWindowFileTest, SaveQuestionBeforeOpen) {
   struct Case {
     std::deque<int> answers;

@@ -15,6 +15,7 @@
 #include "engine/tavrix_ozm.h"
 #include "language/language.h"
 #include "platform/vcl/events.h"
+#include "controls/my_button.h"
 
 namespace tvx::test {
 namespace {
@@ -82,7 +83,7 @@ TEST_F(MenuEnablingTest, WithoutADocumentOnlyTheWaysToOneAreOpen) {
   }
   for (const char* name : kAlwaysPanelsOff) EXPECT_FALSE(PanelEnabled(name)) << name;
   for (const char* name : kDocumentPanels) EXPECT_FALSE(PanelEnabled(name)) << name;
-  EXPECT_FALSE(window->gbFilterLabSide->isEnabled());
+  EXPECT_FALSE(window->gbFilterLab->isEnabled());
   // No address for the complete installation: no offer.
   EXPECT_FALSE(window->MenuItem("mnuHelp_GetCompleteInstallation")->isVisible());
 }
@@ -103,7 +104,7 @@ TEST_F(MenuEnablingTest, ANewDocumentOpensItsMenusAndOneEraserButNoHelperItems) 
   for (const char* name : {"mnuFileImport", "mnuToolsCalendar", "mnuToolsBrushMaker", "mnuToolsWaterMarks"}) {
     EXPECT_FALSE(Enabled(name)) << name;
   }
-  EXPECT_TRUE(window->gbFilterLabSide->isEnabled());
+  EXPECT_TRUE(window->gbFilterLab->isEnabled());
   window->EnableAlbumMenus(1);
   for (const char* name : kAlbumItems) EXPECT_TRUE(Enabled(name)) << name;
   for (const char* name : kAlwaysPanelsOff) EXPECT_TRUE(PanelEnabled(name)) << name;
@@ -178,9 +179,8 @@ TEST_F(MenuEnablingTest, ToolbarStylesShowPicturesCaptionsOrBoth) {
     SCOPED_TRACE(c.style);
     window->SetToolbarStyle(c.style);
     EXPECT_EQ(button->toolButtonStyle(), c.qt);
-    if (c.style == 1) {
-      EXPECT_EQ(button->width(), 40);
-    }
+    // The form's 128 x 34 buttons; 40 wide with pictures alone.
+    EXPECT_EQ(button->size(), QSize(c.style == 1 ? 40 : 128, 34));
     button->setChecked(false);
     const QImage drawn = button->grab().toImage();
     const int w = drawn.width(), h = drawn.height();

@@ -88,6 +88,17 @@ TEST_F(OptionsDialogTest, FormLayoutAndDesignEntries) {
     EXPECT_EQ(s.slider->Position(), s.position);
     EXPECT_EQ(s.slider->Label(), s.label);
   }
+  // Each slider shows whole on its page, its value at the right edge ("80") included.
+  dialog->show();
+  for (const auto& s : sliders) {
+    QWidget* page = s.slider;
+    while (page && dialog->pageOptions->indexOf(page) < 0) page = page->parentWidget();
+    ASSERT_NE(page, nullptr);
+    dialog->pageOptions->setCurrentWidget(page);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.slider->visibleRegion().boundingRect(), s.slider->rect()) << s.slider->objectName().toStdString();
+  }
+  dialog->hide();
   EXPECT_EQ(dialog->cbCPUNumber->count(), 6);
   EXPECT_EQ(dialog->cbPhotoAlbumRenderEngine->itemText(4), "Render Engine High Definition Full BSpline ( Very Very Very Slow )");
   EXPECT_EQ(dialog->cbToolbarMain->itemText(0), "Icone + Testo");
@@ -339,6 +350,9 @@ TEST_F(OptionsDialogTest, TextsInBothLanguages) {
     EXPECT_EQ(dialog->tbHelperColorOpacity->Label(), "");
     EXPECT_EQ(dialog->butOk->text(), Text(1050));
     EXPECT_EQ(dialog->butCancel->text(), Text(1049));
+    const bool italian = std::string(code) == "it";
+    EXPECT_EQ(dialog->cbHelperColor->itemText(2), italian ? "Nero" : "Black");
+    EXPECT_EQ(dialog->cbHelperColor->itemText(17), italian ? "Bianco" : "White");
   }
 }
 

@@ -5,12 +5,14 @@
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTest>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
+#include "controls/my_group_box.h"
 #include "app/frames.h"
 #include "app/version.h"
 #include "app_fixture.h"
@@ -363,6 +365,81 @@ TEST_F(PrintPanelTest, PrintsThePictureIntoItsRectangleOfThePdf) {
     EXPECT_NEAR(qGreen(got), qGreen(p.colour), 8) << p.x << "," << p.y;
     EXPECT_NEAR(qBlue(got), qBlue(p.colour), 8) << p.x << "," << p.y;
   }
+}
+
+// Without a system printer the window's own printer writes PDF files: File > Print opens the preview,
+// Print asks for the file at every print (Cancel prints nothing) and puts the picture at its place
+// on the printer's page. A failed print leaves Printer Setup working.
+TEST_F(PrintPanelTest, WithoutAPrinterThePrintGoesToAPdfFileAskedFor) {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a system printer is installed";
+  frame->PrinterSource = nullptr;
+  std::filesystem::create_directories(folder.Path() + "share");  // where File > Print puts the picture
+  window->show();
+  QImage photo(300, 200, QImage::Format_RGB32);
+  photo.fill(qRgb(220, 30, 20));
+  const std::string path = folder.Path() + "photo.png";
+  ASSERT_TRUE(photo.save(QString::fromStdString(path), "PNG"));
+  files = {path};
+  window->mnuFileLoadClick(nullptr);
+  window->mnuFilePrintClick();
+  EXPECT_TRUE(asked.empty());
+  EXPECT_TRUE(window->IsWorkspaceDown(wsPrinter));
+  EXPECT_EQ(frame->Panel("gbPrinterPro")->Caption().toStdString(), Text(LANG_RIGHTFRAME_PRINTADVANCE_CAPTION));
+  QPrinter* printer = window->Printer();
+  ASSERT_EQ(printer->outputFormat(), QPrinter::PdfFormat);
+
+  dialogs.clear();
+  frame->butPrintClick();  // cancelled in the dialog: nothing printed, nothing said
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_TRUE(dialogs[0].save);
+  EXPECT_EQ(dialogs[0].proposedName, "photo.pdf");
+  EXPECT_TRUE(asked.empty());
+
+  files = {folder.Path() + "out"};
+  frame->butPrintClick();
+  EXPECT_TRUE(asked.empty());
+  const std::string pdf = folder.Path() + "out.pdf";
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  EXPECT_TRUE(printer->outputFileName().isEmpty());  // the next print asks again
+  const QSizeF points = printer->pageLayout().fullRectPoints().size();
+  const std::string size = QString("%1 x %2 pts").arg(points.width()).arg(points.height()).toStdString();
+  EXPECT_NE(Output("pdfinfo '" + pdf + "'").find(size), std::string::npos) << size;
+  // At 72 dpi a page pixel is a point; the picture fills the limit's width from its top-left corner.
+  Output("pdftoppm -r 72 -singlefile '" + pdf + "' '" + folder.Path() + "page'");
+  QImage page(QString::fromStdString(folder.Path() + "page.ppm"));
+  ASSERT_EQ(page.size(), points.toSize());
+  const double scale = 72.0 / frame->PrinterDpiX;
+  const QPointF origin = printer->pageLayout().paintRectPoints().topLeft();
+  const QRectF placed(origin.x() + frame->PrintImageLeft * scale, origin.y() + frame->PrintImageTop * scale,
+                      frame->PrintWidth * scale, frame->PrintHeight * scale);
+  ASSERT_GT(placed.width(), 100);
+  const QPoint inside = placed.center().toPoint();
+  EXPECT_NEAR(qRed(page.pixel(inside)), 220, 8);
+  EXPECT_NEAR(qGreen(page.pixel(inside)), 30, 8);
+  const QPoint below(inside.x(), static_cast<int>(placed.bottom()) + 4);
+  EXPECT_EQ(page.pixel(below), qRgb(255, 255, 255));
+  EXPECT_EQ(page.pixel(2, 2), qRgb(255, 255, 255));
+
+  // A print into a folder that does not exist fails with its message; Printer Setup still takes effect.
+  files = {folder.Path() + "missing/out"};
+  frame->butPrintClick();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].text, Text(LANG_ERROR_PRINTER_GENERALERROR));
+  window->printerSetupDialog = [](QPrinter* p) {
+    p->setPageLayout(QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                                 QPageLayout::Millimeter));
+    return 1;
+  };
+  window->MenuItem("mnuFileConfigPrinter")->trigger();
+  ASSERT_EQ(frame->InitPrintPreview(), 1);
+  EXPECT_EQ(frame->PageSizeMmX, 190);
+  EXPECT_EQ(frame->PageSizeMmY, 128);
+  files = {folder.Path() + "a5"};
+  frame->butPrintClick();
+  ASSERT_TRUE(std::filesystem::exists(folder.Path() + "a5.pdf"));
+  // A5 across: 210 x 148 mm.
+  EXPECT_NE(Output("pdfinfo '" + folder.Path() + "a5.pdf'").find("595 x 420 pts"), std::string::npos)
+      << Output("pdfinfo '" + folder.Path() + "a5.pdf'");
 }
 
 TEST_F(PrintPanelTest, AJobThatCannotStartIsReported) {

@@ -13,6 +13,8 @@
 #include "engine/tavrix_ozm.h"
 #include "language/language.h"
 #include "platform/vcl/events.h"
+#include "controls/my_button.h"
+#include "controls/my_group_box.h"
 
 namespace tvx::test {
 namespace {
@@ -77,7 +79,7 @@ TEST_F(MainWindowTest, WorkspaceScreenshotsAfterEachButtonAndLanguage) {
     // The Filter Lab's side panel is shown at its design height under the work area.
     if (GetTag(button) == wsFilterLab) {
       EXPECT_GE(window->panelLearning->height(), 150);
-      EXPECT_TRUE(window->gbFilterLabSide->isVisible());
+      EXPECT_TRUE(window->gbFilterLab->isVisible());
     }
   }
 }

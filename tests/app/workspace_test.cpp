@@ -7,6 +7,9 @@
 #include <QSplitter>
 #include <QToolButton>
 
+#include <QComboBox>
+#include "controls/my_button.h"
+#include "controls/my_group_box.h"
 #include "app/app_fixture.h"
 #include "app/browser/browser_panel.h"
 #include "app/frames.h"
@@ -122,7 +125,7 @@ TEST_F(WorkspaceTest, EnteringEachWorkspaceSendsItsCommandsAndShowsItsParts) {
       EXPECT_EQ(GetTag(window->imgHelp), c.helpTag);
     }
     EXPECT_EQ(!window->panelLearning->isHidden(), c.sidePanel);
-    EXPECT_EQ(!window->gbFilterLabSide->isHidden(), c.sidePanel);
+    EXPECT_EQ(!window->gbFilterLab->isHidden(), c.sidePanel);
     EXPECT_EQ(AlbumBarShown(), c.albumBar);
     // The tool resets where the workspace starts from no tool.
     const bool resets = c.workspace == wsFilterLab || c.workspace == wsBatch || c.workspace == wsPhotoAlbum ||
@@ -267,7 +270,7 @@ TEST_F(WorkspaceTest, SidePanelShowsOneGroupBoxAtATime) {
   window->ShowSidePanel(window->gbAlbum);
   EXPECT_FALSE(window->panelLearning->isHidden());
   EXPECT_FALSE(window->gbAlbum->isHidden());
-  EXPECT_TRUE(window->gbFilterLabSide->isHidden());
+  EXPECT_TRUE(window->gbFilterLab->isHidden());
   window->ShowSidePanel(window->gbText);
   EXPECT_TRUE(window->gbAlbum->isHidden());
   EXPECT_FALSE(window->gbText->isHidden());
@@ -276,34 +279,59 @@ TEST_F(WorkspaceTest, SidePanelShowsOneGroupBoxAtATime) {
   EXPECT_TRUE(window->gbText->isHidden());
 }
 
+// The Filter Lab workspace shows its editor under the canvas: the slots, the sources and the buttons
+// inside the visible side panel, which leaving the workspace hides again.
+TEST_F(WorkspaceTest, TheFilterLabWorkspaceShowsItsEditor) {
+  window->resize(1280, 800);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  Click(wsFilterLab);
+  QApplication::processEvents();
+  ASSERT_TRUE(window->gbFilterLab->isVisible());
+  const QRect panel = window->gbFilterLab->rect();
+  EXPECT_GE(panel.height(), 150);
+  // A filter step's three controls stand clear of the sources below them.
+  EXPECT_LE(window->imgSlot[0]->geometry().bottom() + 3 * (2 + window->cbFilterLab_Ozm->height()),
+            window->imgCommandFiltri->y());
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           window->imgSlot[0], window->imgSlot[6], window->imgCommandFiltri, window->imgCommandMask,
+           window->imgCommandComposite, window->imgSlotOff, window->butFilterLab_Preview, window->butFilterLab_Apply,
+           window->butFilterLab_Salva, window->butFilterLab_Reset}) {
+    EXPECT_TRUE(control->isVisible()) << control->objectName().toStdString();
+    EXPECT_TRUE(panel.contains(control->geometry())) << control->objectName().toStdString();
+  }
+  Click(wsRetouch);
+  EXPECT_FALSE(window->gbFilterLab->isVisible());
+  EXPECT_TRUE(window->panelLearning->isHidden());
+}
+
+// The side panel holds the Filter Lab editor itself, the only "gbFilterLab" of the window outside the
+// right frame; its seven slots share the panel's width between the close picture and the arrows.
 TEST_F(WorkspaceTest, FilterLabSlotsShareTheSidePanelWidth) {
-  QWidget* box = window->gbFilterLabSide;
-  auto make = [box](const QString& name, int w, int h) {
-    auto* c = new QWidget(box);
-    c->setObjectName(name);
-    c->resize(w, h);
-    return c;
-  };
-  QWidget* closer = make("imgFilterLabClose", 32, 32);
-  std::vector<QWidget*> slotWidgets, arrows;
-  for (int i = 1; i <= 7; ++i) slotWidgets.push_back(make(QString("imgSlot%1").arg(i), 10, 40));
-  for (int i = 1; i <= 6; ++i) arrows.push_back(make(QString("imgFreccia%1").arg(i), 39, 40));
-  QWidget* save = make("butFilterLab_Salva", 60, 20);
-  save->move(0, 100);
-  QWidget* apply = make("butFilterLab_Apply", 50, 20);
-  QWidget* reset = make("butFilterLab_Reset", 60, 20);
+  int named = 0;
+  for (QWidget* box : window->findChildren<QWidget*>("gbFilterLab")) {
+    if (!window->frameMainRight->isAncestorOf(box)) ++named;
+  }
+  EXPECT_EQ(named, 1);
+  TMyGroupBox* box = window->gbFilterLab;
+  ASSERT_EQ(box->parentWidget(), window->panelLearning);
   window->ShowSidePanel(box);
+  EXPECT_FALSE(window->panelLearning->isHidden());
   box->resize(819, 200);
   window->panelLearningResize();
-  EXPECT_EQ(slotWidgets[0]->x(), 34);
-  EXPECT_EQ(slotWidgets[0]->width(), 69);
-  EXPECT_EQ(arrows[0]->x(), 34 + 69);
-  EXPECT_EQ(slotWidgets[1]->x(), 34 + 69 + 39);
-  EXPECT_EQ(slotWidgets[6]->x(), 34 + 6 * (69 + 39));
-  EXPECT_EQ(closer->pos(), QPoint(819 - 32 - 4, 8));
-  EXPECT_EQ(save->x(), 819 - 60 - 4);
-  EXPECT_EQ(apply->x(), save->x() - 50 - 4);
-  EXPECT_EQ(reset->pos(), QPoint(save->x(), 100 - 8 - 20));
+  EXPECT_EQ(window->imgFilterLabClose->width(), 32);
+  EXPECT_EQ(window->imgFreccia[0]->width(), 39);
+  EXPECT_EQ(window->imgSlot[0]->x(), 34);
+  EXPECT_EQ(window->imgSlot[0]->width(), 69);
+  EXPECT_EQ(window->imgFreccia[0]->x(), 34 + 69);
+  EXPECT_EQ(window->imgSlot[1]->x(), 34 + 69 + 39);
+  EXPECT_EQ(window->imgSlot[6]->x(), 34 + 6 * (69 + 39));
+  EXPECT_EQ(window->cbFilterLab_Ozm->width(), 69);
+  EXPECT_EQ(window->imgFilterLabClose->pos(), QPoint(819 - 32 - 4, 8));
+  QWidget* save = window->butFilterLab_Salva;
+  EXPECT_EQ(save->x(), 819 - save->width() - 4);
+  EXPECT_EQ(window->butFilterLab_Apply->x(), save->x() - window->butFilterLab_Apply->width() - 4);
+  EXPECT_EQ(window->butFilterLab_Reset->pos(), QPoint(save->x(), save->y() - 8 - window->butFilterLab_Reset->height()));
 }
 
 // The bar is the strip's first 550 pixels followed by its 150-pixel tile, as wide as the bar.
