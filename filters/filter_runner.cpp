@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <exception>
+#include <thread>
 
 #include "platform/os/clock.h"
 #include "platform/os/workers.h"
@@ -62,7 +63,8 @@ void PollInlineRuns() {
 }
 
 // The poll of a run on the calling thread, from its parts' progress updates once the poll interval
-// has passed on the high-resolution counter (at every update when there is no counter).
+// has passed on the high-resolution counter (at every update when there is no counter). Only updates
+// made on that thread count: a part that hands bands of its own to the pool may report from there.
 class InlinePump final : public CFilterPump {
  public:
   InlinePump(const std::function<bool(float)>& poll, const CFilterProgress& progress, std::atomic<bool>& stop)
@@ -73,6 +75,7 @@ class InlinePump final : public CFilterPump {
     due_ = counter.Read() + interval_;
   }
   void Progressed() override {
+    if (std::this_thread::get_id() != owner_) return;
     const int64_t now = tvx::os::Counter().Read();
     if (now < due_ || busy_) return;
     due_ = now + interval_;
@@ -85,6 +88,7 @@ class InlinePump final : public CFilterPump {
   const std::function<bool(float)>& poll_;
   const CFilterProgress& progress_;
   std::atomic<bool>& stop_;
+  const std::thread::id owner_ = std::this_thread::get_id();
   int64_t interval_ = 0;
   int64_t due_ = 0;
   bool busy_ = false;
