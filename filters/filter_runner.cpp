@@ -4,8 +4,8 @@
 #include <chrono>
 #include <cstdint>
 #include <exception>
+#include <thread>
 
-#include "platform/os/clock.h"
 #include "platform/os/workers.h"
 #include "surface/surface_data.h"
 
@@ -61,21 +61,26 @@ void PollInlineRuns() {
     if ((*run->poll)(run->progress->Get())) run->stop->store(true, std::memory_order_relaxed);
 }
 
+int64_t SteadyMilliseconds() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::atomic<FilterPumpClock> g_pumpClock{&SteadyMilliseconds};
+
 // The poll of a run on the calling thread, from its parts' progress updates once the poll interval
-// has passed on the high-resolution counter (at every update when there is no counter).
+// has passed. Only updates made on that thread count: a part that hands bands of its own to the pool
+// may report from there.
 class InlinePump final : public CFilterPump {
  public:
   InlinePump(const std::function<bool(float)>& poll, const CFilterProgress& progress, std::atomic<bool>& stop)
-      : poll_(poll), progress_(progress), stop_(stop) {
-    tvx::os::HighResCounter& counter = tvx::os::Counter();
-    const int64_t frequency = counter.Frequency();
-    interval_ = frequency > 0 ? frequency / 1000 * kPollInterval.count() : 0;
-    due_ = counter.Read() + interval_;
-  }
+      : poll_(poll), progress_(progress), stop_(stop), clock_(g_pumpClock.load()),
+        due_(clock_() + kPollInterval.count()) {}
   void Progressed() override {
-    const int64_t now = tvx::os::Counter().Read();
+    if (std::this_thread::get_id() != owner_) return;
+    const int64_t now = clock_();
     if (now < due_ || busy_) return;
-    due_ = now + interval_;
+    due_ = now + kPollInterval.count();
     busy_ = true;  // a pump that itself reports progress does not pump again
     if (poll_(progress_.Get())) stop_.store(true, std::memory_order_relaxed);
     busy_ = false;
@@ -85,8 +90,9 @@ class InlinePump final : public CFilterPump {
   const std::function<bool(float)>& poll_;
   const CFilterProgress& progress_;
   std::atomic<bool>& stop_;
-  int64_t interval_ = 0;
-  int64_t due_ = 0;
+  const std::thread::id owner_ = std::this_thread::get_id();
+  const FilterPumpClock clock_;
+  int64_t due_;
   bool busy_ = false;
 };
 
@@ -98,6 +104,10 @@ void MapForWorkers(const CFilterTemplateBase& filter) {
 }
 
 }  // namespace
+
+FilterPumpClock SetFilterPumpClock(FilterPumpClock clock) {
+  return g_pumpClock.exchange(clock ? clock : &SteadyMilliseconds);
+}
 
 bool SourceFitsOnePart(const CFilterTemplateBase& filter) {
   return filter.Source && *filter.Source && Pixels(**filter.Source) <= kInlineOnePartPixels;

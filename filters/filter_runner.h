@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 
 #include "filters/filter_progress.h"
@@ -28,6 +29,11 @@ struct alignas(64) s_FilterWorker {
 // part is rethrown here.
 void RunFilterWorkers(CFilterTemplateBase* filter, int count, const s_FilterRegion& whole,
                       std::atomic<bool>& stop, const std::function<bool(float)>& poll);
+
+// The clock (milliseconds) by which runs on the calling thread pump the window from their progress
+// updates; null restores the steady clock. Returns the clock that was in force.
+using FilterPumpClock = int64_t (*)();
+FilterPumpClock SetFilterPumpClock(FilterPumpClock clock);
 
 // Whether the filter's source is no larger than a preview, whose one-part runs work on the calling
 // thread: a pass bound by memory gains nothing from more parts there, only the hand-off.

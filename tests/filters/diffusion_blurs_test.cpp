@@ -277,8 +277,8 @@ TEST(LensBaby32, EscStopsThePassesRunningAtOnce) {
     CFilter_LensBaby32 lens;
     std::atomic<bool> stop{delayMs == 0};
     CFilterProgress progress(&stop);
-    std::thread esc([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    std::thread esc([&stop, ms = delayMs] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
       stop = true;
     });
     s_FiltriValues values = v;

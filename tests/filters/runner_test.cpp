@@ -12,7 +12,6 @@
 #include "filters/filtri.h"
 #include "filters/nessuno.h"
 #include "filters/stage_runner.h"
-#include "platform/os/clock.h"
 #include "filter_test_support.h"
 #include "support/recording_ui.h"
 #include "surface/global_param.h"
@@ -353,21 +352,22 @@ class LongSerialFilter : public CFilterTemplate32 {
   int steps = 0;
 };
 
-// A counter in milliseconds that moves 5 ms at every reading.
-struct SteppingCounter : tvx::os::HighResCounter {
-  SteppingCounter() { previous = tvx::os::SetCounter(this); }
-  ~SteppingCounter() override { tvx::os::SetCounter(previous); }
-  int64_t Frequency() override { return 1000; }
-  int64_t Read() override { return now += 5; }
-  int64_t now = 0;
-  tvx::os::HighResCounter* previous;
+// The pump's clock, moving 5 ms at every reading.
+struct SteppingClock {
+  SteppingClock() {
+    now = 0;
+    previous = SetFilterPumpClock([] { return now += 5; });
+  }
+  ~SteppingClock() { SetFilterPumpClock(previous); }
+  static inline int64_t now = 0;
+  FilterPumpClock previous;
 };
 
 TEST(Registry, RunsOnTheCallingThreadPumpAsTheyGoAndStopOnEsc) {
   WorkerCount workers(8);
   std::unique_ptr<CSurfaceData> src(PatternSurface(16, 16, 4));
   for (int escAt : {0, 3}) {
-    SteppingCounter clock;
+    SteppingClock clock;
     tvx::test::RecordingUi ui;
     ui.escAtPump = escAt;
     CFiltri registry;
