@@ -367,7 +367,8 @@ TEST_F(FramesPapersTest, GeneratedContentEnablesEveryItemAndTheCombineIcons) {
   // The start-up step of the tool panels reads the catalogues and the combine buttons' icons.
   std::filesystem::copy(Built("resource"), folder.Path() + "resource", std::filesystem::copy_options::recursive);
   std::filesystem::create_directories(folder.Path() + "gfx");
-  std::filesystem::copy(Built("gfx/right"), folder.Path() + "gfx/right", std::filesystem::copy_options::recursive);
+  std::filesystem::copy(Built("gfx/right"), folder.Path() + "gfx/right",
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   window->InitRetouchPanels();
   ASSERT_EQ(right->imgListHelperOperation.size(), 3u);
   EXPECT_EQ(right->imgListHelperOperation[2].size(), QSize(48, 30));

@@ -1,0 +1,62 @@
+// The workspaces through the real window: printing a photo to a PDF file without a printer.
+#include <QPrinterInfo>
+#include <QWidget>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "journeys/journey.h"
+
+namespace tvx::journey {
+namespace {
+
+std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    pclose(pipe);
+  }
+  return out;
+}
+
+// File > Print opens the preview with the photo on the sheet; Print asks where the PDF goes and
+// writes the page with the photo on it.
+TEST_F(Journey, PrintToAPdfFileWithoutAPrinter) {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a system printer is installed";
+  OpenPhoto(WritePhoto("print.jpg", 1200, 800));
+  ASSERT_TRUE(ClickMenu("mnuFile", "mnuFilePrint"));
+  // The Print panel opens by a click on its caption.
+  QWidget* panel = Find("gbPrinter");
+  ASSERT_NE(panel, nullptr);
+  Click(panel, QPoint(panel->width() / 2, 8));
+  ASSERT_TRUE(WaitFor([this] {
+    QWidget* button = FindVisible("butPrint");
+    return button && button->visibleRegion().boundingRect() == button->rect();
+  }));
+  SaveShot("preview");
+  EXPECT_TRUE(asked.empty());
+  const std::string pdf = scratch.Path() + "photos/print.pdf";
+  files = {pdf};
+  ClickWidget("butPrint");
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(pdf) && std::filesystem::file_size(pdf) > 0; }));
+  EXPECT_TRUE(asked.empty());
+  ASSERT_FALSE(dialogs.empty());
+  EXPECT_TRUE(dialogs.back().save);
+  const std::string info = Output("pdfinfo '" + pdf + "'");
+  const size_t pages = info.find("Pages:");
+  ASSERT_NE(pages, std::string::npos) << info;
+  EXPECT_EQ(std::stoi(info.substr(pages + 6)), 1) << info;
+  // The page at 36 dpi: white paper with the photo's sky (blue) in its upper part.
+  Output("pdftoppm -r 36 -singlefile '" + pdf + "' '" + scratch.Path() + "page'");
+  const QImage page(QString::fromStdString(scratch.Path() + "page.ppm"));
+  ASSERT_FALSE(page.isNull());
+  EXPECT_EQ(page.pixel(1, page.height() - 2), qRgb(255, 255, 255));
+  int blue = 0;
+  for (int y = 0; y < page.height() / 3; ++y)
+    for (int x = 0; x < page.width(); ++x) blue += qBlue(page.pixel(x, y)) > qRed(page.pixel(x, y)) + 60;
+  EXPECT_GT(blue, 100);
+}
+
+}  // namespace
+}  // namespace tvx::journey
