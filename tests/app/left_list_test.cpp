@@ -159,7 +159,7 @@ TEST_F(MainWindowTest, AReopenedProjectStaysUnmodifiedWhenItsErasersAreShown) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   files = {path};
   window->mnuFileLoadClick(nullptr);
-  EXPECT_EQ(gEngine->IsProjectModified(), 1u);  // a photo is not a project file yet
+  EXPECT_EQ(gEngine->IsProjectModified(), 0u);  // opened and not edited yet
   files = {project};
   window->mnuFileSaveAsClick();
   ASSERT_TRUE(std::filesystem::exists(project));
