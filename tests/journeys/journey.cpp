@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
@@ -260,8 +262,28 @@ void Journey::Click(QWidget* widget, QPoint at, Qt::MouseButton button, Qt::Keyb
   Settle(10);
 }
 
+void Journey::ScrollIntoView(QWidget* widget) {
+  if (!widget) return;
+  QScrollArea* area = nullptr;
+  for (QWidget* p = widget->parentWidget(); p && !area; p = p->parentWidget()) area = qobject_cast<QScrollArea*>(p);
+  if (!area) return;
+  QScrollBar* bar = area->verticalScrollBar();
+  // As a person does it: clicks on the scroll bar's track below or above its handle, a page at a time.
+  for (int i = 0; i < 20 && bar && bar->isVisible(); ++i) {
+    const QRect inView(widget->mapTo(area->viewport(), QPoint(0, 0)), widget->size());
+    const QRect view = area->viewport()->rect();
+    if (inView.top() >= view.top() && inView.bottom() <= view.bottom()) return;
+    const bool down = inView.bottom() > view.bottom();
+    if ((down && bar->value() >= bar->maximum()) || (!down && bar->value() <= bar->minimum())) return;
+    Click(bar, QPoint(bar->width() / 2, down ? bar->height() - 24 : 24));
+    Settle(20);
+  }
+}
+
 void Journey::ClickWidget(const QString& name, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
-  Click(Find(name), at, button, modifiers);
+  QWidget* widget = Find(name);
+  ScrollIntoView(widget);
+  Click(widget, at, button, modifiers);
 }
 
 void Journey::DoubleClick(QWidget* widget, QPoint at, Qt::KeyboardModifiers modifiers) {

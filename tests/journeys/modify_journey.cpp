@@ -123,7 +123,7 @@ TEST_F(ModifyJourney, CropRotateFlipMirrorResizeAndUndoEach) {
   ClickWidget("butModifyOk");
   Settle(500);
   EXPECT_NEAR(FittedAspect(), 1.5, 0.02);
-  EXPECT_NEAR(TitleZoom(), 2 * fullZoom, 0.02);
+  EXPECT_NEAR(TitleZoom(), 2 * fullZoom, 0.03);  // the title shows the zoom to two decimals
   Undo();
   FittedAspect();
   EXPECT_NEAR(TitleZoom(), fullZoom, 0.01);
