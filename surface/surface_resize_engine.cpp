@@ -142,11 +142,10 @@ void CSurfaceResizeEngine::Scale(CSurfaceData* source, int sourceWidth, int sour
     std::vector<double> line(sourceBytes), acc(std::min(sourceBytes, kSlice));
     std::vector<uint8_t> mid(sourceBytes);
     for (int y = first; y < last; ++y) {
-      const uint8_t* m = source->GetRowPtr(y);
-      if (sh != nh) {
-        VerticalRow(sourceRow, down, y, sourceBytes, acc.data(), mid.data());
-        m = mid.data();
-      }
+      // Row y of the source exists only when the height stays.
+      const uint8_t* m = mid.data();
+      if (sh != nh) VerticalRow(sourceRow, down, y, sourceBytes, acc.data(), mid.data());
+      else m = source->GetRowPtr(y);
       uint8_t* d = result->GetRowPtr(y);
       if (sw == nw) std::memcpy(d, m, newBytes);
       else HorizontalRow(m, sw, across, line, d, nw);

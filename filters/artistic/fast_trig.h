@@ -93,6 +93,9 @@ void SinCosRow(const double* x, double* s, double* c, size_t n);
 // A source position's truncation for the remaps, limited to -2 .. 2^30 (past every picture side):
 // trunc(max(-2, min(v, 2^30))), which never decreases as v grows.
 inline int32_t TruncatedPosition(double v) {
+  // A position that is not a number gives the processor's own answer for it (the vector rows give
+  // the same), without converting a NaN.
+  if (v != v) return INT32_MIN;
   return static_cast<int32_t>(v < -2.0 ? -2.0 : v > 0x1p30 ? 0x1p30 : v);
 }
 
