@@ -18,6 +18,7 @@
 #include "formats/format_codes.h"
 #include "support/recording_ui.h"
 #include "surface/surface_data.h"
+#include "support/command_output.h"
 
 namespace tvx::test {
 namespace {
@@ -161,17 +162,6 @@ TEST_F(AlbumExportTest, PdfImageFillsAPageOfFractionalPoints) {
   EXPECT_NE(spreads.find("q\r57.599998  0 0 19.200001 0.000000 0.000000 cm"), std::string::npos);
 }
 
-// Runs a command line and gives what it printed ("" when it could not run).
-std::string Output(const std::string& command) {
-  std::string text;
-  if (FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r")) {
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return text;
-}
-
 // A binary PPM as pdftoppm writes it: B, G, R of every pixel, row by row.
 struct Ppm {
   int width = 0, height = 0;
@@ -200,7 +190,7 @@ class AlbumPdfTest : public AlbumExportTest {
  protected:
   // Two spreads of 300 x 100 pixels and the cover; the first spread holds a gradient photo.
   void Build() {
-    ASSERT_NE(Output("command -v pdfinfo pdftoppm"), "")
+    ASSERT_NE(CommandOutput("command -v pdfinfo pdftoppm"), "")
         << "poppler-utils is missing (scripts/install-deps installs it)";
     RedAlbum(2, 150, 100);
     auto picture = std::make_unique<CSurfaceData>(64, 48, 4);
@@ -221,7 +211,7 @@ class AlbumPdfTest : public AlbumExportTest {
     o->image->ResetToRect(10, 5, 220, 70);
   }
   static std::string Info(const std::string& pdf, const std::string& key) {
-    const std::string text = Output("pdfinfo '" + pdf + "'");
+    const std::string text = CommandOutput("pdfinfo '" + pdf + "'");
     const size_t at = text.find(key + ":");
     if (at == std::string::npos) return "";
     const size_t start = text.find_first_not_of(' ', at + key.size() + 1);
@@ -243,7 +233,7 @@ class AlbumPdfTest : public AlbumExportTest {
     ours.reset(loaded);
     // Drawn at our size (300 dpi, which rounds the page's height up by one pixel otherwise).
     const std::string stem = folder.Path() + "drawn";
-    Output("pdftoppm -f " + std::to_string(number) + " -l " + std::to_string(number) + " -scale-to-x " +
+    CommandOutput("pdftoppm -f " + std::to_string(number) + " -l " + std::to_string(number) + " -scale-to-x " +
            std::to_string(ours->GetWidth()) + " -scale-to-y " + std::to_string(ours->GetHeight()) + " -singlefile '" +
            pdf + "' '" + stem + "'");
     const Ppm drawn = ReadPpm(stem + ".ppm");

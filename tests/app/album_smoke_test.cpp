@@ -19,19 +19,10 @@
 #include "app/dialogs.h"
 #include "app/frames.h"
 #include "engine/tavrix_ozm.h"
+#include "support/command_output.h"
 
 namespace tvx::test {
 namespace {
-
-std::string CommandOutput(const std::string& command) {
-  std::string text;
-  if (FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r")) {
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return text;
-}
 
 TEST_F(MainWindowTest, AlbumSmokeBuildsTwoPagesAndExportsAPdf) {
   if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display (run by app_smoke_album)";

@@ -19,8 +19,11 @@
 #include "language/text_ids.h"
 #include "panels/print_layout.h"
 #include "panels/print_preview.h"
+#include "support/command_output.h"
 
 namespace {
+
+using tvx::test::CommandOutput;
 
 using tvx::panels::PrintMmToPixels;
 using tvx::panels::PrintPixelsToMm;
@@ -321,17 +324,6 @@ TEST_F(PrintPanelTest, DraggingMovesThePictureAtTheDrop) {
   EXPECT_EQ(frame->PrintImageTop, 133);
 }
 
-// Runs a command and gives its standard output.
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
-  }
-  return out;
-}
-
 TEST_F(PrintPanelTest, PrintsThePictureIntoItsRectangleOfThePdf) {
   QImage picture(4, 2, QImage::Format_RGB32);
   for (int y = 0; y < 2; ++y)
@@ -348,8 +340,8 @@ TEST_F(PrintPanelTest, PrintsThePictureIntoItsRectangleOfThePdf) {
   EXPECT_TRUE(asked.empty());
   const std::string pdf = folder.Path() + "print.pdf";
   ASSERT_TRUE(std::filesystem::exists(pdf));
-  EXPECT_NE(Output("pdfinfo '" + pdf + "'").find("600 x 800 pts"), std::string::npos);
-  Output("pdftoppm -r 144 -singlefile '" + pdf + "' '" + folder.Path() + "page'");
+  EXPECT_NE(CommandOutput("pdfinfo '" + pdf + "'").find("600 x 800 pts"), std::string::npos);
+  CommandOutput("pdftoppm -r 144 -singlefile '" + pdf + "' '" + folder.Path() + "page'");
   QImage page(QString::fromStdString(folder.Path() + "page.ppm"));
   ASSERT_EQ(page.size(), QSize(1200, 1600));
   // The printable area starts at (72, 72): the picture covers x 172..572, y 172..372.
@@ -403,9 +395,9 @@ TEST_F(PrintPanelTest, WithoutAPrinterThePrintGoesToAPdfFileAskedFor) {
   EXPECT_TRUE(printer->outputFileName().isEmpty());  // the next print asks again
   const QSizeF points = printer->pageLayout().fullRectPoints().size();
   const std::string size = QString("%1 x %2 pts").arg(points.width()).arg(points.height()).toStdString();
-  EXPECT_NE(Output("pdfinfo '" + pdf + "'").find(size), std::string::npos) << size;
+  EXPECT_NE(CommandOutput("pdfinfo '" + pdf + "'").find(size), std::string::npos) << size;
   // At 72 dpi a page pixel is a point; the picture fills the limit's width from its top-left corner.
-  Output("pdftoppm -r 72 -singlefile '" + pdf + "' '" + folder.Path() + "page'");
+  CommandOutput("pdftoppm -r 72 -singlefile '" + pdf + "' '" + folder.Path() + "page'");
   QImage page(QString::fromStdString(folder.Path() + "page.ppm"));
   ASSERT_EQ(page.size(), points.toSize());
   const double scale = 72.0 / frame->PrinterDpiX;
@@ -438,8 +430,8 @@ TEST_F(PrintPanelTest, WithoutAPrinterThePrintGoesToAPdfFileAskedFor) {
   frame->butPrintClick();
   ASSERT_TRUE(std::filesystem::exists(folder.Path() + "a5.pdf"));
   // A5 across: 210 x 148 mm.
-  EXPECT_NE(Output("pdfinfo '" + folder.Path() + "a5.pdf'").find("595 x 420 pts"), std::string::npos)
-      << Output("pdfinfo '" + folder.Path() + "a5.pdf'");
+  EXPECT_NE(CommandOutput("pdfinfo '" + folder.Path() + "a5.pdf'").find("595 x 420 pts"), std::string::npos)
+      << CommandOutput("pdfinfo '" + folder.Path() + "a5.pdf'");
 }
 
 TEST_F(PrintPanelTest, AJobThatCannotStartIsReported) {

@@ -6,19 +6,12 @@
 #include <string>
 
 #include "journeys/journey.h"
+#include "support/command_output.h"
 
 namespace tvx::journey {
 namespace {
 
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
-  }
-  return out;
-}
+using tvx::test::CommandOutput;
 
 // File > Print opens the preview with the photo on the sheet; Print asks where the PDF goes and
 // writes the page with the photo on it.
@@ -43,12 +36,12 @@ TEST_F(Journey, PrintToAPdfFileWithoutAPrinter) {
   EXPECT_TRUE(asked.empty());
   ASSERT_FALSE(dialogs.empty());
   EXPECT_TRUE(dialogs.back().save);
-  const std::string info = Output("pdfinfo '" + pdf + "'");
+  const std::string info = CommandOutput("pdfinfo '" + pdf + "'");
   const size_t pages = info.find("Pages:");
   ASSERT_NE(pages, std::string::npos) << info;
   EXPECT_EQ(std::stoi(info.substr(pages + 6)), 1) << info;
   // The page at 36 dpi: white paper with the photo's sky (blue) in its upper part.
-  Output("pdftoppm -r 36 -singlefile '" + pdf + "' '" + scratch.Path() + "page'");
+  CommandOutput("pdftoppm -r 36 -singlefile '" + pdf + "' '" + scratch.Path() + "page'");
   const QImage page(QString::fromStdString(scratch.Path() + "page.ppm"));
   ASSERT_FALSE(page.isNull());
   EXPECT_EQ(page.pixel(1, page.height() - 2), qRgb(255, 255, 255));
