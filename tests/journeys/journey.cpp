@@ -432,14 +432,18 @@ bool Journey::ClickMenu(const QString& menu, const QString& item) {
     }
     current = sub;
   }
-  // Close whatever is still open.
+  CloseMenus();
+  return false;
+}
+
+void Journey::CloseMenus() {
+  // Esc on whatever menu is still open, until none is.
   while (QApplication::activePopupWidget()) {
     QWidget* popup = QApplication::activePopupWidget();
     QTest::keyClick(popup->windowHandle(), Qt::Key_Escape);
     if (!WaitFor([popup] { return !popup->isVisible(); }, 1000)) break;
   }
   Settle();
-  return false;
 }
 
 bool Journey::MenuItemEnabled(const QString& menu, const QString& item) {
@@ -447,12 +451,7 @@ bool Journey::MenuItemEnabled(const QString& menu, const QString& item) {
   QAction* action = MenuItem(menu, item);
   const bool enabled = action && action->isEnabled() && (!popup || popup->isEnabled());
   if (!action) ADD_FAILURE() << "the menu " << menu.toStdString() << " shows no item " << item.toStdString();
-  while (QApplication::activePopupWidget()) {
-    QWidget* open = QApplication::activePopupWidget();
-    QTest::keyClick(open->windowHandle(), Qt::Key_Escape);
-    if (!WaitFor([open] { return !open->isVisible(); }, 1000)) break;
-  }
-  Settle();
+  CloseMenus();
   return enabled;
 }
 

@@ -142,6 +142,7 @@ class Journey : public ::testing::Test {
   std::vector<std::pair<std::string, QImage>> shots_;
   void MouseEvent(int action, QWidget* widget, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
   QMenu* OpenMenu(const QString& menu);
+  void CloseMenus();
   void WriteShots();
 };
 
