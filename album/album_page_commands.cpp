@@ -165,14 +165,38 @@ CommandResult CCommand_AlbumPage_Clone::Execute(s_CommandParams*) {
   return nullptr;
 }
 
-CommandResult CCommand_AlbumPage_Delete::Execute(s_CommandParams*) {
+CommandResult CCommand_AlbumPage_Delete::Execute(s_CommandParams* params) {
   page = engine->GetAlbumProject().currentPage;
   // Without a current page there is nothing to delete or to undo.
   if (!page || engine->GetAlbum()->DeleteCurrentPage() == 0) {
     page = nullptr;
     discarded = 1;
+    return nullptr;
   }
+  auto* taken = static_cast<s_TavrixPhotoAlbumPage*>(params ? params->p1 : nullptr);
+  if (taken != page) replacement = taken;
   return nullptr;
+}
+
+void CCommand_AlbumPage_Delete::Swap(s_TavrixPhotoAlbumPage* shown, s_TavrixPhotoAlbumPage* hidden) {
+  shown->deleted = 0;
+  hidden->deleted = 1;
+  s_TavrixPhotoAlbumProject& project = engine->GetAlbumProject();
+  if (project.cover.page == hidden) project.cover.page = shown;
+  if (project.currentPage == hidden) {
+    project.currentPage = shown;
+    project.selectedObject = shown->selectedObject ? shown->selectedObject : shown->background;
+  }
+}
+
+void CCommand_AlbumPage_Delete::Undo() {
+  if (page && replacement) Swap(page, replacement);
+  else CAlbumPageCommand::Undo();
+}
+
+void CCommand_AlbumPage_Delete::Redo() {
+  if (page && replacement) Swap(replacement, page);
+  else CAlbumPageCommand::Redo();
 }
 
 CommandResult CCommand_AlbumPage_Move::Execute(s_CommandParams* params) {

@@ -68,10 +68,21 @@ TVX_COMMAND_CLASS(CCommand_AlbumPage_Add, CAlbumPageCommand)
 TVX_COMMAND_CLASS(CCommand_AlbumPage_Insert, CAlbumPageCommand)
 TVX_COMMAND_CLASS(CCommand_AlbumPage_Clone, CAlbumPageCommand)
 
+// 244: deletes the current page. p1, when given, is the page that took its place (a template's
+// page moved there): Undo then hides that page and makes the deleted one current again (and the
+// cover again, when it was), Redo puts the new page back, so a template drop undoes as one step.
 class CCommand_AlbumPage_Delete : public CAlbumPageCommand {
  public:
   CCommand_AlbumPage_Delete(int32_t id, CTavrixOzm* e) : CAlbumPageCommand(id, e) { shownOnRedo = false; }
   CommandResult Execute(s_CommandParams* params) override;
+  void Undo() override;
+  void Redo() override;
+
+  s_TavrixPhotoAlbumPage* replacement = nullptr;
+
+ private:
+  // Shows `shown` and hides `hidden` in the places of the current page and the cover.
+  void Swap(s_TavrixPhotoAlbumPage* shown, s_TavrixPhotoAlbumPage* hidden);
 };
 
 // 251: p1 the page, p2 the new name.

@@ -347,7 +347,8 @@ bool AlbumDrop(TfrmMain& window, const s_AlbumDragItem& item, int32_t x, int32_t
           window.ExecuteCommand(item.kind == 5 ? 252 : 253, page, &scale);
           if (item.kind == 6) window.ExecuteCommand(240, page);
           window.ExecuteCommand(245, page, current);
-          window.ExecuteCommand(244);
+          // The delete knows the page that takes the deleted one's place: Undo swaps them back.
+          window.ExecuteCommand(244, page);
           window.ExecuteCommand(249, page);
         }
       }

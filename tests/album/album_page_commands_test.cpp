@@ -127,6 +127,43 @@ TEST_F(AlbumPageCommandTest, DeleteHidesTheCurrentPageAndIsDiscardedWithoutOne) 
   EXPECT_EQ(HistoryCount(), 1);
 }
 
+// A template drop: the template's page moved to the current page's place, the current page deleted
+// with the new page named, the new page made current. One Undo gives the former page back in its
+// place (current, and the cover again when it was), one Redo the template's page.
+TEST_F(AlbumPageCommandTest, ATemplatesPageUndoesAndRedoesInThePlaceOfTheDeletedOne) {
+  for (const bool cover : {false, true}) {
+    SCOPED_TRACE(cover ? "cover" : "page");
+    NewAlbum(3);
+    s_TavrixPhotoAlbumPage* former = cover ? project->cover.page : PageAt(2);
+    ASSERT_NE(former, nullptr);
+    album->AddPages(1);  // as the template's reading appends its page, unrecorded
+    s_TavrixPhotoAlbumPage* added = PageAt(project->pages->Count());
+    ASSERT_NE(added, former);
+    Send(249, {former});
+    if (cover) Send(240, {added});
+    Send(245, {added, former});
+    Send(244, {added});
+    Send(249, {added});
+    const int recorded = HistoryCount();
+    const int at = project->pages->IndexOf(added);
+    EXPECT_EQ(project->pages->IndexOf(former), at + 1);
+
+    engine->UndoAlbum();
+    EXPECT_EQ(former->deleted, 0);
+    EXPECT_EQ(added->deleted, 1);
+    EXPECT_EQ(project->currentPage, former);
+    EXPECT_EQ(project->selectedObject, former->selectedObject ? former->selectedObject : former->background);
+    EXPECT_EQ(project->cover.page == former, cover);
+    engine->RedoAlbum();
+    EXPECT_EQ(former->deleted, 1);
+    EXPECT_EQ(added->deleted, 0);
+    EXPECT_EQ(project->currentPage, added);
+    EXPECT_EQ(project->cover.page == added, cover);
+    EXPECT_EQ(HistoryCount(), recorded);
+    Send(236);
+  }
+}
+
 TEST_F(AlbumPageCommandTest, CoverSizesUndoWithTheCoverSize) {
   NewAlbum(2);
   int32_t before[5], after[5];
