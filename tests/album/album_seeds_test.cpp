@@ -49,6 +49,27 @@ TEST_F(AlbumPackTest, OurContentPackReadsWhole) {
   }
 }
 
+// The pack's masks keep the photo inside their shape: clear (0) in the middle, where the photo
+// shows, opaque (255) in the corners, where the page shows instead.
+TEST_F(AlbumPackTest, OurContentPacksMasksKeepThePhotoInTheirMiddle) {
+  library->ScanLibraries(std::string(TVX_SOURCE_DIR) + "/content/album");
+  ASSERT_EQ(library->SelectLibrary(0), 1);
+  album->NewAlbum(1000, 500, 0, 0, 0, 300, 1);
+  s_TavrixPhotoAlbumObject* bg = project->currentPage->background;
+  for (int n = 1; n <= library->GetMaskCount(); ++n) {
+    const std::string name = AlbumLibraryItemName(4, n);
+    SCOPED_TRACE(name);
+    ASSERT_EQ(library->LoadContainerFromItem(library->FindPreviewItem(name), &bg->mask), 1);
+    const CSurfaceData* mask = bg->mask->previewSurface;
+    ASSERT_NE(mask, nullptr);
+    ASSERT_EQ(mask->GetBytesPerPixel(), 1);
+    const int w = mask->GetWidth(), h = mask->GetHeight();
+    EXPECT_LE(*mask->GetPixelPtr8(w / 2, h / 2), 8);
+    for (const auto& [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}})
+      EXPECT_GE(*mask->GetPixelPtr8(x, y), 247) << x << ", " << y;
+  }
+}
+
 // The side list's thumbnails of a kind, as the album panel receives them.
 class CountingSink : public CAlbumLibraryListSink {
  public:

@@ -70,14 +70,16 @@ const Shader kFrame = [](int x, int y, int i, uint8_t* p) {
   p[3] = ring ? 255 : 0;
 };
 
+// A mask's opaque parts hide the photo (the page shows there), its clear parts keep it: each shape
+// keeps the photo inside it.
 const Shader kMask = [](int x, int y, int i, uint8_t* p) {
   const double r = Radius(x, y);
-  double a = 0;
-  if (i == 0) a = r < 0.7 ? 1.0 : r < 0.95 ? (0.95 - r) / 0.25 : 0.0;                // soft oval
-  if (i == 1) a = (x > 30 && y > 30 && x < kWidth - 30 && y < kHeight - 30) ? 1 : 0;  // rectangle
-  if (i == 2) a = std::max(0.0, 1.0 - r);                                            // radial fade
+  double keep = 0;
+  if (i == 0) keep = r < 0.7 ? 1.0 : r < 0.95 ? (0.95 - r) / 0.25 : 0.0;                // soft oval
+  if (i == 1) keep = (x > 30 && y > 30 && x < kWidth - 30 && y < kHeight - 30) ? 1 : 0;  // rectangle
+  if (i == 2) keep = std::max(0.0, 1.0 - r);                                            // radial fade
   p[0] = p[1] = p[2] = 0;
-  p[3] = uint8_t(std::lround(255 * a));
+  p[3] = uint8_t(std::lround(255 * (1.0 - keep)));
 };
 
 struct Kind {
