@@ -2,12 +2,16 @@
 // moved, scaled and turned by its handles, another object picked by a click, a frame, a mask and a
 // page background loaded through the Elements menu, and the last steps undone.
 #include <QCursor>
+#include <QListWidget>
 #include <QImage>
 #include <QPainter>
 #include <QTimer>
 #include <QTreeWidget>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "journeys/journey.h"
 
@@ -84,6 +88,14 @@ class AlbumEditJourney : public Journey {
     const std::string path = scratch.Path() + name;
     EXPECT_TRUE(image.save(QString::fromStdString(path)));
     return path;
+  }
+
+  // Opens a panel of the right frame by a click on its caption bar.
+  void OpenPanel(const QString& name) {
+    QWidget* panel = Find(name);
+    ASSERT_NE(panel, nullptr);
+    Click(panel, QPoint(panel->width() / 2, 8));
+    Settle(100);
   }
 
   // An Elements menu item that asks for a file, answered with `path`.
@@ -220,6 +232,236 @@ TEST_F(AlbumEditJourney, AWizardAlbumEditedByHandlesElementsAndUndo) {
   const QImage undoneTwice = GrabCanvas();
   EXPECT_TRUE(Greenish(undoneTwice.pixel(centre))) << "the photo's object is still there";
   EXPECT_EQ(CountWhere(undoneTwice, turned, Reddish), 0) << "its frame is still there";
+}
+
+
+// The user's folders point into a home of the journey's own, whose Pictures holds a trip of three
+// photos for the album's folder tree.
+class AlbumDropJourney : public AlbumEditJourney {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
+      const char* value = std::getenv(name);
+      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    setenv("HOME", home.Path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home.Path() + ".config").c_str(), 1);
+    const std::string trip = home.Path() + "Pictures/trip/";
+    std::filesystem::create_directories(trip);
+    for (const char* name : {"beach.jpg", "hills.jpg", "lake.jpg"})
+      ASSERT_TRUE(MakePhoto(480, 320).save(QString::fromStdString(trip + name), "JPEG", 90));
+    AlbumEditJourney::SetUp();
+  }
+  void TearDown() override {
+    AlbumEditJourney::TearDown();
+    for (const auto& [name, value] : saved_) {
+      if (value) setenv(name.c_str(), value->c_str(), 1);
+      else unsetenv(name.c_str());
+    }
+  }
+
+  QListWidget* SideList() { return qobject_cast<QListWidget*>(FindVisible("listviewPhotoAlbum")); }
+  // The side list's item captioned `caption` dragged onto the canvas at `at`.
+  bool DropOnCanvas(const QString& caption, QPoint at) {
+    QListWidget* list = SideList();
+    if (!list) return false;
+    for (int i = 0; i < list->count(); ++i) {
+      QListWidgetItem* item = list->item(i);
+      if (item->text() != caption) continue;
+      list->scrollToItem(item);
+      Settle(20);
+      const bool done = DragAndDrop(list->viewport(), list->visualItemRect(item).center(), Canvas(), at, Qt::NoModifier, 40);
+      Settle(100);
+      return done;
+    }
+    ADD_FAILURE() << "the side list shows no " << caption.toStdString();
+    return false;
+  }
+  // A node of the album's folder tree below `parent` (the top level when null).
+  QTreeWidgetItem* Node(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& text) {
+    const int count = parent ? parent->childCount() : tree->topLevelItemCount();
+    for (int i = 0; i < count; ++i) {
+      QTreeWidgetItem* node = parent ? parent->child(i) : tree->topLevelItem(i);
+      if (node->text(0) == text) return node;
+    }
+    return nullptr;
+  }
+
+  tvx::test::TempFolder home{"journey-home"};
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// Photos from the album's folder tree dragged onto two spreads, a page template onto the second and
+// a cover template onto the cover; two Undos take the templates back.
+TEST_F(AlbumDropJourney, PhotosAndTemplatesDraggedOntoTheSpreadsAndUndone) {
+  NewAlbumFromWizard();
+  if (HasFatalFailure()) return;
+  auto* pages = qobject_cast<QTreeWidget*>(Find("treeviewLeft"));
+  ASSERT_NE(pages, nullptr);
+  ASSERT_EQ(pages->topLevelItemCount(), 11);
+  const auto showPage = [&](int index) {
+    Click(pages->viewport(), pages->visualItemRect(pages->topLevelItem(index)).center());
+    Settle(100);
+  };
+  // Pixels of the placeholders that templates put where photos go.
+  const auto placeholders = [](const QImage& image, const QRect& area) {
+    return CountWhere(image, area, [](QRgb c) {
+      return std::abs(qRed(c) - 200) <= 6 && std::abs(qGreen(c) - 200) <= 6 && std::abs(qBlue(c) - 200) <= 6;
+    });
+  };
+
+  // The trip folder chosen in the album's folder tree fills the side list with its photos.
+  auto* tree = qobject_cast<QTreeWidget*>(Find("treeviewAlbum"));
+  ASSERT_NE(tree, nullptr);
+  QTreeWidgetItem* pictures = Node(tree, nullptr, "Pictures");
+  ASSERT_NE(pictures, nullptr);
+  Click(tree->viewport(), tree->visualItemRect(pictures).center());
+  if (!pictures->isExpanded()) Key(Qt::Key_Right);
+  ASSERT_TRUE(WaitFor([&] { return Node(tree, pictures, "trip") != nullptr; })) << "Pictures did not open";
+  QTreeWidgetItem* trip = Node(tree, pictures, "trip");
+  Click(tree->viewport(), tree->visualItemRect(trip).center());
+  ASSERT_TRUE(WaitFor([&] { return SideList() && SideList()->count() == 3; }, 10000)) << "no photos in the side list";
+  Settle(100);
+  SaveShot("photos");
+  const QImage page = GrabCanvas();
+  const QRect spread = PhotoRect(page);
+  const QRect rightHalf = spread.adjusted(spread.width() / 2 + 4, 4, -4, -4);
+
+  // A photo dropped on the right page becomes an object centred where it fell, showing the photo.
+  const QPoint right(spread.left() + spread.width() * 3 / 4, spread.top() + spread.height() / 3);
+  ASSERT_TRUE(DropOnCanvas("beach.jpg", right));
+  SaveShot("dropped");
+  const QImage dropped = GrabCanvas();
+  const QRect object = DifferingBox(page, dropped, page.rect(), 24);
+  EXPECT_GT(object.width(), 40);
+  EXPECT_NEAR(object.center().x(), right.x(), 4);
+  EXPECT_NEAR(object.center().y(), right.y(), 4);
+  const QPoint skyAt(object.left() + object.width() / 4, object.top() + object.height() / 5);  // beside the handles
+  const auto bluish = [](QRgb c) { return qBlue(c) > qRed(c) + 40; };
+  EXPECT_TRUE(bluish(dropped.pixel(skyAt)));
+
+  // The second spread from the left list; another photo dropped there.
+  showPage(1);
+  const QImage second = GrabCanvas();
+  ASSERT_TRUE(DropOnCanvas("hills.jpg", right));
+  SaveShot("dropped2");
+  const QImage withHills = GrabCanvas();
+  EXPECT_TRUE(bluish(withHills.pixel(skyAt)));
+
+  // A page template from the library (two upright photos on the right page) replaces that spread.
+  OpenPanel("gbAlbumElement");
+  ClickWidget("stAlbumElement_Template");
+  ASSERT_TRUE(WaitFor([&] { return SideList() && SideList()->count() == 12; })) << "no page templates";
+  EXPECT_LT(placeholders(withHills, rightHalf), 50);
+  ASSERT_TRUE(DropOnCanvas("005", right));
+  SaveShot("template");
+  const QImage templated = GrabCanvas();
+  EXPECT_GT(placeholders(templated, rightHalf), rightHalf.width() * rightHalf.height() / 4);
+  EXPECT_FALSE(bluish(templated.pixel(skyAt))) << "the photo is still there";
+  EXPECT_EQ(pages->topLevelItemCount(), 11);
+
+  // The cover from the left list; a cover template dropped on it.
+  showPage(10);
+  const QImage cover = GrabCanvas();
+  ClickWidget("stAlbumElement_TemplateCover");
+  ASSERT_TRUE(WaitFor([&] { return SideList() && SideList()->count() == 4; })) << "no cover templates";
+  ASSERT_TRUE(DropOnCanvas("002", right));
+  SaveShot("cover");
+  EXPECT_EQ(placeholders(cover, cover.rect()), 0);
+  EXPECT_GT(placeholders(GrabCanvas(), cover.rect()), 2000);
+  EXPECT_EQ(pages->topLevelItemCount(), 11);
+
+  // Two Undos take the cover template and the page template back: the second spread shows its photo
+  // again and the album keeps its ten spreads and cover.
+  ASSERT_TRUE(ClickMenu("mnuPA_Modify", "mnuPAModify_Undo"));
+  Settle(100);
+  ASSERT_TRUE(ClickMenu("mnuPA_Modify", "mnuPAModify_Undo"));
+  Settle(100);
+  EXPECT_EQ(pages->topLevelItemCount(), 11);
+  showPage(1);
+  SaveShot("undone");
+  const QImage undone = GrabCanvas();
+  EXPECT_LT(placeholders(undone, rightHalf), 50);
+  // As it was, but for the handles that showed it selected then.
+  EXPECT_EQ(undone.pixel(skyAt), withHills.pixel(skyAt)) << "the photo of the second spread is not back";
+  EXPECT_LT(CountDiffering(withHills, undone, object, 24), object.width() * 8);
+  showPage(10);
+  EXPECT_EQ(placeholders(GrabCanvas(), cover.rect()), 0) << "the cover template is still there";
+}
+
+// The library's items dragged onto a photo on the right page: a background beside it, the negative
+// filter, a frame and an oval mask onto it.
+TEST_F(AlbumDropJourney, LibraryItemsDraggedOntoAPhoto) {
+  NewAlbumFromWizard();
+  if (HasFatalFailure()) return;
+  // The library's backgrounds in the side list (which takes the lower part of the canvas).
+  OpenPanel("gbAlbumElement");
+  ClickWidget("stAlbumElement_Background");
+  ASSERT_TRUE(WaitFor([&] { return SideList() && SideList()->count() == 3; })) << "no backgrounds";
+  Settle(100);
+  const QImage page = GrabCanvas();
+  const QRect spread = PhotoRect(page);
+
+  // A photo in a new object, moved by its middle onto the right page.
+  OpenPanel("gbAlbumProject");
+  ClickWidget("toolbutAlbumObject_Add");
+  Settle(100);
+  LoadElement("mnuPAElement_Photo/mnuPAElement_PhotoLoad", WritePhoto("meadow.jpg", 600, 400));
+  const QRect loaded = Drawn(page);
+  const QPoint right(spread.left() + spread.width() * 3 / 4, spread.top() + spread.height() / 3);
+  Drag(Canvas(), loaded.center(), right);
+  Settle(100);
+  const QImage dropped = GrabCanvas();
+  const QRect object = DifferingBox(page, dropped, page.rect(), 24);
+  ASSERT_NEAR(object.center().x(), right.x(), 4);
+  const QPoint skyAt(object.left() + object.width() / 4, object.top() + object.height() / 5);  // beside the handles
+  OpenPanel("gbAlbumElement");
+
+  // A background dropped beside the photo fills the page.
+  const QPoint empty = spread.bottomRight() - QPoint(40, 40);
+  ASSERT_TRUE(NearWhite(dropped.pixel(empty)));
+  ASSERT_TRUE(DropOnCanvas("001", empty));
+  SaveShot("background");
+  const QImage background = GrabCanvas();
+  EXPECT_FALSE(NearWhite(background.pixel(empty)));
+  EXPECT_EQ(background.pixel(skyAt), dropped.pixel(skyAt)) << "the photo changed";
+
+  // The negative filter dropped on the photo turns its colours over.
+  ClickWidget("stAlbumElement_Filters");
+  ASSERT_TRUE(WaitFor([&] { return SideList() && SideList()->count() == 16; })) << "no filters";
+  EXPECT_EQ(SideList()->item(12)->text(), "Negative");
+  ASSERT_TRUE(DropOnCanvas(SideList()->item(12)->text(), right));
+  SaveShot("filter");
+  const QImage negative = GrabCanvas();
+  for (const QPoint at : {skyAt, QPoint(skyAt.x(), object.bottom() - object.height() / 5)}) {
+    const QRgb was = background.pixel(at), now = negative.pixel(at);
+    EXPECT_NEAR(qRed(now), 255 - qRed(was), 12);
+    EXPECT_NEAR(qGreen(now), 255 - qGreen(was), 12);
+    EXPECT_NEAR(qBlue(now), 255 - qBlue(was), 12);
+  }
+
+  // A frame around the photo: its border changes, its middle stays.
+  ClickWidget("stAlbumElement_Frames");
+  ASSERT_TRUE(WaitFor([&] { return SideList() && SideList()->count() == 3; })) << "no frames";
+  ASSERT_TRUE(DropOnCanvas("001", right));
+  SaveShot("frame");
+  const QImage framed = GrabCanvas();
+  const QRect inner = object.adjusted(object.width() / 3, object.height() / 3, -object.width() / 3, -object.height() / 3);
+  EXPECT_GT(CountDiffering(negative, framed, object, 24) - CountDiffering(negative, framed, inner, 24), object.width() * 4);
+  EXPECT_EQ(CountDiffering(negative, framed, inner, 24), 0);
+
+  // An oval mask: the photo's corners give way to the background, its middle stays.
+  ClickWidget("stAlbumElement_Mask");
+  ASSERT_TRUE(WaitFor([&] { return SideList() && SideList()->count() == 3; })) << "no masks";
+  ASSERT_TRUE(DropOnCanvas("001", right));
+  SaveShot("mask");
+  const QImage masked = GrabCanvas();
+  EXPECT_EQ(CountDiffering(framed, masked, inner, 24), 0);
+  const QPoint corner = object.topLeft() + QPoint(object.width() / 10 + 6, object.height() / 10 + 6);
+  EXPECT_NE(masked.pixel(corner), framed.pixel(corner));
+
 }
 
 }  // namespace
