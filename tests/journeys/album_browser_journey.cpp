@@ -13,12 +13,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <optional>
 #include <set>
 
 #include "app/net/net_client.h"
 #include "app/outward/update_window.h"
 #include "journeys/journey.h"
+#include "journeys/journey_home.h"
 
 namespace tvx::journey {
 namespace {
@@ -57,12 +57,6 @@ QByteArray JpegDeclaring(const QImage& image, int width, int height) {
 class BrowserJourney : public Journey {
  protected:
   void SetUp() override {
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
-      const char* value = std::getenv(name);
-      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    }
-    setenv("HOME", home.Path().c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home.Path() + ".config").c_str(), 1);
     folder = home.Path() + "Pictures/journey/";
     fs::create_directories(folder);
     const std::string first = folder + "photo000.jpg";
@@ -82,13 +76,6 @@ class BrowserJourney : public Journey {
     ASSERT_GT(huge.size(), 64 * 1024);
     std::ofstream(folder + "huge.jpg", std::ios::binary).write(huge.constData(), huge.size());
     Journey::SetUp();
-  }
-  void TearDown() override {
-    Journey::TearDown();
-    for (const auto& [name, value] : saved_) {
-      if (value) setenv(name.c_str(), value->c_str(), 1);
-      else unsetenv(name.c_str());
-    }
   }
 
   QTreeWidget* Tree() { return qobject_cast<QTreeWidget*>(Find("treeviewDrive")); }
@@ -111,11 +98,8 @@ class BrowserJourney : public Journey {
     return captions;
   }
 
-  tvx::test::TempFolder home{"journey-home"};
+  JourneyHome home;
   std::string folder;
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
 TEST_F(BrowserJourney, AFolderOfPhotosBrowsesWithinItsMemoryAndOpensTheClickedOne) {

@@ -8,12 +8,11 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <optional>
 
 #include "journeys/journey.h"
+#include "journeys/journey_home.h"
 
 namespace tvx::journey {
 namespace {
@@ -240,24 +239,11 @@ TEST_F(AlbumEditJourney, AWizardAlbumEditedByHandlesElementsAndUndo) {
 class AlbumDropJourney : public AlbumEditJourney {
  protected:
   void SetUp() override {
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
-      const char* value = std::getenv(name);
-      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    }
-    setenv("HOME", home.Path().c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home.Path() + ".config").c_str(), 1);
     const std::string trip = home.Path() + "Pictures/trip/";
     std::filesystem::create_directories(trip);
     for (const char* name : {"beach.jpg", "hills.jpg", "lake.jpg"})
       ASSERT_TRUE(MakePhoto(480, 320).save(QString::fromStdString(trip + name), "JPEG", 90));
     AlbumEditJourney::SetUp();
-  }
-  void TearDown() override {
-    AlbumEditJourney::TearDown();
-    for (const auto& [name, value] : saved_) {
-      if (value) setenv(name.c_str(), value->c_str(), 1);
-      else unsetenv(name.c_str());
-    }
   }
 
   QListWidget* SideList() { return qobject_cast<QListWidget*>(FindVisible("listviewPhotoAlbum")); }
@@ -287,10 +273,7 @@ class AlbumDropJourney : public AlbumEditJourney {
     return nullptr;
   }
 
-  tvx::test::TempFolder home{"journey-home"};
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+  JourneyHome home;
 };
 
 // Photos from the album's folder tree dragged onto two spreads, a page template onto the second and
