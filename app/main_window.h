@@ -901,6 +901,8 @@ class TfrmMain : public QMainWindow {
   void RebuildLeftList();
   bool LeftListIsCurrent();
   void RedrawLeftList();
+  // The pages list's picture of the current page, drawn again from its preview.
+  void RedrawCurrentPagePicture();
   void SetNodeIcon(class QTreeWidgetItem* node);
   std::vector<QAction*> menuMainActions_;
   std::vector<QAction*> menuPhotoAlbumActions_;

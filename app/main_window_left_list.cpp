@@ -196,3 +196,20 @@ void TfrmMain::RedrawLeftList() {
     SetNodeIcon(node);
   }
 }
+
+void TfrmMain::RedrawCurrentPagePicture() {
+  if (!gEngine || frameMainLeft->IsHelperTab() != 1) return;
+  const s_TavrixPhotoAlbumPage* page = gEngine->GetAlbumProject().currentPage;
+  QTreeWidget* tree = frameMainLeft->treeviewLeft;
+  for (int i = 0; page && i < tree->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* node = tree->topLevelItem(i);
+    if (TframeMainLeft::NodeItem(node) != page) continue;
+    const size_t normal = static_cast<size_t>(node->data(0, kImageIndexRole).toInt());
+    const size_t selected = static_cast<size_t>(node->data(0, kSelectedIndexRole).toInt());
+    if (normal >= imglistLeft.size() || selected >= imglistLeft.size()) return;
+    imglistLeft[normal] = LeftListPicture(page->previewBitmap, false);
+    imglistLeft[selected] = LeftListPicture(page->previewBitmap, true);
+    SetNodeIcon(node);
+    return;
+  }
+}

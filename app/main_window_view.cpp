@@ -155,7 +155,12 @@ void TfrmMain::RefreshView(int32_t sendZoom, int32_t renderOption, int32_t noOve
   ExecuteCommand(command, target, &visiblePart_, &visibleSize, &canvasSize, &renderOption, &noOverlays);
   viewRect_ = placement.viewRect;
   DrawViewOverlays(noOverlays);
-  if (command == kCmdViewPhotoAlbum) DrawAlbumGuides();
+  if (command == kCmdViewPhotoAlbum) {
+    DrawAlbumGuides();
+    // Drawing the page renders its preview anew: the pages list shows it as it is now, also after
+    // a handle drag or a loaded picture, which refresh only the view.
+    RedrawCurrentPagePicture();
+  }
 }
 
 void TfrmMain::RepaintView() {

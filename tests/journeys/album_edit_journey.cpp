@@ -76,6 +76,25 @@ class AlbumEditJourney : public Journey {
     return Canvas()->cursor().shape();
   }
 
+  // The picture the pages list shows for its `index`th entry: the spread's preview between the
+  // cell's dark bars.
+  QImage PagePicture(QTreeWidget* pages, int index) {
+    const QRect row = pages->visualItemRect(pages->topLevelItem(index));
+    const QImage list = Grab(pages->viewport());
+    QRect cell;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+      for (int x = row.left(); x < row.left() + 80 && x < list.width(); ++x)
+        if ((list.pixel(x, y) & 0xFFFFFF) == 0x3E3E3E) cell |= QRect(x, y, 1, 1);
+    if (cell.height() < 40) return {};
+    // The preview: the rows between the bars above and below it.
+    QRect preview = cell;
+    while (preview.height() > 0 && (list.pixel(preview.center().x(), preview.top()) & 0xFFFFFF) == 0x3E3E3E)
+      preview.setTop(preview.top() + 1);
+    while (preview.height() > 0 && (list.pixel(preview.center().x(), preview.bottom()) & 0xFFFFFF) == 0x3E3E3E)
+      preview.setBottom(preview.bottom() - 1);
+    return list.copy(preview);
+  }
+
   // An element file in the scratch folder: `paint` draws it on a transparent picture.
   std::string WriteElement(const std::string& name, QSize size, const std::function<void(QPainter&)>& paint) {
     QImage image(size, QImage::Format_ARGB32);
@@ -141,6 +160,13 @@ TEST_F(AlbumEditJourney, AWizardAlbumEditedByHandlesElementsAndUndo) {
   EXPECT_NEAR(moved.top() - box.top(), by.y(), 3);
   EXPECT_NEAR(moved.width(), box.width(), 2);
   EXPECT_NEAR(moved.height(), box.height(), 2);
+  // The spread's picture in the pages list follows: the photo on its right half, none on its left.
+  const QImage thumbnail = PagePicture(pages, 0);
+  ASSERT_FALSE(thumbnail.isNull()) << "no page picture";
+  const auto drawn = [](QRgb c) { return !NearWhite(c); };
+  const int half = thumbnail.width() / 2;
+  EXPECT_GT(CountWhere(thumbnail, QRect(half + 2, 2, half - 4, thumbnail.height() - 4), drawn), 10);
+  EXPECT_EQ(CountWhere(thumbnail, QRect(2, 2, half - 4, thumbnail.height() - 4), drawn), 0);
 
   // Scaled by its bottom-right corner: the opposite corner stays, the proportions too.
   const QPoint corner = moved.bottomRight() - QPoint(5, 5);
