@@ -19,9 +19,9 @@ class LargeWindowJourney : public Journey {
   }
 };
 
-// Whether the helper colour covers the photo around `at` (compared with the canvas before any mask).
-bool Masked(const QImage& noMask, const QImage& seen, QPoint at) {
-  return CountDiffering(noMask, seen, QRect(at - QPoint(3, 3), QSize(7, 7)), 6) > 24;
+// Whether the canvas around `at` differs from `before` (the helper colour lifted off or laid on).
+bool Masked(const QImage& before, const QImage& seen, QPoint at) {
+  return CountDiffering(before, seen, QRect(at - QPoint(3, 3), QSize(7, 7)), 6) > 24;
 }
 
 TEST_F(LargeWindowJourney, HelperMaskLimitsAFilter) {
