@@ -1,6 +1,7 @@
 #include "journeys/journey.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
@@ -160,6 +161,10 @@ void Journey::SetUp() {
     return std::optional<std::string>(path);
   });
 
+  StartWindow();
+}
+
+void Journey::StartWindow() {
   window = std::make_unique<TfrmMain>();
   // The splash's pauses pass at once.
   window->splashPollMs = 0;
@@ -181,10 +186,7 @@ void Journey::SetUp() {
   Settle();
 }
 
-void Journey::TearDown() {
-  if (!window) return;
-  if (HasFailure()) SaveShot("at-failure");
-  WriteShots();
+void Journey::EndWindow() {
   window.reset();
   frmNuovo = nullptr;
   frmOptions = nullptr;
@@ -192,6 +194,21 @@ void Journey::TearDown() {
   frmReport = nullptr;
   frmAlbumNew = nullptr;
   frmSplash = nullptr;
+}
+
+void Journey::CloseWindow() {
+  // What the title bar's close button makes the window system send to the window.
+  QCloseEvent close;
+  QSpontaneKeyEvent::setSpontaneous(&close);
+  QCoreApplication::sendEvent(window->windowHandle(), &close);
+  EXPECT_TRUE(WaitFor([this] { return !window->isVisible(); })) << "the window stayed open";
+}
+
+void Journey::TearDown() {
+  if (!window) return;
+  if (HasFailure()) SaveShot("at-failure");
+  WriteShots();
+  EndWindow();
   SetAskFunction(previousAsk_);
   SetFileDialogFunction(previousDialog_);
 }

@@ -47,6 +47,14 @@ class Journey : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // The main window made and shown, through its splash (SetUp does it once).
+  void StartWindow();
+  // The close request of the window system, as the title bar's close button sends it; waits until
+  // the window is gone from the screen (the program's questions take the queued answers).
+  void CloseWindow();
+  // The window destroyed as at the program's end (it saves its options).
+  void EndWindow();
+
   // --- finding what is on the screen -------------------------------------------------------------
   // The visible widget named `name` (in the main window or any other visible top-level window);
   // a failure when there is none.
