@@ -90,6 +90,13 @@ class Journey : public ::testing::Test {
             Qt::KeyboardModifiers modifiers = Qt::NoModifier, int step = 8) {
     Drag(widget, std::vector<QPoint>{from, to}, button, modifiers, step);
   }
+  // A drag and drop for widgets that start a QDrag: Qt's drag loop runs inside the move that starts
+  // the drag and takes the moves and the release that follow, so those come from timers, as a
+  // person's hand goes on moving while the program waits. Press at `at` in `from`, moves in steps
+  // of at most `step` pixels to `dropAt` in `to`, a pause there, release. Returns once the drag is
+  // over (false when the steps did not all run within `timeoutMs`).
+  bool DragAndDrop(QWidget* from, QPoint at, QWidget* to, QPoint dropAt,
+                   Qt::KeyboardModifiers modifiers = Qt::NoModifier, int step = 12, int timeoutMs = 10000);
   // A wheel turn at `at`: `notches` steps of 120 (positive away from the user); `horizontal` turns
   // the horizontal wheel.
   void Wheel(QWidget* widget, QPoint at, int notches, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
