@@ -18,9 +18,34 @@ CFilter_Pennarello32::CFilter_Pennarello32() {
   option.AddSlider(3, 1, 32, 8, "__DEFINIZIONEIMMAGINE__");
 }
 
+namespace {
+
+// A worker's visited pixels, one bit each, in tiles of 64 columns by 8 rows (one cache line), so that
+// a stroke running down the rows touches a few lines instead of one per row.
+class CVisitedBits {
+ public:
+  CVisitedBits(int w, int h) : tilesAcross_((static_cast<size_t>(w) + 63) / 64), bits_(tilesAcross_ * ((h + 7) / 8) * 8, 0) {}
+  uint64_t& Word(int x, int y) { return bits_[(static_cast<size_t>(y >> 3) * tilesAcross_ + (x >> 6)) * 8 + (y & 7)]; }
+  static uint64_t Bit(int x) { return uint64_t(1) << (x & 63); }
+
+ private:
+  size_t tilesAcross_;
+  std::vector<uint64_t> bits_;
+};
+
+// A stroke as drawn from the random stream: start and length.
+struct PenStroke {
+  int x, y;
+  int64_t m;
+};
+
+}  // namespace
+
 // Workers paint anywhere in the image, each guided by its own visited mask, so their strokes may
 // cross: every store is one whole pixel, atomic, and either stroke may show where two meet. Each
-// worker draws from its own random stream.
+// worker draws from its own random stream. The strokes are drawn from the stream some strokes ahead
+// (the stream gives the same numbers in the same order), so that the memory under each is fetched
+// while earlier ones are painted: a stroke starts anywhere, and most of its time was waiting for it.
 void CFilter_Pennarello32::Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) {
   const CSurfaceData& src = **Source;
   CSurfaceData& dst = **Destination;
@@ -30,7 +55,10 @@ void CFilter_Pennarello32::Apply(CFilterProgress* progress, s_FilterRegion* regi
   const int64_t spread = 2 * int64_t(std::max(Work.Value[1], 1));
   const int width = Work.Value[2];
   const int64_t limit = 8 * int64_t(Work.Value[3]);
-  std::vector<uint64_t> visited((static_cast<size_t>(W) * H + 63) / 64, 0);
+  CVisitedBits visited(W, H);
+  std::vector<const uint8_t*> srcRows(static_cast<size_t>(H));
+  std::vector<uint8_t*> dstRows(static_cast<size_t>(H));
+  for (int y = 0; y < H; ++y) srcRows[y] = src.GetPixelPtr(0, y), dstRows[y] = dst.GetPixelPtr(0, y);
   float cosines[256], sines[256];
   for (int k = 0; k < 256; ++k) {
     const float a = static_cast<float>((Rand(threadIndex) % 180) * M_PI / 180.0);
@@ -38,12 +66,41 @@ void CFilter_Pennarello32::Apply(CFilterProgress* progress, s_FilterRegion* regi
     sines[k] = static_cast<float>(std::sin(double(a)));
   }
   const int64_t strokes = int64_t(region->Width()) * region->Height() / 5;
+  // Strokes n .. n + kAhead - 1 drawn; the start pixel of each fetched when drawn, the memory along
+  // stroke n + kPrepare once its direction is known.
+  constexpr int kAhead = 8, kPrepare = 4;
+  PenStroke ahead[kAhead];
+  int64_t drawn = 0;
+  auto draw = [&] {
+    if (drawn == strokes) return;
+    PenStroke& k = ahead[drawn++ % kAhead];
+    k.x = static_cast<int>(int64_t(W) * (Rand(threadIndex) % 1000) / 1000);
+    k.y = static_cast<int>(int64_t(H) * (Rand(threadIndex) % 1000) / 1000);
+    k.m = base + Rand(threadIndex) % spread;
+    __builtin_prefetch(srcRows[k.y] + 4 * size_t(k.x));
+  };
+  auto prepare = [&](const PenStroke& k) {
+    const int t = GreyOf(s_Pixel32::From(srcRows[k.y] + 4 * size_t(k.x)));
+    const float c = cosines[t / 64], s = sines[t / 64];
+    const float mid = 0.5f * float(width);
+    for (int64_t u = 0; u <= k.m; ++u) {
+      const int X = static_cast<int>(float(k.x) + float(u) * c + mid * (1.0f - c));
+      const int Y = static_cast<int>(float(k.y) + float(u) * s + mid * (1.0f - s));
+      if (X < 0 || X >= W || Y < 0 || Y >= H) break;
+      __builtin_prefetch(srcRows[Y] + 4 * size_t(X));
+      __builtin_prefetch(dstRows[Y] + 4 * size_t(X), 1);
+      __builtin_prefetch(&visited.Word(X, Y), 1);
+    }
+  };
+  for (int k = 0; k < kAhead; ++k) draw();
   for (int64_t n = 0; n < strokes; ++n) {
     if ((n & 255) == 0 && progress->Stopped()) break;
-    const int x = static_cast<int>(int64_t(W) * (Rand(threadIndex) % 1000) / 1000);
-    const int y = static_cast<int>(int64_t(H) * (Rand(threadIndex) % 1000) / 1000);
-    const int64_t m = base + Rand(threadIndex) % spread;
-    const s_Pixel32 p = s_Pixel32::From(src.GetPixelPtr(x, y));
+    if (n + kPrepare < drawn) prepare(ahead[(n + kPrepare) % kAhead]);
+    const PenStroke k = ahead[n % kAhead];
+    draw();
+    const int x = k.x, y = k.y;
+    const int64_t m = k.m;
+    const s_Pixel32 p = s_Pixel32::From(srcRows[y] + 4 * size_t(x));
     const int t = GreyOf(p);
     const double c = cosines[t / 64], s = sines[t / 64];
     uint32_t colour;
@@ -54,13 +111,12 @@ void CFilter_Pennarello32::Apply(CFilterProgress* progress, s_FilterRegion* regi
         const int X = StrokeCoordinate(x + u * c + i * (1.0 - c));
         const int Y = StrokeCoordinate(y + u * s + i * (1.0 - s));
         if (X < 0 || X >= W - 1 || Y < 0 || Y >= H - 1) continue;
-        const size_t bit = static_cast<size_t>(Y) * W + X;
-        uint64_t& word = visited[bit >> 6];
-        if (word & (uint64_t(1) << (bit & 63))) continue;
-        word |= uint64_t(1) << (bit & 63);
-        std::atomic_ref<uint32_t>(*reinterpret_cast<uint32_t*>(dst.GetPixelPtr(X, Y)))
+        uint64_t& word = visited.Word(X, Y);
+        if (word & CVisitedBits::Bit(X)) continue;
+        word |= CVisitedBits::Bit(X);
+        std::atomic_ref<uint32_t>(*reinterpret_cast<uint32_t*>(dstRows[Y] + 4 * size_t(X)))
             .store(colour, std::memory_order_relaxed);
-        const int here = GreyOf(s_Pixel32::From(src.GetPixelPtr(X, Y)));
+        const int here = GreyOf(s_Pixel32::From(srcRows[Y] + 4 * size_t(X)));
         if (std::abs(t - here) > limit) {
           ended = true;
           break;
