@@ -89,8 +89,8 @@ CSurfaceData& RealPhoto6000() {
   return *photo;
 }
 
-// The slow artistic filters on the real photograph with 8 workers, each vector loop level beside the
-// plain one (level 0) and the memcpy below. args: filter id, level.
+// The slow artistic filters on the real photograph, each vector loop level beside the plain one (level
+// 0) and the memcpy below. args: filter id, level, workers.
 void BM_Levels(benchmark::State& state) {
   const auto id = static_cast<FilterId>(state.range(0));
   const int level = static_cast<int>(state.range(1));
@@ -98,7 +98,7 @@ void BM_Levels(benchmark::State& state) {
   const int best = chosen;
   if (id != 116 && level > best) return state.SkipWithError("the processor lacks this loop");
   if (id != 116) chosen = level;
-  tvx::bench::TimeFilter(state, id, RealPhoto6000(), 8);
+  tvx::bench::TimeFilter(state, id, RealPhoto6000(), static_cast<int>(state.range(2)));
   chosen = best;
 }
 
@@ -108,12 +108,12 @@ void BM_RealMemcpy(benchmark::State& state) { tvx::bench::TimeMemcpy(state, 6000
 
 BENCHMARK(BM_RealMemcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
 // 137 cartoon at levels 0 (plain), 1 (AVX2), 2 (AVX-512); 144 toon at 0 (plain) .. 4 (eight-row bands
-// with permuted weights); 116 felt pen (no levels).
+// with permuted weights); 116 felt pen (no levels) on 8 workers and on one.
 BENCHMARK(BM_Levels)
-    ->ArgNames({"id", "level"})
-    ->Args({137, 0})->Args({137, 1})->Args({137, 2})
-    ->Args({144, 0})->Args({144, 1})->Args({144, 2})->Args({144, 3})->Args({144, 4})
-    ->Args({116, 0})
+    ->ArgNames({"id", "level", "workers"})
+    ->Args({137, 0, 8})->Args({137, 1, 8})->Args({137, 2, 8})
+    ->Args({144, 0, 8})->Args({144, 1, 8})->Args({144, 2, 8})->Args({144, 3, 8})->Args({144, 4, 8})
+    ->Args({116, 0, 8})->Args({116, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_Memcpy)->ArgName("side")->Arg(1000)->Arg(6000)->Unit(benchmark::kMillisecond)->UseRealTime();
