@@ -8,6 +8,8 @@
 #include "filters/artistic/felt_pen_colour.h"
 #include "filters/artistic/paint_support.h"
 #include "filters/pixel_loop.h"
+#include "platform/os/workers.h"
+#include "surface/global_param.h"
 #include "surface/surface_data.h"
 
 CFilter_Pennarello32::CFilter_Pennarello32() {
@@ -33,13 +35,33 @@ class CVisitedBits {
   std::vector<uint64_t> bits_;
 };
 
-// A stroke as drawn from the random stream: start and length.
+// A stroke as drawn from the random stream (start and length) and, once its start pixel is read
+// ahead of painting, its grey and direction.
 struct PenStroke {
   int x, y;
   int64_t m;
+  float c, s;
 };
 
 }  // namespace
+
+void CFilter_Pennarello32::Setup(CSurfaceData** source, CSurfaceData** destination, const s_FiltriValues* values) {
+  CFilterTemplate32::Setup(source, destination, values);
+  greys_.clear();
+  const CSurfaceData* src = source ? *source : nullptr;
+  if (!src || src->GetBytesPerPixel() != 4) return;
+  src->MapPixels();
+  const int W = src->GetWidth(), H = src->GetHeight();
+  greyTilesAcross_ = (static_cast<size_t>(W) + 7) / 8;
+  greys_.assign(greyTilesAcross_ * ((static_cast<size_t>(H) + 7) / 8) * 64, 0);
+  const int workers = std::clamp<int>(GlobalParam.WorkerThreadCount, 1, kMaxFilterWorkers);
+  tvx::os::ParallelRows(0, H, workers, [&](int first, int last) {
+    for (int y = first; y < last; ++y) {
+      const uint8_t* p = src->GetPixelPtr(0, y);
+      for (int x = 0; x < W; ++x, p += 4) greys_[GreyAt(x, y)] = static_cast<uint8_t>(GreyOf(s_Pixel32::From(p)));
+    }
+  });
+}
 
 // Workers paint anywhere in the image, each guided by its own visited mask, so their strokes may
 // cross: every store is one whole pixel, atomic, and either stroke may show where two meet. Each
@@ -49,8 +71,9 @@ struct PenStroke {
 void CFilter_Pennarello32::Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) {
   const CSurfaceData& src = **Source;
   CSurfaceData& dst = **Destination;
-  if (region->IsEmpty()) return progress->Finish();
   const int W = src.GetWidth(), H = src.GetHeight();
+  if (region->IsEmpty() || greys_.size() < greyTilesAcross_ * ((size_t(H) + 7) / 8) * 64 || greys_.empty())
+    return progress->Finish();
   const int64_t base = Work.Value[0];
   const int64_t spread = 2 * int64_t(std::max(Work.Value[1], 1));
   const int width = Work.Value[2];
@@ -66,9 +89,12 @@ void CFilter_Pennarello32::Apply(CFilterProgress* progress, s_FilterRegion* regi
     sines[k] = static_cast<float>(std::sin(double(a)));
   }
   const int64_t strokes = int64_t(region->Width()) * region->Height() / 5;
-  // Strokes n .. n + kAhead - 1 drawn; the start pixel of each fetched when drawn, the memory along
-  // stroke n + kPrepare once its direction is known.
-  constexpr int kAhead = 8, kPrepare = 4;
+  // Strokes n .. n + kAhead - 1 are drawn, their start pixels fetched when drawn. Stroke n + kBits
+  // reads its start and fetches the visited bits along its path; stroke n + kPixels, whose bits are
+  // then at hand, fetches the destination pixels it is likely to paint, those not visited yet (late in
+  // a run most are, and fetching them all would only queue behind the needed ones). The middle of the
+  // path is followed in floats here: it only guides the fetching.
+  constexpr int kAhead = 16, kBits = 10, kPixels = 4;
   PenStroke ahead[kAhead];
   int64_t drawn = 0;
   auto draw = [&] {
@@ -79,23 +105,36 @@ void CFilter_Pennarello32::Apply(CFilterProgress* progress, s_FilterRegion* regi
     k.m = base + Rand(threadIndex) % spread;
     __builtin_prefetch(srcRows[k.y] + 4 * size_t(k.x));
   };
-  auto prepare = [&](const PenStroke& k) {
-    const int t = GreyOf(s_Pixel32::From(srcRows[k.y] + 4 * size_t(k.x)));
-    const float c = cosines[t / 64], s = sines[t / 64];
-    const float mid = 0.5f * float(width);
+  // fn(X, Y) along the middle of the path in floats, while it stays on the image.
+  const float middle = 0.5f * static_cast<float>(std::max(width - 1, 0));
+  auto along = [&](const PenStroke& k, auto&& fn) {
+    const float x0 = float(k.x) + middle * (1.0f - k.c), y0 = float(k.y) + middle * (1.0f - k.s);
     for (int64_t u = 0; u <= k.m; ++u) {
-      const int X = static_cast<int>(float(k.x) + float(u) * c + mid * (1.0f - c));
-      const int Y = static_cast<int>(float(k.y) + float(u) * s + mid * (1.0f - s));
-      if (X < 0 || X >= W || Y < 0 || Y >= H) break;
-      __builtin_prefetch(srcRows[Y] + 4 * size_t(X));
-      __builtin_prefetch(dstRows[Y] + 4 * size_t(X), 1);
-      __builtin_prefetch(&visited.Word(X, Y), 1);
+      const int X = static_cast<int>(x0 + float(u) * k.c), Y = static_cast<int>(y0 + float(u) * k.s);
+      if (X < 0 || X >= W || Y < 0 || Y >= H) return;
+      fn(X, Y);
     }
+  };
+  auto fetchBits = [&](PenStroke& k) {
+    const int t = GreyOf(s_Pixel32::From(srcRows[k.y] + 4 * size_t(k.x)));
+    k.c = cosines[t / 64], k.s = sines[t / 64];
+    along(k, [&](int X, int Y) {
+      __builtin_prefetch(&visited.Word(X, Y), 1);
+      __builtin_prefetch(&greys_[GreyAt(X, Y)]);
+    });
+  };
+  auto fetchPixels = [&](const PenStroke& k) {
+    along(k, [&](int X, int Y) {
+      if (!(visited.Word(X, Y) & CVisitedBits::Bit(X))) __builtin_prefetch(dstRows[Y] + 4 * size_t(X), 1);
+    });
   };
   for (int k = 0; k < kAhead; ++k) draw();
   for (int64_t n = 0; n < strokes; ++n) {
     if ((n & 255) == 0 && progress->Stopped()) break;
-    if (n + kPrepare < drawn) prepare(ahead[(n + kPrepare) % kAhead]);
+    if (n == 0)
+      for (int64_t j = 0; j < std::min<int64_t>(kBits, drawn); ++j) fetchBits(ahead[j % kAhead]);
+    if (n + kBits < drawn) fetchBits(ahead[(n + kBits) % kAhead]);
+    if (n + kPixels < drawn) fetchPixels(ahead[(n + kPixels) % kAhead]);
     const PenStroke k = ahead[n % kAhead];
     draw();
     const int x = k.x, y = k.y;
@@ -116,7 +155,7 @@ void CFilter_Pennarello32::Apply(CFilterProgress* progress, s_FilterRegion* regi
         word |= CVisitedBits::Bit(X);
         std::atomic_ref<uint32_t>(*reinterpret_cast<uint32_t*>(dstRows[Y] + 4 * size_t(X)))
             .store(colour, std::memory_order_relaxed);
-        const int here = GreyOf(s_Pixel32::From(srcRows[Y] + 4 * size_t(X)));
+        const int here = greys_[GreyAt(X, Y)];
         if (std::abs(t - here) > limit) {
           ended = true;
           break;
