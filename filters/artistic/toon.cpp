@@ -240,6 +240,8 @@ class ToonBands {
       for (int dx = -r; dx < r; ++dx)
         offset_[size_t(dy + r) * 2 * r + (dx + r)] = offsetWeights[(dy + 100) * 256 + (dx + 100)];
     const int cEnd = g.Right - 1 + 7 * r + (r - 1) + (r - 1) * r;
+    // Zeros at first; entries no band fills (outside the region) keep them or an earlier band's pixels,
+    // which only lanes that take no weight from them read.
     copy_.resize(size_t(cEnd - c0_ + 1) * span_);
   }
 
@@ -361,7 +363,6 @@ TVX_TOON_AVX512 bool ToonBands::Pass(const CSurfaceData& in, CSurfaceData& dst, 
     if (progress.Stopped()) return false;
     const int rows = std::min(8, B - y0);
     for (int k = 0; k < rows; ++k) progress.Add(step);
-    std::fill(copy_.begin(), copy_.end(), 0u);
     for (int j = std::max(-r, T - y0); j < std::min(rows + r - 1, B - y0); ++j) {
       const uint8_t* s = in.GetPixelPtr(L, y0 + j);
       for (int col = L; col < R; ++col, s += 4) std::memcpy(At(col + j * r, j), s, 4);
