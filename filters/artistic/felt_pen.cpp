@@ -63,6 +63,11 @@ void CFilter_Pennarello32::Setup(CSurfaceData** source, CSurfaceData** destinati
   });
 }
 
+void CFilter_Pennarello32::Cleanup() {
+  std::vector<uint8_t>().swap(greys_);
+  CFilterTemplate32::Cleanup();
+}
+
 // Workers paint anywhere in the image, each guided by its own visited mask, so their strokes may
 // cross: every store is one whole pixel, atomic, and either stroke may show where two meet. Each
 // worker draws from its own random stream. The strokes are drawn from the stream some strokes ahead

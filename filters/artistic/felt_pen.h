@@ -17,6 +17,8 @@ class CFilter_Pennarello32 : public CFilterTemplate32 {
   // The grey of every source pixel, once per run before the workers start.
   void Setup(CSurfaceData** source, CSurfaceData** destination, const s_FiltriValues* values) override;
   void Apply(CFilterProgress* progress, s_FilterRegion* region, int threadIndex) override;
+  // Frees the greys.
+  void Cleanup() override;
 
  private:
   // The greys in tiles of 8 x 8 pixels, one cache line each, so that a stroke's test of the pixels it
