@@ -96,12 +96,50 @@ class ColorLessons : public LessonPictures {
     ASSERT_TRUE(ClickMenu("mnuModify", "mnuModifyRedo"));
     Settle(300);
   }
+  // Apply to Image; the canvas as it then shows the photo.
+  QImage ApplyToImage() {
+    ClickWidget("butFilterAll");
+    Settle(500);
+    return GrabCanvas();
+  }
+  // The second colour box clicked and `html` typed into the colour window's HTML field, then OK;
+  // the window pictured for `lesson`'s `step` when one is given.
+  void ChooseTargetColour(const QString& html, const char* lesson = nullptr, int step = 0) {
+    WhenModal([=, this](QWidget* dialog) {
+      QLineEdit* field = nullptr;
+      for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+        if (edit->isVisible() && edit->text().startsWith('#')) field = edit;
+      ASSERT_NE(field, nullptr);
+      Click(field);
+      Key(Qt::Key_A, Qt::ControlModifier);
+      Type(html);
+      Settle(100);
+      if (lesson) LessonPicture(lesson, step, dialog);
+      auto* buttons = dialog->findChild<QDialogButtonBox*>();
+      ASSERT_NE(buttons, nullptr);
+      Click(buttons->button(QDialogButtonBox::Ok));
+    });
+    ClickWidget("shapeFilterOptionsColor2");
+    Settle(300);
+  }
   // The middle point of the curve editor dragged `up` pixels.
   void DragCurve(int middleRow, int up) {
     QWidget* curve = Find("imgBezier");
     ASSERT_NE(curve, nullptr);
     Drag(curve, QPoint(128, middleRow), QPoint(128, middleRow - up), Qt::LeftButton, Qt::NoModifier, 4);
     Settle(300);
+  }
+
+  // Selective Gamma Curve chosen, its middle point pulled `up` (the photo changes from `before`),
+  // pictured for `lesson`'s `step`, then applied; the canvas as it then shows the photo.
+  QImage GammaCurve(const char* lesson, int step, const QImage& before, int up) {
+    Tool("gbColorOzm", "stGammaSelectiveCurve");
+    DragCurve(200, up);
+    EXPECT_TRUE(WaitForChange(before));
+    PanelsPicture(lesson, step, {"gbColorOzm", "gbFilterCurves"});
+    ClickWidget("butBezier_Apply");
+    Settle(500);
+    return GrabCanvas();
   }
 
   // --- pictures ----------------------------------------------------------------------------------
@@ -148,9 +186,7 @@ TEST_F(ColorLessons, Lesson001) {
   EXPECT_LT(qBlue(after), qBlue(before));
   WorkPicture("001", 3);
 
-  ClickWidget("butFilterAll");
-  Settle(500);
-  const QImage applied = GrabCanvas();
+  const QImage applied = ApplyToImage();
   EXPECT_TRUE(MostlyChanged(original));
   WorkPicture("001", 4);
   Undo();
@@ -248,22 +284,7 @@ TEST_F(ColorLessons, Lesson009) {
   ToolPicture("009", 2);
 
   // The target colour typed into the colour window, confirmed with OK.
-  WhenModal([this](QWidget* dialog) {
-    QLineEdit* html = nullptr;
-    for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
-      if (edit->isVisible() && edit->text().startsWith('#')) html = edit;
-    ASSERT_NE(html, nullptr);
-    Click(html);
-    Key(Qt::Key_A, Qt::ControlModifier);
-    Type("#2050e0");
-    Settle(100);
-    LessonPicture("009", 3, dialog);
-    auto* buttons = dialog->findChild<QDialogButtonBox*>();
-    ASSERT_NE(buttons, nullptr);
-    Click(buttons->button(QDialogButtonBox::Ok));
-  });
-  ClickWidget("shapeFilterOptionsColor2");
-  Settle(300);
+  ChooseTargetColour("#2050e0", "009", 3);
   const QRgb target = Grab(Find("shapeFilterOptionsColor2")).pixel(20, 15);
   EXPECT_GT(qBlue(target), qRed(target) + 100) << "the second box shows the new blue";
 
@@ -275,8 +296,7 @@ TEST_F(ColorLessons, Lesson009) {
   EXPECT_EQ(CountDiffering(original, GrabCanvas(), QRect(Sky(), QSize(40, 20)), 12), 0) << "the sky kept its colour";
   PanelsPicture("009", 4, {"gbFiltriOptions"});
 
-  ClickWidget("butFilterAll");
-  Settle(500);
+  ApplyToImage();
   WorkPicture("009", 5);
   Undo();
   EXPECT_TRUE(Unchanged(original));
@@ -296,8 +316,7 @@ TEST_F(ColorLessons, Lesson010) {
   EXPECT_GT(QColor(fields).saturation(), QColor(before).saturation());
   EXPECT_TRUE(Find("toolbutChannel_All")->isVisible());
   WorkPicture("010", 2);
-  ClickWidget("butFilterAll");
-  Settle(500);
+  ApplyToImage();
   EXPECT_TRUE(MostlyChanged(original));
   ClickWidget("toolbutColor");
   Settle(300);
@@ -331,8 +350,7 @@ TEST_F(ColorLessons, Lesson011) {
   WorkPicture("011", 2);
 
   const QImage previewed = GrabCanvas();
-  ClickWidget("butFilterAll");
-  Settle(500);
+  ApplyToImage();
   EXPECT_LT(Changed(previewed), shown.width() * shown.height() / 200) << "applied as previewed";
   WorkPicture("011", 3);
   Undo();
@@ -356,15 +374,7 @@ TEST_F(ColorLessons, Lesson012) {
   EXPECT_NE(GrabCanvas().pixel(Fields()), original.pixel(Fields()));
   ToolPicture("012", 2);
 
-  ClickWidget("butFilterAll");
-  Settle(500);
-  const QImage applied = GrabCanvas();
-  Tool("gbColorOzm", "stGammaSelectiveCurve");
-  DragCurve(200, 60);
-  EXPECT_TRUE(WaitForChange(applied));
-  PanelsPicture("012", 3, {"gbColorOzm", "gbFilterCurves"});
-  ClickWidget("butBezier_Apply");
-  Settle(500);
+  GammaCurve("012", 3, ApplyToImage(), 60);
   Undo();
   Undo();
   EXPECT_TRUE(Unchanged(original));
@@ -386,8 +396,7 @@ TEST_F(ColorLessons, Lesson013) {
   EXPECT_GT(qGray(GrabCanvas().pixel(House())), qGray(plain.pixel(House())));
   ToolPicture("013", 2, "gbColorOzmPro");
 
-  ClickWidget("butFilterAll");
-  Settle(500);
+  ApplyToImage();
   EXPECT_TRUE(Grey());
   WorkPicture("013", 3);
   Undo();
@@ -408,8 +417,7 @@ TEST_F(ColorLessons, Lesson014) {
   EXPECT_GT(qGray(GrabCanvas().pixel(House())), qGray(original.pixel(House())));
   ToolPicture("014", 2);
 
-  ClickWidget("butFilterAll");
-  Settle(500);
+  ApplyToImage();
   Tool("gbColorOzm", "stMiglioraColoriSelectiveCurve");
   EXPECT_NE(FindVisible("imgBezier"), nullptr);
   PanelsPicture("014", 3, {"gbColorOzm", "gbFilterCurves"});
@@ -429,10 +437,8 @@ TEST_F(ColorLessons, Lesson040) {
   Settle(300);
   PickOnPhoto(Cloud());
   ASSERT_TRUE(WaitForChange(original, 0.3));
-  ClickWidget("butFilterAll");
-  Settle(500);
+  QImage step = ApplyToImage();
   WorkPicture("040", 2);
-  QImage step = GrabCanvas();
 
   // The clouds picked and the range widened, then darkened.
   Tool("gbColorOzm", "stLumSelective");
@@ -442,9 +448,7 @@ TEST_F(ColorLessons, Lesson040) {
   Option(1, -50);
   ASSERT_TRUE(WaitForChange(step, 0.1));
   WorkPicture("040", 4);
-  ClickWidget("butFilterAll");
-  Settle(500);
-  step = GrabCanvas();
+  step = ApplyToImage();
 
   // The fields' middle tones on the green channel only.
   Tool("gbColorOzm", "stGammaSelective");
@@ -454,41 +458,21 @@ TEST_F(ColorLessons, Lesson040) {
   Settle(300);
   ASSERT_TRUE(WaitForChange(step, 0.02));
   ToolPicture("040", 5);
-  ClickWidget("butFilterAll");
-  Settle(500);
-  step = GrabCanvas();
+  step = ApplyToImage();
 
-  Tool("gbColorOzm", "stGammaSelectiveCurve");
-  DragCurve(200, 40);
-  EXPECT_TRUE(WaitForChange(step));
-  PanelsPicture("040", 6, {"gbColorOzm", "gbFilterCurves"});
-  ClickWidget("butBezier_Apply");
-  Settle(500);
-  step = GrabCanvas();
+  step = GammaCurve("040", 6, step, 40);
 
   Tool("gbColorOzmPro", "stLumHLSSelective");
   Option(2, 200);
   Option(1, 150);
   ASSERT_TRUE(WaitForChange(step, 0.05));
   ToolPicture("040", 7, "gbColorOzmPro");
-  ClickWidget("butFilterAll");
-  Settle(500);
-  step = GrabCanvas();
+  step = ApplyToImage();
 
   // The red house turned yellow.
   Tool("gbColorOzm", "stChangeColor");
   PickOnPhoto(House());
-  WhenModal([this](QWidget* dialog) {
-    for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
-      if (edit->isVisible() && edit->text().startsWith('#')) {
-        Click(edit);
-        Key(Qt::Key_A, Qt::ControlModifier);
-        Type("#e0c020");
-      }
-    Click(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
-  });
-  ClickWidget("shapeFilterOptionsColor2");
-  Settle(300);
+  ChooseTargetColour("#e0c020");
   Option(4, 60);
   Option(1, 60);
   ASSERT_TRUE(WaitForChange(step, 0.005));
