@@ -1,6 +1,7 @@
 #include "journeys/journey.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
@@ -145,6 +146,7 @@ void Journey::SetUp() {
       fs::copy(entry.path(), scratch.Path() + entry.path().filename().string(), fs::copy_options::recursive);
   fs::create_directories(scratch.Path() + "photos");
   scratch.MakeProgramFolder();
+  BeforeStart();
 
   previousAsk_ = SetAskFunction([this](const std::string& text, const std::string& caption, int buttons) {
     asked.push_back({text, caption, buttons});
@@ -162,6 +164,10 @@ void Journey::SetUp() {
     return std::optional<std::string>(path);
   });
 
+  StartWindow();
+}
+
+void Journey::StartWindow() {
   window = std::make_unique<TfrmMain>();
   // The splash's pauses pass at once.
   window->splashPollMs = 0;
@@ -183,10 +189,7 @@ void Journey::SetUp() {
   Settle();
 }
 
-void Journey::TearDown() {
-  if (!window) return;
-  if (HasFailure()) SaveShot("at-failure");
-  WriteShots();
+void Journey::EndWindow() {
   window.reset();
   frmNuovo = nullptr;
   frmOptions = nullptr;
@@ -194,6 +197,21 @@ void Journey::TearDown() {
   frmReport = nullptr;
   frmAlbumNew = nullptr;
   frmSplash = nullptr;
+}
+
+void Journey::CloseWindow() {
+  // What the title bar's close button makes the window system send to the window.
+  QCloseEvent close;
+  QSpontaneKeyEvent::setSpontaneous(&close);
+  QCoreApplication::sendEvent(window->windowHandle(), &close);
+  EXPECT_TRUE(WaitFor([this] { return !window->isVisible(); })) << "the window stayed open";
+}
+
+void Journey::TearDown() {
+  if (!window) return;
+  if (HasFailure()) SaveShot("at-failure");
+  WriteShots();
+  EndWindow();
   SetAskFunction(previousAsk_);
   SetFileDialogFunction(previousDialog_);
 }
