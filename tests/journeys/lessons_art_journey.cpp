@@ -302,16 +302,16 @@ TEST_F(ArtLessons, Lesson023) {
   const QImage photo = GrabCanvas();
   ClickWidget("toolbutPaper_3");
   ASSERT_TRUE(CanvasChanges(photo, 0.05, 3));
-  Picture("023", 1, RightPart(InWindow("gbPaper").top() - 200, QSize(600, 450)));
+  Picture("023", 1, RightPart(InWindow("gbPaper").top() - 100, QSize(600, 450)));
 
   const QImage paper = GrabCanvas();
   EXPECT_GT(SetSlider(Find("tbPapers_Ratio"), 3), 2.5);
   ASSERT_TRUE(CanvasChanges(paper, 0.05, 3));
-  Picture("023", 2, RightPart(InWindow("gbPaper").top() - 200, QSize(600, 450)));
+  Picture("023", 2, RightPart(InWindow("gbPaper").top() - 100, QSize(600, 450)));
 
   ClickWidget("butPapers_Apply");
   Settle(300);
-  Picture("023", 3, RightPart(InWindow("gbPaper").top() - 200, QSize(600, 450)));
+  Picture("023", 3, RightPart(InWindow("gbPaper").top() - 100, QSize(600, 450)));
   EXPECT_GT(CountDiffering(photo, GrabCanvas(), shown, 3), shown.width() * shown.height() / 20) << "no paper on the photo";
 }
 
@@ -361,14 +361,14 @@ TEST_F(ArtLessons, Lesson036) {
   const QColor atSun = placed.pixelColor(At(0.76, 0.17)), atMiddle = placed.pixelColor(At(0.5, 0.5));
   EXPECT_GT(atSun.lightness(), 240) << "the star is not on the sun";
   EXPECT_LT(atMiddle.lightness(), 240) << "the star is still in the middle";
-  Picture("036", 3, RightPart(ShownInWindow().top(), QSize(700, 525)));
+  Picture("036", 3, RightPart(InWindow("gbFiltriOptions").top() - 300, QSize(700, 525)));
 
   SetSlider(Find("tbOpzione3"), 25);
   CanvasSettles();
-  Picture("036", 4, RightPart(ShownInWindow().top(), QSize(600, 450)));
+  Picture("036", 4, RightPart(InWindow("gbFiltriOptions").top() - 250, QSize(600, 450)));
 
   ApplyToImage();
-  Picture("036", 5, RightPart(ShownInWindow().top(), QSize(600, 450)));
+  Picture("036", 5, RightPart(InWindow("gbFiltriOptions").top() - 150, QSize(600, 450)));
 }
 
 TEST_F(ArtLessons, Lesson037) {
@@ -401,7 +401,7 @@ TEST_F(ArtLessons, Lesson037) {
   ASSERT_TRUE(CanvasChanges(sketch, 0.05, 3));
   ClickWidget("butPapers_Apply");
   Settle(300);
-  Picture("037", 5, RightPart(InWindow("gbPaper").top() - 200, QSize(600, 450)));
+  Picture("037", 5, RightPart(InWindow("gbPaper").top() - 100, QSize(600, 450)));
 }
 
 // --- Photo Art and Erasers: several eraser layers -------------------------------------------------
@@ -420,7 +420,7 @@ TEST_F(ArtLessons, Lesson022) {
   ASSERT_TRUE(CanvasChanges(photo, 0.2, 6));
   CanvasSettles();
   ApplyToImage();
-  Picture("022", 2, RightPart(ShownInWindow().top()));
+  Picture("022", 2, RightPart(InWindow("gbFiltriOptions").top() - 300));
 
   const auto newLayer = [&](int expected) {
     ASSERT_TRUE(ClickMenu("mnuEraser", "mnuEraser_New"));
@@ -438,7 +438,7 @@ TEST_F(ArtLessons, Lesson022) {
   ASSERT_TRUE(CanvasChanges(soft, 0.2, 6));
   CanvasSettles();
   ApplyToImage();
-  Picture("022", 4, RightPart(ShownInWindow().top()));
+  Picture("022", 4, RightPart(InWindow("gbFiltriOptions").top() - 300));
 
   newLayer(3);
   Picture("022", 5, QRect(0, 0, 800, 600));
@@ -452,7 +452,7 @@ TEST_F(ArtLessons, Lesson022) {
   const QImage grey = GrabCanvas();
   const QColor bouquet = grey.pixelColor(At(0.585, 0.55));
   EXPECT_LT(std::abs(bouquet.red() - bouquet.green()), 12) << "the photo is not black and white";
-  Picture("022", 6, RightPart(ShownInWindow().top()));
+  Picture("022", 6, RightPart(InWindow("gbFiltriOptions").top() - 300));
 
   newLayer(4);
   Picture("022", 7, QRect(0, 0, 800, 600));
@@ -473,9 +473,11 @@ TEST_F(ArtLessons, Lesson022) {
   EXPECT_GT(back.red() - back.green(), 60) << "the bouquet did not get its colour back";
   Picture("022", 9, Around(ShownInWindow().center()));
 
+  // The glow around the couple, at a low opacity.
   PickListRow(2);
   EXPECT_NEAR(SetSlider(Find("tbBrushPhoto_Opacity"), 40), 40, 2);
-  Drag(Canvas(), {At(0.3, 0.1), At(0.7, 0.1), At(0.75, 0.4)});
+  SetSlider(Find("tbBrushPhoto_Dim"), 120);
+  Drag(Canvas(), {At(0.3, 0.85), At(0.3, 0.12), At(0.7, 0.12), At(0.72, 0.85)});
   Picture("022", 10, Around(ShownInWindow().center()));
 
   PickListRow(1);
@@ -483,7 +485,7 @@ TEST_F(ArtLessons, Lesson022) {
   SetSlider(Find("tbBrushPhoto_Dim"), 200);
   for (QPoint corner : {At(0.03, 0.05), At(0.97, 0.05), At(0.03, 0.95), At(0.97, 0.95)})
     Drag(Canvas(), corner, corner + QPoint(corner.x() < shown.center().x() ? 40 : -40, 0));
-  Picture("022", 11, Around(ShownInWindow().center()));
+  Picture("022", 11, ShownInWindow());
 
   PickListRow(3);
   SetSlider(Find("tbBrushPhoto_Dim"), 60);
@@ -493,7 +495,7 @@ TEST_F(ArtLessons, Lesson022) {
   const std::string project = scratch.Path() + "photos/wedding.tmvz";
   SaveProject(project);
   EXPECT_TRUE(std::filesystem::exists(project));
-  Picture("022", 13, Around(ShownInWindow().center()));
+  Picture("022", 13, ShownInWindow());
 }
 
 // --- Helpers ---------------------------------------------------------------------------------------
