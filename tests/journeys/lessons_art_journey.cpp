@@ -529,7 +529,7 @@ TEST_F(ArtLessons, Lesson007) {
   ClickWidget("toolbutHelper_Blur");
   EXPECT_NEAR(SetSlider(Find("tbHelperTools_Tollerance"), 10), 10, 2);
   ClickWidget("butHelperTools");
-  Picture("007", 4, RightPart(InWindow("gbAssistenteTools").top() - 250));
+  Picture("007", 4, RightPart(InWindow("gbAssistenteTools").top() - 400, QSize(1000, 750)));
 
   ClickWidget("toolbutRetouch");
   OpenPanel("gbFiltri");
@@ -538,7 +538,7 @@ TEST_F(ArtLessons, Lesson007) {
   const QImage beforeLight = GrabCanvas();
   SetSlider(Find("tbOpzione1"), 40);
   CanvasSettles();
-  Picture("007", 5, RightPart(InWindow("gbFiltriOptions").top() - 250));
+  Picture("007", 5, RightPart(InWindow("gbFiltriOptions").top() - 400, QSize(1000, 750)));
   ApplyToImage();
   const QImage lighter = GrabCanvas();
   EXPECT_GT(qGray(lighter.pixel(leftEye)), qGray(beforeLight.pixel(leftEye)) + 10)
@@ -550,7 +550,7 @@ TEST_F(ArtLessons, Lesson007) {
   ClickWidget("toolbutFiltri_1");
   SetSlider(Find("tbOpzione2"), 60);
   CanvasSettles();
-  Picture("007", 6, RightPart(InWindow("gbFiltriOptions").top() - 250));
+  Picture("007", 6, RightPart(InWindow("gbFiltriOptions").top() - 400, QSize(1000, 750)));
   ApplyToImage();
   EXPECT_EQ(GrabCanvas().pixel(cheek), lighter.pixel(cheek)) << "the filter reached the cheek";
 
