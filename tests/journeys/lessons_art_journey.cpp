@@ -8,160 +8,153 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "journeys/lesson_pictures.h"
 
 namespace tvx::journey {
 namespace {
 
+// A picture of `width` x `height`: a vertical gradient from `top` (at the top edge) to `bottom` (at
+// `gradientEnd`, a part of the height, and below), then what `draw` paints over it.
+QImage Drawn(int width, int height, QColor top, QColor bottom, double gradientEnd,
+             const std::function<void(QPainter&, double w, double h)>& draw) {
+  QImage image(width, height, QImage::Format_RGB32);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient gradient(0, 0, 0, height * gradientEnd);
+  gradient.setColorAt(0, top);
+  gradient.setColorAt(1, bottom);
+  p.fillRect(image.rect(), gradient);
+  p.setPen(Qt::NoPen);
+  draw(p, width, height);
+  return image;
+}
+
 // A landscape in smooth colours (pictures of it stay small): sky with clouds and the sun, green and
 // brown fields on rolling hills, a red house with lit windows, a row of trees.
 QImage MakeLandscape(int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
-  const double w = width, h = height;
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  QLinearGradient sky(0, 0, 0, h * 0.6);
-  sky.setColorAt(0, QColor(70, 120, 225));
-  sky.setColorAt(1, QColor(170, 205, 235));
-  p.fillRect(image.rect(), sky);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(255, 236, 170));
-  p.drawEllipse(QPointF(w * 0.76, h * 0.17), h * 0.07, h * 0.07);
-  p.setBrush(QColor(240, 245, 250, 170));
-  for (int i = 0; i < 7; ++i)
-    p.drawEllipse(QPointF(w * (0.08 + i * 0.14), h * (0.08 + 0.07 * (i % 3))), w * 0.05, h * 0.025);
-  // Field strips from the horizon down, each following the hills' line.
-  const auto horizon = [&](double x, double shift) {
-    return h * (0.46 + shift + 0.07 * std::sin(x / w * 9.4) + 0.025 * std::sin(x / w * 41.0 + 1.3));
-  };
-  static const QColor fields[4] = {QColor(70, 140, 45), QColor(120, 150, 60), QColor(140, 110, 60), QColor(55, 110, 50)};
-  for (int strip = 0; strip < 14; ++strip) {
-    QPainterPath path;
-    const double shift = strip * 0.045;
-    path.moveTo(0, h);
-    for (int x = 0; x <= width; x += 8) path.lineTo(x, horizon(x, shift));
-    path.lineTo(w, h);
-    path.closeSubpath();
-    p.setBrush(fields[strip % 4]);
-    p.drawPath(path);
-  }
-  p.setBrush(QColor(30, 70, 30));
-  for (int i = 0; i < 26; ++i) {
-    const double x = w * (0.02 + i * 0.038);
-    p.drawEllipse(QPointF(x, horizon(x, 0) - h * 0.012), h * 0.012, h * 0.03);
-  }
-  const QRectF house(w * 0.18, h * 0.36, w * 0.13, h * 0.2);
-  p.setBrush(QColor(178, 48, 34));
-  p.drawRect(house);
-  p.setBrush(QColor(250, 230, 120));
-  for (int cx = 1; cx < 6; cx += 2)
-    for (int cy = 1; cy < 5; cy += 2)
-      p.drawRect(QRectF(house.x() + house.width() * cx / 6, house.y() + house.height() * cy / 5, house.width() / 6,
-                        house.height() / 5));
-  return image;
+  return Drawn(width, height, QColor(70, 120, 225), QColor(170, 205, 235), 0.6, [](QPainter& p, double w, double h) {
+    p.setBrush(QColor(255, 236, 170));
+    p.drawEllipse(QPointF(w * 0.76, h * 0.17), h * 0.07, h * 0.07);
+    p.setBrush(QColor(240, 245, 250, 170));
+    for (int i = 0; i < 7; ++i)
+      p.drawEllipse(QPointF(w * (0.08 + i * 0.14), h * (0.08 + 0.07 * (i % 3))), w * 0.05, h * 0.025);
+    // Field strips from the horizon down, each following the hills' line.
+    const auto horizon = [&](double x, double shift) {
+      return h * (0.46 + shift + 0.07 * std::sin(x / w * 9.4) + 0.025 * std::sin(x / w * 41.0 + 1.3));
+    };
+    const QColor fields[4] = {QColor(70, 140, 45), QColor(120, 150, 60), QColor(140, 110, 60), QColor(55, 110, 50)};
+    for (int strip = 0; strip < 14; ++strip) {
+      QPainterPath path;
+      const double shift = strip * 0.045;
+      path.moveTo(0, h);
+      for (double x = 0; x <= w; x += 8) path.lineTo(x, horizon(x, shift));
+      path.lineTo(w, h);
+      path.closeSubpath();
+      p.setBrush(fields[strip % 4]);
+      p.drawPath(path);
+    }
+    p.setBrush(QColor(30, 70, 30));
+    for (int i = 0; i < 26; ++i) {
+      const double x = w * (0.02 + i * 0.038);
+      p.drawEllipse(QPointF(x, horizon(x, 0) - h * 0.012), h * 0.012, h * 0.03);
+    }
+    const QRectF house(w * 0.18, h * 0.36, w * 0.13, h * 0.2);
+    p.setBrush(QColor(178, 48, 34));
+    p.drawRect(house);
+    p.setBrush(QColor(250, 230, 120));
+    for (int cx = 1; cx < 6; cx += 2)
+      for (int cy = 1; cy < 5; cy += 2)
+        p.drawRect(QRectF(house.x() + house.width() * cx / 6, house.y() + house.height() * cy / 5, house.width() / 6,
+                          house.height() / 5));
+  });
 }
 
 // A portrait: a face with two large blue eyes in front of a plain backdrop.
 QImage MakePortrait(int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
-  const double w = width, h = height;
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  QLinearGradient backdrop(0, 0, 0, h);
-  backdrop.setColorAt(0, QColor(92, 118, 128));
-  backdrop.setColorAt(1, QColor(44, 58, 66));
-  p.fillRect(image.rect(), backdrop);
-  const QPointF centre(w * 0.5, h * 0.52);
-  // Hair, shoulders, face.
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(70, 44, 28));
-  p.drawEllipse(QRectF(centre.x() - h * 0.33, h * 0.04, h * 0.66, h * 0.86));
-  p.setBrush(QColor(38, 52, 96));
-  p.drawEllipse(QRectF(centre.x() - h * 0.55, h * 0.86, h * 1.1, h * 0.5));
-  p.setBrush(QColor(226, 182, 152));
-  p.drawRect(QRectF(centre.x() - h * 0.08, h * 0.72, h * 0.16, h * 0.18));
-  p.drawEllipse(QRectF(centre.x() - h * 0.25, h * 0.16, h * 0.5, h * 0.68));
-  // Eyes: white, blue iris with darker rim, pupil, a catch light; eyebrows above.
-  for (int side : {-1, 1}) {
-    const QPointF eye(centre.x() + side * h * 0.105, h * 0.45);
-    p.setBrush(QColor(245, 242, 236));
-    p.drawEllipse(eye, h * 0.06, h * 0.03);
-    QRadialGradient iris(eye, h * 0.026);
-    iris.setColorAt(0, QColor(90, 150, 190));
-    iris.setColorAt(0.8, QColor(60, 110, 150));
-    iris.setColorAt(1, QColor(30, 60, 90));
-    p.setBrush(iris);
-    p.drawEllipse(eye, h * 0.026, h * 0.026);
-    p.setBrush(QColor(15, 15, 20));
-    p.drawEllipse(eye, h * 0.011, h * 0.011);
-    p.setBrush(QColor(255, 255, 255));
-    p.drawEllipse(eye + QPointF(h * 0.008, -h * 0.008), h * 0.004, h * 0.004);
-    p.setPen(QPen(QColor(80, 52, 34), h * 0.012, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(eye + QPointF(-h * 0.06, -h * 0.055), eye + QPointF(h * 0.05, -h * 0.065));
-    p.setPen(Qt::NoPen);
-  }
-  // Nose and mouth.
-  p.setPen(QPen(QColor(190, 140, 115), h * 0.008, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(QPointF(centre.x(), h * 0.48), QPointF(centre.x() - h * 0.02, h * 0.58));
-  p.setPen(QPen(QColor(176, 70, 72), h * 0.016, Qt::SolidLine, Qt::RoundCap));
-  p.drawArc(QRectF(centre.x() - h * 0.07, h * 0.6, h * 0.14, h * 0.06), 200 * 16, 140 * 16);
-  p.end();
-  return image;
+  return Drawn(width, height, QColor(92, 118, 128), QColor(44, 58, 66), 1.0, [](QPainter& p, double w, double h) {
+    const QPointF centre(w * 0.5, h * 0.52);
+    // Hair, shoulders, face.
+    p.setBrush(QColor(70, 44, 28));
+    p.drawEllipse(QRectF(centre.x() - h * 0.33, h * 0.04, h * 0.66, h * 0.86));
+    p.setBrush(QColor(38, 52, 96));
+    p.drawEllipse(QRectF(centre.x() - h * 0.55, h * 0.86, h * 1.1, h * 0.5));
+    p.setBrush(QColor(226, 182, 152));
+    p.drawRect(QRectF(centre.x() - h * 0.08, h * 0.72, h * 0.16, h * 0.18));
+    p.drawEllipse(QRectF(centre.x() - h * 0.25, h * 0.16, h * 0.5, h * 0.68));
+    // Eyes: white, blue iris with darker rim, pupil, a catch light; eyebrows above.
+    for (int side : {-1, 1}) {
+      const QPointF eye(centre.x() + side * h * 0.105, h * 0.45);
+      p.setBrush(QColor(245, 242, 236));
+      p.drawEllipse(eye, h * 0.06, h * 0.03);
+      QRadialGradient iris(eye, h * 0.026);
+      iris.setColorAt(0, QColor(90, 150, 190));
+      iris.setColorAt(0.8, QColor(60, 110, 150));
+      iris.setColorAt(1, QColor(30, 60, 90));
+      p.setBrush(iris);
+      p.drawEllipse(eye, h * 0.026, h * 0.026);
+      p.setBrush(QColor(15, 15, 20));
+      p.drawEllipse(eye, h * 0.011, h * 0.011);
+      p.setBrush(QColor(255, 255, 255));
+      p.drawEllipse(eye + QPointF(h * 0.008, -h * 0.008), h * 0.004, h * 0.004);
+      p.setPen(QPen(QColor(80, 52, 34), h * 0.012, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(eye + QPointF(-h * 0.06, -h * 0.055), eye + QPointF(h * 0.05, -h * 0.065));
+      p.setPen(Qt::NoPen);
+    }
+    // Nose and mouth.
+    p.setPen(QPen(QColor(190, 140, 115), h * 0.008, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(centre.x(), h * 0.48), QPointF(centre.x() - h * 0.02, h * 0.58));
+    p.setPen(QPen(QColor(176, 70, 72), h * 0.016, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(centre.x() - h * 0.07, h * 0.6, h * 0.14, h * 0.06), 200 * 16, 140 * 16);
+  });
 }
 
 // A wedding couple in a garden: the bride in white with a red bouquet, the groom in a dark suit.
 QImage MakeWedding(int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
-  const double w = width, h = height;
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  QLinearGradient sky(0, 0, 0, h * 0.55);
-  sky.setColorAt(0, QColor(120, 170, 225));
-  sky.setColorAt(1, QColor(215, 230, 240));
-  p.fillRect(QRectF(0, 0, w, h * 0.55), sky);
-  QLinearGradient lawn(0, h * 0.55, 0, h);
-  lawn.setColorAt(0, QColor(96, 150, 70));
-  lawn.setColorAt(1, QColor(60, 112, 44));
-  p.fillRect(QRectF(0, h * 0.55, w, h * 0.45), lawn);
-  p.setPen(Qt::NoPen);
-  // Trees along the back of the lawn, flowers in the grass.
-  for (int i = 0; i < 9; ++i) {
-    const double x = w * (0.04 + i * 0.12), r = h * (0.1 + 0.03 * (i % 3));
-    p.setBrush(QColor(40 + 8 * (i % 3), 92 + 10 * (i % 2), 44));
-    p.drawEllipse(QPointF(x, h * 0.52 - r * 0.6), r, r);
-  }
-  for (int i = 0; i < 60; ++i) {
-    const double x = w * ((i * 37 % 100) / 100.0), y = h * (0.62 + (i * 53 % 37) / 100.0);
-    p.setBrush(i % 2 ? QColor(240, 200, 60) : QColor(250, 250, 250));
-    p.drawEllipse(QPointF(x, y), h * 0.006, h * 0.006);
-  }
-  // The groom: dark suit, white shirt, head.
-  const double gx = w * 0.42, bx = w * 0.58;
-  p.setBrush(QColor(30, 32, 44));
-  p.drawRoundedRect(QRectF(gx - h * 0.09, h * 0.36, h * 0.18, h * 0.56), h * 0.04, h * 0.04);
-  p.setBrush(QColor(245, 245, 245));
-  p.drawPolygon(QPolygonF({QPointF(gx - h * 0.03, h * 0.36), QPointF(gx + h * 0.03, h * 0.36), QPointF(gx, h * 0.48)}));
-  p.setBrush(QColor(214, 168, 136));
-  p.drawEllipse(QPointF(gx, h * 0.29), h * 0.06, h * 0.075);
-  p.setBrush(QColor(50, 34, 24));
-  p.drawChord(QRectF(gx - h * 0.062, h * 0.21, h * 0.124, h * 0.1), 0, 180 * 16);
-  // The bride: white dress, veil, head with fair hair, red bouquet.
-  p.setBrush(QColor(250, 250, 252));
-  p.drawPolygon(QPolygonF({QPointF(bx - h * 0.06, h * 0.38), QPointF(bx + h * 0.06, h * 0.38),
-                           QPointF(bx + h * 0.17, h * 0.92), QPointF(bx - h * 0.17, h * 0.92)}));
-  p.setBrush(QColor(255, 255, 255, 150));
-  p.drawPolygon(QPolygonF({QPointF(bx, h * 0.22), QPointF(bx + h * 0.12, h * 0.7), QPointF(bx + h * 0.02, h * 0.7)}));
-  p.setBrush(QColor(232, 190, 160));
-  p.drawEllipse(QPointF(bx, h * 0.31), h * 0.055, h * 0.07);
-  p.setBrush(QColor(196, 150, 80));
-  p.drawChord(QRectF(bx - h * 0.06, h * 0.235, h * 0.12, h * 0.1), 0, 180 * 16);
-  for (int i = 0; i < 7; ++i) {
-    p.setBrush(i % 2 ? QColor(200, 30, 50) : QColor(235, 80, 110));
-    p.drawEllipse(QPointF(bx - h * 0.01 + h * 0.03 * std::cos(i), h * 0.55 + h * 0.025 * std::sin(i * 1.7)),
-                  h * 0.025, h * 0.025);
-  }
-  return image;
+  return Drawn(width, height, QColor(120, 170, 225), QColor(215, 230, 240), 0.55, [](QPainter& p, double w, double h) {
+    QLinearGradient lawn(0, h * 0.55, 0, h);
+    lawn.setColorAt(0, QColor(96, 150, 70));
+    lawn.setColorAt(1, QColor(60, 112, 44));
+    p.fillRect(QRectF(0, h * 0.55, w, h * 0.45), lawn);
+    // Trees along the back of the lawn, flowers in the grass.
+    for (int i = 0; i < 9; ++i) {
+      const double x = w * (0.04 + i * 0.12), r = h * (0.1 + 0.03 * (i % 3));
+      p.setBrush(QColor(40 + 8 * (i % 3), 92 + 10 * (i % 2), 44));
+      p.drawEllipse(QPointF(x, h * 0.52 - r * 0.6), r, r);
+    }
+    for (int i = 0; i < 60; ++i) {
+      const double x = w * ((i * 37 % 100) / 100.0), y = h * (0.62 + (i * 53 % 37) / 100.0);
+      p.setBrush(i % 2 ? QColor(240, 200, 60) : QColor(250, 250, 250));
+      p.drawEllipse(QPointF(x, y), h * 0.006, h * 0.006);
+    }
+    // The groom: dark suit, white shirt, head.
+    const double gx = w * 0.42, bx = w * 0.58;
+    p.setBrush(QColor(30, 32, 44));
+    p.drawRoundedRect(QRectF(gx - h * 0.09, h * 0.36, h * 0.18, h * 0.56), h * 0.04, h * 0.04);
+    p.setBrush(QColor(245, 245, 245));
+    p.drawPolygon(
+        QPolygonF({QPointF(gx - h * 0.03, h * 0.36), QPointF(gx + h * 0.03, h * 0.36), QPointF(gx, h * 0.48)}));
+    p.setBrush(QColor(214, 168, 136));
+    p.drawEllipse(QPointF(gx, h * 0.29), h * 0.06, h * 0.075);
+    p.setBrush(QColor(50, 34, 24));
+    p.drawChord(QRectF(gx - h * 0.062, h * 0.21, h * 0.124, h * 0.1), 0, 180 * 16);
+    // The bride: white dress, veil, head with fair hair, red bouquet.
+    p.setBrush(QColor(250, 250, 252));
+    p.drawPolygon(QPolygonF({QPointF(bx - h * 0.06, h * 0.38), QPointF(bx + h * 0.06, h * 0.38),
+                             QPointF(bx + h * 0.17, h * 0.92), QPointF(bx - h * 0.17, h * 0.92)}));
+    p.setBrush(QColor(255, 255, 255, 150));
+    p.drawPolygon(QPolygonF({QPointF(bx, h * 0.22), QPointF(bx + h * 0.12, h * 0.7), QPointF(bx + h * 0.02, h * 0.7)}));
+    p.setBrush(QColor(232, 190, 160));
+    p.drawEllipse(QPointF(bx, h * 0.31), h * 0.055, h * 0.07);
+    p.setBrush(QColor(196, 150, 80));
+    p.drawChord(QRectF(bx - h * 0.06, h * 0.235, h * 0.12, h * 0.1), 0, 180 * 16);
+    for (int i = 0; i < 7; ++i) {
+      p.setBrush(i % 2 ? QColor(200, 30, 50) : QColor(235, 80, 110));
+      p.drawEllipse(QPointF(bx - h * 0.01 + h * 0.03 * std::cos(i), h * 0.55 + h * 0.025 * std::sin(i * 1.7)),
+                    h * 0.025, h * 0.025);
+    }
+  });
 }
 
 // At 1280 x 800 some panels' buttons lie below the window's edge: these journeys use a larger window.
@@ -182,7 +175,8 @@ class ArtLessons : public LessonPictures {
   }
   // A point of the photo on the canvas, as parts of its width and height.
   QPoint At(double u, double v) const {
-    return QPoint(shown.left() + static_cast<int>(u * shown.width()), shown.top() + static_cast<int>(v * shown.height()));
+    return QPoint(shown.left() + static_cast<int>(u * shown.width()),
+                  shown.top() + static_cast<int>(v * shown.height()));
   }
   // The photo's rectangle on the canvas, in the main window's pixels.
   QRect ShownInWindow() const { return shown.translated(Canvas()->mapTo(window.get(), QPoint(0, 0))); }
@@ -232,9 +226,9 @@ class ArtLessons : public LessonPictures {
   }
   // Waits until the canvas differs from `before` on at least a part `share` of the photo.
   bool CanvasChanges(const QImage& before, double share, int tolerance = 24) {
-    return WaitFor([&] {
-      return CountDiffering(before, GrabCanvas(), shown, tolerance) > shown.width() * shown.height() * share;
-    }, 15000);
+    return WaitFor(
+        [&] { return CountDiffering(before, GrabCanvas(), shown, tolerance) > shown.width() * shown.height() * share; },
+        15000);
   }
   // Waits for the canvas to stop changing (a preview finished).
   void CanvasSettles() {
@@ -245,6 +239,25 @@ class ArtLessons : public LessonPictures {
       if (now == last) return;
       last = now;
     }
+  }
+
+  // The fixture opened and the Erasers tab clicked: it lists the photo as opened, the step's picture.
+  void OpenWithErasers(const QImage& image, const std::string& name, const char* lesson) {
+    OpenFixture(image, name);
+    ClickWidget("lblEraser");
+    EXPECT_EQ(ListRows(), 1);
+    Picture(lesson, 1, QRect(0, 0, 800, 600));
+  }
+  // Color Ozm's Black and White previewed and applied; the colour at `coloured` turns grey.
+  void BlackAndWhite(QPoint coloured) {
+    const QImage before = GrabCanvas();
+    ClickWidget("toolbutColor");
+    ClickWidget("stColorBN");
+    ASSERT_TRUE(CanvasChanges(before, 0.3, 6));
+    CanvasSettles();
+    ApplyToImage();
+    const QColor grey = GrabCanvas().pixelColor(coloured);
+    EXPECT_LT(std::abs(grey.red() - grey.green()), 12) << "the photo is not black and white";
   }
 
   // Apply to Image: the canvas keeps the preview, and the change can be undone.
@@ -274,13 +287,15 @@ TEST_F(ArtLessons, Lesson021) {
   Picture("021", 2, RightPart(InWindow("gbFiltriOptions").top() - 80));
 
   ClickWidget("butFilterBrush");
-  ASSERT_TRUE(WaitFor([&] { return CountDiffering(photo, GrabCanvas(), shown, 24) < shown.width() * shown.height() / 500; }));
+  ASSERT_TRUE(
+      WaitFor([&] { return CountDiffering(photo, GrabCanvas(), shown, 24) < shown.width() * shown.height() / 500; }));
   ClickWidget("shapeBrushArt_2");
   const QImage before = GrabCanvas();
   Drag(Canvas(), {At(0.1, 0.15), At(0.5, 0.25), At(0.9, 0.12)});
   LeaveCanvas();
   const QImage painted = GrabCanvas();
-  EXPECT_GT(CountDiffering(before, painted, QRect(At(0.05, 0.05), At(0.95, 0.35)), 24), 1000) << "the sky shows no stroke";
+  EXPECT_GT(CountDiffering(before, painted, QRect(At(0.05, 0.05), At(0.95, 0.35)), 24), 1000)
+      << "the sky shows no stroke";
   EXPECT_EQ(CountDiffering(before, painted, QRect(At(0.1, 0.6), At(0.9, 0.95)), 24), 0) << "the fields changed";
   Picture("021", 3, Around(QPoint(ShownInWindow().center().x() + 150, ShownInWindow().top() + 250)));
 
@@ -312,7 +327,8 @@ TEST_F(ArtLessons, Lesson023) {
   ClickWidget("butPapers_Apply");
   Settle(300);
   Picture("023", 3, RightPart(InWindow("gbPaper").top() - 100, QSize(600, 450)));
-  EXPECT_GT(CountDiffering(photo, GrabCanvas(), shown, 3), shown.width() * shown.height() / 20) << "no paper on the photo";
+  EXPECT_GT(CountDiffering(photo, GrabCanvas(), shown, 3), shown.width() * shown.height() / 20)
+      << "no paper on the photo";
 }
 
 TEST_F(ArtLessons, Lesson032) {
@@ -407,11 +423,8 @@ TEST_F(ArtLessons, Lesson037) {
 // --- Photo Art and Erasers: several eraser layers -------------------------------------------------
 
 TEST_F(ArtLessons, Lesson022) {
-  OpenFixture(MakeWedding(1500, 1000), "wedding.jpg");
+  OpenWithErasers(MakeWedding(1500, 1000), "wedding.jpg", "022");
   const QImage photo = GrabCanvas();
-  ClickWidget("lblEraser");
-  EXPECT_EQ(ListRows(), 1);
-  Picture("022", 1, QRect(0, 0, 800, 600));
 
   ClickWidget("toolbutRetouch");
   OpenPanel("gbFiltri");
@@ -443,15 +456,7 @@ TEST_F(ArtLessons, Lesson022) {
   newLayer(3);
   Picture("022", 5, QRect(0, 0, 800, 600));
 
-  const QImage glow = GrabCanvas();
-  ClickWidget("toolbutColor");
-  ClickWidget("stColorBN");
-  ASSERT_TRUE(CanvasChanges(glow, 0.3, 6));
-  CanvasSettles();
-  ApplyToImage();
-  const QImage grey = GrabCanvas();
-  const QColor bouquet = grey.pixelColor(At(0.585, 0.55));
-  EXPECT_LT(std::abs(bouquet.red() - bouquet.green()), 12) << "the photo is not black and white";
+  BlackAndWhite(At(0.585, 0.55));
   Picture("022", 6, RightPart(InWindow("gbFiltriOptions").top() - 300));
 
   newLayer(4);
@@ -465,8 +470,7 @@ TEST_F(ArtLessons, Lesson022) {
 
   // Colour back on the couple: the bouquet turns red again.
   PickListRow(0);
-  for (double y = 0.22; y < 0.92; y += 0.04)
-    Drag(Canvas(), At(0.36, y), At(0.66, y));
+  for (double y = 0.22; y < 0.92; y += 0.04) Drag(Canvas(), At(0.36, y), At(0.66, y));
   LeaveCanvas();
   const QImage coloured = GrabCanvas();
   const QColor back = coloured.pixelColor(At(0.585, 0.55));
@@ -516,13 +520,14 @@ TEST_F(ArtLessons, Lesson007) {
   const double du = 0.105 * 900 / 1200, r = 0.014;
   const QImage veiled = GrabCanvas();
   for (double u : {0.5 - du, 0.5 + du})
-    Drag(Canvas(), {At(u - r, 0.45), At(u, 0.45 - r), At(u + r, 0.45), At(u, 0.45 + r), At(u - r, 0.45), At(u + r, 0.45)}, Qt::LeftButton, Qt::NoModifier, 3);
+    Drag(Canvas(),
+         {At(u - r, 0.45), At(u, 0.45 - r), At(u + r, 0.45), At(u, 0.45 + r), At(u - r, 0.45), At(u + r, 0.45)},
+         Qt::LeftButton, Qt::NoModifier, 3);
   LeaveCanvas();
   const QImage painted = GrabCanvas();
   // A point of the left iris between the pupil and the rim.
   const QPoint leftEye = At(0.5 - du, 0.45 + 0.018), cheek = At(0.4, 0.62);
-  EXPECT_GT(qGray(painted.pixel(leftEye)), qGray(veiled.pixel(leftEye)))
-      << "the eye does not show clear of the veil";
+  EXPECT_GT(qGray(painted.pixel(leftEye)), qGray(veiled.pixel(leftEye))) << "the eye does not show clear of the veil";
   EXPECT_EQ(painted.pixel(cheek), veiled.pixel(cheek)) << "the cheek left the veil";
   Picture("007", 3, Around(Canvas()->mapTo(window.get(), At(0.5, 0.45))));
 
@@ -541,8 +546,7 @@ TEST_F(ArtLessons, Lesson007) {
   Picture("007", 5, RightPart(InWindow("gbFiltriOptions").top() - 400, QSize(1000, 750)));
   ApplyToImage();
   const QImage lighter = GrabCanvas();
-  EXPECT_GT(qGray(lighter.pixel(leftEye)), qGray(beforeLight.pixel(leftEye)) + 10)
-      << "the eye did not get lighter";
+  EXPECT_GT(qGray(lighter.pixel(leftEye)), qGray(beforeLight.pixel(leftEye)) + 10) << "the eye did not get lighter";
   EXPECT_EQ(lighter.pixel(cheek), beforeLight.pixel(cheek)) << "the filter reached the cheek";
 
   OpenPanel("gbFiltri");
@@ -586,7 +590,8 @@ TEST_F(ArtLessons, Lesson024) {
   const QImage added = GrabCanvas();
   EXPECT_GT(CountDiffering(wand, added, QRect(At(0.75, 0.14), At(0.77, 0.16)), 6), 0) << "the sun was not added";
   EXPECT_GT(CountDiffering(wand, added, QRect(At(0.21, 0.145), At(0.23, 0.155)), 6), 0) << "the cloud was not added";
-  EXPECT_EQ(CountDiffering(wand, added, QRect(At(0.45, 0.28), At(0.55, 0.32)), 6), 0) << "the sky picked first was lost";
+  EXPECT_EQ(CountDiffering(wand, added, QRect(At(0.45, 0.28), At(0.55, 0.32)), 6), 0)
+      << "the sky picked first was lost";
   Picture("024", 3, RightPart(ShownInWindow().top()));
 
   const QImage picked = GrabCanvas();
@@ -606,23 +611,13 @@ TEST_F(ArtLessons, Lesson024) {
 // --- Erasers ---------------------------------------------------------------------------------------
 
 TEST_F(ArtLessons, Lesson008) {
-  OpenFixture(MakeLandscape(1200, 800), "field.jpg");
-  const QImage photo = GrabCanvas();
-  ClickWidget("lblEraser");
-  EXPECT_EQ(ListRows(), 1);
-  Picture("008", 1, QRect(0, 0, 800, 600));
-
-  ClickWidget("toolbutColor");
-  ClickWidget("stColorBN");
-  ASSERT_TRUE(CanvasChanges(photo, 0.3, 6));
-  CanvasSettles();
-  ApplyToImage();
+  OpenWithErasers(MakeLandscape(1200, 800), "field.jpg", "008");
   const QPoint wall = At(0.2, 0.38);
+  BlackAndWhite(wall);
   const auto redness = [](const QImage& image, QPoint at) {
     const QColor c = image.pixelColor(at);
     return c.red() - c.green();
   };
-  EXPECT_LT(std::abs(redness(GrabCanvas(), wall)), 12) << "the photo is not black and white";
   Picture("008", 2, RightPart(InWindow("gbColorOzm").top() - 40));
 
   ClickWidget("toolbutRetouch");
@@ -633,8 +628,7 @@ TEST_F(ArtLessons, Lesson008) {
 
   ClickWidget("lblEraser");
   PickListRow(0);
-  for (double v : {0.39, 0.44, 0.49, 0.54})
-    Drag(Canvas(), At(0.19, v), At(0.3, v));
+  for (double v : {0.39, 0.44, 0.49, 0.54}) Drag(Canvas(), At(0.19, v), At(0.3, v));
   LeaveCanvas();
   const QImage coloured = GrabCanvas();
   EXPECT_GT(redness(coloured, wall), 80) << "the house did not get its colour back";
