@@ -143,6 +143,7 @@ void Journey::SetUp() {
       fs::copy(entry.path(), scratch.Path() + entry.path().filename().string(), fs::copy_options::recursive);
   fs::create_directories(scratch.Path() + "photos");
   scratch.MakeProgramFolder();
+  BeforeStart();
 
   previousAsk_ = SetAskFunction([this](const std::string& text, const std::string& caption, int buttons) {
     asked.push_back({text, caption, buttons});

@@ -46,6 +46,8 @@ class Journey : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Runs in the scratch program folder before the window starts (e.g. to write its options file).
+  virtual void BeforeStart() {}
 
   // --- finding what is on the screen -------------------------------------------------------------
   // The visible widget named `name` (in the main window or any other visible top-level window);
@@ -105,6 +107,10 @@ class Journey : public ::testing::Test {
   // The item as the menu shows it when opened (opened by a click and closed again by Esc).
   bool MenuItemEnabled(const QString& menu, const QString& item);
   QAction* MenuItem(const QString& menu, const QString& item) const;
+  // The bar's menu opened by a click on it (null and a failure when it does not open).
+  QMenu* OpenMenu(const QString& menu);
+  // Esc on every menu still open.
+  void CloseMenus();
 
   // --- files -------------------------------------------------------------------------------------
   // A fixture photo written into the scratch folder (JPEG for .jpg, PNG for .png).
@@ -141,8 +147,6 @@ class Journey : public ::testing::Test {
   TFileDialogFunction previousDialog_;
   std::vector<std::pair<std::string, QImage>> shots_;
   void MouseEvent(int action, QWidget* widget, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
-  QMenu* OpenMenu(const QString& menu);
-  void CloseMenus();
   void WriteShots();
 };
 
