@@ -74,6 +74,40 @@ class PhotoLessons : public LessonPictures {
     LeaveCanvas();
     Settle(200);
   }
+  // The Blur filter chosen in the Photo Filters panel of the Retouch workspace.
+  void ChooseBlur() {
+    OpenPanel("gbFiltri");
+    ClickWidget("stFiltriCat_Sfuocatura");
+    Preview("toolbutFiltri_1");
+  }
+  // A Photo Ozm effect in three steps: chosen (its preview shows), its first slider set, applied.
+  void EffectLesson(const char* lesson, const char* entry, double value) {
+    Begin("toolbutPhotoOzm");
+    Preview(entry);
+    LessonPicture(lesson, 1, Both());
+    Slide(1, value);
+    LessonPicture(lesson, 2, Right());
+    ApplyToImage();
+    LessonPicture(lesson, 3, Both());
+  }
+  // A Photo Ozm skin effect in four steps: chosen, its first slider set, painted with the brush
+  // (of `size` when not 0), partly taken back by the eraser at `opacity`.
+  void SkinLesson(const char* lesson, const char* entry, double value, double size = 0, double opacity = 100) {
+    Begin("toolbutPhotoOzm");
+    Preview(entry);
+    LessonPicture(lesson, 1, Both());
+    Slide(1, value);
+    LessonPicture(lesson, 2, Right());
+    ApplyWithBrush();
+    if (size > 0) SetSlider(Find("tbBrushPhoto_Dim"), size);
+    EXPECT_TRUE(Stroke(0.7)) << "the brush painted nothing";
+    LessonPicture(lesson, 3, Both());
+    if (opacity < 100) SetSlider(Find("tbBrushPhoto_Opacity"), opacity);
+    ClickWidget("toolbutPhoto_Eraser");
+    EXPECT_TRUE(Stroke(0.7, 0.5, 0.9)) << "the eraser brought nothing back";
+    LessonPicture(lesson, 4, Both());
+  }
+
   QPoint At(double u, double v) const {
     return QPoint(shown.left() + int(u * shown.width()), shown.top() + int(v * shown.height()));
   }
@@ -99,9 +133,7 @@ TEST_F(PhotoLessons, Lesson006) {
   Begin("toolbutRetouch");
   EXPECT_NE(FindVisible("gbBrushPhoto"), nullptr);
   LessonPicture("006", 1, Whole());
-  OpenPanel("gbFiltri");
-  ClickWidget("stFiltriCat_Sfuocatura");
-  Preview("toolbutFiltri_1");
+  ChooseBlur();
   LessonPicture("006", 2, Both());
   Slide(1, 30);
   LessonPicture("006", 3, Right());
@@ -150,15 +182,7 @@ TEST_F(PhotoLessons, Lesson018) {
   EXPECT_LT(CountDiffering(original, GrabCanvas(), shown, 12), Area() / 100) << "Undo left the vignette";
 }
 
-TEST_F(PhotoLessons, Lesson019) {
-  Begin("toolbutPhotoOzm");
-  Preview("stBlurLens");
-  LessonPicture("019", 1, Both());
-  Slide(1, 60);
-  LessonPicture("019", 2, Right());
-  ApplyToImage();
-  LessonPicture("019", 3, Both());
-}
+TEST_F(PhotoLessons, Lesson019) { EffectLesson("019", "stBlurLens", 60); }
 
 TEST_F(PhotoLessons, Lesson046) {
   Begin("toolbutRetouch");
@@ -178,25 +202,9 @@ TEST_F(PhotoLessons, Lesson046) {
 
 // --- Photo Pro --------------------------------------------------------------------------------
 
-TEST_F(PhotoLessons, Lesson016) {
-  Begin("toolbutPhotoOzm");
-  Preview("stMorvek");
-  LessonPicture("016", 1, Both());
-  Slide(1, 12);
-  LessonPicture("016", 2, Right());
-  ApplyToImage();
-  LessonPicture("016", 3, Both());
-}
+TEST_F(PhotoLessons, Lesson016) { EffectLesson("016", "stMorvek", 12); }
 
-TEST_F(PhotoLessons, Lesson017) {
-  Begin("toolbutPhotoOzm");
-  Preview("stLensBaby");
-  LessonPicture("017", 1, Both());
-  Slide(1, 40);
-  LessonPicture("017", 2, Right());
-  ApplyToImage();
-  LessonPicture("017", 3, Both());
-}
+TEST_F(PhotoLessons, Lesson017) { EffectLesson("017", "stLensBaby", 40); }
 
 TEST_F(PhotoLessons, Lesson020) {
   Begin("toolbutRetouch");
@@ -226,19 +234,7 @@ TEST_F(PhotoLessons, Lesson020) {
   LessonPicture("020", 4, Both());
 }
 
-TEST_F(PhotoLessons, Lesson031) {
-  Begin("toolbutPhotoOzm");
-  Preview("stBestSkins");
-  LessonPicture("031", 1, Both());
-  Slide(1, 30);
-  LessonPicture("031", 2, Right());
-  ApplyWithBrush();
-  EXPECT_TRUE(Stroke(0.7));
-  LessonPicture("031", 3, Both());
-  ClickWidget("toolbutPhoto_Eraser");
-  Stroke(0.7, 0.5, 0.9);
-  LessonPicture("031", 4, Both());
-}
+TEST_F(PhotoLessons, Lesson031) { SkinLesson("031", "stBestSkins", 30); }
 
 TEST_F(PhotoLessons, Lesson033) {
   OpenPhoto(WritePhoto("photo.jpg", 1600, 1200));
@@ -256,35 +252,9 @@ TEST_F(PhotoLessons, Lesson033) {
   LessonPicture("033", 3, Both());
 }
 
-TEST_F(PhotoLessons, Lesson034) {
-  Begin("toolbutPhotoOzm");
-  Preview("stModelSkin");
-  LessonPicture("034", 1, Both());
-  Slide(1, 60);
-  LessonPicture("034", 2, Right());
-  ApplyWithBrush();
-  EXPECT_TRUE(Stroke(0.7));
-  LessonPicture("034", 3, Both());
-  ClickWidget("toolbutPhoto_Eraser");
-  Stroke(0.7, 0.5, 0.9);
-  LessonPicture("034", 4, Both());
-}
+TEST_F(PhotoLessons, Lesson034) { SkinLesson("034", "stModelSkin", 60); }
 
-TEST_F(PhotoLessons, Lesson035) {
-  Begin("toolbutPhotoOzm");
-  Preview("stWrinklesRemover");
-  LessonPicture("035", 1, Both());
-  Slide(1, 90);
-  LessonPicture("035", 2, Right());
-  ApplyWithBrush();
-  SetSlider(Find("tbBrushPhoto_Dim"), 25);
-  EXPECT_TRUE(Stroke(0.7));
-  LessonPicture("035", 3, Both());
-  SetSlider(Find("tbBrushPhoto_Opacity"), 40);
-  ClickWidget("toolbutPhoto_Eraser");
-  Stroke(0.7, 0.5, 0.9);
-  LessonPicture("035", 4, Both());
-}
+TEST_F(PhotoLessons, Lesson035) { SkinLesson("035", "stWrinklesRemover", 40, 25, 40); }
 
 TEST_F(PhotoLessons, Lesson038) {
   Begin("toolbutArt");
@@ -318,9 +288,7 @@ TEST_F(PhotoLessons, Lesson039) {
 
 TEST_F(PhotoLessons, Lesson047) {
   Begin("toolbutRetouch");
-  OpenPanel("gbFiltri");
-  ClickWidget("stFiltriCat_Sfuocatura");
-  Preview("toolbutFiltri_1");
+  ChooseBlur();
   Slide(1, 30);
   LessonPicture("047", 1, Both());
   ApplyWithBrush();
