@@ -71,8 +71,9 @@ void LessonPictures::LessonPicture(const char* lesson, int step, QRect area) {
   std::filesystem::create_directories(target);
   char name[32];
   std::snprintf(name, sizeof name, "%s-%02d.png", lesson, step);
-  // Screens of flat panels keep small in 256 colours; a picture that needs more keeps its colours.
-  const QImage fewer = picture.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+  // In 256 colours: flat panels stay exact; a photo takes an ordered dither, which keeps its colours
+  // true and the file small (a threshold keeps few colours, an error diffusion doubles the size).
+  const QImage fewer = picture.convertToFormat(QImage::Format_Indexed8, Qt::OrderedDither);
   EXPECT_TRUE(fewer.save(QString::fromStdString(target + name), "PNG", 9)) << target << name;
 }
 
