@@ -3,8 +3,14 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QWidget>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "journeys/lesson_pictures.h"
 
@@ -32,6 +38,71 @@ class BasicsLessons : public LessonPictures {
     return shown.isEmpty() ? 0.0 : double(shown.width()) / shown.height();
   }
   QWidget* RightFrame() { return Find("frameMainRight"); }
+
+  // The folder trees start at the user's folders: a home of the journey's own, whose Pictures holds
+  // three holiday photos.
+  void BeforeStart() override {
+    LessonPictures::BeforeStart();
+    const char* value = std::getenv("HOME");
+    savedHome_ = value ? std::optional<std::string>(value) : std::nullopt;
+    setenv("HOME", home.Path().c_str(), 1);
+    for (const char* folder : {"web", "small"}) std::filesystem::create_directories(home.Path() + "Pictures/" + folder);
+    std::filesystem::create_directories(home.Path() + "Pictures/holiday");
+    for (const char* name : {"beach.jpg", "hills.jpg", "town.jpg"})
+      std::filesystem::copy_file(WritePhoto(name, 1200, 800), home.Path() + "Pictures/holiday/" + name);
+  }
+  void TearDown() override {
+    LessonPictures::TearDown();
+    if (savedHome_) setenv("HOME", savedHome_->c_str(), 1);
+    else unsetenv("HOME");
+  }
+  // A folder below Pictures chosen in a folder tree: Pictures clicked and opened, then the folder clicked.
+  void ChooseFolder(const QString& treeName, const QString& folder) {
+    auto* tree = qobject_cast<QTreeWidget*>(Find(treeName));
+    ASSERT_NE(tree, nullptr);
+    QTreeWidgetItem* pictures = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+      if (tree->topLevelItem(i)->text(0) == "Pictures") pictures = tree->topLevelItem(i);
+    ASSERT_NE(pictures, nullptr) << "no Pictures in " << treeName.toStdString();
+    Click(tree->viewport(), tree->visualItemRect(pictures).center());
+    if (!pictures->isExpanded()) Key(Qt::Key_Right);
+    QTreeWidgetItem* node = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+      for (int i = 0; i < pictures->childCount(); ++i)
+        if (pictures->child(i)->text(0) == folder) node = pictures->child(i);
+      return pictures->isExpanded() && node;
+    })) << folder.toStdString() << " not under Pictures";
+    Click(tree->viewport(), tree->visualItemRect(node).center());
+    EXPECT_TRUE(WaitFor([&] { return tree->currentItem() == node; }));
+  }
+  // A batch tab and its entry clicked, Start clicked; the report that opens is read and closed by Esc.
+  // A page of the batch workspace turned to by a click on its tab.
+  void BatchTab(const QString& tab) {
+    auto* pages = qobject_cast<QTabWidget*>(Find("pageBatch"));
+    ASSERT_NE(pages, nullptr);
+    const int index = pages->indexOf(pages->findChild<QWidget*>(tab));
+    ASSERT_GE(index, 0) << tab.toStdString();
+    Click(pages->tabBar(), pages->tabBar()->tabRect(index).center());
+    EXPECT_TRUE(WaitFor([&] { return pages->currentIndex() == index; }));
+  }
+  QString RunBatch(const char* lesson, int step, const QString& tab, const QString& entry) {
+    BatchTab(tab);
+    ClickWidget(entry, QPoint(20, 8));
+    Settle(100);
+    LessonPicture(lesson, step, Find("panelBatch"));
+    QString report;
+    WhenModal([&](QWidget* dialog) {
+      if (auto* memo = dialog->findChild<QPlainTextEdit*>()) report = memo->toPlainText();
+      Key(Qt::Key_Escape);
+      WaitFor([dialog] { return !dialog->isVisible(); });
+    }, 60000);
+    ClickWidget("butBatchExecute");
+    Settle(100);
+    return report;
+  }
+
+  tvx::test::TempFolder home{"lesson-home"};
+  std::optional<std::string> savedHome_;
   // A panel of the right frame opened by a click on its caption.
   void OpenPanel(const QString& name) {
     QWidget* panel = Find(name);
@@ -147,6 +218,49 @@ TEST_F(BasicsLessons, Lesson003) {
   EXPECT_GT(SecondPictureShown(), 1000);
   EXPECT_LE(CountDifferingOutside(photo, GrabCanvas(), moved.adjusted(-4, -4, 4, 4), 40), 50);
   LessonPicture("003", 4, Canvas());
+}
+
+// Converting a folder: the Batch workspace, the source and destination folders chosen in their trees,
+// Convert to JPEG, Start; every photo is in the destination and the report names it.
+TEST_F(BasicsLessons, Lesson041) {
+  ClickWidget("toolbutBatch");
+  ChooseFolder("treeviewSorg", "holiday");
+  ChooseFolder("treeviewDest", "web");
+  LessonPicture("041", 1, Find("splitterBatch"), QRect(0, 0, 400, 300));
+  const QString report = RunBatch("041", 2, "tabConvert", "stBatchConvert_JPG");
+  for (const char* name : {"beach.jpg", "hills.jpg", "town.jpg"}) {
+    EXPECT_TRUE(std::filesystem::exists(home.Path() + "Pictures/web/" + name)) << name;
+    EXPECT_TRUE(report.contains(name)) << report.toStdString();
+  }
+}
+
+// Preparing a folder for the Web: the photos resized to half their sides into one folder, then that
+// folder converted to light JPEG files.
+TEST_F(BasicsLessons, Lesson042) {
+  ClickWidget("toolbutBatch");
+  ChooseFolder("treeviewSorg", "holiday");
+  ChooseFolder("treeviewDest", "small");
+  BatchTab("tabModifica");
+  ClickWidget("stBatchModify_Scale", QPoint(20, 8));
+  ASSERT_TRUE(WaitFor([this] { return FindVisible("editBatchModify_Width") != nullptr; }));
+  ClickWidget("editBatchModify_Width");
+  Key(Qt::Key_End);
+  for (int i = 0; i < 6; ++i) Key(Qt::Key_Backspace);
+  Type("50%");
+  // Kept in proportion: the height takes the same share.
+  EXPECT_TRUE(WaitFor([this] { return qobject_cast<QLineEdit*>(Find("editBatchModify_Height"))->text() == "50%"; }));
+  Settle(100);
+  RunBatch("042", 1, "tabModifica", "stBatchModify_Scale");
+  const QSize small = QImageReader(QString::fromStdString(home.Path() + "Pictures/small/beach.jpg")).size();
+  EXPECT_EQ(small, QSize(600, 400));
+
+  ChooseFolder("treeviewSorg", "small");
+  ChooseFolder("treeviewDest", "web");
+  RunBatch("042", 2, "tabConvert", "stBatchConvert_JPGOptimize");
+  for (const char* name : {"beach.jpg", "hills.jpg", "town.jpg"}) {
+    const std::string web = home.Path() + "Pictures/web/" + name;
+    EXPECT_EQ(QImageReader(QString::fromStdString(web)).size(), QSize(600, 400)) << name;
+  }
 }
 
 }  // namespace tvx::journey
