@@ -49,6 +49,14 @@ class Journey : public ::testing::Test {
   // Runs in the scratch program folder before the window starts (e.g. to write its options file).
   virtual void BeforeStart() {}
 
+  // The main window made and shown, through its splash (SetUp does it once).
+  void StartWindow();
+  // The close request of the window system, as the title bar's close button sends it; waits until
+  // the window is gone from the screen (the program's questions take the queued answers).
+  void CloseWindow();
+  // The window destroyed as at the program's end (it saves its options).
+  void EndWindow();
+
   // --- finding what is on the screen -------------------------------------------------------------
   // The visible widget named `name` (in the main window or any other visible top-level window);
   // a failure when there is none.
@@ -84,6 +92,13 @@ class Journey : public ::testing::Test {
             Qt::KeyboardModifiers modifiers = Qt::NoModifier, int step = 8) {
     Drag(widget, std::vector<QPoint>{from, to}, button, modifiers, step);
   }
+  // A drag and drop for widgets that start a QDrag: Qt's drag loop runs inside the move that starts
+  // the drag and takes the moves and the release that follow, so those come from timers, as a
+  // person's hand goes on moving while the program waits. Press at `at` in `from`, moves in steps
+  // of at most `step` pixels to `dropAt` in `to`, a pause there, release. Returns once the drag is
+  // over (false when the steps did not all run within `timeoutMs`).
+  bool DragAndDrop(QWidget* from, QPoint at, QWidget* to, QPoint dropAt,
+                   Qt::KeyboardModifiers modifiers = Qt::NoModifier, int step = 12, int timeoutMs = 10000);
   // A wheel turn at `at`: `notches` steps of 120 (positive away from the user); `horizontal` turns
   // the horizontal wheel.
   void Wheel(QWidget* widget, QPoint at, int notches, Qt::KeyboardModifiers modifiers = Qt::NoModifier,

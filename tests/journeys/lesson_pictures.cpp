@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
+#include <QFile>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -71,10 +73,26 @@ void LessonPictures::LessonPicture(const char* lesson, int step, QRect area) {
   std::filesystem::create_directories(target);
   char name[32];
   std::snprintf(name, sizeof name, "%s-%02d.png", lesson, step);
-  // In 256 colours: flat panels stay exact; a photo takes an ordered dither, which keeps its colours
-  // true and the file small (a threshold keeps few colours, an error diffusion doubles the size).
-  const QImage fewer = picture.convertToFormat(QImage::Format_Indexed8, Qt::OrderedDither);
-  EXPECT_TRUE(fewer.save(QString::fromStdString(target + name), "PNG", 9)) << target << name;
+  // Full colour where it stays small; a photo's grain is made smaller first, and a picture still too
+  // large is kept in 256 colours.
+  constexpr qsizetype kMostBytes = 90 * 1024;
+  QByteArray bytes;
+  for (;;) {
+    bytes.clear();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG", 9);
+    if (bytes.size() <= kMostBytes || picture.width() <= 520) break;
+    picture = picture.scaledToWidth(picture.width() * 4 / 5, Qt::SmoothTransformation);
+  }
+  if (bytes.size() > kMostBytes) {
+    bytes.clear();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.convertToFormat(QImage::Format_Indexed8, Qt::DiffuseDither).save(&buffer, "PNG", 9);
+  }
+  QFile file(QString::fromStdString(target + name));
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) << target << name;
 }
 
 void LessonPictures::WhenModal(std::function<void(QWidget*)> steps, int timeoutMs) {
