@@ -12,8 +12,8 @@
 namespace tvx::journey {
 namespace {
 
-// A drawn portrait for the skin lessons: a face with a fine skin grain, three red blemishes on the
-// left cheek and thin lines across the forehead and at the eyes; the same at every call.
+// A drawn portrait for the skin lessons: a face with a fine grain on its skin, three red blemishes
+// on the left cheek and thin lines across the forehead and at the eyes; the same at every call.
 QImage MakePortrait(int width, int height) {
   QImage image(width, height, QImage::Format_RGB32);
   const double w = width, h = height;
@@ -64,7 +64,7 @@ QImage MakePortrait(int width, int height) {
     for (int x = 0; x < width; ++x) {
       const int d = int(grain.bounded(13)) - 6;
       const auto add = [d](int c) { return std::clamp(c + d, 0, 255); };
-      row[x] = qRgb(add(qRed(row[x])), add(qGreen(row[x])), add(qBlue(row[x])));
+      if (qRed(row[x]) > 200) row[x] = qRgb(add(qRed(row[x])), add(qGreen(row[x])), add(qBlue(row[x])));
     }
   }
   return image;
