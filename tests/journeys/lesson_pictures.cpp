@@ -2,22 +2,21 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
+#include <QFile>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QHash>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <vector>
 
 #include "classi/loadsave/record_writer.h"
 #include "engine/main_configuration.h"
@@ -25,50 +24,6 @@
 #include "language/language.h"
 
 namespace tvx::journey {
-
-namespace {
-
-// The picture in at most 256 colours. A screen of flat panels keeps its own colours exactly; one with
-// more (a photo on the canvas) gets its most used colours (the means of the 5-bit-per-channel boxes
-// that hold the most pixels), each pixel taking the nearest of them.
-QImage FewerColours(const QImage& picture) {
-  QHash<QRgb, int> exact;
-  for (int y = 0; y < picture.height() && exact.size() <= 256; ++y) {
-    const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-    for (int x = 0; x < picture.width() && exact.size() <= 256; ++x) exact.insert(row[x] | 0xFF000000u, 0);
-  }
-  QList<QRgb> table;
-  if (exact.size() <= 256) {
-    table = exact.keys();
-  } else {
-    struct s_Box {
-      uint64_t r = 0, g = 0, b = 0, n = 0;
-    };
-    std::vector<s_Box> boxes(32768);
-    for (int y = 0; y < picture.height(); ++y) {
-      const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-      for (int x = 0; x < picture.width(); ++x) {
-        const QRgb c = row[x];
-        s_Box& box = boxes[static_cast<size_t>((qRed(c) >> 3) << 10 | (qGreen(c) >> 3) << 5 | qBlue(c) >> 3)];
-        box.r += static_cast<uint64_t>(qRed(c)), box.g += static_cast<uint64_t>(qGreen(c));
-        box.b += static_cast<uint64_t>(qBlue(c)), ++box.n;
-      }
-    }
-    std::vector<size_t> used;
-    for (size_t i = 0; i < boxes.size(); ++i)
-      if (boxes[i].n) used.push_back(i);
-    const size_t kept = std::min<size_t>(used.size(), 256);
-    std::partial_sort(used.begin(), used.begin() + static_cast<std::ptrdiff_t>(kept), used.end(),
-                      [&](size_t a, size_t b) { return boxes[a].n > boxes[b].n; });
-    for (size_t i = 0; i < kept; ++i) {
-      const s_Box& box = boxes[used[i]];
-      table.push_back(qRgb(static_cast<int>(box.r / box.n), static_cast<int>(box.g / box.n), static_cast<int>(box.b / box.n)));
-    }
-  }
-  return picture.convertToFormat(QImage::Format_Indexed8, table, Qt::ThresholdDither);
-}
-
-}  // namespace
 
 std::string LessonPictures::Language() {
   const QString chosen = qEnvironmentVariable("TVX_LESSON_LANGUAGE");
@@ -118,9 +73,26 @@ void LessonPictures::LessonPicture(const char* lesson, int step, QRect area) {
   std::filesystem::create_directories(target);
   char name[32];
   std::snprintf(name, sizeof name, "%s-%02d.png", lesson, step);
-  // In 256 colours the pictures keep small.
-  const QImage fewer = FewerColours(picture);
-  EXPECT_TRUE(fewer.save(QString::fromStdString(target + name), "PNG", 9)) << target << name;
+  // Full colour where it stays small; a photo's grain is made smaller first, and a picture still too
+  // large is kept in 256 colours.
+  constexpr qsizetype kMostBytes = 90 * 1024;
+  QByteArray bytes;
+  for (;;) {
+    bytes.clear();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG", 9);
+    if (bytes.size() <= kMostBytes || picture.width() <= 520) break;
+    picture = picture.scaledToWidth(picture.width() * 4 / 5, Qt::SmoothTransformation);
+  }
+  if (bytes.size() > kMostBytes) {
+    bytes.clear();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.convertToFormat(QImage::Format_Indexed8, Qt::DiffuseDither).save(&buffer, "PNG", 9);
+  }
+  QFile file(QString::fromStdString(target + name));
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) << target << name;
 }
 
 void LessonPictures::WhenModal(std::function<void(QWidget*)> steps, int timeoutMs) {
