@@ -1,0 +1,89 @@
+// Lessons of the Filter Lab category, followed step by step in the real window: a ready-made script
+// loaded and applied, a chain of one's own built by dragging its steps onto the strip.
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QWidget>
+
+#include "journeys/lesson_pictures.h"
+
+namespace tvx::journey {
+namespace {
+
+class FilterLabLessons : public LessonPictures {
+ protected:
+  FilterLabLessons() { windowSize = QSize(1440, 900); }
+
+  // The right frame's control `name` (the editor below the canvas has controls of the same names).
+  QWidget* Panel(const QString& name) {
+    QWidget* found = Find("frameMainRight")->findChild<QWidget*>(name);
+    EXPECT_NE(found, nullptr) << name.toStdString();
+    return found;
+  }
+  // The editor's control `name`: the visible one outside the right frame.
+  QWidget* Editor(const QString& name) {
+    QWidget* frame = Find("frameMainRight");
+    for (QWidget* w : window->findChildren<QWidget*>(name))
+      if (w->isVisible() && !frame->isAncestorOf(w)) return w;
+    ADD_FAILURE() << "the editor shows no " << name.toStdString();
+    return nullptr;
+  }
+  // An entry of a drop-down list chosen by two clicks: on the list, then on the entry.
+  void ChooseEntry(QComboBox* box, const QString& entry) {
+    ASSERT_NE(box, nullptr);
+    const int index = box->findText(entry);
+    ASSERT_GE(index, 0) << entry.toStdString();
+    Click(box);
+    QAbstractItemView* view = box->view();
+    ASSERT_TRUE(WaitFor([view] { return view->isVisible(); })) << "the list did not open";
+    Settle(100);
+    Click(view->viewport(), view->visualRect(box->model()->index(index, 0)).center());
+    EXPECT_TRUE(WaitFor([view] { return !view->isVisible(); }));
+    EXPECT_EQ(box->currentIndex(), index);
+  }
+  // The photo opened and the Filter Lab workspace chosen.
+  void OpenLab() {
+    OpenPhoto(WritePhoto("lake.jpg", 1200, 800));
+    retouchPhoto = GrabCanvas();
+    ClickWidget("toolbutFilterLab");
+    ASSERT_TRUE(WaitFor([this] { return FindVisible("imgSlot1") != nullptr; }));
+    Settle(200);
+  }
+  QRect Lab() { return OnScreen(window.get()).adjusted(0, 180, 0, 0); }
+
+  QImage retouchPhoto;  // the photo as the Retouch workspace showed it when opened
+};
+
+}  // namespace
+
+// Filter Lab basics: the workspace, a ready-made script chosen and loaded into the strip, Preview and
+// Apply change the photo, Undo brings it back.
+TEST_F(FilterLabLessons, Lesson043) {
+  OpenLab();
+  LessonPicture("043", 1, Lab());
+  const QImage photo = GrabCanvas();
+  QWidget* strip = Editor("gbFilterLab");
+  ASSERT_NE(strip, nullptr);
+  const QImage emptyStrip = Grab(strip);
+
+  ChooseEntry(qobject_cast<QComboBox*>(Panel("cbFilterLabScript")), "Soft night");
+  Click(Panel("butFilterLab_Load"));
+  // The script's steps fill the strip's slots.
+  EXPECT_TRUE(WaitFor([&] { return CountDiffering(emptyStrip, Grab(strip), emptyStrip.rect(), 30) > 500; }));
+  LessonPicture("043", 2, Lab());
+
+  Click(Editor("butFilterLab_Preview"));
+  EXPECT_TRUE(WaitFor([&] { return CountDiffering(photo, GrabCanvas(), photo.rect(), 30) > photo.width() * photo.height() / 4; }, 20000))
+      << "the preview shows no change";
+  Click(Editor("butFilterLab_Apply"));
+  Settle(500);
+  EXPECT_GT(CountDiffering(photo, GrabCanvas(), photo.rect(), 30), photo.width() * photo.height() / 4);
+  LessonPicture("043", 3, Lab());
+  // Undone, the photo is back as it was (seen in the Retouch workspace, where no lab preview is drawn).
+  ASSERT_TRUE(ClickMenu("mnuModify", "mnuModifyUndo"));
+  ClickWidget("toolbutRetouch");
+  EXPECT_TRUE(WaitFor([&] {
+    return CountDiffering(retouchPhoto, GrabCanvas(), retouchPhoto.rect(), 30) < retouchPhoto.width() * retouchPhoto.height() / 100;
+  }, 10000));
+}
+
+}  // namespace tvx::journey
