@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QWidget>
+#include <filesystem>
 
 #include "journeys/lesson_pictures.h"
 
@@ -48,6 +49,29 @@ class FilterLabLessons : public LessonPictures {
     ASSERT_TRUE(WaitFor([this] { return FindVisible("imgSlot1") != nullptr; }));
     Settle(200);
   }
+  // The visible drop-down list of the editor under the strip's box `slot` (1..7).
+  QComboBox* ListUnder(int slot) {
+    QWidget* box = Editor(QString("imgSlot%1").arg(slot));
+    if (!box) return nullptr;
+    const QRect column = OnScreen(box);
+    for (QComboBox* list : window->findChildren<QComboBox*>()) {
+      if (!list->isVisible()) continue;
+      const QRect at = OnScreen(list);
+      if (at.top() > column.bottom() && at.top() < column.bottom() + 40 && column.contains(QPoint(at.center().x(), column.center().y())))
+        return list;
+    }
+    ADD_FAILURE() << "no list under box " << slot;
+    return nullptr;
+  }
+  // A picture of the command bar (Filter, Mask, Blend) dragged onto the strip's box `slot`.
+  void DropOnSlot(const QString& command, int slot) {
+    QWidget* from = Editor(command);
+    QWidget* to = Editor(QString("imgSlot%1").arg(slot));
+    ASSERT_TRUE(from && to);
+    ASSERT_TRUE(DragAndDrop(from, from->rect().center(), to, to->rect().center()));
+    Settle(200);
+  }
+  QRect Strip() { return OnScreen(Editor("gbFilterLab")); }
   QRect Lab() { return OnScreen(window.get()).adjusted(0, 180, 0, 0); }
 
   QImage retouchPhoto;  // the photo as the Retouch workspace showed it when opened
@@ -84,6 +108,40 @@ TEST_F(FilterLabLessons, Lesson043) {
   EXPECT_TRUE(WaitFor([&] {
     return CountDiffering(retouchPhoto, GrabCanvas(), retouchPhoto.rect(), 30) < retouchPhoto.width() * retouchPhoto.height() / 100;
   }, 10000));
+}
+
+// Your first script: the Filter picture dragged onto the strip's first box, a filter chosen in the list
+// under it, Preview, Apply, and Save Script with the script's name; the file is written.
+TEST_F(FilterLabLessons, Lesson044) {
+  OpenLab();
+  const QImage photo = GrabCanvas();
+  DropOnSlot("imgCommandFiltri", 1);
+  QComboBox* filters = ListUnder(1);
+  ASSERT_NE(filters, nullptr);
+  LessonPicture("044", 1, Strip());
+
+  ChooseEntry(filters, Italian() ? "Notte" : "Night");
+  Click(Editor("butFilterLab_Preview"));
+  EXPECT_TRUE(WaitFor([&] { return CountDiffering(photo, GrabCanvas(), photo.rect(), 30) > photo.width() * photo.height() / 4; }, 20000))
+      << "the preview shows no change";
+  LessonPicture("044", 2, Lab());
+
+  const std::string script = scratch.Path() + "photos/my-night";
+  files = {script};
+  WhenModal([&](QWidget* dialog) {
+    // The boxes hold their field's name: selected whole and typed over.
+    Click(dialog->findChild<QWidget*>("editName"));
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Type("My night");
+    Click(dialog->findChild<QWidget*>("editAuthor"));
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Type("Ann");
+    Settle(50);
+    LessonPicture("044", 3, dialog);
+    Click(dialog->findChild<QWidget*>("butSave"));
+  });
+  Click(Editor("butFilterLab_Salva"));
+  EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(script + ".script"); })) << script;
 }
 
 }  // namespace tvx::journey
