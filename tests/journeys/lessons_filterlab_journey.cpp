@@ -1,11 +1,11 @@
 // Lessons of the Filter Lab category, followed step by step in the real window: a ready-made script
 // loaded and applied, a chain of one's own built by dragging its steps onto the strip.
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QWidget>
 #include <filesystem>
 
 #include "journeys/lesson_pictures.h"
+#include "language/text_ids.h"
 
 namespace tvx::journey {
 namespace {
@@ -28,18 +28,14 @@ class FilterLabLessons : public LessonPictures {
     ADD_FAILURE() << "the editor shows no " << name.toStdString();
     return nullptr;
   }
-  // An entry of a drop-down list chosen by two clicks: on the list, then on the entry.
+  // The entry showing `entry` chosen in a drop-down list.
   void ChooseEntry(QComboBox* box, const QString& entry) {
     ASSERT_NE(box, nullptr);
     const int index = box->findText(entry);
-    ASSERT_GE(index, 0) << entry.toStdString();
-    Click(box);
-    QAbstractItemView* view = box->view();
-    ASSERT_TRUE(WaitFor([view] { return view->isVisible(); })) << "the list did not open";
-    Settle(100);
-    Click(view->viewport(), view->visualRect(box->model()->index(index, 0)).center());
-    EXPECT_TRUE(WaitFor([view] { return !view->isVisible(); }));
-    EXPECT_EQ(box->currentIndex(), index);
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+    ASSERT_GE(index, 0) << entry.toStdString() << " not in " << items.join(", ").toStdString();
+    LessonPictures::ChooseEntry(box, index);
   }
   // The photo opened and the Filter Lab workspace chosen.
   void OpenLab() {
@@ -142,6 +138,37 @@ TEST_F(FilterLabLessons, Lesson044) {
   });
   Click(Editor("butFilterLab_Salva"));
   EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(script + ".script"); })) << script;
+}
+
+// Advanced Filter Lab: the photo and the night filter as two filter steps, a circle mask between them
+// and a blend step; the mask keeps the night look from part of the photo, the blend mode changes it.
+TEST_F(FilterLabLessons, Lesson045) {
+  OpenLab();
+  const QImage photo = GrabCanvas();
+  DropOnSlot("imgCommandFiltri", 1);
+  DropOnSlot("imgCommandFiltri", 2);
+  ChooseEntry(ListUnder(2), Text(LANG_FILTERNAME_NIGHT));
+  Click(Editor("butFilterLab_Preview"));
+  ASSERT_TRUE(WaitFor([&] { return CountDiffering(photo, GrabCanvas(), photo.rect(), 30) > photo.width() * photo.height() / 4; }, 20000));
+  Settle(200);
+  const QImage night = GrabCanvas();
+  LessonPicture("045", 1, Strip());
+
+  DropOnSlot("imgCommandMask", 3);
+  ChooseEntry(ListUnder(3), Text(LANG_FILTERLAB_SELECT_MASK_CIRCLE));
+  DropOnSlot("imgCommandComposite", 4);
+  Click(Editor("butFilterLab_Preview"));
+  EXPECT_TRUE(WaitFor([&] { return CountDiffering(night, GrabCanvas(), night.rect(), 30) > night.width() * night.height() / 10; }, 20000))
+      << "the mask changed nothing";
+  Settle(200);
+  const QImage masked = GrabCanvas();
+  LessonPicture("045", 2, Strip());
+
+  ChooseEntry(ListUnder(4), Text(LANG_FILTERLAB_SELECT_ENGINE_SOFTLIGHT));
+  Click(Editor("butFilterLab_Preview"));
+  EXPECT_TRUE(WaitFor([&] { return CountDiffering(masked, GrabCanvas(), masked.rect(), 30) > masked.width() * masked.height() / 20; }, 20000))
+      << "the blend mode changed nothing";
+  LessonPicture("045", 3, OnScreen(Canvas()) | Strip());
 }
 
 }  // namespace tvx::journey
