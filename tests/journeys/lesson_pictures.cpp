@@ -1,6 +1,8 @@
 #include "journeys/lesson_pictures.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
@@ -120,6 +122,18 @@ void LessonPictures::WhenModal(std::function<void(QWidget*)> steps, int timeoutM
     }
   });
   timer->start();
+}
+
+void LessonPictures::ChooseEntry(QComboBox* box, int index) {
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(index >= 0 && index < box->count()) << index;
+  Click(box);
+  QAbstractItemView* view = box->view();
+  ASSERT_TRUE(WaitFor([view] { return view->isVisible(); })) << "the list did not open";
+  Settle(100);
+  Click(view->viewport(), view->visualRect(box->model()->index(index, 0)).center());
+  EXPECT_TRUE(WaitFor([view] { return !view->isVisible(); }));
+  EXPECT_EQ(box->currentIndex(), index);
 }
 
 void LessonPictures::MenuPicture(const char* lesson, int step, const QString& menu, const QString& item) {

@@ -1,6 +1,5 @@
 // Lessons of the Preferences category: each opens Options > Preferences, turns to one page of the
 // dialog and shows it; the interface lesson also carries out its choice and sees the bar change.
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -40,19 +39,6 @@ class PreferencesLessons : public LessonPictures {
     EXPECT_TRUE(seen);
     EXPECT_FALSE(FindVisible("frmOptions"));
   }
-
-  // An entry of a drop-down list chosen by two clicks: on the list, then on the entry.
-  void ChooseEntry(const QString& list, int entry) {
-    auto* box = qobject_cast<QComboBox*>(Find(list));
-    ASSERT_NE(box, nullptr);
-    Click(box);
-    QAbstractItemView* view = box->view();
-    ASSERT_TRUE(WaitFor([view] { return view->isVisible(); })) << "the list did not open";
-    Settle(100);
-    Click(view->viewport(), view->visualRect(box->model()->index(entry, 0)).center());
-    EXPECT_TRUE(WaitFor([view] { return !view->isVisible(); }));
-    EXPECT_EQ(box->currentIndex(), entry);
-  }
 };
 
 }  // namespace
@@ -69,7 +55,7 @@ TEST_F(PreferencesLessons, Lesson029) {
   ASSERT_NE(retouch, nullptr);
   const int wide = retouch->width();
   ShowPage("029", LANG_PREFERENCES_TAB_INTERFACE, "tabInterface", [&](QWidget* dialog) {
-    ChooseEntry("cbToolbarMain", 1);
+    ChooseEntry(qobject_cast<QComboBox*>(Find("cbToolbarMain")), 1);
     LessonPicture("029", 1, dialog);
     ClickWidget("butOk");
   });
