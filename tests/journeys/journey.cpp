@@ -1,6 +1,8 @@
 #include "journeys/journey.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
@@ -260,6 +262,34 @@ void Journey::Click(QWidget* widget, QPoint at, Qt::MouseButton button, Qt::Keyb
   Press(widget, at, button, modifiers);
   Release(widget, at, button, modifiers);
   Settle(10);
+}
+
+bool Journey::ChooseInCombo(QWidget* widget, const QString& text) {
+  auto* combo = qobject_cast<QComboBox*>(widget);
+  if (!combo) {
+    ADD_FAILURE() << Describe(widget).toStdString() << " is no drop-down list";
+    return false;
+  }
+  ScrollIntoView(combo);
+  Click(combo);
+  QAbstractItemView* list = combo->view();
+  if (!WaitFor([list] { return list->isVisible(); }, 3000)) {
+    ADD_FAILURE() << "the list of " << Describe(combo).toStdString() << " did not open";
+    return false;
+  }
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+  const int row = combo->findText(text);
+  if (row < 0) {
+    Key(Qt::Key_Escape);
+    return false;
+  }
+  const QModelIndex index = combo->model()->index(row, combo->modelColumn(), combo->rootModelIndex());
+  // A long list is turned by the wheel until the entry shows.
+  for (int i = 0; i < 50 && !list->viewport()->rect().contains(list->visualRect(index)); ++i)
+    Wheel(list->viewport(), {}, list->visualRect(index).top() < 0 ? 1 : -1);
+  Click(list->viewport(), list->visualRect(index).center());
+  WaitFor([list] { return !list->isVisible(); }, 3000);
+  return combo->currentIndex() == row;
 }
 
 void Journey::ScrollIntoView(QWidget* widget) {
