@@ -267,7 +267,7 @@ class TfrmMain : public QMainWindow {
   void ApplyCursor(QWidget* control, TCursor cursor);
   TCursor ImgMainCursor() const { return imgMainCursor_; }
   // The routing handlers of imgMain's mouse events (X, Y: imgMain client pixels).
-  void imgMainOldDblClick(QObject* Sender);
+  void imgMainOldDblClick(QObject* Sender, int X, int Y);
   void imgMainOldMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void imgMainOldMouseMove(QObject* Sender, TShiftState Shift, int X, int Y);
   void imgMainOldMouseUp(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -831,6 +831,7 @@ class TfrmMain : public QMainWindow {
   // --- Canvas tools -------------------------------------------------------------------------------
   using TDownSlot = void (TfrmMain::*)(QObject*, TMouseButton, TShiftState, int, int);
   using TMoveSlot = void (TfrmMain::*)(QObject*, TShiftState, int, int);
+  using TDblClickSlot = void (TfrmMain::*)(QObject*, int, int);
   // Routes imgMain's Qt mouse events; made once, with the handle manager and the canvas.
   void BuildCanvasTools();
   void ConnectEditMenus();
@@ -848,6 +849,7 @@ class TfrmMain : public QMainWindow {
   void RunFilterLabPreview() { butFilterLab_PreviewClick(); }
   void NoDown(QObject*, TMouseButton, TShiftState, int, int) {}
   void NoMove(QObject*, TShiftState, int, int) {}
+  void NoDblClick(QObject*, int, int) {}
   void BrushDown(QObject*, TMouseButton, TShiftState, int, int);
   void BrushMove(QObject*, TShiftState, int, int);
   void BrushUp(QObject*, TMouseButton, TShiftState, int, int);
@@ -859,7 +861,12 @@ class TfrmMain : public QMainWindow {
   void WandUp(QObject*, TMouseButton, TShiftState, int, int);
   void LassoMove(QObject*, TShiftState, int, int);
   void LassoUp(QObject*, TMouseButton, TShiftState, int, int);
+  void LassoDblClick(QObject*, int, int);
+  // The lasso closed at (X, Y) and filled into the helper mask; a new, empty lasso follows.
+  void LassoClose(int X, int Y);
   void LassoDraw(int X, int Y);
+  // The tick the lasso measures its releases by (tickSource, else the monotonic clock), in ms.
+  uint32_t LassoTick() const;
   void PanDown(QObject*, TMouseButton, TShiftState, int, int);
   void PanMove(QObject*, TShiftState, int, int);
   void PanUp(QObject*, TMouseButton, TShiftState, int, int);
@@ -884,6 +891,7 @@ class TfrmMain : public QMainWindow {
   TDownSlot downSlot_ = &TfrmMain::NoDown;
   TMoveSlot moveSlot_ = &TfrmMain::NoMove;
   TDownSlot upSlot_ = &TfrmMain::NoDown;
+  TDblClickSlot dblClickSlot_ = &TfrmMain::NoDblClick;
   int32_t doubleClicked_ = 0;
   TCursor imgMainCursor_ = crDefault;
   TColor commentoColour_ = 0x686666;

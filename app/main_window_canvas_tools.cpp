@@ -186,26 +186,39 @@ void TfrmMain::LassoMove(QObject*, TShiftState, int X, int Y) {
 }
 
 void TfrmMain::LassoUp(QObject*, TMouseButton, TShiftState, int X, int Y) {
+  const QPoint p = ImagePoint(X, Y);
+  s_Point point{p.x(), p.y()};
+  // A second release within 200 ms closes the lasso.
+  if (static_cast<uint32_t>(LassoTick() - tools.lastLassoClick) > 199)
+    ExecuteCommand(kCmdLassoAddPoint, &point);
+  else
+    LassoClose(X, Y);
+  tools.lastLassoClick = LassoTick();
+}
+
+// The second press of a double click and its release reach no tool: the double click itself closes
+// the lasso (its first click has added the last corner).
+void TfrmMain::LassoDblClick(QObject*, int X, int Y) {
+  LassoClose(X, Y);
+  tools.lastLassoClick = LassoTick();
+}
+
+void TfrmMain::LassoClose(int X, int Y) {
   uint8_t value = static_cast<uint8_t>(Trunc(frameMainRight->tbBrushAssistente_Color->Position()));
   uint8_t combine = 0;
   if (Down(frameMainRight->toolbutHelperSelectAdd)) combine = 1;
   if (Down(frameMainRight->toolbutHelperSelectSub)) combine = 2;
-  auto tick = [this] {
-    return tickSource ? tickSource() : static_cast<uint32_t>(static_cast<uint64_t>(tvx::os::MonotonicSeconds() * 1000.0));
-  };
   const QPoint p = ImagePoint(X, Y);
   s_Point point{p.x(), p.y()};
-  if (static_cast<uint32_t>(tick() - tools.lastLassoClick) > 199) {
-    ExecuteCommand(kCmdLassoAddPoint, &point);
-  } else {
-    // A second release within 200 ms closes the lasso and fills it into the helper mask.
-    ExecuteCommand(kCmdLassoClose, &point);
-    ExecuteCommand(kCmdLassoRaster, &value, &combine);
-    ExecuteCommand(kCmdLassoInit);
-    RefreshView(1, 0, 0);
-    LassoDraw(X, Y);
-  }
-  tools.lastLassoClick = tick();
+  ExecuteCommand(kCmdLassoClose, &point);
+  ExecuteCommand(kCmdLassoRaster, &value, &combine);
+  ExecuteCommand(kCmdLassoInit);
+  RefreshView(1, 0, 0);
+  LassoDraw(X, Y);
+}
+
+uint32_t TfrmMain::LassoTick() const {
+  return tickSource ? tickSource() : static_cast<uint32_t>(static_cast<uint64_t>(tvx::os::MonotonicSeconds() * 1000.0));
 }
 
 // --- Pan (206) -------------------------------------------------------------------------------------

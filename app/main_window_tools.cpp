@@ -60,7 +60,7 @@ class TImgMainMouse : public QObject {
         const TShiftState shift = ToShiftState(mouse->modifiers(), mouse->buttons());
         const TMouseButton button = ToMouseButton(mouse->button());
         if (event->type() == QEvent::MouseButtonDblClick) {
-          window_->imgMainOldDblClick(canvas_);
+          window_->imgMainOldDblClick(canvas_, p.x(), p.y());
           window_->imgMainOldMouseDown(canvas_, button, shift, p.x(), p.y());
         } else if (event->type() == QEvent::MouseButtonPress) {
           window_->imgMainOldMouseDown(canvas_, button, shift, p.x(), p.y());
@@ -166,6 +166,7 @@ void TfrmMain::SetToolMode(TToolMode mode, int16_t subValue) {
   downSlot_ = &TfrmMain::NoDown;
   moveSlot_ = &TfrmMain::NoMove;
   upSlot_ = &TfrmMain::NoDown;
+  dblClickSlot_ = &TfrmMain::NoDblClick;
   ApplyCursor(imgMain, crDefault);
   int32_t hide = 0, zero = 0, kind = 1;
   ExecuteCommand(kCmdViewBrush, &hide, &zero, &zero, &kind);
@@ -188,13 +189,14 @@ void TfrmMain::SetToolMode(TToolMode mode, int16_t subValue) {
       TDownSlot down;
       TMoveSlot move;
       TDownSlot up;
+      TDblClickSlot dblClick = &TfrmMain::NoDblClick;
     };
     static constexpr s_Slots kSlots[] = {
         {TToolFamily::Brush, &TfrmMain::BrushDown, &TfrmMain::BrushMove, &TfrmMain::BrushUp},
         {TToolFamily::Clone, &TfrmMain::CloneDown, &TfrmMain::BrushMove, &TfrmMain::CloneUp},
         {TToolFamily::ColourPick, &TfrmMain::PickDown, &TfrmMain::PickMove, &TfrmMain::PickUp},
         {TToolFamily::MagicWand, &TfrmMain::NoDown, &TfrmMain::NoMove, &TfrmMain::WandUp},
-        {TToolFamily::Lasso, &TfrmMain::NoDown, &TfrmMain::LassoMove, &TfrmMain::LassoUp},
+        {TToolFamily::Lasso, &TfrmMain::NoDown, &TfrmMain::LassoMove, &TfrmMain::LassoUp, &TfrmMain::LassoDblClick},
         {TToolFamily::Pan, &TfrmMain::PanDown, &TfrmMain::PanMove, &TfrmMain::PanUp},
         {TToolFamily::Crop, &TfrmMain::CropDown, &TfrmMain::CropMove, &TfrmMain::CropUp},
         {TToolFamily::Handles, &TfrmMain::HandlesDown, &TfrmMain::HandlesMove, &TfrmMain::HandlesUp},
@@ -207,6 +209,7 @@ void TfrmMain::SetToolMode(TToolMode mode, int16_t subValue) {
       downSlot_ = row.down;
       moveSlot_ = row.move;
       upSlot_ = row.up;
+      dblClickSlot_ = row.dblClick;
     }
     if (entry->handleSet == 0) {
       ApplyCursor(imgMain, entry->cursor);
@@ -233,7 +236,8 @@ void TfrmMain::SetToolMode(TToolMode mode, int16_t subValue) {
   if (mode == 111 || mode == 130 || mode == 140 || mode == 155 || mode == 160) RefreshView(1, 0, 0);
 }
 
-void TfrmMain::imgMainOldDblClick(QObject*) {
+void TfrmMain::imgMainOldDblClick(QObject* Sender, int X, int Y) {
+  (this->*dblClickSlot_)(Sender, X, Y);
   doubleClicked_ = 1;
   mouseHeld_ = 0;
 }

@@ -9,7 +9,9 @@
 #include <memory>
 #include <vector>
 
+#include "filter_bench.h"
 #include "filters/filtri.h"
+#include "filters/white_balance.h"
 #include "surface/global_param.h"
 #include "surface/surface_data.h"
 
@@ -58,8 +60,20 @@ void BM_Filter(benchmark::State& state) {
   SetRate(state);
 }
 
+// Automatic white balance (37) on the generated real photograph with 8 workers at each vector loop
+// level (0 plain, 1 AVX2, 2 AVX-512), beside the memcpy of the same bytes. arg: level.
+void BM_WhiteBalanceLevel(benchmark::State& state) {
+  static const std::unique_ptr<CSurfaceData> photo = tvx::bench::RealPhoto(kW, kH);
+  const int best = WhiteBalanceVectorLevel(), level = static_cast<int>(state.range(0));
+  if (level > best) return state.SkipWithError("the processor lacks this loop");
+  WhiteBalanceVectorLevel() = level;
+  tvx::bench::TimeFilter(state, 37, *photo, 8);
+  WhiteBalanceVectorLevel() = best;
+}
+
 }  // namespace
 
+BENCHMARK(BM_WhiteBalanceLevel)->ArgName("level")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(tvx::bench::BM_Memcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
 // 32 pop-art, 40 pop-art tiles, 37 automatic and 50 selective white balance, 48 / 56 / 57 selective
 // and curve lightness, 49 / 53 selective and curve saturation, 980 inpainting.

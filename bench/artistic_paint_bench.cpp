@@ -8,6 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "filter_bench.h"
+#include "filters/artistic/cartoon_erode.h"
+#include "filters/artistic/toon.h"
 #include "filters/filtri.h"
 #include "surface/global_param.h"
 #include "surface/surface_data.h"
@@ -80,7 +83,38 @@ void PaintArgs(benchmark::internal::Benchmark* b) {
   for (int id : kNeighbourhood) b->Args({id, 1000, 1});
 }
 
+// The generated real photograph (texture, hard edges, noise on every channel), made once.
+CSurfaceData& RealPhoto6000() {
+  static const std::unique_ptr<CSurfaceData> photo = tvx::bench::RealPhoto(6000, 4000);
+  return *photo;
+}
+
+// The slow artistic filters on the real photograph, each vector loop level beside the plain one (level
+// 0) and the memcpy below. args: filter id, level, workers.
+void BM_Levels(benchmark::State& state) {
+  const auto id = static_cast<FilterId>(state.range(0));
+  const int level = static_cast<int>(state.range(1));
+  int& chosen = id == 137 ? CFilter_Cartoon32::VectorLevel() : CFilter_Toon32::VectorLevel();
+  const int best = chosen;
+  if (id != 116 && level > best) return state.SkipWithError("the processor lacks this loop");
+  if (id != 116) chosen = level;
+  tvx::bench::TimeFilter(state, id, RealPhoto6000(), static_cast<int>(state.range(2)));
+  chosen = best;
+}
+
+void BM_RealMemcpy(benchmark::State& state) { tvx::bench::TimeMemcpy(state, 6000, 4000); }
+
 }  // namespace
 
+BENCHMARK(BM_RealMemcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
+// 137 cartoon at levels 0 (plain), 1 (AVX2), 2 (AVX-512); 144 toon at 0 (plain) .. 4 (eight-row bands
+// with permuted weights); 116 felt pen (no levels) on 8 workers and on one.
+BENCHMARK(BM_Levels)
+    ->ArgNames({"id", "level", "workers"})
+    ->Args({137, 0, 8})->Args({137, 1, 8})->Args({137, 2, 8})
+    ->Args({144, 0, 8})->Args({144, 1, 8})->Args({144, 2, 8})->Args({144, 3, 8})->Args({144, 4, 8})
+    ->Args({116, 0, 8})->Args({116, 0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_Memcpy)->ArgName("side")->Arg(1000)->Arg(6000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Paint)->Apply(PaintArgs)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -105,25 +105,47 @@ struct ShuffleMaps {
   __m256i step[2][8];
 };
 
-// Bytes 1 and 2 of sixteen four-byte records (a: the first eight, b: the next) through `maps`, byte 1
-// by its low-lane map and byte 2 by its high-lane one: the mapped bytes in place, all others 0.
+// The byte shuffles of MapRecordBytes: per 128-bit lane, bytes kLow then kHigh of its four records
+// into the first eight bytes; back, the mapped bytes of the lane's first and second four records
+// from dwords 0 (kLow) and 2 (kHigh), or 1 and 3, to their places; -1 gives 0.
+template <int kLow, int kHigh>
+struct RecordByteShuffles {
+  constexpr RecordByteShuffles() {
+    for (int i = 0; i < 32; ++i) gather[i] = first[i] = second[i] = -1;
+    for (int lane = 0; lane < 32; lane += 16)
+      for (int i = 0; i < 4; ++i) {
+        gather[lane + i] = static_cast<char>(4 * i + kLow);
+        gather[lane + 4 + i] = static_cast<char>(4 * i + kHigh);
+        first[lane + 4 * i + kLow] = static_cast<char>(i);
+        first[lane + 4 * i + kHigh] = static_cast<char>(8 + i);
+        second[lane + 4 * i + kLow] = static_cast<char>(4 + i);
+        second[lane + 4 * i + kHigh] = static_cast<char>(12 + i);
+      }
+  }
+  alignas(32) char gather[32]{}, first[32]{}, second[32]{};
+};
+
+// Bytes kLow and kHigh (kLow < kHigh) of sixteen four-byte records (a: the first eight, b: the next)
+// through `maps`, byte kLow by its low-lane map and byte kHigh by its high-lane one: the mapped bytes
+// in place, all others 0.
 struct MiddleBytes {
   __m256i first, second;
 };
-__attribute__((target("avx2"))) inline MiddleBytes MapMiddleBytes(const ShuffleMaps& maps, __m256i a, __m256i b) {
-  const char z = -1;  // a shuffle index that gives 0
-  // Per lane of four records: their bytes 1 (S), then their bytes 2 (V).
-  const __m256i gather = _mm256_setr_epi8(1, 5, 9, 13, 2, 6, 10, 14, z, z, z, z, z, z, z, z,
-                                          1, 5, 9, 13, 2, 6, 10, 14, z, z, z, z, z, z, z, z);
-  // Back: the lane's first four records from dwords 0 (S) and 2 (V), the second four from 1 and 3.
-  const __m256i first = _mm256_setr_epi8(z, 0, 8, z, z, 1, 9, z, z, 2, 10, z, z, 3, 11, z,
-                                         z, 0, 8, z, z, 1, 9, z, z, 2, 10, z, z, 3, 11, z);
-  const __m256i second = _mm256_setr_epi8(z, 4, 12, z, z, 5, 13, z, z, 6, 14, z, z, 7, 15, z,
-                                          z, 4, 12, z, z, 5, 13, z, z, 6, 14, z, z, 7, 15, z);
-  // Dwords: lane 0 S0-3 S8-11 V0-3 V8-11, lane 1 S4-7 S12-15 V4-7 V12-15; then S in lane 0, V in 1.
+template <int kLow, int kHigh>
+__attribute__((target("avx2"))) inline MiddleBytes MapRecordBytes(const ShuffleMaps& maps, __m256i a, __m256i b) {
+  static constexpr RecordByteShuffles<kLow, kHigh> kShuffles;
+  const __m256i gather = _mm256_load_si256(reinterpret_cast<const __m256i*>(kShuffles.gather));
+  const __m256i first = _mm256_load_si256(reinterpret_cast<const __m256i*>(kShuffles.first));
+  const __m256i second = _mm256_load_si256(reinterpret_cast<const __m256i*>(kShuffles.second));
+  // Dwords: lane 0 L0-3 L8-11 H0-3 H8-11, lane 1 L4-7 L12-15 H4-7 H12-15; then L in lane 0, H in 1.
   const __m256i mixed = _mm256_unpacklo_epi32(_mm256_shuffle_epi8(a, gather), _mm256_shuffle_epi8(b, gather));
   const __m256i mapped = _mm256_permute4x64_epi64(maps(_mm256_permute4x64_epi64(mixed, 0xd8)), 0xd8);
   return {_mm256_shuffle_epi8(mapped, first), _mm256_shuffle_epi8(mapped, second)};
+}
+
+// Bytes 1 (S) and 2 (V) of sixteen records.
+__attribute__((target("avx2"))) inline MiddleBytes MapMiddleBytes(const ShuffleMaps& maps, __m256i a, __m256i b) {
+  return MapRecordBytes<1, 2>(maps, a, b);
 }
 
 }  // namespace colour_rows

@@ -5,6 +5,8 @@
 
 #if defined(__x86_64__)
 #include <immintrin.h>
+
+#include "filters/colour_row_kernels.h"
 #endif
 
 #include <algorithm>
@@ -134,6 +136,72 @@ bool HasWhiteBalanceAvx512() {
   return yes;
 }
 
+#define TVX_WB_AVX2 __attribute__((target("avx2")))
+
+TVX_WB_AVX2 inline __m256d Sum3(__m256d a, __m256d b, __m256d c) { return _mm256_add_pd(_mm256_add_pd(a, b), c); }
+
+// The same with AVX2, four pixels a step; the chosen values added in pixel order.
+TVX_WB_AVX2 RowSums SumRowAvx2(const uint8_t* p, int w, int threshold) {
+  RowSums sums;
+  const __m256d y0 = _mm256_set1_pd(0.299), y1 = _mm256_set1_pd(0.587), y2 = _mm256_set1_pd(0.114);
+  const __m256d b0 = _mm256_set1_pd(-0.1687), b1 = _mm256_set1_pd(-0.3313), b2 = _mm256_set1_pd(0.5);
+  const __m256d r0 = _mm256_set1_pd(0.5), r1 = _mm256_set1_pd(-0.4187), r2 = _mm256_set1_pd(-0.0813);
+  const __m256d limit = _mm256_set1_pd(threshold);
+  const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+  const __m128i byte = _mm_set1_epi32(0xFF);
+  alignas(16) float ys[4], cbs[4], crs[4];
+  int x = 0;
+  for (; x + 4 <= w; x += 4, p += 16) {
+    const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m256d B = _mm256_cvtepi32_pd(_mm_and_si128(px, byte));
+    const __m256d G = _mm256_cvtepi32_pd(_mm_and_si128(_mm_srli_epi32(px, 8), byte));
+    const __m256d R = _mm256_cvtepi32_pd(_mm_and_si128(_mm_srli_epi32(px, 16), byte));
+    const __m128 Y = _mm256_cvtpd_ps(Sum3(_mm256_mul_pd(y0, R), _mm256_mul_pd(y1, G), _mm256_mul_pd(y2, B)));
+    const __m128 Cb = _mm256_cvtpd_ps(Sum3(_mm256_mul_pd(b0, R), _mm256_mul_pd(b1, G), _mm256_mul_pd(b2, B)));
+    const __m128 Cr = _mm256_cvtpd_ps(Sum3(_mm256_mul_pd(r0, R), _mm256_mul_pd(r1, G), _mm256_mul_pd(r2, B)));
+    const __m256d test =
+        _mm256_sub_pd(_mm256_sub_pd(_mm256_cvtps_pd(Y), _mm256_and_pd(_mm256_cvtps_pd(Cb), magnitude)),
+                      _mm256_and_pd(_mm256_cvtps_pd(Cr), magnitude));
+    unsigned chosen = static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(test, limit, _CMP_GT_OQ)));
+    if (!chosen) continue;
+    _mm_store_ps(ys, Y);
+    _mm_store_ps(cbs, Cb);
+    _mm_store_ps(crs, Cr);
+    for (; chosen; chosen &= chosen - 1) {
+      const int i = __builtin_ctz(chosen);
+      sums.y += ys[i], sums.cb += cbs[i], sums.cr += crs[i];
+      ++sums.count;
+    }
+  }
+  for (; x < w; ++x, p += 4) AddPixel(sums, PixelYcc(p), threshold);
+  return sums;
+}
+
+// Eight pixels: the mapped blue and red, the source's green and the destination's alpha.
+TVX_WB_AVX2 inline __m256i KeepGreenAndAlpha(__m256i mapped, __m256i source, const __m256i* old, __m256i green,
+                                             __m256i alpha) {
+  return _mm256_or_si256(_mm256_or_si256(mapped, _mm256_and_si256(source, green)),
+                         _mm256_and_si256(_mm256_loadu_si256(old), alpha));
+}
+
+// Sixteen pixels a step with AVX2: blue and red through their tables by byte shuffles, green as it is,
+// alpha as the destination holds it. Returns the pixels done.
+TVX_WB_AVX2 int ApplyGainsAvx2(const uint8_t* s, uint8_t* d, int n, const uint8_t (&red)[256],
+                               const uint8_t (&blue)[256]) {
+  const colour_rows::ShuffleMaps maps(blue, red);
+  const __m256i green = _mm256_set1_epi32(0x0000FF00), alpha = _mm256_set1_epi32(int(0xFF000000u));
+  int x = 0;
+  for (; x + 16 <= n; x += 16) {
+    const auto* in = reinterpret_cast<const __m256i*>(s + 4 * x);
+    auto* out = reinterpret_cast<__m256i*>(d + 4 * x);
+    const __m256i a = _mm256_loadu_si256(in), b = _mm256_loadu_si256(in + 1);
+    const colour_rows::MiddleBytes mapped = colour_rows::MapRecordBytes<0, 2>(maps, a, b);
+    _mm256_storeu_si256(out, KeepGreenAndAlpha(mapped.first, a, out, green, alpha));
+    _mm256_storeu_si256(out + 1, KeepGreenAndAlpha(mapped.second, b, out + 1, green, alpha));
+  }
+  return x;
+}
+
 #define TVX_WB_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
 
 // table[v] for each of the 64 bytes of v, the 256-byte table in four registers.
@@ -176,8 +244,6 @@ uint8_t Scaled(uint8_t channel, float gain) {
   return v >= 255.0 ? 255 : static_cast<uint8_t>(v);
 }
 
-bool UseVectors();
-
 void ApplyGains(const CFilterTemplate32& f, CFilterProgress& progress, const s_FilterRegion& region, float gainR,
                 float gainB) {
   const CSurfaceData* src = *f.Source;
@@ -187,18 +253,22 @@ void ApplyGains(const CFilterTemplate32& f, CFilterProgress& progress, const s_F
     red[i] = Scaled(static_cast<uint8_t>(i), gainR);
     blue[i] = Scaled(static_cast<uint8_t>(i), gainB);
   }
+  const int level = WhiteBalanceVectorLevel();
 #if defined(__x86_64__)
-  const bool vectors = UseVectors() && HasWhiteBalanceVbmi();
+  const bool vbmi = level >= 2 && HasWhiteBalanceVbmi();
 #endif
   ForEachRow(progress, region, [&](int y) {
     const uint8_t* s = src->GetPixelPtr(region.Left, y);
     uint8_t* d = dst->GetPixelPtr(region.Left, y);
     int x = region.Left;
 #if defined(__x86_64__)
-    if (vectors) {
-      const int done = ApplyGainsVbmi(s, d, region.Right - region.Left, red, blue);
+    if (level >= 1) {
+      const int n = region.Right - region.Left;
+      const int done = vbmi ? ApplyGainsVbmi(s, d, n, red, blue) : ApplyGainsAvx2(s, d, n, red, blue);
       x += done, s += 4 * done, d += 4 * done;
     }
+#else
+    (void)level;
 #endif
     for (; x < region.Right; ++x, s += 4, d += 4) {
       d[0] = blue[s[0]];
@@ -210,14 +280,14 @@ void ApplyGains(const CFilterTemplate32& f, CFilterProgress& progress, const s_F
 
 }  // namespace
 
-bool& WhiteBalanceUsesVectors() {
-  static bool use = true;
-  return use;
+int& WhiteBalanceVectorLevel() {
+#if defined(__x86_64__)
+  static int level = __builtin_cpu_supports("avx512f") ? 2 : __builtin_cpu_supports("avx2") ? 1 : 0;
+#else
+  static int level = 0;
+#endif
+  return level;
 }
-
-namespace {
-bool UseVectors() { return WhiteBalanceUsesVectors(); }
-}  // namespace
 
 bool AutoWhiteBalanceReference(const CSurfaceData& src, int threshold, s_Ycc& reference) {
   const int w = src.GetWidth(), h = src.GetHeight();
@@ -225,22 +295,15 @@ bool AutoWhiteBalanceReference(const CSurfaceData& src, int threshold, s_Ycc& re
   // sums: a float sum stops counting at 2^24 pixels and loses the small terms of a large image.
   std::vector<RowSums> rows(static_cast<size_t>(h));
   const int workers = std::clamp<int>(GlobalParam.WorkerThreadCount, 1, kMaxFilterWorkers);
+  const int level = WhiteBalanceVectorLevel();
 #if defined(__x86_64__)
-  const bool vectors = WhiteBalanceUsesVectors() && HasWhiteBalanceAvx512();
+  const auto sumRow = level >= 2 && HasWhiteBalanceAvx512() ? SumRowAvx512 : level >= 1 ? SumRowAvx2 : SumRow;
 #else
-  const bool vectors = false;
+  const auto sumRow = SumRow;
+  (void)level;
 #endif
   tvx::os::ParallelRows(0, h, workers, [&](int first, int last) {
-    for (int y = first; y < last; ++y) {
-      const uint8_t* p = src.GetPixelPtr(0, y);
-#if defined(__x86_64__)
-      if (vectors) {
-        rows[static_cast<size_t>(y)] = SumRowAvx512(p, w, threshold);
-        continue;
-      }
-#endif
-      rows[static_cast<size_t>(y)] = SumRow(p, w, threshold);
-    }
+    for (int y = first; y < last; ++y) rows[static_cast<size_t>(y)] = sumRow(src.GetPixelPtr(0, y), w, threshold);
   });
   RowSums total;
   for (const RowSums& r : rows) total.y += r.y, total.cb += r.cb, total.cr += r.cr, total.count += r.count;

@@ -22,10 +22,11 @@ bool WhiteBalanceGains(const s_Ycc& reference, float& gainR, float& gainB);
 // The reference of the automatic balance: the mean Y, Cb and Cr of the pixels of `src` whose
 // Y - |Cb| - |Cr| is above `threshold`. False when there is none.
 bool AutoWhiteBalanceReference(const CSurfaceData& src, int threshold, s_Ycc& reference);
-// Whether the mean is gathered eight pixels at a time and the gains applied sixteen at a time where
-// the processor can (AVX-512, with VBMI for the gains); tests turn it off to compare with the plain
-// loops.
-bool& WhiteBalanceUsesVectors();
+// The vector loops the mean and the gains may use, all with the same results: 2 AVX-512 (eight
+// pixels a step for the mean, sixteen by VBMI permutes for the gains, each where the processor has
+// it, else the AVX2 loop), 1 AVX2 (four pixels a step for the mean, sixteen by byte shuffles for the
+// gains), 0 none. It starts at what the processor has; tests lower it to run every loop.
+int& WhiteBalanceVectorLevel();
 
 class CFilter_AutoWhiteBalance32 : public CFilterTemplate32 {
  public:

@@ -88,12 +88,26 @@ __attribute__((target("avx512f,avx512dq"))) int KernelResponseAvx512(const float
   }
   return i;
 }
-#pragma GCC diagnostic pop
 
-bool HasCartoonAvx512() {
-  static const bool yes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
-  return yes;
+// The same, 32 pixels at a time with AVX2: eight float sums of four pixels in registers.
+__attribute__((target("avx2"))) int KernelResponseAvx2(const float (&bank)[10][10][16], int n, int k,
+                                                        const std::vector<const double*>& rows, int cnt, float* acc) {
+  int i = 0;
+  for (; i + 32 <= cnt; i += 32) {
+    __m128 a[8];
+    for (auto& v : a) v = _mm_setzero_ps();
+    for (int u = -n; u <= n; ++u)
+      for (int v = -n; v <= n; ++v) {
+        const __m256d w = _mm256_set1_pd(bank[u + n][v + n][k]);
+        const double* p = rows[n - v] + (i - u);
+        for (int b = 0; b < 8; ++b)
+          a[b] = _mm256_cvtpd_ps(_mm256_add_pd(_mm256_cvtps_pd(a[b]), _mm256_mul_pd(_mm256_loadu_pd(p + 4 * b), w)));
+      }
+    for (int b = 0; b < 8; ++b) _mm_storeu_ps(acc + i + 4 * b, a[b]);
+  }
+  return i;
 }
+#pragma GCC diagnostic pop
 #endif
 
 // KernelResponse over the whole row from column 0, the widest loop first.
@@ -101,12 +115,25 @@ void RowResponse(const float (&bank)[10][10][16], int n, int k, const std::vecto
                  float* acc) {
   int done = 0;
 #if defined(__x86_64__)
-  if (HasCartoonAvx512()) done = KernelResponseAvx512(bank, n, k, rows, cnt, acc);
+  const int level = CFilter_Cartoon32::VectorLevel();
+  if (level >= 2) done = KernelResponseAvx512(bank, n, k, rows, cnt, acc);
+  else if (level == 1) done = KernelResponseAvx2(bank, n, k, rows, cnt, acc);
 #endif
   if (done < cnt) KernelResponse(bank, n, k, rows, done, cnt - done, acc + done);
 }
 
 }  // namespace
+
+int& CFilter_Cartoon32::VectorLevel() {
+#if defined(__x86_64__)
+  static int level = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") ? 2
+                     : __builtin_cpu_supports("avx2")                                         ? 1
+                                                                                              : 0;
+#else
+  static int level = 0;
+#endif
+  return level;
+}
 
 void CFilter_Cartoon32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
   const CSurfaceData& src = **Source;

@@ -14,6 +14,10 @@ class CFilter_Cartoon32 : public CFilterTemplate32 {
   // Fills the bank for the kernel half-size: kernel k at angle k x pi / 8, each made to sum to zero.
   void BuildGaborBank(float sigma, float wavelength, float phase, float aspect);
 
+  // The vector loop of the responses: 2 AVX-512, 1 AVX2, 0 none (the plain loop), all with the same
+  // sums. It starts at what the processor has; tests lower it to run every loop.
+  static int& VectorLevel();
+
   int n = 3;                   // kernel half-size
   float Bank[10][10][16] = {};  // [u + n][v + n][k]: u horizontal, v vertical offset
 };

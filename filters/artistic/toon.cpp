@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include <immintrin.h>
 
+#include "filters/colour_row_kernels.h"
 #include "surface/surface_data.h"
 
 namespace {
@@ -164,6 +166,7 @@ __attribute__((target("avx2"))) void ToonPixelAvx2(const ToonWindow& w, int x, i
 // about the undefined first operand inside its own AVX-512 conversion intrinsics; that operand is unused.)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 __attribute__((target("avx512f"))) void ToonPairAvx512(const ToonWindow& w, int x, int y, int bx, int by,
                                                          uint8_t* dA, uint8_t* dB) {
   const uint8_t* cA = w.rows[y] + size_t(x) * 4;
@@ -209,13 +212,207 @@ __attribute__((target("avx512f"))) void ToonPairAvx512(const ToonWindow& w, int 
   }
   dA[3] = dB[3] = 255;
 }
-#pragma GCC diagnostic pop
 
-bool toonPlainPixels = false;
+// Eight rows at once, one pixel of each in the eight lanes of a vector, one vector per channel. Row
+// y0 + k runs r pixels behind row y0 + k - 1 (the pairs above with eight rows), so each pixel reads
+// what it reads when the rows run one by one. The rows are copied skewed and transposed: pixel
+// (col, y0 + j) at column col + j r, entry j + r, so the eight pixels a tap reads for the eight lanes
+// lie side by side and the eight pixels written side by side too; in place, the written pixels go
+// back into the copy. Each lane makes the same products, truncations and additions, in the same tap
+// order, as `ToonPixelPlain`: a tap outside a lane's window adds a weight of zero, which leaves its
+// sums as they were. Rows outside the region and pixels left or right of it are never read.
+// The colour weight depends on the levels' difference d alone, through d mod Q: up to 32 distinct
+// weights are looked up by register permutes (AVX-512 VBMI), more by gathers.
+class ToonBands {
+ public:
+  static constexpr int kMaxRadius = 20;  // the radius slider's range; the copy grows as r squared
+
+  ToonBands(const s_FilterRegion& g, int r, int q, const float* rangePair, const float* offsetWeights,
+            bool permutes)
+      : g_(g), r_(r), q_(q), span_(8 + 2 * r), c0_(g.Left - r - r * r), permutes_(permutes && q <= 32) {
+    for (int d = 0; d < 256; ++d) {
+      difference_[d] = rangePair[d];  // row 0: by the levels' difference
+      modulo_[d] = static_cast<uint8_t>(d % q);
+    }
+    for (int m = 0; m < 32; ++m) weightOfModulo_[m] = m < q ? rangePair[m] : 0.0f;
+    offset_.resize(size_t(4) * r * r);
+    for (int dy = -r; dy < r; ++dy)
+      for (int dx = -r; dx < r; ++dx)
+        offset_[size_t(dy + r) * 2 * r + (dx + r)] = offsetWeights[(dy + 100) * 256 + (dx + 100)];
+    const int cEnd = g.Right - 1 + 7 * r + (r - 1) + (r - 1) * r;
+    // Zeros at first; entries no band fills (outside the region) keep them or an earlier band's pixels,
+    // which only lanes that take no weight from them read.
+    copy_.resize(size_t(cEnd - c0_ + 1) * span_);
+  }
+
+  // One pass over rows y0 .. g.Bottom - 1 of `in` into `dst`; false when the run was stopped.
+  bool Pass(const CSurfaceData& in, CSurfaceData& dst, bool inPlace, int y0, CFilterProgress& progress,
+            float step);
+
+ private:
+  uint32_t* At(int c, int j) { return copy_.data() + size_t(c - c0_) * span_ + (j + r_); }
+  template <bool kMasked, bool kPermutes>
+  void Step(int x, uint8_t tapMask, const uint8_t* rowMask, const uint8_t* columnMask, uint32_t* out);
+  template <bool kMasked>
+  void StepOf(int x, uint8_t tapMask, const uint8_t* rowMask, const uint8_t* columnMask, uint32_t* out) {
+    if (permutes_) return Step<kMasked, true>(x, tapMask, rowMask, columnMask, out);
+    Step<kMasked, false>(x, tapMask, rowMask, columnMask, out);
+  }
+
+  const s_FilterRegion g_;
+  const int r_, q_, span_, c0_;
+  const bool permutes_;
+  double difference_[256];
+  uint8_t modulo_[256];
+  float weightOfModulo_[32];
+  std::vector<double> offset_;
+  std::vector<uint32_t> copy_;
+};
+
+#define TVX_TOON_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq,avx512vbmi")))
+
+// One tap of one channel (picked by `spread`) in the eight lanes: weight = colour weight x offset weight,
+// sum = trunc(sum + value x weight), the weights added up.
+TVX_TOON_AVX512 inline void ToonTap(__m256i v, __m256i spread, __m512d pair, __m512d w, __m512d& sum, __m512d& weight) {
+  constexpr int kTrunc = _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC;
+  const __m512d b = _mm512_mul_pd(pair, w);
+  weight = _mm512_add_pd(weight, b);
+  const __m512d value = _mm512_cvtepi32_pd(_mm256_shuffle_epi8(v, spread));
+  sum = _mm512_roundscale_pd(_mm512_add_pd(sum, _mm512_mul_pd(value, b)), kTrunc);
+}
+
+// The eight pixels of step x: lane k is pixel (x - k r, y0 + k). Masked, lane k takes tap (dx, dy)
+// only where bit k of rowMask[dy + r] and of columnMask[dx + r] are set. `out` gets the eight results.
+template <bool kMasked, bool kPermutes>
+TVX_TOON_AVX512 void ToonBands::Step(int x, uint8_t tapMask, const uint8_t* rowMask, const uint8_t* columnMask,
+                                     uint32_t* out) {
+  const int r = r_;
+  const __m256i centre = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(At(x, 0)));
+  const char z = -1;
+  // Byte c of each pixel alone in its 32-bit lane.
+  const __m256i spreadB = _mm256_setr_epi8(0, z, z, z, 4, z, z, z, 8, z, z, z, 12, z, z, z, 0, z, z, z, 4, z, z, z, 8,
+                                           z, z, z, 12, z, z, z);
+  const __m256i spreadG = _mm256_setr_epi8(1, z, z, z, 5, z, z, z, 9, z, z, z, 13, z, z, z, 1, z, z, z, 5, z, z, z, 9,
+                                           z, z, z, 13, z, z, z);
+  const __m256i spreadR = _mm256_setr_epi8(2, z, z, z, 6, z, z, z, 10, z, z, z, 14, z, z, z, 2, z, z, z, 6, z, z, z,
+                                           10, z, z, z, 14, z, z, z);
+  // For the permutes: bytes B and G of the eight pixels, then R twice, each alone in a 32-bit lane.
+  const __m512i pickBG = _mm512_setr_epi32(0, 4, 8, 12, 16, 20, 24, 28, 1, 5, 9, 13, 17, 21, 25, 29);
+  const __m512i pickR = _mm512_setr_epi32(2, 6, 10, 14, 18, 22, 26, 30, 2, 6, 10, 14, 18, 22, 26, 30);
+  constexpr __mmask64 kLowBytes = 0x1111111111111111ull;
+  const colour_rows::ByteMap modulo(modulo_);
+  const __m512 weights0 = _mm512_loadu_ps(weightOfModulo_), weights1 = _mm512_loadu_ps(weightOfModulo_ + 16);
+  __m512d sumB = _mm512_setzero_pd(), sumG = sumB, sumR = sumB, weightB = sumB, weightG = sumB, weightR = sumB;
+  const double* offset = offset_.data();
+  for (int dy = -r; dy < r; ++dy) {
+    const uint32_t* row = At(x + dy * r, dy);
+    for (int dx = -r; dx < r; ++dx, ++offset) {
+      __mmask8 mask = 0xFF;
+      if constexpr (kMasked) {
+        mask = tapMask & rowMask[dy + r] & columnMask[dx + r];
+        if (!mask) continue;
+      }
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + ptrdiff_t(dx) * span_));
+      const __m256i difference = _mm256_or_si256(_mm256_subs_epu8(v, centre), _mm256_subs_epu8(centre, v));
+      __m512d pairB, pairG, pairR;
+      if constexpr (kPermutes) {
+        const __m512i m = modulo(_mm512_zextsi256_si512(difference));
+        const __m512 bg = _mm512_permutex2var_ps(weights0, _mm512_maskz_permutexvar_epi8(kLowBytes, pickBG, m), weights1);
+        const __m512 rr = _mm512_permutex2var_ps(weights0, _mm512_maskz_permutexvar_epi8(kLowBytes, pickR, m), weights1);
+        pairB = _mm512_cvtps_pd(_mm512_castps512_ps256(bg));
+        pairG = _mm512_cvtps_pd(_mm512_extractf32x8_ps(bg, 1));
+        pairR = _mm512_cvtps_pd(_mm512_castps512_ps256(rr));
+        if constexpr (kMasked) {
+          pairB = _mm512_maskz_mov_pd(mask, pairB);
+          pairG = _mm512_maskz_mov_pd(mask, pairG);
+          pairR = _mm512_maskz_mov_pd(mask, pairR);
+        }
+      } else {
+        const __m512d none = _mm512_setzero_pd();
+        pairB = _mm512_mask_i32gather_pd(none, mask, _mm256_shuffle_epi8(difference, spreadB), difference_, 8);
+        pairG = _mm512_mask_i32gather_pd(none, mask, _mm256_shuffle_epi8(difference, spreadG), difference_, 8);
+        pairR = _mm512_mask_i32gather_pd(none, mask, _mm256_shuffle_epi8(difference, spreadR), difference_, 8);
+      }
+      const __m512d w = _mm512_set1_pd(*offset);
+      ToonTap(v, spreadB, pairB, w, sumB, weightB);
+      ToonTap(v, spreadG, pairG, w, sumG, weightG);
+      ToonTap(v, spreadR, pairR, w, sumR, weightR);
+    }
+  }
+  const __m512d sum[3] = {sumB, sumG, sumR}, weight[3] = {weightB, weightG, weightR};
+  // ToonLevel in every lane: the same divisions, clamps and truncation.
+  const __m512d qd = _mm512_set1_pd(q_);
+  const __m256i q = _mm256_set1_epi32(q_);
+  __m256i pixels = _mm256_set1_epi32(int(0xFF000000u));
+  for (int ch = 0; ch < 3; ++ch) {
+    __m512d level = _mm512_div_pd(_mm512_div_pd(sum[ch], weight[ch]), qd);
+    level = _mm512_min_pd(_mm512_max_pd(level, _mm512_set1_pd(-1.0)), _mm512_set1_pd(256.0));
+    __m256i v = _mm512_cvttpd_epi32(level);
+    v = _mm256_min_epi32(_mm256_max_epi32(v, _mm256_setzero_si256()), _mm256_set1_epi32(255));
+    const __m256i byte = _mm256_and_si256(_mm256_mullo_epi32(v, q), _mm256_set1_epi32(255));  // as uint8_t takes it
+    pixels = _mm256_or_si256(pixels, _mm256_slli_epi32(byte, 8 * ch));
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), pixels);
+}
+
+TVX_TOON_AVX512 bool ToonBands::Pass(const CSurfaceData& in, CSurfaceData& dst, bool inPlace, int y0,
+                                     CFilterProgress& progress, float step) {
+  const int r = r_, L = g_.Left, R = g_.Right, T = g_.Top, B = g_.Bottom;
+  std::vector<uint8_t> rowMask(size_t(2) * r), columnMask(size_t(2) * r);
+  for (; y0 < B; y0 += 8) {
+    if (progress.Stopped()) return false;
+    const int rows = std::min(8, B - y0);
+    for (int k = 0; k < rows; ++k) progress.Add(step);
+    for (int j = std::max(-r, T - y0); j < std::min(rows + r - 1, B - y0); ++j) {
+      const uint8_t* s = in.GetPixelPtr(L, y0 + j);
+      for (int col = L; col < R; ++col, s += 4) std::memcpy(At(col + j * r, j), s, 4);
+    }
+    // Lane k takes row offset dy where row y0 + k + dy lies in the region.
+    for (int dy = -r; dy < r; ++dy) {
+      uint8_t bits = 0;
+      for (int k = 0; k < rows; ++k) bits |= uint8_t((y0 + k + dy >= T && y0 + k + dy < B) << k);
+      rowMask[dy + r] = bits;
+    }
+    const bool rowsWhole = rows == 8 && y0 - r >= T && y0 + 7 + r <= B;
+    uint8_t* d[8];
+    for (int k = 0; k < rows; ++k) d[k] = dst.GetPixelPtr(0, y0 + k);
+    alignas(32) uint32_t out[8];
+    const int last = R - 1 + (rows - 1) * r;
+    for (int x = L; x <= last; ++x) {
+      if (((x - L) & 255) == 255 && progress.Stopped()) return false;
+      uint8_t lanes = 0;
+      for (int k = 0; k < rows; ++k) lanes |= uint8_t((x - k * r >= L && x - k * r < R) << k);
+      if (rowsWhole && x - 7 * r - r >= L && x + r <= R) {
+        StepOf<false>(x, 0xFF, nullptr, nullptr, out);
+      } else {
+        for (int dx = -r; dx < r; ++dx) {
+          uint8_t bits = 0;
+          for (int k = 0; k < rows; ++k) bits |= uint8_t((x - k * r + dx >= L && x - k * r + dx < R) << k);
+          columnMask[dx + r] = bits;
+        }
+        StepOf<true>(x, lanes, rowMask.data(), columnMask.data(), out);
+      }
+      for (int k = 0; k < rows; ++k)
+        if (lanes >> k & 1) std::memcpy(d[k] + size_t(x - k * r) * 4, &out[k], 4);
+      if (inPlace) _mm256_mask_storeu_epi32(At(x, 0), lanes, _mm256_load_si256(reinterpret_cast<const __m256i*>(out)));
+    }
+  }
+  return true;
+}
+#pragma GCC diagnostic pop
 
 }  // namespace
 
-void CFilter_Toon32::UsePlainPixels(bool plain) { toonPlainPixels = plain; }
+int& CFilter_Toon32::VectorLevel() {
+  static int level = [] {
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq"))
+      return __builtin_cpu_supports("avx512vbmi") ? kBandsPermuted : kBandsGathered;
+    if (__builtin_cpu_supports("avx512f")) return kRowPairs;
+    return __builtin_cpu_supports("avx2") ? kPixelAvx2 : kPlain;
+  }();
+  return level;
+}
 
 void CFilter_Toon32::Apply(CFilterProgress* progress, s_FilterRegion* region, int) {
   const ToonParams p = ParamsOf(Work);
@@ -223,22 +420,29 @@ void CFilter_Toon32::Apply(CFilterProgress* progress, s_FilterRegion* region, in
   if (g.IsEmpty()) return progress->Finish();
   const CSurfaceData& src = **Source;
   CSurfaceData& dst = **Destination;
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  const auto pixel = avx2 && !toonPlainPixels ? ToonPixelAvx2 : ToonPixelPlain;
+  const int level = VectorLevel();
+  const auto pixel = level >= kPixelAvx2 ? ToonPixelAvx2 : ToonPixelPlain;
   const float step = 100.0f / static_cast<float>(p.passes * g.Height());
   const int r = p.radius;
   std::vector<const uint8_t*> rows(static_cast<size_t>(g.Bottom));
   ToonWindow w{rows.data(), rangePair_.get(), offsetWeights_.get(), 0, 0, 0, 0, p.step};
-  static const bool avx512 = __builtin_cpu_supports("avx512f");
-  const bool pairs = avx512 && !toonPlainPixels;
+  const bool pairs = level >= kRowPairs;
   // The window of (x, y) clipped to the part.
   auto windowAt = [&g, r](ToonWindow& at, int x, int y) {
     at.wx0 = std::max(x - r, g.Left), at.wx1 = std::min(x + r, g.Right);
     at.wy0 = std::max(y - r, g.Top), at.wy1 = std::min(y + r, g.Bottom);
   };
+  std::optional<ToonBands> bands;
+  if (level >= kBandsGathered && r <= ToonBands::kMaxRadius)
+    bands.emplace(g, r, p.step, rangePair_.get(), offsetWeights_.get(), level >= kBandsPermuted);
   for (int pass = 0; pass < p.passes; ++pass) {
     // The first pass reads the source; later passes work in place, row after row.
     const CSurfaceData& in = pass == 0 ? src : dst;
+    if (bands) {
+      const bool inPlace = pass > 0 || in.GetPixelPtr(0, g.Top) == dst.GetPixelPtr(0, g.Top);
+      if (!bands->Pass(in, dst, inPlace, g.Top, *progress, step)) return progress->Finish();
+      continue;
+    }
     for (int y = g.Top; y < g.Bottom; ++y) rows[y] = in.GetPixelPtr(0, y);
     for (int y = g.Top; y < g.Bottom;) {
       if (progress->Stopped()) return progress->Finish();

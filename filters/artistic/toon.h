@@ -27,8 +27,12 @@ class CFilter_Toon32 : public CFilterTemplate32 {
   // -100..100 = base[trunc(sqrt(dx^2 + dy^2))]. Nothing happens for a scale of 0.
   void BuildSpatialTable(float scale);
 
-  // Tests: run the channel-by-channel pixel loop in place of the vector one (the results are the same).
-  static void UsePlainPixels(bool plain);
+  // The widest pixel loop the filter may use, all with the same results: the channel-by-channel one,
+  // one pixel's channels in an AVX2 vector, two rows' pixels in an AVX-512 vector, or eight rows' in
+  // eight-lane AVX-512 vectors with the colour weights gathered or (AVX-512 VBMI) permuted. It starts
+  // at what the processor has; tests lower it to run every loop.
+  enum : int { kPlain, kPixelAvx2, kRowPairs, kBandsGathered, kBandsPermuted };
+  static int& VectorLevel();
 
   static constexpr int kMaxRadius = 100;
   float OffsetWeight(int dx, int dy) const { return offsetWeights_[(dy + 100) * 256 + (dx + 100)]; }

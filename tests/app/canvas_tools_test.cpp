@@ -441,6 +441,44 @@ TEST_F(CanvasToolsTest, LassoClosesOnASecondReleaseWithin200Ms) {
   EXPECT_EQ(Ids().front(), 74);
 }
 
+// A person closes the lasso with a double click, however slowly its two clicks come (Qt decides
+// what a double click is): the double click closes; the release that follows it changes nothing.
+TEST_F(CanvasToolsTest, LassoClosesOnADoubleClick) {
+  MakeImage();
+  uint32_t now = 1000;
+  window->tickSource = [&now] { return now; };
+  window->SetToolMode(164, 0);
+  window->frameMainRight->toolbutHelperSelectAdd->setChecked(true);
+  for (QPoint corner : {QPoint(12, 22), QPoint(202, 22), QPoint(202, 202)}) {
+    now += 500;
+    Press(corner.x(), corner.y());
+    Release(corner.x(), corner.y());
+  }
+  sent.clear();
+  now += 300;
+  Mouse(QEvent::MouseButtonDblClick, 202, 202);
+  EXPECT_EQ(Ids(), (std::vector<int32_t>{74, 75, 72, 76}));
+  EXPECT_EQ(Last(74)->Int(0, 0), 200);
+  EXPECT_EQ(Last(74)->Int(0, 1), 200);
+  EXPECT_EQ(Last(75)->Byte(1), 1);
+  sent.clear();
+  now += 20;
+  Release(202, 202);
+  EXPECT_TRUE(Ids().empty());
+  // The next click after the pointer moved starts a new lasso.
+  now += 500;
+  Move(300, 300);
+  sent.clear();
+  Press(300, 300);
+  Release(300, 300);
+  EXPECT_EQ(Ids(), (std::vector<int32_t>{73}));
+  // In other modes a double click closes nothing.
+  window->SetToolMode(162, 0);
+  sent.clear();
+  Mouse(QEvent::MouseButtonDblClick, 50, 50);
+  EXPECT_EQ(Count(74), 0);
+}
+
 TEST_F(CanvasToolsTest, WandAndPan) {
   MakeImage(2000, 1500);
   window->SetToolMode(163, 0);

@@ -112,7 +112,7 @@ TEST(AutoWhiteBalance, NothingBrightEnoughCopiesTheColours) {
   }
 }
 
-// Over every colour, at levels that take none, some and nearly all of them, the vector loop finds the
+// Over every colour, at levels that take none, some and nearly all of them, every vector loop finds the
 // plain loop's reference to the bit (rows of 4099 pixels, so that each ends with the plain steps).
 TEST(AutoWhiteBalance, VectorLoopFindsThePlainReference) {
   const int w = 4099, h = 4093;
@@ -124,22 +124,25 @@ TEST(AutoWhiteBalance, VectorLoopFindsThePlainReference) {
       p[4 * x] = uint8_t(c), p[4 * x + 1] = uint8_t(c >> 8), p[4 * x + 2] = uint8_t(c >> 16), p[4 * x + 3] = 255;
     }
   }
-  const bool vectors = WhiteBalanceUsesVectors();
+  const int best = WhiteBalanceVectorLevel();
   for (int threshold : {-300, 1, 60, 150, 250, 255}) {
-    s_Ycc plain, fast;
-    WhiteBalanceUsesVectors() = false;
+    s_Ycc plain;
+    WhiteBalanceVectorLevel() = 0;
     const bool anyPlain = AutoWhiteBalanceReference(*all, threshold, plain);
-    WhiteBalanceUsesVectors() = true;
-    const bool anyFast = AutoWhiteBalanceReference(*all, threshold, fast);
-    ASSERT_EQ(anyPlain, anyFast) << threshold;
-    EXPECT_EQ(plain.Y, fast.Y) << threshold;
-    EXPECT_EQ(plain.Cb, fast.Cb) << threshold;
-    EXPECT_EQ(plain.Cr, fast.Cr) << threshold;
+    for (int level = 1; level <= best; ++level) {
+      s_Ycc fast;
+      WhiteBalanceVectorLevel() = level;
+      const bool anyFast = AutoWhiteBalanceReference(*all, threshold, fast);
+      ASSERT_EQ(anyPlain, anyFast) << threshold << " level " << level;
+      EXPECT_EQ(plain.Y, fast.Y) << threshold << " level " << level;
+      EXPECT_EQ(plain.Cb, fast.Cb) << threshold << " level " << level;
+      EXPECT_EQ(plain.Cr, fast.Cr) << threshold << " level " << level;
+    }
   }
-  WhiteBalanceUsesVectors() = vectors;
+  WhiteBalanceVectorLevel() = best;
 }
 
-// The gains applied sixteen pixels at a time give the plain loop's bytes for every value of every
+// The gains applied sixteen pixels at a time by every vector loop give the plain bytes for every value of every
 // channel, in a region that starts at an odd column and ends with a few plain steps; alpha stays as
 // the destination held it.
 TEST(WhiteBalance, VectorGainsGiveThePlainBytes) {
@@ -149,18 +152,20 @@ TEST(WhiteBalance, VectorGainsGiveThePlainBytes) {
       uint8_t* p = src->GetPixelPtr(x, y);
       p[0] = uint8_t(x), p[1] = uint8_t(x ^ y), p[2] = uint8_t(y), p[3] = uint8_t(x * 7);
     }
-  const bool vectors = WhiteBalanceUsesVectors();
+  const int best = WhiteBalanceVectorLevel();
   s_FilterRegion part{3, 0, 262, 256, 263, 256};
   for (FilterId id : {kAuto, kSelective}) {
     s_FiltriValues v = tvx::test::DefaultValues(id);
     v.Value[0] = id == kAuto ? 60 : 40;
     v.Color[0] = {200, 180, 150, 255};
-    WhiteBalanceUsesVectors() = false;
+    WhiteBalanceVectorLevel() = 0;
     const auto plain = Bytes(*RunRegistered(id, src.get(), &v, 1, &part));
-    WhiteBalanceUsesVectors() = true;
-    EXPECT_EQ(Bytes(*RunRegistered(id, src.get(), &v, 1, &part)), plain) << id;
+    for (int level = 1; level <= best; ++level) {
+      WhiteBalanceVectorLevel() = level;
+      EXPECT_EQ(Bytes(*RunRegistered(id, src.get(), &v, 1, &part)), plain) << id << " level " << level;
+    }
   }
-  WhiteBalanceUsesVectors() = vectors;
+  WhiteBalanceVectorLevel() = best;
 }
 
 // The reference of a large colourful image does not depend on the worker count.

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QApplication>
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 
 #include "app/dialogs.h"
 #include "app/main_window.h"
@@ -145,6 +148,7 @@ void Journey::SetUp() {
       fs::copy(entry.path(), scratch.Path() + entry.path().filename().string(), fs::copy_options::recursive);
   fs::create_directories(scratch.Path() + "photos");
   scratch.MakeProgramFolder();
+  BeforeStart();
 
   previousAsk_ = SetAskFunction([this](const std::string& text, const std::string& caption, int buttons) {
     asked.push_back({text, caption, buttons});
@@ -162,6 +166,10 @@ void Journey::SetUp() {
     return std::optional<std::string>(path);
   });
 
+  StartWindow();
+}
+
+void Journey::StartWindow() {
   window = std::make_unique<TfrmMain>();
   // The splash's pauses pass at once.
   window->splashPollMs = 0;
@@ -183,10 +191,7 @@ void Journey::SetUp() {
   Settle();
 }
 
-void Journey::TearDown() {
-  if (!window) return;
-  if (HasFailure()) SaveShot("at-failure");
-  WriteShots();
+void Journey::EndWindow() {
   window.reset();
   frmNuovo = nullptr;
   frmOptions = nullptr;
@@ -194,6 +199,21 @@ void Journey::TearDown() {
   frmReport = nullptr;
   frmAlbumNew = nullptr;
   frmSplash = nullptr;
+}
+
+void Journey::CloseWindow() {
+  // What the title bar's close button makes the window system send to the window.
+  QCloseEvent close;
+  QSpontaneKeyEvent::setSpontaneous(&close);
+  QCoreApplication::sendEvent(window->windowHandle(), &close);
+  EXPECT_TRUE(WaitFor([this] { return !window->isVisible(); })) << "the window stayed open";
+}
+
+void Journey::TearDown() {
+  if (!window) return;
+  if (HasFailure()) SaveShot("at-failure");
+  WriteShots();
+  EndWindow();
   SetAskFunction(previousAsk_);
   SetFileDialogFunction(previousDialog_);
 }
@@ -338,6 +358,61 @@ void Journey::Drag(QWidget* widget, const std::vector<QPoint>& path, Qt::MouseBu
   Release(widget, last, button, modifiers);
   PointerTo(widget, last);
   Settle(10);
+}
+
+bool Journey::DragAndDrop(QWidget* from, QPoint at, QWidget* to, QPoint dropAt, Qt::KeyboardModifiers modifiers,
+                          int step, int timeoutMs) {
+  if (!from || !to) return false;
+  if (at.isNull()) at = from->rect().center();
+  if (dropAt.isNull()) dropAt = to->rect().center();
+  Under(from, at);
+  Under(to, dropAt);
+  // The whole way in global points; each step is delivered to the top-level window under it.
+  const QPoint start = from->mapToGlobal(at);
+  const QPoint end = to->mapToGlobal(dropAt);
+  std::vector<std::function<void()>> steps;
+  auto deliver = [](QTest::MouseAction action, QPoint global, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
+    QWidget* top = QApplication::topLevelAt(global);
+    QWindow* handle = top ? top->windowHandle() : nullptr;
+    if (!handle) return;
+    QTest::mouseEvent(action, handle, button, mods, handle->mapFromGlobal(global));
+  };
+  steps.push_back([=] { deliver(QTest::MousePress, start, Qt::LeftButton, modifiers); });
+  // A few short moves first, past the drag distance, as a hand starts a drag.
+  const int lift = QApplication::startDragDistance() + 2;
+  const QPoint d = end - start;
+  const int length = std::max(std::abs(d.x()), std::abs(d.y()));
+  const int count = std::max(1, (length + step - 1) / std::max(step, 1));
+  for (int i = 1; i <= 3; ++i) {
+    const QPoint p = length > 0 ? start + d * (lift * i / 3) / std::max(length, 1) : start + QPoint(lift * i / 3, 0);
+    steps.push_back([=] { deliver(QTest::MouseMove, p, Qt::NoButton, modifiers); });
+  }
+  for (int i = 1; i <= count; ++i) {
+    const QPoint p = start + d * i / count;
+    steps.push_back([=] { deliver(QTest::MouseMove, p, Qt::NoButton, modifiers); });
+  }
+  // Resting over the target lets it show that it takes the drop.
+  for (int i = 0; i < 3; ++i) steps.push_back([=] { deliver(QTest::MouseMove, end, Qt::NoButton, modifiers); });
+  steps.push_back([=] { deliver(QTest::MouseRelease, end, Qt::LeftButton, modifiers); });
+
+  auto next = std::make_shared<size_t>(0);
+  auto run = std::make_shared<std::function<void()>>();
+  // Each step arms the next before it runs: the step that starts the drag does not return until the
+  // drop, and the steps after it run inside the drag loop.
+  *run = [next, run, steps] {
+    if (*next >= steps.size()) return;
+    const size_t index = (*next)++;
+    QTimer::singleShot(20, *run);
+    steps[index]();
+  };
+  QTimer::singleShot(0, *run);
+  const bool done = WaitFor([next, &steps] { return *next >= steps.size(); }, timeoutMs);
+  Settle(60);
+  // Nothing of the drag may stay queued for a later step of the journey.
+  *next = steps.size();
+  PointerTo(to, dropAt);
+  *run = nullptr;
+  return done;
 }
 
 void Journey::LeaveCanvas() {

@@ -46,6 +46,16 @@ class Journey : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Runs in the scratch program folder before the window starts (e.g. to write its options file).
+  virtual void BeforeStart() {}
+
+  // The main window made and shown, through its splash (SetUp does it once).
+  void StartWindow();
+  // The close request of the window system, as the title bar's close button sends it; waits until
+  // the window is gone from the screen (the program's questions take the queued answers).
+  void CloseWindow();
+  // The window destroyed as at the program's end (it saves its options).
+  void EndWindow();
 
   // --- finding what is on the screen -------------------------------------------------------------
   // The visible widget named `name` (in the main window or any other visible top-level window);
@@ -84,6 +94,13 @@ class Journey : public ::testing::Test {
             Qt::KeyboardModifiers modifiers = Qt::NoModifier, int step = 8) {
     Drag(widget, std::vector<QPoint>{from, to}, button, modifiers, step);
   }
+  // A drag and drop for widgets that start a QDrag: Qt's drag loop runs inside the move that starts
+  // the drag and takes the moves and the release that follow, so those come from timers, as a
+  // person's hand goes on moving while the program waits. Press at `at` in `from`, moves in steps
+  // of at most `step` pixels to `dropAt` in `to`, a pause there, release. Returns once the drag is
+  // over (false when the steps did not all run within `timeoutMs`).
+  bool DragAndDrop(QWidget* from, QPoint at, QWidget* to, QPoint dropAt,
+                   Qt::KeyboardModifiers modifiers = Qt::NoModifier, int step = 12, int timeoutMs = 10000);
   // A wheel turn at `at`: `notches` steps of 120 (positive away from the user); `horizontal` turns
   // the horizontal wheel.
   void Wheel(QWidget* widget, QPoint at, int notches, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
@@ -107,6 +124,10 @@ class Journey : public ::testing::Test {
   // The item as the menu shows it when opened (opened by a click and closed again by Esc).
   bool MenuItemEnabled(const QString& menu, const QString& item);
   QAction* MenuItem(const QString& menu, const QString& item) const;
+  // The bar's menu opened by a click on it (null and a failure when it does not open).
+  QMenu* OpenMenu(const QString& menu);
+  // Esc on every menu still open.
+  void CloseMenus();
 
   // --- files -------------------------------------------------------------------------------------
   // A fixture photo written into the scratch folder (JPEG for .jpg, PNG for .png).
@@ -143,8 +164,6 @@ class Journey : public ::testing::Test {
   TFileDialogFunction previousDialog_;
   std::vector<std::pair<std::string, QImage>> shots_;
   void MouseEvent(int action, QWidget* widget, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
-  QMenu* OpenMenu(const QString& menu);
-  void CloseMenus();
   void WriteShots();
 };
 

@@ -60,9 +60,15 @@ TEST(Cartoon, MatchesThePlainSumsOnAnyWorkerCount) {
     for (int workers : {1, 3, 8})
       EXPECT_EQ(Bytes(*RunPaint(137, *src, ValuesOf(137, {10, q, offset}), workers)), ReferenceCartoon(*src, q, offset))
           << q << " " << offset << " " << workers;
-  // Rows long enough for the 64-pixel vector loop, with pixels left over for the plain one.
+  // Rows long enough for the 64- and 32-pixel vector loops, with pixels left over for the plain one;
+  // every loop the processor has.
   auto wide = Busy(150, 11);
-  EXPECT_EQ(Bytes(*RunPaint(137, *wide, ValuesOf(137, {10, 8, 0}), 1)), ReferenceCartoon(*wide, 8, 0));
+  const int best = CFilter_Cartoon32::VectorLevel();
+  for (int level = 0; level <= best; ++level) {
+    CFilter_Cartoon32::VectorLevel() = level;
+    EXPECT_EQ(Bytes(*RunPaint(137, *wide, ValuesOf(137, {10, 8, 0}), 1)), ReferenceCartoon(*wide, 8, 0)) << level;
+  }
+  CFilter_Cartoon32::VectorLevel() = best;
   // The detail slider is shown but changes nothing.
   EXPECT_EQ(Bytes(*RunPaint(137, *src, ValuesOf(137, {1, 8, 0}))), Bytes(*RunPaint(137, *src, ValuesOf(137, {128, 8, 0}))));
 }

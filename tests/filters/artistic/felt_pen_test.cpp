@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <set>
 #include <vector>
 
+#include "filters/artistic/felt_pen.h"
 #include "filters/artistic/felt_pen_colour.h"
+#include "platform/os/random.h"
 #include "paint_test_support.h"
 
 namespace {
@@ -78,6 +82,63 @@ TEST(FeltPen, StrokesStopAtBrightnessJumps) {
   };
   const int stopped = crossings(1), free = crossings(32);
   EXPECT_LT(stopped, free) << stopped << " " << free;
+}
+
+// The pen as plainly written for one worker over the whole image: the worker's random stream, a
+// visited flag per pixel, each stroke painted position by position.
+struct OpenPen : CFilter_Pennarello32 {
+  using CFilter_Pennarello32::RandomStreamOf;
+};
+
+std::vector<uint8_t> ReferencePen(const CSurfaceData& src, const s_FiltriValues& v, int64_t seed) {
+  OpenPen pen;
+  auto dst = Flat(src.GetWidth(), src.GetHeight(), Px{0x5A, 0x5A, 0x5A, 0x5A});
+  CSurfaceData* s = const_cast<CSurfaceData*>(&src);
+  CSurfaceData* d = dst.get();
+  SetFilterRunSeed(seed);
+  pen.Setup(&s, &d, &v);
+  SetFilterRunSeed(-1);
+  tvx::os::RandomStream random = pen.RandomStreamOf(0);
+  const int W = src.GetWidth(), H = src.GetHeight();
+  std::vector<bool> visited(static_cast<size_t>(W) * H, false);
+  float cosines[256], sines[256];
+  for (int k = 0; k < 256; ++k) {
+    const float a = static_cast<float>((random.Next() % 180) * M_PI / 180.0);
+    cosines[k] = static_cast<float>(std::cos(double(a)));
+    sines[k] = static_cast<float>(std::sin(double(a)));
+  }
+  for (int n = 0; n < W * H / 5; ++n) {
+    const int x = W * (random.Next() % 1000) / 1000, y = H * (random.Next() % 1000) / 1000;
+    const int m = v.Value[0] + random.Next() % (2 * v.Value[1]);
+    const s_Pixel32 p = s_Pixel32::From(src.GetPixelPtr(x, y));
+    const int t = GreyOf(p);
+    const double c = cosines[t / 64], sn = sines[t / 64];
+    const s_Pixel32 colour = HsvToRgb(FeltPenHsv(p));
+    bool ended = false;
+    for (int u = 0; u <= m && !ended; ++u)
+      for (int i = 0; i < v.Value[2] && !ended; ++i) {
+        const int X = static_cast<int>(x + u * c + i * (1.0 - c)), Y = static_cast<int>(y + u * sn + i * (1.0 - sn));
+        if (X < 0 || X >= W - 1 || Y < 0 || Y >= H - 1 || visited[size_t(Y) * W + X]) continue;
+        visited[size_t(Y) * W + X] = true;
+        colour.To(dst->GetPixelPtr(X, Y));
+        ended = std::abs(t - GreyOf(s_Pixel32::From(src.GetPixelPtr(X, Y)))) > 8 * v.Value[3];
+      }
+  }
+  return Bytes(*dst);
+}
+
+// On one worker the strokes are exact: a photo-like picture (shading, hard-edged blocks, grain) wider
+// than a visited tile and not a whole number of them, at the default values and at long thin strokes
+// that a tight definition stops early.
+TEST(FeltPen, OneWorkerPaintsThePlainStrokes) {
+  auto src = Busy(150, 77);
+  for (std::initializer_list<int> values : {std::initializer_list<int>{30, 10, 5, 8}, {60, 40, 2, 1}, {5, 5, 9, 32}}) {
+    const s_FiltriValues v = ValuesOf(116, values);
+    SetFilterRunSeed(5);
+    auto dst = RunPaint(116, *src, v, 1);
+    SetFilterRunSeed(-1);
+    EXPECT_EQ(Bytes(*dst), ReferencePen(*src, v, 5)) << v.Value[0] << " " << v.Value[1] << " " << v.Value[2];
+  }
 }
 
 // Posterize: DETTAGLIO levels per channel; 5 gives 0, 65, 130, 196, 255, and 2 splits at 142.

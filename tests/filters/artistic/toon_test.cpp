@@ -170,8 +170,9 @@ TEST(Toon, ByteIdenticalToThePlainSmoothing) {
   }
 }
 
-// The vector pixel loop against the channel-by-channel one: small and large windows, one-pixel rows
-// and columns, sub-regions, and parts of one and eight workers.
+// Every vector pixel loop against the channel-by-channel one: small and large windows, one-pixel rows
+// and columns, sub-regions, colour steps with few and many distinct weights, and parts of one and
+// eight workers.
 TEST(Toon, VectorPixelsMatchThePlainLoop) {
   struct Case {
     int width, height, radius, passes, step, scale;
@@ -179,7 +180,9 @@ TEST(Toon, VectorPixelsMatchThePlainLoop) {
   };
   const Case cases[] = {{1, 1, 5, 2, 25, 100, false},  {1, 17, 1, 3, 1, 1, false},    {17, 1, 10, 2, 7, 50, false},
                         {40, 31, 1, 1, 100, 1, true},  {40, 31, 10, 4, 3, 100, true}, {33, 45, 5, 2, 25, 100, false},
-                        {64, 9, 20, 2, 13, 9, true},   {9, 64, 2, 10, 64, 77, false}};
+                        {64, 9, 20, 2, 13, 9, true},   {9, 64, 2, 10, 64, 77, false},
+                        // wide enough for whole windows in eight rows at once
+                        {130, 70, 5, 2, 25, 100, false}, {150, 90, 3, 3, 40, 60, true}, {200, 60, 20, 1, 32, 100, false}};
   tvx::os::RandomStream random(11);
   for (const Case& c : cases) {
     auto src = Uniform(c.width, c.height, {0, 0, 0, 200});
@@ -192,14 +195,18 @@ TEST(Toon, VectorPixelsMatchThePlainLoop) {
     s_FilterRegion rect{0, 0, c.width, c.height, 0, 0};
     if (c.subRegion) rect = {3, 2, c.width - 5, c.height - 1, 0, 0};
     rect.WholeWidth = rect.Width(), rect.WholeHeight = rect.Height();
+    const int best = CFilter_Toon32::VectorLevel();
     for (int workers : {1, 8}) {
-      auto fast = RunRegistered(144, src.get(), &v, workers, &rect);
-      CFilter_Toon32::UsePlainPixels(true);
+      CFilter_Toon32::VectorLevel() = CFilter_Toon32::kPlain;
       auto plain = RunRegistered(144, src.get(), &v, workers, &rect);
-      CFilter_Toon32::UsePlainPixels(false);
-      ASSERT_EQ(tvx::test::Bytes(*fast), tvx::test::Bytes(*plain))
-          << c.width << "x" << c.height << " radius " << c.radius << ", " << workers << " workers";
+      for (int level = CFilter_Toon32::kPixelAvx2; level <= best; ++level) {
+        CFilter_Toon32::VectorLevel() = level;
+        auto fast = RunRegistered(144, src.get(), &v, workers, &rect);
+        ASSERT_EQ(tvx::test::Bytes(*fast), tvx::test::Bytes(*plain))
+            << c.width << "x" << c.height << " radius " << c.radius << ", " << workers << " workers, loop " << level;
+      }
     }
+    CFilter_Toon32::VectorLevel() = best;
   }
 }
 
