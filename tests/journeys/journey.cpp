@@ -47,16 +47,6 @@ uint32_t Hash(uint32_t x, uint32_t y) {
 
 int Clamp(int v) { return std::clamp(v, 0, 255); }
 
-// The menu text as the person reads it: no accelerator marks, no shortcut column.
-QString Plain(QString text) {
-  const int tab = text.indexOf('\t');
-  if (tab >= 0) text.truncate(tab);
-  text.replace("&&", "\x01");
-  text.remove('&');
-  text.replace("\x01", "&");
-  return text.trimmed();
-}
-
 bool Matches(const QAction* action, const QString& name) {
   if (action->isSeparator()) return false;
   if (action->objectName() == name) return true;
@@ -85,6 +75,16 @@ const std::string& PhotoCache() {
 }
 
 }  // namespace
+
+// The menu text as the person reads it: no accelerator marks, no shortcut column.
+QString Plain(QString text) {
+  const int tab = text.indexOf('\t');
+  if (tab >= 0) text.truncate(tab);
+  text.replace("&&", "\x01");
+  text.remove('&');
+  text.replace("\x01", "&");
+  return text.trimmed();
+}
 
 QImage MakePhoto(int width, int height) {
   QImage image(width, height, QImage::Format_RGB32);
@@ -293,6 +293,9 @@ bool Journey::ChooseInCombo(QWidget* widget, const QString& text) {
   ScrollIntoView(combo);
   Click(combo);
   QAbstractItemView* list = combo->view();
+  // A click that comes right after another list closed may be taken as that list's closing click:
+  // the person clicks again.
+  if (!WaitFor([list] { return list->isVisible(); }, 500)) Click(combo);
   if (!WaitFor([list] { return list->isVisible(); }, 3000)) {
     ADD_FAILURE() << "the list of " << Describe(combo).toStdString() << " did not open";
     return false;

@@ -39,6 +39,9 @@ struct s_AskedBox {
   int buttons;
 };
 
+// A text as the person reads it: no accelerator marks, no shortcut column.
+QString Plain(QString text);
+
 // A photo with detail everywhere (sky, sun, hills, a house, fine texture), the same at every call.
 QImage MakePhoto(int width, int height);
 

@@ -41,15 +41,6 @@ std::map<std::string, QString> ReadCatalogue(const std::string& path) {
   return texts;
 }
 
-QString Plain(QString text) {
-  const int tab = text.indexOf('\t');
-  if (tab >= 0) text.truncate(tab);
-  text.replace("&&", "\x01");
-  text.remove('&');
-  text.replace("\x01", "&");
-  return text.trimmed();
-}
-
 class LanguageJourney : public Journey {
  protected:
   void SetUp() override {
