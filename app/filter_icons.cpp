@@ -20,6 +20,19 @@ void Put(CSurfaceData& s, int x, int y, uint32_t rgb) {
 
 uint32_t Rgb(int r, int g, int b) { return static_cast<uint32_t>((r << 16) | (g << 8) | b); }
 
+// The mean absolute difference of the colour bytes of two surfaces of the same size.
+double MeanDifference(const CSurfaceData& a, const CSurfaceData& b) {
+  double sum = 0;
+  for (int y = 0; y < a.GetHeight(); ++y) {
+    for (int x = 0; x < a.GetWidth(); ++x) {
+      const uint8_t* p = a.GetPixelPtr(x, y);
+      const uint8_t* q = b.GetPixelPtr(x, y);
+      for (int c = 0; c < 3; ++c) sum += std::abs(static_cast<int>(p[c]) - static_cast<int>(q[c]));
+    }
+  }
+  return sum / (3.0 * a.GetWidth() * a.GetHeight());
+}
+
 }  // namespace
 
 std::unique_ptr<CSurfaceData> DrawFilterIconPicture() {
@@ -87,11 +100,28 @@ std::unique_ptr<CSurfaceData> DrawFilterIconSheet(const CFilterCatalogue& catalo
     const auto id = static_cast<FilterId>(filterId);
     s_FiltriOption* option = registry.SelectFilter32(id);
     if (!option || option->FilterId != id) return;  // not registered: the plain picture
-    s_FiltriValues values = option->Values;
     CSurfaceData output(n, n, 4, CMemManager::ModeRam);
-    CSurfaceData* source = picture.get();
-    CSurfaceData* destination = &output;
-    registry.Apply(id, &source, &destination, &values, 0);
+    auto run = [&](s_FiltriValues values) {
+      CSurfaceData* source = picture.get();
+      CSurfaceData* destination = &output;
+      registry.Apply(id, &source, &destination, &values, 0);
+    };
+    run(option->Values);
+    // A filter whose defaults leave the picture as it was (a brightness or gamma at zero) is shown
+    // with its first slider well towards the end farther from its default, so that the icon shows
+    // what the filter does.
+    if (MeanDifference(*picture, output) < 2.0) {
+      for (cFilterControl* c = option->Head; c; c = c->Next) {
+        if (c->Kind != kControlSlider) continue;
+        const auto* slider = static_cast<const s_FiltroSlider*>(c);
+        if (slider->Type != 0 || slider->Slot >= 8) break;
+        s_FiltriValues values = option->Values;
+        const int far = slider->Max - slider->Default >= slider->Default - slider->Min ? slider->Max : slider->Min;
+        values.Value[slider->Slot] = slider->Default + (far - slider->Default) * 3 / 4;
+        run(values);
+        break;
+      }
+    }
     copyIcon(output, index);
     drawn[static_cast<size_t>(index)] = true;
   };

@@ -47,6 +47,40 @@ TEST(FilterIconSheet, EachEntryShowsItsFilterOnThePicture) {
   EXPECT_GT(changed, 100);
 }
 
+// A filter whose defaults change nothing (a brightness at zero) still shows what it does: no icon of
+// a catalogue entry is the plain picture, and no two entries of one group look alike.
+TEST(FilterIconSheet, EveryCatalogueIconShowsAChange) {
+  CFilterCatalogue catalogue;
+  FillFilterCatalogue(catalogue);
+  const std::unique_ptr<CSurfaceData> sheet = DrawFilterIconSheet(catalogue);
+  const std::unique_ptr<CSurfaceData> picture = DrawFilterIconPicture();
+  auto differing = [&](int a, int b) {  // b < 0: the plain picture
+    int count = 0;
+    for (int y = 0; y < kFilterIconSize; ++y) {
+      for (int x = 0; x < kFilterIconSize; ++x) {
+        const uint32_t other = b < 0 ? Pixel(*picture, x, y) : IconPixel(*sheet, b, x, y);
+        count += (IconPixel(*sheet, a, x, y) & 0xFFFFFFu) != (other & 0xFFFFFFu);
+      }
+    }
+    return count;
+  };
+  for (int category = 0; category < 3; ++category) {
+    for (int group = 0; group < CFilterCatalogue::kGroups; ++group) {
+      for (int k = 0; k < catalogue.Count(category, group); ++k) {
+        const s_FilterCatalogueEntry& entry = catalogue.Entry(category, group, k);
+        EXPECT_GT(differing(entry.IconIndex, -1), 40)
+            << "filter " << entry.FilterId << " (icon " << entry.IconIndex << ") shows the plain picture";
+        for (int j = 0; j < k; ++j) {
+          const s_FilterCatalogueEntry& other = catalogue.Entry(category, group, j);
+          if (other.IconIndex == entry.IconIndex) continue;
+          EXPECT_GT(differing(entry.IconIndex, other.IconIndex), 40)
+              << "filters " << other.FilterId << " and " << entry.FilterId << " look alike";
+        }
+      }
+    }
+  }
+}
+
 class FilterIconsTest : public tvx::test::MainWindowTest {};
 
 TEST_F(FilterIconsTest, ToolbarButtonsShowTheIconsOfTheSheet) {

@@ -1,7 +1,11 @@
 #include "journeys/lesson_pictures.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
+#include <QBuffer>
+#include <QFile>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -71,9 +75,26 @@ void LessonPictures::LessonPicture(const char* lesson, int step, QRect area) {
   std::filesystem::create_directories(target);
   char name[32];
   std::snprintf(name, sizeof name, "%s-%02d.png", lesson, step);
-  // Screens of flat panels keep small in 256 colours; a picture that needs more keeps its colours.
-  const QImage fewer = picture.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
-  EXPECT_TRUE(fewer.save(QString::fromStdString(target + name), "PNG", 9)) << target << name;
+  // Full colour where it stays small; a photo's grain is made smaller first, and a picture still too
+  // large is kept in 256 colours.
+  constexpr qsizetype kMostBytes = 90 * 1024;
+  QByteArray bytes;
+  for (;;) {
+    bytes.clear();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG", 9);
+    if (bytes.size() <= kMostBytes || picture.width() <= 520) break;
+    picture = picture.scaledToWidth(picture.width() * 4 / 5, Qt::SmoothTransformation);
+  }
+  if (bytes.size() > kMostBytes) {
+    bytes.clear();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.convertToFormat(QImage::Format_Indexed8, Qt::DiffuseDither).save(&buffer, "PNG", 9);
+  }
+  QFile file(QString::fromStdString(target + name));
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) << target << name;
 }
 
 void LessonPictures::WhenModal(std::function<void(QWidget*)> steps, int timeoutMs) {
@@ -101,6 +122,18 @@ void LessonPictures::WhenModal(std::function<void(QWidget*)> steps, int timeoutM
     }
   });
   timer->start();
+}
+
+void LessonPictures::ChooseEntry(QComboBox* box, int index) {
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(index >= 0 && index < box->count()) << index;
+  Click(box);
+  QAbstractItemView* view = box->view();
+  ASSERT_TRUE(WaitFor([view] { return view->isVisible(); })) << "the list did not open";
+  Settle(100);
+  Click(view->viewport(), view->visualRect(box->model()->index(index, 0)).center());
+  EXPECT_TRUE(WaitFor([view] { return !view->isVisible(); }));
+  EXPECT_EQ(box->currentIndex(), index);
 }
 
 void LessonPictures::MenuPicture(const char* lesson, int step, const QString& menu, const QString& item) {

@@ -16,6 +16,7 @@
 
 #include "journeys/journey.h"
 
+class QComboBox;
 class QWidget;
 
 namespace tvx::journey {
@@ -41,6 +42,8 @@ class LessonPictures : public Journey {
   // there, once the dialog shows (called before that click). They end by closing the dialog as a
   // user would; a dialog they leave open is a failure and is rejected, so the journey goes on.
   void WhenModal(std::function<void(QWidget* dialog)> steps, int timeoutMs = 5000);
+  // Entry `index` of a drop-down list chosen by two clicks: on the list, then on the entry.
+  void ChooseEntry(QComboBox* box, int index);
   // `widget`'s rectangle on the screen.
   static QRect OnScreen(const QWidget* widget, QRect area = {});
 };
