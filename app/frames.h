@@ -200,6 +200,9 @@ class TframeMainRight : public QFrame {
   void LayoutPanels(int32_t key, bool repaintAll);
   void OpenClick(QObject* sender);
   void CollapseSiblings(int32_t slot);
+  // A workspace whose panels were all collapsed (opening a picture collapses every panel) opens
+  // again the ones its layout starts expanded.
+  void OpenInitialPanels(int32_t key);
   void SelectWorkspacePanels(int32_t key);
   void SetPanelEnabled(TMyGroupBox* groupBox, int32_t value);
   void RelayoutPanels();
@@ -305,6 +308,8 @@ class TframeMainRight : public QFrame {
   void stColorOzmProClick(QObject* sender);
   void stPhotoOzmClick(QObject* sender);
   void ApplyCatalogueTexts();
+  // The helper colour list's names (no catalogue entry: the forms' own English or Italian).
+  void ApplyHelperColourNames(bool italian);
   // The catalogue and curve panels take `value` as their enabled flag, then the accordion is laid
   // out again: enabled once an image is open.
   void EnableFilterPanels(int32_t value);

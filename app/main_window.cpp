@@ -254,6 +254,7 @@ void TfrmMain::ApplyLanguageTexts() {
   if (frmAlbumNew) frmAlbumNew->ApplyLanguage(language);
   if (frmFilterLabOption) frmFilterLabOption->ApplyLanguage(language);
   if (frmOptions && language) frmOptions->ApplyColourNames(language->IsItalian() == 1);
+  if (language) frameMainRight->ApplyHelperColourNames(language->IsItalian() == 1);
   if (valueEditor && language) SetExifTableKeys(valueEditor, *language);
   frameMainRight->ApplyFilterOptionsTexts();
   frameMainRight->ApplyCurveTexts();

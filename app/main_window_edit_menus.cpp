@@ -96,6 +96,7 @@ void TfrmMain::EnableMaskItems(int32_t on) {
 namespace {
 
 constexpr int32_t kCmdUndo = 35;
+constexpr int32_t kCmdHelperLabInit = 77;
 constexpr int32_t kCmdRedo = 36;
 constexpr int32_t kCmdMaskEnabled = 47;
 constexpr int32_t kCmdMaskNew = 48;
@@ -183,6 +184,8 @@ void TfrmMain::StepHistory(int32_t command) {
     ExecuteCommand(kCmdFilterLabInit);
     RunFilterLabPreview();
   }
+  // The helper lab's spots are previewed on a copy of the view: taken again from the stepped picture.
+  if (IsWorkspaceDown(wsHelperLab)) ExecuteCommand(kCmdHelperLabInit);
 }
 
 void TfrmMain::mnuModifyUndoClick() { StepHistory(kCmdUndo); }

@@ -304,6 +304,8 @@ void TfrmMain::toolbutCategorieClick(QToolButton* sender) {
       break;
     case wsPrinter:
       fullSize("panelPrint");
+      // The print panel is the workspace's one panel: it opens with the workspace.
+      frameMainRight->OpenInitialPanels(9);
       frameMainRight->SelectWorkspacePanels(9);
       RefreshView(0, 0, 0);
       break;

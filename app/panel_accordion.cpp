@@ -219,6 +219,18 @@ void TframeMainRight::SelectWorkspacePanels(int32_t key) {
   if (frmMain) frmMain->RefreshView(1, 0, 0);
 }
 
+void TframeMainRight::OpenInitialPanels(int32_t key) {
+  const auto ofKey = [this, key](auto&& visit) {
+    for (int32_t i = 0; i < PanelSlotCount; ++i) {
+      s_PanelSlot& slot = PanelSlots[static_cast<size_t>(i)];
+      if (slot.groupBox && slot.workspaceKey == key && !slot.pinned) visit(slot);
+    }
+  };
+  bool open = false;
+  ofKey([&](const s_PanelSlot& slot) { open = open || slot.expanded; });
+  if (!open) ofKey([](s_PanelSlot& slot) { slot.expanded = slot.initiallyExpanded; });
+}
+
 void TframeMainRight::SetPanelEnabled(TMyGroupBox* groupBox, int32_t value) {
   for (int32_t i = 0; i < PanelSlotCount; ++i) {
     s_PanelSlot& slot = PanelSlots[static_cast<size_t>(i)];

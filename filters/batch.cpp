@@ -10,7 +10,9 @@
 #include "formats/format_codes.h"
 #include "formats/jpg.h"
 #include "language/language.h"
+#include "platform/os/ui_hooks.h"
 #include "surface/global_param.h"
+#include "surface/progress_bar.h"
 #include "surface/surface_data.h"
 #include "surface/surface_resize.h"
 #include "surface/surface_rotate.h"
@@ -72,7 +74,14 @@ int CTavrixBatchCommandTemplate::RunFolder(const char* sourceFolder, const char*
                                            s_BatchOptions* options, std::vector<std::string>* log,
                                            const char* extension, std::optional<int16_t> jpegQuality) {
   auto T = [&](int id) { return std::string(Language ? Language->GetText(id) : CLanguage::kMissingText); };
-  CFileFormat formats;
+  // The run owns the bar: the formats' own loading progress would reset it to 0..100 and hide it at
+  // every file, so they read and write quietly.
+  std::unique_ptr<CFileFormat> quietFormats;
+  {
+    CQuietProgress quiet;
+    quietFormats = std::make_unique<CFileFormat>();
+  }
+  CFileFormat& formats = *quietFormats;
   if (jpegQuality) formats.GetJpeg()->SetQuality(*jpegQuality);
 
   const fs::path source(sourceFolder), destination(destinationFolder);
@@ -115,7 +124,11 @@ int CTavrixBatchCommandTemplate::RunFolder(const char* sourceFolder, const char*
 
     std::string line = T(LANG_ERROR_BATCHLOAD) + " ( " + name + " ) -> ";
     CSurfaceData* loaded = nullptr;
-    const int loadResult = formats.Load(loaded, path.c_str());
+    int loadResult;
+    {
+      CQuietProgress quiet;
+      loadResult = formats.Load(loaded, path.c_str());
+    }
     std::unique_ptr<CSurfaceData> image(loaded);
     if (loadResult != FMT_OK || !image) {
       log->push_back(line + T(LANG_ERROR_BATCHFAILED));
@@ -129,6 +142,12 @@ int CTavrixBatchCommandTemplate::RunFolder(const char* sourceFolder, const char*
       outcome = Outcome::Failed;  // a buffer that could not be made
     }
     std::unique_ptr<CSurfaceData> result(changed != loaded ? changed : nullptr);
+    if (bar && bar == tvx::os::Ui().MainProgressBar()) {  // the operation's own progress used it meanwhile
+      bar->SetMin(0);
+      bar->SetMax(static_cast<int>(names.size()));
+      bar->SetPosition(static_cast<int>(i));
+      bar->SetVisible(true);
+    }
     if (outcome == Outcome::Cancelled) {
       interrupted = true;  // Esc inside the operation: its partial result is not saved
       break;
@@ -138,6 +157,7 @@ int CTavrixBatchCommandTemplate::RunFolder(const char* sourceFolder, const char*
     bool saved = false;
     if (outcome == Outcome::Changed) {
       CSurfaceData*& picture = result ? changed : loaded;
+      CQuietProgress quiet;
       saved = formats.Save(picture, (destination / out).c_str()) == FMT_OK;
     }
     if (saved) written.insert(out);

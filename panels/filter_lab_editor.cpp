@@ -666,7 +666,12 @@ void TfrmMain::butFilterLab_SalvaClick() {
     tvx::os::QuietMessageBoxes quiet;
     saved = ExecuteCommand(kCmdSave, const_cast<char*>(path.c_str())) && CopyCommandResult(&status, 4) && status == 1;
   }
-  if (!saved) ShowCommandError(status, "commandSavePrj");
+  if (!saved) {
+    ShowCommandError(status, "commandSavePrj");
+    return;
+  }
+  // A script saved into the script folders is offered by the list at once.
+  frameMainRight->LoadFilterLabScripts();
 }
 
 bool TfrmMain::imgSlotDragOver(TFilterLabPicture* slot, const QString& source) {

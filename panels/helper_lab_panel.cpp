@@ -28,6 +28,7 @@ CTavrixInterface_HelperLab* gHelperLabInterface = nullptr;
 
 namespace {
 
+constexpr int32_t kCmdInit = 77;
 constexpr int32_t kCmdInvert = 78;
 constexpr int32_t kCmdDelete = 80;
 constexpr int32_t kCmdGetItem = 81;
@@ -512,7 +513,10 @@ void CTavrixInterface_HelperLab::InvertItem() {
 void CTavrixInterface_HelperLab::ApplyItems() {
   if (!mainWindow_) return;
   mainWindow_->ExecuteCommand(kCmdApply);
-  mainWindow_->RefreshView(0, 0);
+  // The view is drawn again from the changed picture, and the lab's work copy taken from it: the
+  // copy of the view before the apply would otherwise show the old picture at the next preview.
+  mainWindow_->RefreshView(1, 0);
+  mainWindow_->ExecuteCommand(kCmdInit);
   ClearItems();
 }
 

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "app/filter_options.h"
+#include "app/form_texts.h"
 #include "app/frames.h"
 #include "app/main_window.h"
 #include "controls/my_button.h"
@@ -118,6 +119,13 @@ void TframeMainRight::BuildHelperToolsPanel() {
   tbHelperColorOpacity->SetShowLabels(false);
   tbHelperColorOpacity->SetShowPosition(false);
   tbHelperColorOpacity->OnChange = [this](QObject*) { tbHelperColorOpacityChange(); };
+}
+
+void TframeMainRight::ApplyHelperColourNames(bool italian) {
+  if (!cbHelperColor) return;
+  for (int i = 0; i < cbHelperColor->count() && i < static_cast<int>(std::size(kHelperColours)); ++i)
+    cbHelperColor->setItemText(i, FormText(kHelperColours[static_cast<size_t>(i)].name, italian));
+  if (cbHelperColor->count() > kCustomEntry) cbHelperColor->setItemText(kCustomEntry, FormText("Custom...", italian));
 }
 
 void TframeMainRight::toolbutHelper_Click(QObject* sender) {

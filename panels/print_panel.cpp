@@ -43,7 +43,10 @@ class TNumberKeyFilter : public QObject {
     if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
       const QString text = key->text();
-      if (text.size() != 1 || key->key() == Qt::Key_Backspace) return false;
+      // Only typed characters are filtered: editing keys and chords (select all, copy, paste) pass.
+      if (text.size() != 1 || key->key() == Qt::Key_Backspace || !text[0].isPrint() ||
+          (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+        return false;
       const QChar accepted = TframeMainRight::editPrintKeyPress(text[0]);
       if (accepted.isNull()) return true;
       if (accepted != text[0]) {

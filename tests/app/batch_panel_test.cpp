@@ -222,6 +222,10 @@ TEST_F(BatchPanelTest, SizeBoxesFilterKeysAndCopyProportionally) {
   panel->editBatchModify_Width->clear();
   QTest::keyClicks(panel->editBatchModify_Width, "480");
   EXPECT_EQ(panel->editBatchModify_Height->text().toStdString(), "50%.5");
+  // Select all and type over it: the chord is no character and passes the filter.
+  QTest::keyClick(panel->editBatchModify_Width, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(panel->editBatchModify_Width, "90");
+  EXPECT_EQ(panel->editBatchModify_Width->text().toStdString(), "90");
 }
 
 TEST_F(BatchPanelTest, TheRecordOfARunByOperation) {

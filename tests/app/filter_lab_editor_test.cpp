@@ -340,6 +340,12 @@ TEST_F(FilterLabEditorTest, SaveCompletesTheNameAndReportsFailures) {
   window->ExecuteCommand(221, const_cast<char*>((folder.Path() + "chain.script").c_str()), &record);
   EXPECT_STREQ(record.name, "Chain");
   EXPECT_STREQ(record.author, "Ann");
+  // Saved into the user scripts' folder: the list offers it at once.
+  fs::create_directories(folder.Path() + "resource/filterlab/user");
+  files.push_back(folder.Path() + "resource/filterlab/user/listed");
+  window->butFilterLab_SalvaClick();
+  auto* scripts = window->frameMainRight->cbFilterLabScript;
+  EXPECT_GE(scripts->findText("Chain"), 0);
   // Cancelled in the information dialog: nothing written.
   infoAnswer = 2;
   files.push_back(folder.Path() + "cancelled");

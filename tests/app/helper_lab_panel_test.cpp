@@ -443,6 +443,25 @@ TEST_F(HelperLabWorkspaceTest, ApplyBlendsTheSpotsLikeTheEngineAndEmptiesTheTree
   EXPECT_EQ(Pixels(), panel);
 }
 
+// The canvas shows the applied picture, and after an Undo the picture before it: a new spot's
+// preview starts from the picture as it is.
+TEST_F(HelperLabWorkspaceTest, TheCanvasFollowsApplyAndUndo) {
+  window->ExecuteCommand(77);
+  window->RefreshView(1, 0, 0);
+  const auto canvas = [this] { return window->imgMain->grab().toImage(); };
+  const QImage before = canvas();
+  AddBrightnessSpot(32, 24, 90, 0);
+  int32_t radius = 20;
+  window->ExecuteCommand(kCmdRange, &radius);
+  frame->butHelperLab_ApplyClick();
+  const QImage applied = canvas();
+  EXPECT_NE(applied, before);
+  window->mnuModifyUndoClick();
+  EXPECT_EQ(canvas(), before);
+  frame->butHelperLab_ClearClick();
+  EXPECT_EQ(canvas(), before);
+}
+
 // The dragged spot moves to the target's place, whichever spot is current.
 TEST_F(HelperLabWorkspaceTest, DropMovesTheDraggedSpot) {
   AddSpot(1, 1, 5);

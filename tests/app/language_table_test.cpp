@@ -183,6 +183,19 @@ TEST_F(LanguageTableTest, ListEntriesAndTabPagesAreWrittenInPlace) {
   EXPECT_EQ(table->item(1, 1), nullptr);
 }
 
+// The helper colour list of the right frame has no catalogue entries: its own names follow the switch.
+TEST_F(LanguageTableTest, TheHelperColourNamesFollowTheLanguage) {
+  auto* colours = window->frameMainRight->findChild<QComboBox*>("cbHelperColor");
+  ASSERT_NE(colours, nullptr);
+  const struct { const char* code; const char* third; const char* last; } cases[] = {
+      {"it", "Verde", "Personalizzato..."}, {"en", "Green", "Custom..."}};
+  for (const auto& c : cases) {
+    window->SetLanguage(c.code);
+    EXPECT_EQ(colours->itemText(2).toStdString(), c.third);
+    EXPECT_EQ(colours->itemText(colours->count() - 1).toStdString(), c.last);
+  }
+}
+
 TEST_F(LanguageTableTest, TheAboutBoxGetsOneCreditPerRoleAfterEachSwitch) {
   QWidget about;
   about.setObjectName("frmInfo");

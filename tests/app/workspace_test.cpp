@@ -171,6 +171,18 @@ TEST_F(WorkspaceTest, LeavingAWorkspaceUndoesWhatItsEntryDid) {
   }
 }
 
+// Opening a picture collapses every panel; the printer workspace opens its print panel again.
+TEST_F(WorkspaceTest, ThePrinterWorkspaceOpensItsPrintPanel) {
+  TframeMainRight* frame = window->frameMainRight;
+  TMyGroupBox* print = frame->Panel("gbPrinter");
+  ASSERT_NE(print, nullptr);
+  window->SetWorkspaceButtonVisible(wsPrinter, true);
+  frame->CollapseAllPanels();
+  Click(wsPrinter);
+  EXPECT_FALSE(print->OnlyCaption());
+  EXPECT_EQ(print->height(), 429);
+}
+
 TEST_F(WorkspaceTest, ClickingTheCurrentButtonLeavesAndEntersAgain) {
   Click(wsFilterLab);
   g_sent.clear();

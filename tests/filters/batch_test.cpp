@@ -246,6 +246,33 @@ TEST_F(BatchTest, NothingRunsWithoutACommandOrAFolder) {
 
 // Esc between files ends the run; Esc inside a filter, resize or rotation drops that file's result
 // unsaved and ends the run the same way. Files written before stay.
+// The run's bar is the main window's, which the formats and the operations use too: the bar stays
+// the run's (visible, its range the file count, at the last file) until the run hides it at the end.
+TEST_F(BatchTest, TheRunKeepsTheMainBar) {
+  const std::string src = source_.Path(), dst = target_.Path();
+  for (const char* name : {"a.png", "b.png", "c.png"}) SavePicture(src + name, 40, 30);
+  for (int8_t code : {5, 9, 13}) {
+    tvx::test::RecordingUi ui;
+    s_BatchOptions options;
+    options.Code = code, options.Width = code == 13 ? 28 : 20, options.Height = 20;
+    options.ProgressBar = &ui.bar;
+    EXPECT_EQ(Run(src, dst, options), 1);
+    ASSERT_FALSE(ui.bar.calls.empty());
+    EXPECT_EQ(ui.bar.calls.back(), "hide") << int(code);
+    bool visible = false;
+    std::string max, position;
+    for (size_t k = 0; k + 1 < ui.bar.calls.size(); ++k) {
+      const std::string& call = ui.bar.calls[k];
+      if (call == "show" || call == "hide") visible = call == "show";
+      if (call.rfind("max ", 0) == 0) max = call;
+      if (call.rfind("pos ", 0) == 0) position = call;
+    }
+    EXPECT_TRUE(visible) << int(code);
+    EXPECT_EQ(max, "max 3") << int(code);
+    EXPECT_EQ(position, "pos 2") << int(code);
+  }
+}
+
 TEST_F(BatchTest, EscEndsTheRun) {
   const std::string src = source_.Path(), dst = target_.Path();
   SavePicture(src + "a.png", 300, 200, 1);

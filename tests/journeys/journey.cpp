@@ -1,7 +1,9 @@
 #include "journeys/journey.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
@@ -45,16 +47,6 @@ uint32_t Hash(uint32_t x, uint32_t y) {
 
 int Clamp(int v) { return std::clamp(v, 0, 255); }
 
-// The menu text as the person reads it: no accelerator marks, no shortcut column.
-QString Plain(QString text) {
-  const int tab = text.indexOf('\t');
-  if (tab >= 0) text.truncate(tab);
-  text.replace("&&", "\x01");
-  text.remove('&');
-  text.replace("\x01", "&");
-  return text.trimmed();
-}
-
 bool Matches(const QAction* action, const QString& name) {
   if (action->isSeparator()) return false;
   if (action->objectName() == name) return true;
@@ -83,6 +75,16 @@ const std::string& PhotoCache() {
 }
 
 }  // namespace
+
+// The menu text as the person reads it: no accelerator marks, no shortcut column.
+QString Plain(QString text) {
+  const int tab = text.indexOf('\t');
+  if (tab >= 0) text.truncate(tab);
+  text.replace("&&", "\x01");
+  text.remove('&');
+  text.replace("\x01", "&");
+  return text.trimmed();
+}
 
 QImage MakePhoto(int width, int height) {
   QImage image(width, height, QImage::Format_RGB32);
@@ -280,6 +282,37 @@ void Journey::Click(QWidget* widget, QPoint at, Qt::MouseButton button, Qt::Keyb
   Press(widget, at, button, modifiers);
   Release(widget, at, button, modifiers);
   Settle(10);
+}
+
+bool Journey::ChooseInCombo(QWidget* widget, const QString& text) {
+  auto* combo = qobject_cast<QComboBox*>(widget);
+  if (!combo) {
+    ADD_FAILURE() << Describe(widget).toStdString() << " is no drop-down list";
+    return false;
+  }
+  ScrollIntoView(combo);
+  Click(combo);
+  QAbstractItemView* list = combo->view();
+  // A click that comes right after another list closed may be taken as that list's closing click:
+  // the person clicks again.
+  if (!WaitFor([list] { return list->isVisible(); }, 500)) Click(combo);
+  if (!WaitFor([list] { return list->isVisible(); }, 3000)) {
+    ADD_FAILURE() << "the list of " << Describe(combo).toStdString() << " did not open";
+    return false;
+  }
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+  const int row = combo->findText(text);
+  if (row < 0) {
+    Key(Qt::Key_Escape);
+    return false;
+  }
+  const QModelIndex index = combo->model()->index(row, combo->modelColumn(), combo->rootModelIndex());
+  // A long list is turned by the wheel until the entry shows.
+  for (int i = 0; i < 50 && !list->viewport()->rect().contains(list->visualRect(index)); ++i)
+    Wheel(list->viewport(), {}, list->visualRect(index).top() < 0 ? 1 : -1);
+  Click(list->viewport(), list->visualRect(index).center());
+  WaitFor([list] { return !list->isVisible(); }, 3000);
+  return combo->currentIndex() == row;
 }
 
 void Journey::ScrollIntoView(QWidget* widget) {

@@ -39,6 +39,9 @@ struct s_AskedBox {
   int buttons;
 };
 
+// A text as the person reads it: no accelerator marks, no shortcut column.
+QString Plain(QString text);
+
 // A photo with detail everywhere (sky, sun, hills, a house, fine texture), the same at every call.
 QImage MakePhoto(int width, int height);
 
@@ -78,6 +81,8 @@ class Journey : public ::testing::Test {
   void Move(QWidget* widget, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   void Click(QWidget* widget, QPoint at = {}, Qt::MouseButton button = Qt::LeftButton,
              Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  // Opens the drop-down list by a click and clicks its entry `text`; false when the list shows none.
+  bool ChooseInCombo(QWidget* combo, const QString& text);
   // Where the widget lies in a scroll area outside its view, the area's scroll bar is clicked until it shows.
   void ScrollIntoView(QWidget* widget);
   void ClickWidget(const QString& name, QPoint at = {}, Qt::MouseButton button = Qt::LeftButton,

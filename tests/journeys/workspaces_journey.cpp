@@ -19,10 +19,7 @@ TEST_F(Journey, PrintToAPdfFileWithoutAPrinter) {
   if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a system printer is installed";
   OpenPhoto(WritePhoto("print.jpg", 1200, 800));
   ASSERT_TRUE(ClickMenu("mnuFile", "mnuFilePrint"));
-  // The Print panel opens by a click on its caption.
-  QWidget* panel = Find("gbPrinter");
-  ASSERT_NE(panel, nullptr);
-  Click(panel, QPoint(panel->width() / 2, 8));
+  // The Print panel is open with the workspace.
   ASSERT_TRUE(WaitFor([this] {
     QWidget* button = FindVisible("butPrint");
     return button && button->visibleRegion().boundingRect() == button->rect();
