@@ -1,5 +1,6 @@
 #include "app/dialogs.h"
 
+#include <algorithm>
 #include <QEvent>
 #include <QVBoxLayout>
 #include <cctype>
@@ -68,6 +69,11 @@ QWidget* Region(QWidget* parent, const char* name, int x, int y, QObject* filter
 constexpr const char* kAlbumQualities[] = {"EPhotoAlbum ( 100 Dpi )", "Low ( 150 Dpi )", "Normal ( 200 Dpi )",
                                            "Hi ( 250 Dpi )"};
 
+// The list at least as wide as its longest entry, so the chosen one shows whole.
+void WidenToEntries(QComboBox* list) {
+  list->resize(std::max(145, list->sizeHint().width()), list->height());
+}
+
 void SetText(QWidget* widget, const CLanguage* language, int16_t id) {
   const QString text = QString::fromUtf8(language->GetText(id));
   if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(text);
@@ -99,6 +105,7 @@ TfrmAlbumNew::TfrmAlbumNew(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::Windo
   cbQuality->setGeometry(fieldX, 144, 145, 19);
   for (const char* quality : kAlbumQualities) cbQuality->addItem(quality);
   cbQuality->setCurrentIndex(0);
+  WidenToEntries(cbQuality);
   lblAbbondance = FieldLabel(this, "lblAbbondance", left, 176);
   editAbbondance = FieldEdit(this, "editAbbondance", "2", fieldX, 176);
   UnitLabel(this, unitX, 176);
@@ -135,6 +142,7 @@ void TfrmAlbumNew::ApplyLanguage(const CLanguage* language) {
   SetText(lblQuality, language, LANG_PHOTOALBUMNEW_QUALITY);
   for (int i = 0; i < cbQuality->count() && i < static_cast<int>(std::size(kAlbumQualities)); ++i)
     cbQuality->setItemText(i, FormText(kAlbumQualities[i], language->IsItalian() == 1));
+  WidenToEntries(cbQuality);
   SetText(lblAbbondance, language, LANG_PHOTOALBUMNEW_ABBONDANCE);
   SetText(lblSafety, language, LANG_PHOTOALBUMNEW_SAFETY);
   SetText(lblNumberPages, language, LANG_PHOTOALBUMNEW_PAGENUMBERS);

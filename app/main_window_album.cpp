@@ -219,6 +219,8 @@ void TfrmMain::BuildAlbumMenus() {
   for (const char* name : kAlbumItemsWithoutAction) {
     if (QAction* item = MenuItem(name)) item->setEnabled(false);
   }
+  // The package item has no text in any catalogue: shown, it would be an empty line in the menu.
+  if (QAction* package = MenuItem("mnuPAFile_SaveAsPackage")) package->setVisible(false);
   if (QAction* retouch = MenuItem("mnuPAElement_PhotoOpenRetouch")) retouch->setEnabled(false);
   RebuildRecentAlbums();
 }

@@ -86,6 +86,8 @@ TBatchPanel::TBatchPanel(QWidget* parent, QTreeWidget* sourceTree, QTreeWidget* 
     : QWidget(parent), treeviewSorg(sourceTree), treeviewDest(destinationTree), source_(source),
       destination_(destination) {
   setObjectName("panelBatch");
+  // The panel lies over the canvas: its own background fills the gaps between its columns.
+  setAutoFillBackground(true);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(2);

@@ -178,7 +178,10 @@ void TframeMainRight::BuildModifyPanel() {
   lblRModifyAngle = label("lblRModifyAngle", {8, 84, 150, 21});
   editRModifyAngle = edit("editRModifyAngle", {160, 84, 80, 21}, "0.0");
   lblMRightAngle = label("lblMRightAngle", {244, 84, 60, 21});
-  lblMRightCut = label("lblMRightCut", {8, 80, 300, 21});
+  // The crop hint is a sentence: it wraps onto a second line above the proportions list.
+  lblMRightCut = label("lblMRightCut", {8, 80, 300, 46});
+  lblMRightCut->setWordWrap(true);
+  lblMRightCut->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   lblMRightCutPosition = label("lblMRightCutPosition", {8, 104, 300, 21});
   lblRModifyOrigWidth = label("lblRModifyOrigWidth", {8, 84, 170, 21});
   editRModifyNewWidth = edit("editRModifyNewWidth", {180, 84, 70, 21}, "0");

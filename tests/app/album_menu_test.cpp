@@ -556,12 +556,13 @@ TEST_F(AlbumMenuTest, ResolutionAndRenderEngineMarks) {
   EXPECT_EQ(window->MenuItem("mnuPAModify_Redo")->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z));
   EXPECT_EQ(window->MenuItem("mnuPAObject_Select")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
   // Every item of the menus is in its menu; those without a function stay disabled with an album.
+  // The package item, which has no text, is not shown.
   for (const char* name : {"mnuPAFile_SaveAsPackage", "mnuPAFile_SavePage", "mnuPAPages_Cut", "mnuPAPages_Copy",
                            "mnuPAPages_Paste"}) {
     QAction* item = window->MenuItem(name);
     ASSERT_NE(item, nullptr) << name;
     EXPECT_TRUE(qobject_cast<QMenu*>(item->parent())->actions().contains(item)) << name;
-    EXPECT_TRUE(item->isVisible()) << name;
+    EXPECT_EQ(item->isVisible(), std::string(name) != "mnuPAFile_SaveAsPackage") << name;
     EXPECT_EQ(item->isEnabled(), std::string(name) == "mnuPAFile_SavePage") << name;
   }
   EXPECT_FALSE(window->MenuItem("mnuPAElement_PhotoOpenRetouch")->isEnabled());

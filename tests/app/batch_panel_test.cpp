@@ -212,6 +212,11 @@ TEST_F(BatchPanelTest, TreesStartWideAndPagesFollowTheSplitter) {
 TEST_F(BatchPanelTest, SizeBoxesFilterKeysAndCopyProportionally) {
   EXPECT_EQ(TBatchPanel::editBatchModify_KeyPress(','), QChar('.'));
   EXPECT_TRUE(TBatchPanel::editBatchModify_KeyPress('x').isNull());
+  // The box's caption says what it does: the same text in both boxes, not the picture's proportions.
+  for (TMyStaticText* entry : {panel->stBatchModify_Cut, panel->stBatchModify_Scale}) {
+    panel->stBatchConvert_Click(entry);
+    EXPECT_EQ(panel->cbeditBatchModify_Proporzioni->text().toStdString(), "Same values for width and height");
+  }
   panel->editBatchModify_Width->clear();
   QTest::keyClicks(panel->editBatchModify_Width, "5x0%");
   EXPECT_EQ(panel->editBatchModify_Width->text().toStdString(), "50%");

@@ -125,6 +125,9 @@ TEST_F(MainWindowTest, AlbumDialogReadsItsFieldsAndKeepsThemOnCancel) {
   EXPECT_EQ(dialog.bleed, 2);
   EXPECT_EQ(dialog.safety, 5);
   EXPECT_EQ(dialog.pages, 10);
+  // The resolution list is wide enough for its longest entry, and stays inside the dialog.
+  EXPECT_GE(dialog.cbQuality->width(), dialog.cbQuality->sizeHint().width());
+  EXPECT_LE(dialog.cbQuality->geometry().right(), dialog.width());
   dialog.editWidth->setText("21O");
   dialog.editHeight->setText("");
   dialog.cbQuality->setCurrentIndex(2);

@@ -2,9 +2,11 @@
 // file, a FIFO and a JPEG that declares 16000 x 16000 pixels, reached through the folder tree.
 #include <sys/stat.h>
 
+#include <QAction>
 #include <QBuffer>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -197,6 +199,16 @@ TEST_F(AlbumJourney, ANewAlbumIsDrawnAndCloseLeavesTheEmptyCanvas) {
   NewAlbum();
   if (HasFatalFailure()) return;
   SaveShot("album");
+  // Every line of the File and Pages menus, as they open, has its text.
+  for (const char* name : {"mnuPA_File", "mnuPA_Pages"}) {
+    QMenu* menu = OpenMenu(name);
+    if (!menu) continue;
+    SaveShot(std::string(name) + "-menu");
+    for (QAction* item : menu->actions())
+      if (item->isVisible() && !item->isSeparator())
+        EXPECT_FALSE(item->text().isEmpty()) << item->objectName().toStdString();
+    CloseMenus();
+  }
   EXPECT_TRUE(MenuItemEnabled("mnuPA_File", "mnuPAFile_Close"));
   ASSERT_TRUE(ClickMenu("mnuPA_File", "mnuPAFile_Close"));
   Settle(100);

@@ -1,6 +1,7 @@
 // Modify, tried as a person does: a crop drawn on the canvas and widened by its handle, a rotation
 // by the angle typed in the panel, Flip, Mirror and the resize inputs, each one undone again; the
 // last change saved, reopened and seen.
+#include <QLabel>
 #include <QWidget>
 #include <cmath>
 
@@ -81,6 +82,16 @@ TEST_F(ModifyJourney, CropRotateFlipMirrorResizeAndUndoEach) {
   Drag(Canvas(), rightHandle, rightHandle + QPoint(shown.width() / 8, 0));
   Settle(100);
   SaveShot("crop-handles");
+  {
+    // The crop hint shows whole inside the panel.
+    auto* hint = qobject_cast<QLabel*>(Find("lblMRightCut"));
+    ASSERT_NE(hint, nullptr);
+    const int wrap = hint->wordWrap() ? int(Qt::TextWordWrap) : 0;
+    const QRect needed = hint->fontMetrics().boundingRect(QRect(0, 0, hint->width(), 1000), wrap, hint->text());
+    EXPECT_LE(needed.width(), hint->width()) << hint->text().toStdString();
+    EXPECT_LE(needed.height(), hint->height()) << hint->text().toStdString();
+    EXPECT_LE(hint->geometry().right(), hint->parentWidget()->width());
+  }
   ClickWidget("butModifyOk");
   Settle(300);
   // The middle half made an eighth wider: (1/2 + 1/8) of 3000 by 1/2 of 2000.

@@ -1,5 +1,6 @@
 // The workspaces through the real window: printing a photo to a PDF file without a printer.
 #include <QPrinterInfo>
+#include <QRect>
 #include <QWidget>
 #include <cstdio>
 #include <filesystem>
@@ -46,6 +47,36 @@ TEST_F(Journey, PrintToAPdfFileWithoutAPrinter) {
   for (int y = 0; y < page.height() / 3; ++y)
     for (int x = 0; x < page.width(); ++x) blue += qBlue(page.pixel(x, y)) > qRed(page.pixel(x, y)) + 60;
   EXPECT_GT(blue, 100);
+}
+
+// The batch workspace covers the canvas: between its folder trees, beside the operations and above
+// the Start button nothing of the canvas shows through.
+TEST_F(Journey, BatchWorkspaceCoversTheCanvas) {
+  const QRgb canvasColour = GrabCanvas().pixel(0, 0);
+  ClickWidget("toolbutBatch");
+  ASSERT_TRUE(WaitFor([this] { return FindVisible("panelBatch") != nullptr; }));
+  Settle(100);
+  SaveShot("batch");
+  const QImage seen = Grab(window.get());
+  auto at = [this](const char* name) {
+    QWidget* widget = Find(name);
+    return QRect(widget->mapTo(window.get(), QPoint(0, 0)), widget->size());
+  };
+  const QRect source = at("treeviewSorg"), destination = at("treeviewDest"), pages = at("pageBatch");
+  const QRect start = at("butBatchExecute");
+  // The gaps: the two splitter handles, and the space between the columns and the button.
+  const int top = source.top(), bottom = source.bottom();
+  const QRect gaps[] = {QRect(QPoint(source.right() + 1, top), QPoint(destination.left() - 1, bottom)),
+                        QRect(QPoint(destination.right() + 1, top), QPoint(pages.left() - 1, bottom)),
+                        QRect(QPoint(source.left(), bottom + 1), QPoint(pages.right(), start.top() - 1))};
+  for (const QRect& gap : gaps) {
+    ASSERT_FALSE(gap.isEmpty());
+    int canvas = 0;
+    for (int y = gap.top(); y <= gap.bottom(); ++y)
+      for (int x = gap.left(); x <= gap.right(); ++x) canvas += seen.pixel(x, y) == canvasColour;
+    EXPECT_EQ(canvas, 0) << "the canvas shows in " << gap.x() << "," << gap.y() << " " << gap.width() << "x"
+                         << gap.height();
+  }
 }
 
 }  // namespace
