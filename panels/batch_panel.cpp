@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/browser/tree_view_thumb.h"
 #include "app/dialogs.h"
@@ -252,9 +253,11 @@ void TBatchPanel::pageBatchResize() {
   }
   for (QWidget* control : {static_cast<QWidget*>(labelBatchModify_Width), static_cast<QWidget*>(editBatchModify_Width),
                            static_cast<QWidget*>(labelBatchModify_Height),
-                           static_cast<QWidget*>(editBatchModify_Height),
-                           static_cast<QWidget*>(cbeditBatchModify_Proporzioni)})
+                           static_cast<QWidget*>(editBatchModify_Height)})
     control->setGeometry(w / 2 + 4, control->y(), a, control->height());
+  // The check box's caption is a sentence: it takes the width up to the group's edge.
+  cbeditBatchModify_Proporzioni->setGeometry(w / 2 + 4, cbeditBatchModify_Proporzioni->y(),
+                                             std::max(a, w - (w / 2 + 4) - 4), cbeditBatchModify_Proporzioni->height());
 }
 
 void TBatchPanel::stBatchConvert_Click(QObject* sender) {

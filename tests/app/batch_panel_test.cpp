@@ -216,6 +216,10 @@ TEST_F(BatchPanelTest, SizeBoxesFilterKeysAndCopyProportionally) {
   for (TMyStaticText* entry : {panel->stBatchModify_Cut, panel->stBatchModify_Scale}) {
     panel->stBatchConvert_Click(entry);
     EXPECT_EQ(panel->cbeditBatchModify_Proporzioni->text().toStdString(), "Same values for width and height");
+    // The whole caption shows, inside the group.
+    const QCheckBox* box = panel->cbeditBatchModify_Proporzioni;
+    EXPECT_GE(box->width(), box->sizeHint().width());
+    EXPECT_LE(box->x() + box->width(), panel->gbBathModify->width());
   }
   panel->editBatchModify_Width->clear();
   QTest::keyClicks(panel->editBatchModify_Width, "5x0%");
