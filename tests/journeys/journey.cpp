@@ -290,6 +290,16 @@ bool Journey::ChooseInCombo(QWidget* widget, const QString& text) {
     ADD_FAILURE() << Describe(widget).toStdString() << " is no drop-down list";
     return false;
   }
+  const int row = combo->findText(text);
+  return row >= 0 && ChooseInCombo(widget, row);
+}
+
+bool Journey::ChooseInCombo(QWidget* widget, int row) {
+  auto* combo = qobject_cast<QComboBox*>(widget);
+  if (!combo || row < 0 || row >= combo->count()) {
+    ADD_FAILURE() << Describe(widget).toStdString() << " is no drop-down list with an entry " << row;
+    return false;
+  }
   ScrollIntoView(combo);
   Click(combo);
   QAbstractItemView* list = combo->view();
@@ -301,11 +311,6 @@ bool Journey::ChooseInCombo(QWidget* widget, const QString& text) {
     return false;
   }
   EXPECT_TRUE(QTest::qWaitForWindowExposed(list->window()));
-  const int row = combo->findText(text);
-  if (row < 0) {
-    Key(Qt::Key_Escape);
-    return false;
-  }
   const QModelIndex index = combo->model()->index(row, combo->modelColumn(), combo->rootModelIndex());
   // A long list is turned by the wheel until the entry shows.
   for (int i = 0; i < 50 && !list->viewport()->rect().contains(list->visualRect(index)); ++i)

@@ -83,6 +83,8 @@ class Journey : public ::testing::Test {
              Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   // Opens the drop-down list by a click and clicks its entry `text`; false when the list shows none.
   bool ChooseInCombo(QWidget* combo, const QString& text);
+  // The same for the entry in row `row`.
+  bool ChooseInCombo(QWidget* combo, int row);
   // Where the widget lies in a scroll area outside its view, the area's scroll bar is clicked until it shows.
   void ScrollIntoView(QWidget* widget);
   void ClickWidget(const QString& name, QPoint at = {}, Qt::MouseButton button = Qt::LeftButton,

@@ -126,14 +126,7 @@ void LessonPictures::WhenModal(std::function<void(QWidget*)> steps, int timeoutM
 
 void LessonPictures::ChooseEntry(QComboBox* box, int index) {
   ASSERT_NE(box, nullptr);
-  ASSERT_TRUE(index >= 0 && index < box->count()) << index;
-  Click(box);
-  QAbstractItemView* view = box->view();
-  ASSERT_TRUE(WaitFor([view] { return view->isVisible(); })) << "the list did not open";
-  Settle(100);
-  Click(view->viewport(), view->visualRect(box->model()->index(index, 0)).center());
-  EXPECT_TRUE(WaitFor([view] { return !view->isVisible(); }));
-  EXPECT_EQ(box->currentIndex(), index);
+  EXPECT_TRUE(ChooseInCombo(box, index)) << index;
 }
 
 void LessonPictures::MenuPicture(const char* lesson, int step, const QString& menu, const QString& item) {
