@@ -188,7 +188,8 @@ TEST_F(BatchJourney, EveryCommandOnAFolder) {
 
   // Resize to 100 x 30 with the boxes independent.
   ChooseEntry(1, "stBatchModify_Scale");
-  ClickWidget("cbeditBatchModify_Proporzioni");
+  // On its square, where a person ticks a check box.
+  ClickWidget("cbeditBatchModify_Proporzioni", QPoint(8, 10));
   Click(width);
   Key(Qt::Key_A, Qt::ControlModifier);
   Type("100");
