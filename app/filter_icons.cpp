@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "filters/filter_template.h"
 #include "filters/filtri.h"
 #include "surface/global_param.h"
 #include "surface/surface_data.h"
@@ -17,6 +18,8 @@ void Put(CSurfaceData& s, int x, int y, uint32_t rgb) {
   p[2] = static_cast<uint8_t>((rgb >> 16) & 0xFF);
   p[3] = 255;
 }
+
+constexpr int64_t kIconSeed = 20261218;
 
 uint32_t Rgb(int r, int g, int b) { return static_cast<uint32_t>((r << 16) | (g << 8) | b); }
 
@@ -93,6 +96,8 @@ std::unique_ptr<CSurfaceData> DrawFilterIconSheet(const CFilterCatalogue& catalo
 
   const uint8_t savedWorkers = GlobalParam.WorkerThreadCount;
   GlobalParam.WorkerThreadCount = 1;
+  // The filters that draw at random draw the same icon at every build.
+  SetFilterRunSeed(kIconSeed);
   CFiltri registry;
   std::vector<bool> drawn(kFilterIconCount, false);
   auto drawIcon = [&](int index, int filterId) {
@@ -137,5 +142,6 @@ std::unique_ptr<CSurfaceData> DrawFilterIconSheet(const CFilterCatalogue& catalo
     if (index >= 0 && index < kFilterIconCount && !drawn[static_cast<size_t>(index)]) drawIcon(index, filterId);
   }
   GlobalParam.WorkerThreadCount = savedWorkers;
+  SetFilterRunSeed(-1);
   return sheet;
 }
